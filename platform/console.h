@@ -1,0 +1,42 @@
+#pragma once
+// The console boundary. The terminal reads and writes Shift_JIS; when a standard
+// stream is a terminal whose locale is UTF-8, text is converted there and only
+// there. KELM_CONSOLE_CONVERSION=off turns the conversion off.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include <termios.h>
+
+// Replaces stdout and stderr (and stdin) with converting streams where they are
+// UTF-8 terminals. Called once, first thing in main.
+void console_install();
+// Whether text typed at or written to the console is converted.
+bool console_converts();
+// Text typed at the console (already read, e.g. by the line editor) as Shift_JIS.
+// None, after a message on standard error, when a character has no Shift_JIS form.
+std::optional<std::string> console_input_to_cp932(const std::string& typed);
+// Shift_JIS text in the console's charset (unchanged when not converting).
+std::string console_output_from_cp932(const std::string& text);
+// The pager's pipe: converting when the pager writes to a converting console.
+FILE* console_open_pager(const char* command);
+int console_close_pager(FILE* pipe);
+
+// One key from the controlling terminal, without echo or line buffering; Enter is 13.
+// Without a terminal the read ends as if Enter were pressed.
+int console_getch();
+
+// Turns the terminal's echo off for its lifetime (no effect without a terminal).
+class ConsoleEchoOff {
+ public:
+  ConsoleEchoOff();
+  ~ConsoleEchoOff();
+  ConsoleEchoOff(const ConsoleEchoOff&) = delete;
+  ConsoleEchoOff& operator=(const ConsoleEchoOff&) = delete;
+
+ private:
+  int fd_ = -1;
+  bool restore_ = false;
+  termios saved_{};
+};

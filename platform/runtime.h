@@ -1,0 +1,23 @@
+#pragma once
+// The C run-time and socket facilities the terminal was written against,
+// with their meaning on this platform.
+
+#include <cstdio>
+#include <string>
+
+// Socket layer start and clean-up (nothing to do on POSIX).
+bool sockets_start();
+void sockets_cleanup();
+
+// A child process reading from (mode "w") or writing to (mode "r") the pipe.
+FILE* pipe_open(const char* command, const char* mode);
+// Waits for the child; its exit status as pclose gives it.
+int pipe_close(FILE* pipe);
+
+bool stream_is_terminal(FILE* stream);
+bool file_exists(const char* path);
+// Puts "NAME=value" into the environment, replacing any earlier value.
+bool put_environment(const char* assignment);
+
+// argv[0] after the platform's last path separator.
+std::string program_name_from_path(const char* path);

@@ -1,0 +1,19 @@
+#pragma once
+// Reads the arguments of backslash commands.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+enum ScanMode {
+  ScanPlain = 0,
+  ScanIdentifier = 1,
+  ScanTarget = 2,
+};
+
+// The next argument from cursor (which advances), or none when no argument is left.
+// quote_kind, when given, receives the opening quote byte of the argument or 0.
+std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode,
+                                         char* quote_kind = nullptr);
+// The value of the inside of a single-quoted argument, escapes resolved.
+std::string decode_quoted_text(const char* text, std::size_t length);

@@ -1,0 +1,15 @@
+#pragma once
+// Backslash commands: the command table, dispatch and the script runner.
+
+#include <string>
+
+#include "terminal/commands/command_status.h"
+
+// line: the text after the backslash. end_position, when given, receives where the
+// line goes on after the command. query_buffer may be null.
+CommandStatus dispatch_backslash_command(const char* line, std::string* query_buffer,
+                                         const char** end_position);
+CommandStatus run_named_command(const char* name, const char* arguments,
+                                const char** end_position, std::string* query_buffer);
+// Runs a file through the input loop; 0 for success.
+int run_script_file(const char* file_name);

@@ -1,0 +1,23 @@
+#pragma once
+// Talking to the server and to the user: statements, internal queries,
+// diagnostics, the query output and console questions.
+
+#include <optional>
+#include <string>
+
+#include "terminal/core/pq_handles.h"
+
+// Sends a statement typed or read by the user and prints what comes back.
+bool execute_statement(const char* text);
+// Sends a query the terminal built; null when not connected, not sent or failed.
+PgResult exec_internal_query(const char* text);
+// The one way diagnostics reach standard error (with the script position in front).
+void report_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Notice processor installed on every connection.
+void forward_notice(void* argument, const char* message);
+// None or "" for standard output, "|command" for a pipe, else a file name.
+bool set_query_output(const char* target);
+// One answer line from standard input, prompted on standard error.
+std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo);
+// Copy of a C string, or the end of the process.
+char* xstrdup(const char* text);
