@@ -23,6 +23,10 @@ std::string console_output_from_cp932(const std::string& text);
 FILE* console_open_pager(const char* command);
 int console_close_pager(FILE* pipe);
 
+// The descriptor under a standard stream, also when it was swapped for a
+// converting one.
+int console_stream_descriptor(FILE* stream);
+
 // One key from the controlling terminal, without echo or line buffering; Enter is 13.
 // Without a terminal the read ends as if Enter were pressed.
 int console_getch();

@@ -1,0 +1,302 @@
+// The console boundary on POSIX terminals. The core writes Shift_JIS; a UTF-8
+// terminal would show it as junk, so stdout, stderr and stdin are swapped for
+// streams that convert while they are terminals under a UTF-8 locale.
+
+#include "platform/console.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+namespace {
+
+bool converting = false;
+
+// A converting stream over a descriptor (or over a pipe that owns it).
+struct ConvertingStream {
+  int fd = -1;
+  FILE* pipe = nullptr;
+  iconv_t converter = reinterpret_cast<iconv_t>(-1);
+  std::string pending;  // an incomplete character carried to the next call
+  std::string ready;    // converted input not yet handed out
+};
+
+ConvertingStream* stdout_stream = nullptr;
+ConvertingStream* stderr_stream = nullptr;
+ConvertingStream* stdin_stream = nullptr;
+
+bool write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t written = write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Converts as much of input as forms whole characters; an incomplete tail stays
+// in input. Bytes that are no character of the source charset become '?'.
+std::string convert(iconv_t converter, std::string& input) {
+  std::string output;
+  char buffer[4096];
+  char* in = input.data();
+  size_t in_left = input.size();
+  while (in_left > 0) {
+    char* out = buffer;
+    size_t out_left = sizeof buffer;
+    size_t result = iconv(converter, &in, &in_left, &out, &out_left);
+    output.append(buffer, static_cast<size_t>(out - buffer));
+    if (result != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    if (errno == EINVAL) break;  // incomplete character: wait for its rest
+    output.push_back('?');       // EILSEQ
+    ++in;
+    --in_left;
+  }
+  input.erase(0, input.size() - in_left);
+  return output;
+}
+
+ssize_t converting_write(void* cookie, const char* data, size_t size) {
+  auto* stream = static_cast<ConvertingStream*>(cookie);
+  stream->pending.append(data, size);
+  std::string converted = convert(stream->converter, stream->pending);
+  if (!write_all(stream->fd, converted.data(), converted.size())) return -1;
+  return static_cast<ssize_t>(size);
+}
+
+ssize_t converting_read(void* cookie, char* data, size_t size) {
+  auto* stream = static_cast<ConvertingStream*>(cookie);
+  while (stream->ready.empty()) {
+    char buffer[4096];
+    ssize_t got = read(stream->fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got;
+    std::string typed = stream->pending + std::string(buffer, static_cast<size_t>(got));
+    stream->pending.clear();
+    // Keep an incomplete UTF-8 sequence at the end for the next read.
+    size_t cut = typed.size();
+    size_t back = 0;
+    while (back < 4 && cut > 0 && (static_cast<unsigned char>(typed[cut - 1]) & 0xC0) == 0x80) {
+      --cut;
+      ++back;
+    }
+    if (cut > 0 && static_cast<unsigned char>(typed[cut - 1]) >= 0xC0) {
+      unsigned char lead = static_cast<unsigned char>(typed[cut - 1]);
+      size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      if (back + 1 < needed) {
+        stream->pending = typed.substr(cut - 1);
+        typed.resize(cut - 1);
+      }
+    }
+    if (auto converted = console_input_to_cp932(typed)) stream->ready = *converted;
+  }
+  size_t count = std::min(size, stream->ready.size());
+  std::memcpy(data, stream->ready.data(), count);
+  stream->ready.erase(0, count);
+  return static_cast<ssize_t>(count);
+}
+
+int converting_close(void* cookie) {
+  auto* stream = static_cast<ConvertingStream*>(cookie);
+  int status = 0;
+  if (stream->pipe != nullptr) status = pclose(stream->pipe);
+  iconv_close(stream->converter);
+  delete stream;
+  return status;
+}
+
+const char* console_charset() { return nl_langinfo(CODESET); }
+
+ConvertingStream* new_stream(int fd, const char* to, const char* from) {
+  iconv_t converter = iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
+  auto* stream = new ConvertingStream;
+  stream->fd = fd;
+  stream->converter = converter;
+  return stream;
+}
+
+FILE* open_writer(ConvertingStream* stream, int buffering) {
+  cookie_io_functions_t functions{nullptr, converting_write, nullptr, converting_close};
+  FILE* file = fopencookie(stream, "w", functions);
+  if (file != nullptr) setvbuf(file, nullptr, buffering, BUFSIZ);
+  return file;
+}
+
+// Swaps one standard output stream for a converting one when it is a terminal.
+FILE* convert_output(FILE* original, ConvertingStream*& slot, int buffering) {
+  int fd = fileno(original);
+  if (isatty(fd) != 1) return original;
+  ConvertingStream* stream = new_stream(fd, console_charset(), "CP932");
+  if (stream == nullptr) return original;
+  FILE* file = open_writer(stream, buffering);
+  if (file == nullptr) {
+    converting_close(stream);
+    return original;
+  }
+  fflush(original);
+  slot = stream;
+  return file;
+}
+
+FILE* convert_input(FILE* original) {
+  int fd = fileno(original);
+  if (isatty(fd) != 1) return original;
+  ConvertingStream* stream = new_stream(fd, "CP932", console_charset());
+  if (stream == nullptr) return original;
+  cookie_io_functions_t functions{converting_read, nullptr, nullptr, converting_close};
+  FILE* file = fopencookie(stream, "r", functions);
+  if (file == nullptr) {
+    converting_close(stream);
+    return original;
+  }
+  stdin_stream = stream;
+  return file;
+}
+
+bool conversion_wanted() {
+  const char* setting = std::getenv("KELM_CONSOLE_CONVERSION");
+  if (setting != nullptr && (std::strcmp(setting, "off") == 0 || std::strcmp(setting, "0") == 0))
+    return false;
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  const char* charset = console_charset();
+  if (std::strcmp(charset, "UTF-8") == 0 || std::strcmp(charset, "utf8") == 0) return true;
+  std::setlocale(LC_CTYPE, "C");
+  return false;
+}
+
+}  // namespace
+
+void console_install() {
+  if (!conversion_wanted()) return;
+  converting = true;
+  stdout = convert_output(stdout, stdout_stream, _IOLBF);
+  stderr = convert_output(stderr, stderr_stream, _IONBF);
+  stdin = convert_input(stdin);
+}
+
+bool console_converts() { return converting; }
+
+int console_stream_descriptor(FILE* stream) {
+  if (stream == stdout && stdout_stream != nullptr) return stdout_stream->fd;
+  if (stream == stderr && stderr_stream != nullptr) return stderr_stream->fd;
+  if (stream == stdin && stdin_stream != nullptr) return stdin_stream->fd;
+  return fileno(stream);
+}
+
+std::optional<std::string> console_input_to_cp932(const std::string& typed) {
+  if (!converting) return typed;
+  iconv_t converter = iconv_open("CP932", console_charset());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return typed;
+  std::string result;
+  char buffer[4096];
+  char* in = const_cast<char*>(typed.data());
+  size_t in_left = typed.size();
+  bool ok = true;
+  while (in_left > 0) {
+    char* out = buffer;
+    size_t out_left = sizeof buffer;
+    size_t status = iconv(converter, &in, &in_left, &out, &out_left);
+    result.append(buffer, static_cast<size_t>(out - buffer));
+    if (status != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    ok = false;
+    break;
+  }
+  iconv_close(converter);
+  if (ok) return result;
+  // The offending character, shown as it was typed.
+  size_t length = 1;
+  unsigned char lead = static_cast<unsigned char>(*in);
+  if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  length = std::min(length, in_left);
+  std::string shown = console_output_from_cp932("入力の文字 \"") + std::string(in, length) +
+                      console_output_from_cp932("\" は Shift_JIS で表せません。その行は無視されます。\n");
+  fflush(stdout);
+  int fd = console_stream_descriptor(stderr);
+  write_all(fd, shown.data(), shown.size());
+  return std::nullopt;
+}
+
+std::string console_output_from_cp932(const std::string& text) {
+  if (!converting) return text;
+  iconv_t converter = iconv_open(console_charset(), "CP932");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return text;
+  std::string input = text;
+  std::string result = convert(converter, input);
+  result += input;  // an incomplete last character stays as it is
+  iconv_close(converter);
+  return result;
+}
+
+FILE* console_open_pager(const char* command) {
+  fflush(nullptr);
+  FILE* pipe = popen(command, "w");
+  if (pipe == nullptr || stdout_stream == nullptr) return pipe;
+  // The pager shows what it gets on the terminal: feed it the terminal's charset.
+  ConvertingStream* stream = new_stream(fileno(pipe), console_charset(), "CP932");
+  if (stream == nullptr) return pipe;
+  stream->pipe = pipe;
+  FILE* file = open_writer(stream, _IOFBF);
+  if (file == nullptr) {
+    converting_close(stream);
+    return nullptr;
+  }
+  return file;
+}
+
+int console_close_pager(FILE* pipe) {
+  if (stdout_stream == nullptr) return pclose(pipe);
+  // A converting pager stream closes its pipe (and waits) in converting_close;
+  // a plain one was opened by popen directly.
+  return fclose(pipe);
+}
+
+int console_getch() {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY);
+  if (fd < 0) return 13;
+  termios saved{};
+  bool raw = tcgetattr(fd, &saved) == 0;
+  if (raw) {
+    termios keys = saved;
+    keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    keys.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &keys);
+  }
+  unsigned char key = 13;
+  ssize_t got;
+  do {
+    got = read(fd, &key, 1);
+  } while (got < 0 && errno == EINTR);
+  if (got != 1) key = 13;
+  if (key == '\n') key = 13;
+  if (raw) tcsetattr(fd, TCSANOW, &saved);
+  close(fd);
+  return key;
+}
+
+ConsoleEchoOff::ConsoleEchoOff() {
+  fd_ = console_stream_descriptor(stdin);
+  if (fd_ < 0 || isatty(fd_) != 1 || tcgetattr(fd_, &saved_) != 0) return;
+  termios quiet = saved_;
+  quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  restore_ = tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
+}
+
+ConsoleEchoOff::~ConsoleEchoOff() {
+  if (restore_) tcsetattr(fd_, TCSAFLUSH, &saved_);
+}

@@ -1,0 +1,84 @@
+// Copy data between the connection and a stream, 8 KiB at a time; a longer
+// line travels in chunks.
+
+#include "terminal/commands/copy_pumps.h"
+
+#include <cstring>
+
+#include "platform/runtime.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+constexpr int copy_buffer_size = 8192;
+
+// Reads up to size - 1 characters of a line; the newline is consumed, not kept.
+// Returns the number read, or -1 at the end of the stream before any character.
+int read_line_chunk(FILE* input, char* buffer, int size, bool* line_ended) {
+  int count = 0;
+  *line_ended = false;
+  while (count < size - 1) {
+    int c = getc(input);
+    if (c == EOF) {
+      *line_ended = true;
+      if (count == 0) return -1;
+      break;
+    }
+    if (c == '\n') {
+      *line_ended = true;
+      break;
+    }
+    buffer[count++] = static_cast<char>(c);
+  }
+  buffer[count] = '\0';
+  return count;
+}
+
+}  // namespace
+
+bool copy_out_to_stream(PGconn* connection, FILE* output) {
+  char buffer[copy_buffer_size];
+  for (;;) {
+    int status = PQgetline(connection, buffer, sizeof buffer);
+    if (std::strcmp(buffer, "\\.") == 0) break;
+    fputs(buffer, output);
+    if (status == 1) continue;
+    fputc('\n', output);
+    if (status != 0) break;
+  }
+  fflush(output);
+  return PQendcopy(connection) == 0;
+}
+
+bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt) {
+  if (!stream_is_terminal(input)) prompt = nullptr;
+  char buffer[copy_buffer_size];
+  std::uint32_t lines = 0;
+  bool done = false;
+  while (!done) {
+    if (prompt != nullptr) {
+      fputs(prompt, stdout);
+      fflush(stdout);
+    }
+    bool first_chunk = true;
+    bool line_ended = false;
+    while (!line_ended) {
+      int count = read_line_chunk(input, buffer, sizeof buffer, &line_ended);
+      if (count < 0 && first_chunk) {
+        PQputline(connection, "\\.");
+        done = true;
+        if (terminal.input_is_interactive) fputs("\\.\n", stdout);
+        break;
+      }
+      if (count < 0) break;
+      PQputline(connection, buffer);
+      if (first_chunk && std::strcmp(buffer, "\\.") == 0) done = true;
+      first_chunk = false;
+    }
+    PQputline(connection, "\n");
+    ++lines;
+  }
+  int status = PQendcopy(connection);
+  terminal.input_line_number += lines;
+  return status == 0;
+}

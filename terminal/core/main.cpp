@@ -1,0 +1,97 @@
+// kelmj: the interactive terminal. Start-up in the order it must happen.
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "terminal/catalog/object_lists.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/startup.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/output/help_texts.h"
+
+TerminalState terminal;
+
+namespace {
+
+[[noreturn]] void out_of_memory() {
+  fputs("メモリ不足です。\n", stderr);
+  std::exit(1);
+}
+
+// Answers to the questions the command line left open.
+std::string ask(const char* prompt) { return prompt_for_input(prompt, 100, true).value_or(""); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  console_install();  // Shift_JIS meets a UTF-8 terminal only at this boundary
+  std::set_new_handler(out_of_memory);
+
+  // Every connection asks for Shift_JIS, so this comes before anything else.
+  put_environment("PGCLIENTENCODING=SJIS");
+  terminal.program_name = program_name_from_path(argv[0]);
+
+  if (argc > 1) {
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-?") == 0) {
+      print_usage();
+      return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0) {
+      print_version();
+      return 0;
+    }
+  }
+
+  terminal.input_stream = stdin;
+  terminal.input_is_interactive = false;
+  terminal.client_encoding = PQenv2encoding();
+  terminal.variables = variable_store_create();
+  terminal.query_output = stdout;
+  variable_set(terminal.variables.get(), "VERSION",
+               "PostgreSQL 7.1.2 on Windows-NT, compiled by MS-cl ");
+  terminal.stdio_not_terminal = !(stream_is_terminal(stdin) && stream_is_terminal(stdout));
+
+  StartupOptions options;
+  terminal.ask_password = false;
+  parse_command_line(argc, argv, options);
+
+  // Separators the command line left unset get their defaults only now.
+  TableFormatOptions& table = terminal.print_options.table;
+  if (!table.field_separator) table.field_separator = "|";
+  if (!table.record_separator) table.record_separator = "\n";
+
+  std::string host = options.host ? *options.host : ask("ホスト名: ");
+  std::string user;
+  if (!options.user_name || *options.user_name == ask_marker) {
+    terminal.ask_password = true;
+    user = ask("ユーザ名: ");
+  } else {
+    user = *options.user_name;
+  }
+
+  std::optional<std::string> password;
+  if (terminal.ask_password) password = read_masked_password();
+
+  if (!sockets_start()) {
+    fputs("WSAStartup error.\n", stderr);
+    return 1;
+  }
+  connect_to_server(options, std::move(host), std::move(user), std::move(password));
+
+  if (options.action == ShowDatabaseList) {
+    bool listed = list_databases(false);
+    terminal.connection.reset();
+    return listed ? 0 : 1;
+  }
+
+  publish_connection_variables();
+  int result = run_startup_action(options);
+
+  sockets_cleanup();
+  terminal.connection.reset();
+  set_query_output(nullptr);
+  return result;
+}

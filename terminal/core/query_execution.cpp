@@ -1,0 +1,256 @@
+// Sending statements and queries, and the terminal's common messages.
+
+#include "terminal/core/query_execution.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "terminal/commands/copy_pumps.h"
+#include "terminal/core/line_input.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/output/table_printer.h"
+
+namespace {
+
+constexpr const char* not_connected = "現在どのデータベースにも接続していません。\n";
+
+bool connection_is_bad() { return PQstatus(terminal.connection.get()) == CONNECTION_BAD; }
+
+// Lost connection: fatal when not interactive, else one reset attempt.
+// Returns false when the terminal is left without a connection.
+bool recover_lost_connection(const char* reset_message) {
+  if (!terminal.input_is_interactive) {
+    report_error("サーバへの接続が失われました。\n");
+    std::exit(2);
+  }
+  fputs(reset_message, stderr);
+  PQreset(terminal.connection.get());
+  if (!connection_is_bad()) {
+    fputs("Succeeded.\n", stderr);
+    return true;
+  }
+  fputs("Failed.\n", stderr);
+  terminal.connection.reset();
+  for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
+    variable_delete(terminal.variables.get(), name);
+  return false;
+}
+
+// The single-step question; false when the user cancels with "x".
+bool confirm_single_step(const char* text) {
+  printf("***(シングルステップモード: クエリーの検査)*********************************************\n"
+         "%s\n"
+         "***([Enter] を押すと進みます。x と [Enter] でキャンセルします)********************\n",
+         text);
+  fflush(stdout);
+  char answer[3];
+  return !(fgets(answer, sizeof answer, stdin) != nullptr && answer[0] == 'x');
+}
+
+bool echo_wanted_for_queries() {
+  const char* echo = terminal_variable("ECHO");
+  return echo != nullptr && std::strncmp(echo, "queries", std::strlen(echo)) == 0;
+}
+
+bool print_to_once_target(const PGresult* result) {
+  FILE* saved_output = terminal.query_output;
+  bool saved_is_pipe = terminal.query_output_is_pipe;
+  // set_query_output closes the current stream; keep the saved one open.
+  terminal.query_output = stdout;
+  terminal.query_output_is_pipe = false;
+  bool opened = set_query_output(terminal.once_output_target->c_str());
+  if (opened) {
+    render_result(result, terminal.print_options, terminal.query_output);
+    set_query_output(nullptr);
+  }
+  terminal.query_output = saved_output;
+  terminal.query_output_is_pipe = saved_is_pipe;
+  terminal.once_output_target.reset();
+  return opened;
+}
+
+bool handle_result(PGresult* result) {
+  switch (PQresultStatus(result)) {
+    case PGRES_EMPTY_QUERY:
+      return true;
+    case PGRES_COMMAND_OK: {
+      char oid_text[32];
+      snprintf(oid_text, sizeof oid_text, "%u", PQoidValue(result));
+      if (!terminal_flag("QUIET")) fprintf(terminal.query_output, "%s\n", PQcmdStatus(result));
+      variable_set(terminal.variables.get(), "LASTOID", oid_text);
+      return true;
+    }
+    case PGRES_TUPLES_OK:
+      if (terminal.once_output_target) return print_to_once_target(result);
+      render_result(result, terminal.print_options, terminal.query_output);
+      return true;
+    case PGRES_COPY_OUT:
+      return copy_out_to_stream(terminal.connection.get(), terminal.query_output);
+    case PGRES_COPY_IN: {
+      const char* prompt = nullptr;
+      if (terminal.input_is_interactive) {
+        if (!terminal_flag("QUIET"))
+          puts("Enter data to be copied followed by a newline.\n"
+               "End with a backslash and a period on a line by itself.");
+        prompt = expand_prompt(CopyDataLine);
+      }
+      return copy_in_from_stream(terminal.connection.get(), terminal.input_stream, prompt);
+    }
+    case PGRES_BAD_RESPONSE:
+    case PGRES_NONFATAL_ERROR:
+    case PGRES_FATAL_ERROR:
+      report_error("%s", PQerrorMessage(terminal.connection.get()));
+      return false;
+    default:
+      return false;
+  }
+}
+
+void print_notifications() {
+  while (PGnotify* notification = PQnotifies(terminal.connection.get())) {
+    fprintf(terminal.query_output,
+            "pid '%d' を持つバックエンドからの非同期通知 '%s' を受け取りました。\n",
+            notification->be_pid, notification->relname);
+    PQfreemem(notification);
+    fflush(terminal.query_output);
+  }
+}
+
+}  // namespace
+
+bool execute_statement(const char* text) {
+  if (!terminal.connection) {
+    report_error("%s", not_connected);
+    return false;
+  }
+  if (terminal_flag("SINGLESTEP")) {
+    if (!confirm_single_step(text)) return false;
+  } else if (echo_wanted_for_queries()) {
+    printf("%s\n", text);
+  }
+
+  PgResult result(PQexec(terminal.connection.get(), text));
+  if (!result) {
+    fputs(PQerrorMessage(terminal.connection.get()), terminal.query_output);
+    return false;
+  }
+  bool success = handle_result(result.get());
+  fflush(terminal.query_output);
+
+  if (connection_is_bad() &&
+      !recover_lost_connection("The connection to the server was lost. Attempting reset: "))
+    return false;
+  print_notifications();
+  return success;
+}
+
+PgResult exec_internal_query(const char* text) {
+  if (!terminal.connection) {
+    report_error("%s", not_connected);
+    return nullptr;
+  }
+  if (const char* echo_hidden = terminal_variable("ECHO_HIDDEN")) {
+    printf("******* 問い合わせ ******\n%s\n*************************\n\n", text);
+    fflush(stdout);
+    if (std::strcmp(echo_hidden, "noexec") == 0) return nullptr;
+  }
+  PgResult result(PQexec(terminal.connection.get(), text));
+  if (result) {
+    switch (PQresultStatus(result.get())) {
+      case PGRES_COMMAND_OK:
+      case PGRES_TUPLES_OK:
+      case PGRES_COPY_OUT:
+      case PGRES_COPY_IN:
+        return result;
+      default:
+        break;
+    }
+  }
+  report_error("%s", PQerrorMessage(terminal.connection.get()));
+  result.reset();
+  if (connection_is_bad())
+    recover_lost_connection("サーバへの接続が失われました。リセットを試みます：");
+  return nullptr;
+}
+
+void report_error(const char* format, ...) {
+  fflush(stdout);
+  if (terminal.query_output != stdout) fflush(terminal.query_output);
+  if (terminal.input_file_name)
+    fprintf(stderr, "%s:%s:%u: ", terminal.program_name.c_str(),
+            terminal.input_file_name->c_str(), terminal.input_line_number);
+  va_list arguments;
+  va_start(arguments, format);
+  vfprintf(stderr, format, arguments);
+  va_end(arguments);
+}
+
+void forward_notice(void*, const char* message) { report_error("%s", message); }
+
+bool set_query_output(const char* target) {
+  FILE* current = terminal.query_output;
+  if (current != nullptr && current != stdout && current != stderr) {
+    if (terminal.query_output_is_pipe)
+      pipe_close(current);
+    else
+      fclose(current);
+  }
+  terminal.query_output = stdout;
+  terminal.query_output_is_pipe = false;
+  if (target == nullptr || *target == '\0') return true;
+
+  FILE* opened;
+  bool is_pipe = target[0] == '|';
+  if (is_pipe)
+    opened = pipe_open(target + 1, "w");
+  else
+    opened = fopen(target, "w");
+  if (opened == nullptr) {
+    report_error("%s: %s\n", target, std::strerror(errno));
+    return false;
+  }
+  terminal.query_output = opened;
+  terminal.query_output_is_pipe = is_pipe;
+  return true;
+}
+
+std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo) {
+  if (prompt != nullptr) {
+    fputs(prompt, stderr);
+    fflush(stderr);
+  }
+  std::string buffer(static_cast<size_t>(max_length) + 2, '\0');
+  bool got_line;
+  {
+    std::optional<ConsoleEchoOff> quiet;
+    if (!echo) quiet.emplace();
+    got_line = fgets(buffer.data(), max_length, stdin) != nullptr;
+  }
+  if (!got_line) buffer[0] = '\0';
+  buffer.resize(std::strlen(buffer.c_str()));
+  if (!buffer.empty() && buffer.back() != '\n') {
+    char rest[128];
+    while (fgets(rest, sizeof rest, stdin) != nullptr)
+      if (rest[std::strlen(rest) - 1] == '\n') break;
+  }
+  if (!buffer.empty() && buffer.back() == '\n') buffer.pop_back();
+  return buffer;
+}
+
+char* xstrdup(const char* text) {
+  if (text == nullptr) {
+    fprintf(stderr, "%s: xstrdup: NULL ポインタを複製できません（内部エラー）\n",
+            terminal.program_name.c_str());
+    std::exit(1);
+  }
+  char* copy = strdup(text);
+  if (copy == nullptr) {
+    report_error("メモリ不足です。\n");
+    std::exit(1);
+  }
+  return copy;
+}
