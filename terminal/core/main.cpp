@@ -12,8 +12,6 @@
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
 
-TerminalState terminal;
-
 namespace {
 
 [[noreturn]] void out_of_memory() {
