@@ -1,0 +1,100 @@
+// The list of backslash commands (\?), with the current database and toggles.
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/console.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/output/help_texts.h"
+
+namespace {
+
+const char* on_off(bool on) { return on ? "on" : "off"; }
+
+// Without a connection there is no database to name.
+const char* current_database() {
+  const char* name = PQdb(terminal.connection.get());
+  return name != nullptr ? name : "";
+}
+const char* html_state() { return on_off(terminal.print_options.table.format == FormatHtml); }
+const char* tuples_only_state() { return on_off(terminal.print_options.table.tuples_only); }
+const char* expanded_state() { return on_off(terminal.print_options.table.expanded); }
+
+// A row without a state is written as it stands; a row with one is a format
+// that takes it. Every text carries its own newlines.
+struct CommandHelpRow {
+  const char* text;
+  const char* (*state)();
+};
+
+const CommandHelpRow command_help_rows[] = {
+    {" \\a            桁揃えモードの切り替え\n", nullptr},
+    {" \\c[onnect] [dbname|- [user]]\n"
+     "                新しいデータベースに接続 (現在は '%s')\n", current_database},
+    {" \\C <title>    テーブルのタイトル\n", nullptr},
+    {" \\copy ...     クライアントマシンに対してデータストリームによる SQL コピーを行う\n", nullptr},
+    {" \\copyright    PostgreSQL の使用法と配布条件を表示\n", nullptr},
+    {" \\d <table>    テーブル(またはビュー、インデックス、シーケンス)の説明を表示\n", nullptr},
+    {" \\d{t|i|s|v}   テーブル/インデックス/シーケンス/ビューの一覧を表示\n", nullptr},
+    {" \\d{p|S|l}     アクセス権/システムテーブル/ラージオブジェクトの一覧を表示\n", nullptr},
+    {" \\da           集約関数の一覧を表示\n", nullptr},
+    {" \\dd [object]  テーブル、型、関数、演算子のコメント一覧を表示\n", nullptr},
+    {" \\df           関数の一覧を表示\n", nullptr},
+    {" \\do           演算子の一覧を表示\n", nullptr},
+    {" \\dT           データ型の一覧を表示\n", nullptr},
+    {" \\e [file]     現在のクエリーバッファ、または(外部エディタ)で [file] を編集\n", nullptr},
+    {" \\echo <text>  標準出力にテキストを出力\n", nullptr},
+    {" \\encoding <encoding>  クライアントのエンコーディングを設定\n", nullptr},
+    {" \\f <sep>      フィールド区切り文字を変更\n", nullptr},
+    {" \\g [file]     バックエンドにクエリーを送信 \n"
+     "\t\t(し、結果を [file] または |パイプ へ)\n", nullptr},
+    {" \\h [cmd]      SQL コマンドの文法ヘルプを表示、* で全コマンド\n", nullptr},
+    {" \\H            HTML モードのトグル (現在 %s)\n", html_state},
+    {" \\i <file>     <file> からクエリーを読み込んで実行\n", nullptr},
+    {" \\l            データベース一覧を表示\n", nullptr},
+    {" \\lo_export, \\lo_import, \\lo_list, \\lo_unlink\n"
+     "                ラージオブジェクトの操作\n", nullptr},
+    {" \\o [file]     クエリーの結果をすべて [file], または |パイプ に出力\n", nullptr},
+    {" \\p            現在のクエリーバッファの内容を表示\n", nullptr},
+    {" \\pset <opt>   テーブル出力オプションの設定。\n"
+     "\t\t<opt> = {format|border|expanded|fieldsep|\n"
+     "                null|recordsep|tuples_only|title|tableattr|pager}\n", nullptr},
+    {" \\q            kelmj の終了\n", nullptr},
+    {" \\qecho <text> クエリー出力ストリームにテキストを出力 (\\o を参照)\n", nullptr},
+    {" \\r            クエリーバッファをリセット(クリア)\n", nullptr},
+    {" \\s [file]     ヒストリを表示または [file] に保存\n", nullptr},
+    {" \\set <var> <value>  内部変数を設定\n", nullptr},
+    {" \\t            行のみを表示 (現在 %s)\n", tuples_only_state},
+    {" \\T <tags>     HTML テーブルタグ\n", nullptr},
+    {" \\unset <var>  内部変数を削除\n", nullptr},
+    {" \\w <file>     現在のクエリーバッファを <file> に保存\n", nullptr},
+    {" \\x            拡張出力のトグル (現在 %s)\n", expanded_state},
+    {" \\z            テーブルのアクセス権一覧を表示\n", nullptr},
+    {" \\! [cmd]      シェルに抜ける、またはコマンド実行\n", nullptr},
+};
+
+// Only a terminal that was interactive at start-up pages, and only through a
+// pager the user named: unlike tables, there is no default pager here.
+FILE* open_help_pager() {
+  if (terminal.stdio_not_terminal) return nullptr;
+  const char* pager = std::getenv("PAGER");
+  if (pager == nullptr || *pager == '\0') return nullptr;
+  return console_open_pager(pager);
+}
+
+}  // namespace
+
+void print_command_help() {
+  FILE* pager = open_help_pager();
+  FILE* out = pager != nullptr ? pager : stdout;
+  for (const CommandHelpRow& row : command_help_rows) {
+    if (row.state == nullptr) {
+      std::fputs(row.text, out);
+    } else {
+      std::fprintf(out, row.text, row.state());
+    }
+  }
+  if (pager != nullptr) console_close_pager(pager);
+}

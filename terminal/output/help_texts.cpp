@@ -1,0 +1,106 @@
+// SQL syntax help (\h) and the distribution terms (\copyright).
+
+#include "terminal/output/help_texts.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "terminal/output/copyright_notice.h"
+#include "terminal/output/sql_help_table.h"
+
+namespace {
+
+// ASCII only: the topic may hold Shift_JIS bytes, which must never fold.
+char fold_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equal_ignoring_case(const char* a, const char* b, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (fold_case(a[i]) != fold_case(b[i])) return false;
+    if (a[i] == '\0') return true;
+  }
+  return true;
+}
+
+bool equal_ignoring_case(const char* a, const char* b) {
+  return equal_ignoring_case(a, b, std::strlen(a) + 1);
+}
+
+std::size_t sql_help_entry_count() {
+  std::size_t count = 0;
+  while (sql_help_table[count].name != nullptr) ++count;
+  return count;
+}
+
+void print_sql_help_names() {
+  const std::size_t count = sql_help_entry_count();
+  const std::size_t rows = (count + 2) / 3;
+  std::puts("Available help:");
+  for (std::size_t i = 0; i < rows; ++i) {
+    const char* second = i + rows < count ? sql_help_table[i + rows].name : "";
+    std::printf("  %-26s%-26s", sql_help_table[i].name, second);
+    if (i + 2 * rows < count) std::printf("%-26s", sql_help_table[i + 2 * rows].name);
+    std::putchar('\n');
+  }
+}
+
+// Trailing blanks are not part of the prefix; tabs are.
+std::size_t topic_prefix_length(const char* topic) {
+  std::size_t length = std::strlen(topic);
+  while (length > 0 && topic[length - 1] == ' ') --length;
+  return length;
+}
+
+}  // namespace
+
+void print_sql_help(const char* topic) {
+  if (topic == nullptr || *topic == '\0') {
+    print_sql_help_names();
+    return;
+  }
+  const std::size_t prefix_length = topic_prefix_length(topic);
+  const bool show_all = std::strcmp(topic, "*") == 0;
+  bool found = false;
+  for (const SqlHelpEntry* entry = sql_help_table; entry->name != nullptr; ++entry) {
+    if (!show_all && !equal_ignoring_case(entry->name, topic, prefix_length)) continue;
+    found = true;
+    std::printf("コマンド: %s\n説明: %s\n書式:\n%s\n\n", entry->name, entry->description,
+                entry->synopsis);
+    // A topic naming a command exactly shows only that one ("select", not SELECT INTO);
+    // a trailing blank in the topic lets the longer names through.
+    if (equal_ignoring_case(entry->name, topic)) break;
+  }
+  if (!found) {
+    std::printf("No help available for '%-.*s'.\nTry \\h with no arguments to see available help.\n",
+                static_cast<int>(prefix_length), topic);
+  }
+}
+
+void print_distribution_terms() {
+  std::printf(
+      "PostgreSQL Data Base Management System\n"
+      "\n"
+      "%s\n"
+      "\n"
+      "This software grew out of Postgres, the research database system developed\n"
+      "at the University of California at Berkeley; it is still distributed under\n"
+      "the University's terms.\n"
+      "\n"
+      "%s\n"
+      "\n"
+      "Anyone may use, copy, modify and distribute this software and its\n"
+      "documentation for any purpose, without fee and without a written agreement,\n"
+      "provided that the copyright notices above, this paragraph and the two\n"
+      "paragraphs that follow appear in every copy.\n"
+      "\n"
+      "THE UNIVERSITY OF CALIFORNIA IS NOT LIABLE TO ANYONE FOR DIRECT, INDIRECT,\n"
+      "SPECIAL, INCIDENTAL OR CONSEQUENTIAL DAMAGES, LOST PROFITS INCLUDED, THAT\n"
+      "ARISE FROM THE USE OF THIS SOFTWARE AND ITS DOCUMENTATION, EVEN WHERE THE\n"
+      "UNIVERSITY OF CALIFORNIA WAS TOLD THAT SUCH DAMAGE MIGHT OCCUR.\n"
+      "\n"
+      "THE UNIVERSITY OF CALIFORNIA GIVES NO WARRANTY OF ANY KIND, NEITHER OF\n"
+      "MERCHANTABILITY NOR OF FITNESS FOR A PARTICULAR PURPOSE, NOR ANY OTHER.\n"
+      "THE SOFTWARE IS PROVIDED \"AS IS\", AND THE UNIVERSITY OF CALIFORNIA OWES NO\n"
+      "MAINTENANCE, SUPPORT, UPDATES, ENHANCEMENTS OR MODIFICATIONS.\n",
+      copyright_notice_lines[0], copyright_notice_lines[1]);
+}
