@@ -1,0 +1,183 @@
+"""Start-up of kelmj: command line, questions, connecting, exit codes, -c and
+the console boundary, against the test cluster."""
+
+import os
+import tempfile
+import unittest
+
+from kelmtest import (HOST, PORT, USER, DB, PtySession, base_env, connect_args, main,
+                      run, sjis, sql)
+
+PW_USER = os.environ["KELM_TEST_PW_USER"]
+PASSWORD = os.environ["KELM_TEST_PASSWORD"].encode()
+
+
+class CommandLine(unittest.TestCase):
+    def test_version(self):
+        out, err, code = run(["-V"], connect=False)
+        lines = out.split(b"\n")
+        self.assertEqual(code, 0)
+        self.assertEqual(lines[0], b"kelm (PostgreSQL) 7.1.2")
+        self.assertEqual(lines[1], b"contains multibyte support")
+        self.assertEqual(lines[4:], [b"Read the file COPYRIGHT or use the command \\copyright to see the",
+                                     b"usage and distribution terms.", b""])
+        self.assertEqual(err, b"")
+        self.assertEqual(run(["--version", "-q"], connect=False)[0], out)
+
+    def test_option_errors(self):
+        cases = [
+            (["-z"], "kelm: illegal option -- z\n詳細は 'kelmj --help' をごらんください。\n"),
+            (["-c"], "kelm: option requires an argument -- c\n詳細は 'kelmj --help' をごらんください。\n"),
+            (["-"], "kelmj のコンパイル時に、長いオプションのサポートが組み込まれていません。\n"
+                    "--help で起動時オプションが表示できます。\n"),
+            (["-P", "nosuch=1"], "kelmj: 印刷パラメータ nosuch をセットできませんでした。\n"),
+            (["-v", "a-b=1"], "kelmj: 変数 a-b をセットできませんでした。\n"),
+            (["-v", "a-b"], "kelmj: 変数 a-b を削除できませんでした。\n"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                out, err, code = run(args, connect=False)
+                self.assertEqual((out, err, code), (b"", sjis(message), 1))
+
+    def test_surplus_arguments_and_u_warnings(self):
+        argv = ["-h", HOST, "-p", PORT, "-X", "-c", "SELECT 1", DB, USER, "extra"]
+        out, err, code = run(argv, connect=False)
+        self.assertEqual(code, 0)
+        self.assertEqual(err, sjis("kelmj: 警告: 余分な引数 extra は無視されます。\n"))
+        out, err, code = run(["-q"] + argv, connect=False)
+        self.assertEqual((err, code), (b"", 0))
+
+    def test_a_database_then_an_option_is_the_user_name(self):
+        argv = ["-h", HOST, "-p", PORT, "-X", "-c", "SELECT current_user", DB, "-q"]
+        out, err, code = run(argv, connect=False)
+        self.assertEqual(code, 2)
+        self.assertIn(b'role "-q" does not exist', err)
+
+
+class Questions(unittest.TestCase):
+    def test_host_is_asked_on_standard_error(self):
+        argv = ["-p", PORT, "-U", USER, "-d", DB, "-X", "-c", "SELECT 7 AS n"]
+        out, err, code = run(argv, stdin=HOST.encode() + b"\n", connect=False)
+        self.assertEqual((out, err, code), (b" n \n---\n 7\n(1 row)\n\n", sjis("ホスト名: "), 0))
+
+    def test_password_retry_when_the_server_wants_one(self):
+        session = PtySession(["-h", HOST, "-p", PORT, "-d", DB, "-U", PW_USER, "-X",
+                              "-c", "SELECT current_user AS u"], connect=False)
+        session.read_until(sjis("パスワード: "))
+        session.send(PASSWORD + b"\r")
+        output, code = session.finish()
+        self.assertEqual(code, 0)
+        self.assertIn(b"*" * len(PASSWORD) + b"\r\n", output)
+        self.assertIn(PW_USER.encode(), output)
+        self.assertNotIn(PASSWORD, output)
+
+    def test_user_then_password_are_asked_and_a_wrong_password_ends_with_2(self):
+        session = PtySession(["-h", HOST, "-p", PORT, "-d", DB, "-X", "-c", "SELECT 1"],
+                             connect=False)
+        session.read_until(sjis("ユーザ名: "))
+        session.send(PW_USER.encode() + b"\r")
+        session.read_until(sjis("パスワード: "))
+        session.send(b"wrong\r")
+        output, code = session.finish()
+        self.assertEqual(code, 2)
+        self.assertIn(b"*****\r\n", output)
+        self.assertIn(b"kelmj: ", output)
+        self.assertIn(b"password authentication failed", output)
+
+    def test_no_retry_at_end_of_input(self):
+        out, err, code = run(["-h", HOST, "-p", PORT, "-d", DB, "-U", PW_USER, "-X",
+                              "-c", "SELECT 1"], stdin=b"", connect=False)
+        self.assertEqual(code, 2)
+        self.assertTrue(err.startswith(b"kelmj: "), err)
+        self.assertTrue(err.endswith(b"fe_sendauth: no password supplied\n"), err)
+
+
+class Statements(unittest.TestCase):
+    def test_exit_codes(self):
+        self.assertEqual(sql("SELECT 1")[2], 0)
+        out, err, code = sql("SELECT * FROM no_such_table")
+        self.assertEqual(code, 1)
+        self.assertTrue(err.startswith(b'ERROR:  relation "no_such_table" does not exist'), err)
+        out, err, code = run(["-h", "/nonexistent", "-p", PORT, "-U", USER, "-c", "SELECT 1"],
+                             connect=False)
+        self.assertEqual(code, 2)
+        self.assertTrue(err.startswith(b"kelmj: connection to server on socket"), err)
+
+    def test_command_status_echo_and_quiet(self):
+        self.assertEqual(sql("CREATE TEMP TABLE t (a int)"), (b"CREATE TABLE\n", b"", 0))
+        self.assertEqual(sql("CREATE TEMP TABLE t (a int)", "-q"), (b"", b"", 0))
+        self.assertEqual(sql("SELECT 2 AS b", "-e")[0], b"SELECT 2 AS b\n b \n---\n 2\n(1 row)\n\n")
+        self.assertEqual(sql("SELECT 2 AS b", "-a")[0], b"SELECT 2 AS b\n b \n---\n 2\n(1 row)\n\n")
+        self.assertEqual(sql("", "-a"), (b"\n", b"", 0))
+
+    def test_notices_and_notifications(self):
+        out, err, code = sql("DO $$BEGIN RAISE NOTICE 'hello'; END$$")
+        self.assertEqual((out, err, code), (b"DO\n", b"NOTICE:  hello\n", 0))
+        out, err, code = sql("LISTEN kelm_channel; NOTIFY kelm_channel")
+        self.assertEqual(code, 0)
+        self.assertRegex(out.decode("cp932"),
+                         r"^NOTIFY\npid '\d+' を持つバックエンドからの非同期通知 'kelm_channel' を受け取りました。\n$")
+
+    def test_single_step(self):
+        self.assertEqual(sql("SELECT 3 AS c", "-s", stdin=b"x\n")[2], 1)
+        out, err, code = sql("SELECT 3 AS c", "-s", stdin=b"\n")
+        self.assertEqual(code, 0)
+        self.assertTrue(out.startswith(sjis("***(シングルステップモード: クエリーの検査)")), out)
+        self.assertIn(b"\nSELECT 3 AS c\n", out)
+        self.assertTrue(out.endswith(b" c \n---\n 3\n(1 row)\n\n"), out)
+
+    def test_copy_out_and_in(self):
+        self.assertEqual(sql("COPY (SELECT 1, 'x') TO STDOUT"), (b"1\tx\n", b"", 0))
+        name = f"copy_in_{os.getpid()}"
+        self.assertEqual(sql(f"CREATE TABLE {name} (a int, b text)")[2], 0)
+        try:
+            self.assertEqual(sql(f"COPY {name} FROM STDIN", stdin=b"1\tone\n2\ttwo\n")[2], 0)
+            self.assertEqual(sql(f"SELECT count(*) AS n FROM {name}")[0],
+                             b" n \n---\n 2\n(1 row)\n\n")
+        finally:
+            sql(f"DROP TABLE {name}")
+
+    def test_lost_connection_ends_with_2_when_not_interactive(self):
+        out, err, code = sql("SELECT pg_terminate_backend(pg_backend_pid())")
+        self.assertEqual(code, 2)
+        self.assertTrue(err.endswith(sjis("サーバへの接続が失われました。\n")), err)
+
+    def test_output_targets(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "out.txt")
+            self.assertEqual(sql("SELECT 4 AS d", "-o", path), (b"", b"", 0))
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), b" d \n---\n 4\n(1 row)\n\n")
+            piped = os.path.join(folder, "piped.txt")
+            self.assertEqual(sql("SELECT 5 AS e", "-o", f"|tr 5 6 > {piped}")[2], 0)
+            with open(piped, "rb") as f:
+                self.assertEqual(f.read(), b" e \n---\n 6\n(1 row)\n\n")
+        out, err, code = sql("SELECT 1 AS f", "-o", "/nonexistent/x")
+        self.assertEqual(err, b"/nonexistent/x: No such file or directory\n")
+        self.assertEqual((out, code), (b" f \n---\n 1\n(1 row)\n\n", 0))
+
+    def test_shift_jis_round_trip(self):
+        out, err, code = sql("SELECT 'ソ表' AS x".encode("cp932"))
+        self.assertEqual(code, 0, err)
+        self.assertEqual(out, b"  x   \n------\n " + sjis("ソ表") + b"\n(1 row)\n\n")
+
+
+class Console(unittest.TestCase):
+    def test_utf8_terminal_sees_converted_text(self):
+        env = base_env(TERM="dumb", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        del env["KELM_CONSOLE_CONVERSION"]
+        session = PtySession(["-X", "-c", "SELECT 'ソ表' AS x"], env=env)
+        output, code = session.finish()
+        self.assertEqual(code, 0)
+        self.assertIn("ソ表".encode("utf-8"), output)
+
+    def test_files_stay_shift_jis_under_a_utf8_locale(self):
+        env = base_env(LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        del env["KELM_CONSOLE_CONVERSION"]
+        out, err, code = run(["-X", "-c", "SELECT 1 FROM nosuch"], env=env)
+        self.assertEqual(code, 1)
+        self.assertIn(b"nosuch", err)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,53 @@
+#include "terminal/core/startup_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* letters = "aAc:d:eEf:F:h:Hlno:p:P:qR:sStT:uU:v:VWxX?-";
+
+// Scans argv from the start; each step is the letter, and its argument after '='.
+std::string scan(std::vector<const char*> args, std::string* errors) {
+  std::vector<char*> argv;
+  for (const char* a : args) argv.push_back(const_cast<char*>(a));
+  option_scan = OptionScanState{};
+  testing::internal::CaptureStderr();
+  std::string steps;
+  int letter;
+  while ((letter = next_option_letter(static_cast<int>(argv.size()), argv.data(), letters)) != -1) {
+    steps += static_cast<char>(letter);
+    if (letter != '?' && option_scan.argument != nullptr)
+      steps += std::string("=") + option_scan.argument + " ";
+  }
+  *errors = testing::internal::GetCapturedStderr();
+  steps += "|" + std::to_string(option_scan.next_index);
+  return steps;
+}
+
+TEST(OptionScanner, BsdRules) {
+  struct Case {
+    std::vector<const char*> argv;
+    const char* steps;
+    const char* errors;
+  } cases[] = {
+      {{"kelmj", "-aq", "-c", "SELECT 1"}, "aqc=SELECT 1 |4", ""},
+      {{"kelmj", "-dmydb", "-Ux"}, "d=mydb U=x |3", ""},
+      {{"kelmj", "db", "-q"}, "|1", ""},                       // stops at a non-option
+      {{"kelmj", "-a", "--help", "-q"}, "a|3", ""},            // "--..." ends the options
+      {{"kelmj", "-", "x"}, "-|2", ""},                        // a lone "-" is the letter "-"
+      {{"kelmj", "-zq"}, "?q|2", "kelm: illegal option -- z\n"},
+      {{"kelmj", "-a:"}, "a?|2", "kelm: illegal option -- :\n"},
+      {{"kelmj", "-c"}, "?|2", "kelm: option requires an argument -- c\n"},
+      {{"kelmj", "-?"}, "?|2", ""},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_EQ(scan(c.argv, &errors), c.steps) << c.argv[1];
+    EXPECT_EQ(errors, c.errors) << c.argv[1];
+  }
+}
+
+}  // namespace
