@@ -1,0 +1,241 @@
+// The SQL help lookup and listing, and the defaults the usage text shows.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "terminal/output/help_texts.h"
+#include "terminal/output/sql_help_table.h"
+
+namespace {
+
+// The server's commands in the order the help table must keep.
+const std::vector<std::string> kCommandNames = {
+    "ABORT", "ALTER GROUP", "ALTER TABLE", "ALTER USER", "BEGIN", "CHECKPOINT", "CLOSE",
+    "CLUSTER", "COMMENT", "COMMIT", "COPY", "CREATE AGGREGATE", "CREATE CONSTRAINT TRIGGER",
+    "CREATE DATABASE", "CREATE FUNCTION", "CREATE GROUP", "CREATE INDEX", "CREATE LANGUAGE",
+    "CREATE OPERATOR", "CREATE RULE", "CREATE SEQUENCE", "CREATE TABLE", "CREATE TABLE AS",
+    "CREATE TRIGGER", "CREATE TYPE", "CREATE USER", "CREATE VIEW", "DECLARE", "DELETE",
+    "DROP AGGREGATE", "DROP DATABASE", "DROP FUNCTION", "DROP GROUP", "DROP INDEX",
+    "DROP LANGUAGE", "DROP OPERATOR", "DROP RULE", "DROP SEQUENCE", "DROP TABLE",
+    "DROP TRIGGER", "DROP TYPE", "DROP USER", "DROP VIEW", "END", "EXPLAIN", "FETCH", "GRANT",
+    "INSERT", "LISTEN", "LOAD", "LOCK", "MOVE", "NOTIFY", "REINDEX", "RESET", "REVOKE",
+    "ROLLBACK", "SELECT", "SELECT INTO", "SET", "SET CONSTRAINTS", "SET TRANSACTION", "SHOW",
+    "TRUNCATE", "UNLISTEN", "UPDATE", "VACUUM",
+};
+
+std::vector<std::string> names_starting_with(const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const std::string& name : kCommandNames) {
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+std::string sql_help_output(const char* topic) {
+  testing::internal::CaptureStdout();
+  print_sql_help(topic);
+  return testing::internal::GetCapturedStdout();
+}
+
+// The command names of the entries shown, in order.
+std::vector<std::string> shown_commands(const std::string& output) {
+  const std::string marker = "コマンド: ";
+  std::vector<std::string> names;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(marker, 0) == 0) names.push_back(line.substr(marker.size()));
+  }
+  return names;
+}
+
+TEST(SqlHelpTable, HoldsTheServerCommandsInOrderWithOneLineDescriptions) {
+  std::vector<std::string> names;
+  for (const SqlHelpEntry* entry = sql_help_table; entry->name != nullptr; ++entry) {
+    names.push_back(entry->name);
+    SCOPED_TRACE(entry->name);
+    ASSERT_NE(entry->description, nullptr);
+    ASSERT_NE(entry->synopsis, nullptr);
+    EXPECT_NE(entry->description[0], '\0');
+    EXPECT_EQ(std::strchr(entry->description, '\n'), nullptr);
+    const std::size_t length = std::strlen(entry->synopsis);
+    ASSERT_GT(length, 0u);
+    EXPECT_NE(entry->synopsis[length - 1], '\n');
+  }
+  EXPECT_EQ(names, kCommandNames);
+}
+
+TEST(SqlHelp, TopicSelectsEntriesByPrefixAndStopsAtAnExactName) {
+  struct Case {
+    const char* topic;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"select", {"SELECT"}},
+      {"SeLeCt", {"SELECT"}},
+      {"select ", {"SELECT", "SELECT INTO"}},
+      {"drop", names_starting_with("DROP ")},
+      {"create t", {"CREATE TABLE", "CREATE TABLE AS", "CREATE TRIGGER", "CREATE TYPE"}},
+      {"create table", {"CREATE TABLE"}},
+      {"CREATE TABLE ", {"CREATE TABLE", "CREATE TABLE AS"}},
+      {"set", {"SET"}},
+      {"set  ", {"SET", "SET CONSTRAINTS", "SET TRANSACTION"}},
+      {"se", {"SELECT", "SELECT INTO", "SET", "SET CONSTRAINTS", "SET TRANSACTION"}},
+      {"*", kCommandNames},
+      {"* ", {}},
+      {"drop\t", {}},
+      {"vacuum full", {}},
+      {"nosuch", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("topic '") + c.topic + "'");
+    EXPECT_EQ(shown_commands(sql_help_output(c.topic)), c.shown);
+  }
+  EXPECT_EQ(names_starting_with("DROP ").size(), 14u);
+}
+
+TEST(SqlHelp, WritesNameDescriptionAndSynopsisOfEachEntry) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"abort",
+       "コマンド: ABORT\n説明: 現在のトランザクションを中断する\n書式:\n"
+       "ABORT [ WORK | TRANSACTION ]\n\n"},
+      {"Alter Group",
+       "コマンド: ALTER GROUP\n説明: グループに対してユーザを追加／削除する\n書式:\n"
+       "ALTER GROUP グループ名 ADD USER ユーザ名 [, ... ]\n"
+       "ALTER GROUP グループ名 DROP USER ユーザ名 [, ... ]\n\n"},
+      {"SET",
+       "コマンド: SET\n説明: 実行時パラメータを設定する\n書式:\n"
+       "SET 変数名 { TO | = } { 値 | '値' | DEFAULT }\n"
+       "SET TIME ZONE { 'タイムゾーン' | LOCAL | DEFAULT }\n\n"},
+  };
+  for (const auto& [topic, expected] : cases) {
+    SCOPED_TRACE(topic);
+    EXPECT_EQ(sql_help_output(topic), expected);
+  }
+}
+
+TEST(SqlHelp, UnknownTopicIsShownWithoutItsTrailingBlanks) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"nosuch", "nosuch"},
+      {"nosuch   ", "nosuch"},
+      {"no such\t", "no such\t"},
+      {"* ", "*"},
+  };
+  for (const auto& [topic, shown] : cases) {
+    SCOPED_TRACE(std::string("topic '") + topic + "'");
+    EXPECT_EQ(sql_help_output(topic),
+              std::string("No help available for '") + shown +
+                  "'.\nTry \\h with no arguments to see available help.\n");
+  }
+}
+
+TEST(SqlHelp, WithoutTopicListsAllNamesInThreeColumnsFilledDownwards) {
+  const std::size_t rows = 23;
+  std::string expected = "Available help:\n";
+  for (std::size_t i = 0; i < rows; ++i) {
+    char row[128];
+    std::snprintf(row, sizeof row, "  %-26s%-26s", kCommandNames[i].c_str(),
+                  kCommandNames[i + rows].c_str());
+    expected += row;
+    if (i + 2 * rows < kCommandNames.size()) {
+      std::snprintf(row, sizeof row, "%-26s", kCommandNames[i + 2 * rows].c_str());
+      expected += row;
+    }
+    expected += "\n";
+  }
+  const std::string listing = sql_help_output(nullptr);
+  EXPECT_EQ(listing, expected);
+  EXPECT_EQ(sql_help_output(""), expected);
+  // Rows 0 to 20 hold three names, the last two rows two.
+  EXPECT_TRUE(listing.ends_with("\n  CREATE SEQUENCE           END                       VACUUM"
+                          "                    \n  CREATE TABLE              EXPLAIN"
+                          "                   \n  CREATE TABLE AS           FETCH"
+                          "                     \n"));
+}
+
+// Sets or unsets environment variables for one scope and restores them after.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(const std::vector<std::pair<const char*, const char*>>& settings) {
+    for (const auto& [name, value] : settings) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      if (value != nullptr) {
+        setenv(name, value, 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(Usage, DefaultsComeFromTheEnvironment) {
+  struct Case {
+    const char* pgdatabase;
+    const char* user;
+    const char* pghost;
+    const char* pgport;
+    const char* pguser;
+    std::string database_line, host_line, port_line, user_line;
+  };
+  const std::vector<Case> cases = {
+      {"db1", "os1", "/tmp/sock", "6543", "pg1",
+       "  -d <dbname> 接続したいデータベース名(デフォルト: db1)\n",
+       "  -h <host>    データベースサーバのホスト名 (デフォルト: /tmp/sock)\n",
+       "  -p <port>    データベースサーバのポート番号を指定(デフォルト：6543)\n",
+       "  -U <username>\tデータベースのユーザ名を指定 (デフォルト: pg1)\n"},
+      {nullptr, "os1", nullptr, nullptr, nullptr,
+       "  -d <dbname> 接続したいデータベース名(デフォルト: os1)\n",
+       "  -h <host>    データベースサーバのホスト名 (デフォルト: Unix ドメインソケット)\n",
+       "  -p <port>    データベースサーバのポート番号を指定(デフォルト：ソース埋め込み)\n",
+       "  -U <username>\tデータベースのユーザ名を指定 (デフォルト: os1)\n"},
+      {nullptr, nullptr, nullptr, nullptr, nullptr,
+       "  -d <dbname> 接続したいデータベース名(デフォルト: ?)\n",
+       "  -h <host>    データベースサーバのホスト名 (デフォルト: Unix ドメインソケット)\n",
+       "  -p <port>    データベースサーバのポート番号を指定(デフォルト：ソース埋め込み)\n",
+       "  -U <username>\tデータベースのユーザ名を指定 (デフォルト: ?)\n"},
+      // Set but empty still counts as set.
+      {"", "os1", nullptr, nullptr, "",
+       "  -d <dbname> 接続したいデータベース名(デフォルト: )\n",
+       "  -h <host>    データベースサーバのホスト名 (デフォルト: Unix ドメインソケット)\n",
+       "  -p <port>    データベースサーバのポート番号を指定(デフォルト：ソース埋め込み)\n",
+       "  -U <username>\tデータベースのユーザ名を指定 (デフォルト: )\n"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnvironment environment({{"PGDATABASE", c.pgdatabase},
+                                   {"USER", c.user},
+                                   {"PGHOST", c.pghost},
+                                   {"PGPORT", c.pgport},
+                                   {"PGUSER", c.pguser}});
+    testing::internal::CaptureStdout();
+    print_usage();
+    const std::string usage = testing::internal::GetCapturedStdout();
+    SCOPED_TRACE(usage);
+    // Each default line sits between the option lines around it.
+    EXPECT_NE(usage.find("\n" + c.database_line + "  -e  "), std::string::npos);
+    EXPECT_NE(usage.find("\n" + c.host_line + "  -H  "), std::string::npos);
+    EXPECT_NE(usage.find("\n" + c.port_line + "  -P var"), std::string::npos);
+    EXPECT_NE(usage.find("\n" + c.user_line + "  -v name"), std::string::npos);
+  }
+}
+
+}  // namespace
