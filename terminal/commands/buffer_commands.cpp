@@ -1,0 +1,79 @@
+// The query buffer commands: \p \r \g \w \e.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/runtime.h"
+#include "terminal/commands/command_table.h"
+#include "terminal/commands/shell_escape.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+bool report_no_query_buffer() {
+  report_error("クエリーバッファがありません。\n");
+  return false;
+}
+
+void report_target_error(const std::string& target) {
+  const int error = errno;
+  report_error("%s: %s\n", target.c_str(), std::strerror(error));
+}
+
+bool write_buffer_to(const std::string& target, const std::string& buffer) {
+  const bool to_pipe = target[0] == '|';
+  errno = 0;
+  FILE* stream = to_pipe ? pipe_open(target.c_str() + 1, "w") : std::fopen(target.c_str(), "w");
+  if (stream == nullptr) {
+    report_target_error(target);
+    return false;
+  }
+  if (!buffer.empty()) std::fprintf(stream, "%s\n", buffer.c_str());
+  const int closed = to_pipe ? pipe_close(stream) : std::fclose(stream);
+  if (closed == -1) {
+    report_target_error(target);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CommandStatus print_buffer_command(CommandCall& call) {
+  if (call.query_buffer != nullptr && !call.query_buffer->empty()) {
+    std::printf("%s\n", call.query_buffer->c_str());
+  } else if (!call.quiet) {
+    std::puts("Query buffer is empty.");
+  }
+  std::fflush(stdout);
+  return CommandDone;
+}
+
+CommandStatus reset_buffer_command(CommandCall& call) {
+  if (call.query_buffer != nullptr) call.query_buffer->clear();
+  if (!call.quiet) std::puts("Query buffer reset (cleared).");
+  return CommandDone;
+}
+
+// The input loop sends the buffer; the result goes to the target once.
+CommandStatus send_buffer_command(CommandCall& call) {
+  terminal.once_output_target = next_argument(call);
+  return SendBuffer;
+}
+
+CommandStatus write_buffer_command(CommandCall& call) {
+  const std::optional<std::string> target = next_argument(call);
+  if (call.query_buffer == nullptr) return status_of(report_no_query_buffer());
+  if (!target) return report_missing_argument(call);
+  return status_of(write_buffer_to(*target, *call.query_buffer));
+}
+
+CommandStatus edit_buffer_command(CommandCall& call) {
+  const std::optional<std::string> file_name = next_argument(call);
+  if (call.query_buffer == nullptr) return status_of(report_no_query_buffer());
+  const bool edited = edit_query_buffer(file_name ? file_name->c_str() : nullptr, call.query_buffer);
+  return edited ? BufferEdited : CommandFailed;
+}

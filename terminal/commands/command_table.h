@@ -1,0 +1,100 @@
+#pragma once
+// The terminal's command vocabulary: one row per command name, read by the
+// dispatcher to find a command, to scan its arguments and to report surplus ones.
+
+#include <optional>
+#include <string>
+
+#include "terminal/commands/argument_scanner.h"
+#include "terminal/commands/command_status.h"
+
+// How a command's row matches the typed name.
+enum NameMatch {
+  MatchExact,       // byte for byte
+  MatchIgnoreCase,  // "copy" in any letter case
+  MatchPrefix,      // families: every name that begins with the row's name
+};
+
+// How a command reads the text after its name.
+enum ArgumentMode {
+  NoArguments,
+  PlainArguments,       // ScanPlain
+  IdentifierArguments,  // ScanIdentifier (SQL names)
+  TargetArguments,      // ScanTarget (a file or "|command")
+  RawArguments,         // the whole text, unscanned; nothing is left for surplus scanning
+};
+
+struct CommandEntry;
+
+// One run of one command. cursor walks a private copy of the argument text.
+struct CommandCall {
+  const CommandEntry* entry;
+  const char* name;       // as typed: messages and families read it
+  const char* arguments;  // start of the private copy, or null when there is no text
+  const char* cursor;
+  std::string* query_buffer;
+  bool quiet;
+};
+
+using CommandHandler = CommandStatus (*)(CommandCall& call);
+
+struct CommandEntry {
+  const char* name;
+  NameMatch match;
+  ArgumentMode mode;
+  CommandHandler handler;
+};
+
+// The row for a typed name, or null when the name is not a command.
+const CommandEntry* find_command(const char* name);
+
+// The next argument, scanned the way the command's row says.
+std::optional<std::string> next_argument(CommandCall& call, char* quote_kind = nullptr);
+
+// The status of a command whose result is its operation's success.
+inline CommandStatus status_of(bool succeeded) {
+  return succeeded ? CommandDone : CommandFailed;
+}
+
+// "\name: 必要な引数がありません。" and CommandFailed.
+CommandStatus report_missing_argument(const CommandCall& call);
+
+// Handlers, one family per file.
+CommandStatus quit_command(CommandCall& call);
+CommandStatus print_buffer_command(CommandCall& call);
+CommandStatus reset_buffer_command(CommandCall& call);
+CommandStatus send_buffer_command(CommandCall& call);
+CommandStatus write_buffer_command(CommandCall& call);
+CommandStatus edit_buffer_command(CommandCall& call);
+
+CommandStatus set_command(CommandCall& call);
+CommandStatus unset_command(CommandCall& call);
+CommandStatus echo_command(CommandCall& call);
+CommandStatus query_echo_command(CommandCall& call);
+CommandStatus encoding_command(CommandCall& call);
+
+CommandStatus output_command(CommandCall& call);
+CommandStatus toggle_aligned_command(CommandCall& call);
+CommandStatus title_command(CommandCall& call);
+CommandStatus field_separator_command(CommandCall& call);
+CommandStatus toggle_html_command(CommandCall& call);
+CommandStatus tuples_only_command(CommandCall& call);
+CommandStatus table_attributes_command(CommandCall& call);
+CommandStatus expanded_command(CommandCall& call);
+CommandStatus pset_command(CommandCall& call);
+
+CommandStatus command_help_command(CommandCall& call);
+CommandStatus sql_help_command(CommandCall& call);
+CommandStatus copyright_command(CommandCall& call);
+
+CommandStatus include_command(CommandCall& call);
+CommandStatus save_history_command(CommandCall& call);
+
+CommandStatus describe_family_command(CommandCall& call);
+CommandStatus list_databases_command(CommandCall& call);
+CommandStatus list_permissions_command(CommandCall& call);
+
+CommandStatus connect_command(CommandCall& call);
+CommandStatus client_copy_command(CommandCall& call);
+CommandStatus shell_command(CommandCall& call);
+CommandStatus large_object_family_command(CommandCall& call);

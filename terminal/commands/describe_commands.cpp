@@ -1,0 +1,66 @@
+// The \d family, \l and \z: routing to the catalog lists.
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "terminal/catalog/object_lists.h"
+#include "terminal/catalog/relation_lists.h"
+#include "terminal/catalog/table_details.h"
+#include "terminal/commands/command_table.h"
+#include "terminal/commands/large_objects.h"
+
+namespace {
+
+bool names_verbose_form(const char* name) {
+  return std::strchr(name, '+') != nullptr;
+}
+
+}  // namespace
+
+// The second letter of the name selects the list; "+" anywhere asks for the verbose form.
+CommandStatus describe_family_command(CommandCall& call) {
+  const std::optional<std::string> argument = next_argument(call);
+  const char* pattern = argument ? argument->c_str() : nullptr;
+  const bool verbose = names_verbose_form(call.name);
+  const char* letters = call.name + 1;
+
+  switch (letters[0]) {
+    case '\0':
+    case '+':
+      return status_of(pattern != nullptr ? describe_relation(pattern, verbose)
+                                          : list_relations("tvs", nullptr, verbose));
+    case 'S':
+    case 'i':
+    case 's':
+    case 't':
+    case 'v':
+      return status_of(list_relations(letters, pattern, verbose));
+    case 'T':
+      return status_of(list_types(pattern, verbose));
+    case 'a':
+      return status_of(list_aggregates(pattern));
+    case 'd':
+      return status_of(list_comments(pattern));
+    case 'f':
+      return status_of(list_functions(pattern, verbose));
+    case 'l':
+      return status_of(lo_list_command());
+    case 'o':
+      return status_of(list_operators(pattern));
+    case 'p':
+      return status_of(list_permissions(pattern));
+    default:
+      // The one-letter retry then describes the relation named by the rest.
+      return NotACommand;
+  }
+}
+
+CommandStatus list_databases_command(CommandCall& call) {
+  return status_of(list_databases(names_verbose_form(call.name)));
+}
+
+CommandStatus list_permissions_command(CommandCall& call) {
+  const std::optional<std::string> pattern = next_argument(call);
+  return status_of(list_permissions(pattern ? pattern->c_str() : nullptr));
+}

@@ -1,0 +1,122 @@
+#include "terminal/commands/dispatcher.h"
+
+#include <libpq-fe.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "terminal/commands/command_table.h"
+#include "terminal/core/input_loop.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+bool ends_command_name(char c) {
+  return c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\\';
+}
+
+// Stepped by whole characters, so a Shift_JIS trail byte 0x5C never ends the name.
+std::size_t command_name_length(const char* line) {
+  std::size_t length = 0;
+  while (!ends_command_name(line[length])) {
+    const int character_length = PQmblen(line + length, terminal.client_encoding);
+    std::size_t step = 1;
+    while (step < static_cast<std::size_t>(character_length) && line[length + step] != '\0') {
+      ++step;
+    }
+    length += step;
+  }
+  return length;
+}
+
+void report_unknown_command(const char* name) {
+  if (terminal.input_is_interactive) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "\\%s は無効なコマンドです。\\? でヘルプをごらんください。\n", name);
+  } else {
+    report_error("\\%s は無効なコマンドです。\n", name);
+  }
+}
+
+// Scanned in every case so that back-quoted commands among them still run.
+void report_surplus_arguments(CommandCall& call, CommandStatus status) {
+  while (std::optional<std::string> surplus = scan_argument(call.cursor, ScanPlain)) {
+    if (status != NotACommand) {
+      report_error("\\%s: 余分な引数 '%s' は無視されます。\n", call.name, surplus->c_str());
+    }
+  }
+}
+
+}  // namespace
+
+CommandStatus dispatch_backslash_command(const char* line, std::string* query_buffer,
+                                         const char** end_position) {
+  const std::size_t name_length = command_name_length(line);
+  const std::string name(line, name_length);
+  const char* separator = line + name_length;
+  const char* arguments = nullptr;
+  const char* stop = nullptr;
+  if (*separator == '\\') {
+    stop = separator[1] == '\\' ? separator + 2 : separator;
+  } else if (*separator != '\0') {
+    arguments = separator + 1;
+  }
+
+  const char* command_stop = nullptr;
+  CommandStatus status = run_named_command(name.c_str(), arguments, &command_stop, query_buffer);
+  if (status == NotACommand && !name.empty()) {
+    // The old one-letter form: \ofile is \o file.
+    const std::string letter(1, name[0]);
+    status = run_named_command(letter.c_str(), line + 1, &command_stop, query_buffer);
+  }
+  if (status == NotACommand) {
+    report_unknown_command(name.c_str());
+    status = CommandFailed;
+  }
+
+  if (command_stop != nullptr) stop = command_stop;
+  // A double backslash separates a command from query text that follows it.
+  if (stop != nullptr && stop[0] == '\\' && stop[1] == '\\') stop += 2;
+  if (end_position != nullptr) *end_position = stop != nullptr ? stop : line + std::strlen(line);
+  return status;
+}
+
+CommandStatus run_named_command(const char* name, const char* arguments,
+                                const char** end_position, std::string* query_buffer) {
+  const std::string text = arguments != nullptr ? arguments : "";
+  const char* copy = arguments != nullptr ? text.c_str() : nullptr;
+  CommandCall call{nullptr, name, copy, copy, query_buffer, terminal_flag("QUIET")};
+
+  CommandStatus status = NotACommand;
+  if (const CommandEntry* entry = find_command(name)) {
+    call.entry = entry;
+    status = entry->handler(call);
+    if (entry->mode == RawArguments && copy != nullptr) call.cursor = copy + text.size();
+  }
+  report_surplus_arguments(call, status);
+
+  if (end_position != nullptr) {
+    *end_position = call.cursor != nullptr ? arguments + (call.cursor - copy) : nullptr;
+  }
+  return status;
+}
+
+int run_script_file(const char* file_name) {
+  if (file_name == nullptr) return 1;
+  FILE* stream = std::fopen(file_name, "r");
+  if (stream == nullptr) {
+    const int error = errno;
+    report_error("%s: %s\n", file_name, std::strerror(error));
+    return 1;
+  }
+  std::optional<std::string> outer_script = terminal.input_file_name;
+  terminal.input_file_name = file_name;
+  const int result = run_input_loop(stream);
+  terminal.input_file_name = std::move(outer_script);
+  std::fclose(stream);
+  return result;
+}

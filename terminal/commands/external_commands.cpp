@@ -1,0 +1,13 @@
+// Raw commands handed on whole: \copy and \!.
+
+#include "terminal/commands/client_copy.h"
+#include "terminal/commands/command_table.h"
+#include "terminal/commands/shell_escape.h"
+
+CommandStatus client_copy_command(CommandCall& call) {
+  return status_of(run_client_copy(call.arguments));
+}
+
+CommandStatus shell_command(CommandCall& call) {
+  return status_of(run_shell_command(call.arguments));
+}

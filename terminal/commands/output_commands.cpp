@@ -1,0 +1,65 @@
+// Where results go and how they look: \o and the print-setting commands.
+
+#include <optional>
+#include <string>
+
+#include "terminal/commands/command_table.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/output/print_settings.h"
+
+namespace {
+
+CommandStatus apply(const CommandCall& call, const char* option, const char* value) {
+  return status_of(apply_print_setting(option, value, terminal.print_options, call.quiet));
+}
+
+// For the settings whose one optional argument is the new value.
+CommandStatus apply_argument(CommandCall& call, const char* option) {
+  const std::optional<std::string> value = next_argument(call);
+  return apply(call, option, value ? value->c_str() : nullptr);
+}
+
+}  // namespace
+
+CommandStatus output_command(CommandCall& call) {
+  const std::optional<std::string> target = next_argument(call);
+  return status_of(set_query_output(target ? target->c_str() : nullptr));
+}
+
+CommandStatus toggle_aligned_command(CommandCall& call) {
+  const bool aligned = terminal.print_options.table.format == FormatAligned;
+  return apply(call, "format", aligned ? "unaligned" : "aligned");
+}
+
+CommandStatus toggle_html_command(CommandCall& call) {
+  const bool html = terminal.print_options.table.format == FormatHtml;
+  return apply(call, "format", html ? "aligned" : "html");
+}
+
+CommandStatus title_command(CommandCall& call) {
+  return apply_argument(call, "title");
+}
+
+CommandStatus field_separator_command(CommandCall& call) {
+  return apply_argument(call, "fieldsep");
+}
+
+CommandStatus table_attributes_command(CommandCall& call) {
+  return apply_argument(call, "tableattr");
+}
+
+CommandStatus tuples_only_command(CommandCall& call) {
+  return apply(call, "tuples_only", nullptr);
+}
+
+CommandStatus expanded_command(CommandCall& call) {
+  return apply(call, "expanded", nullptr);
+}
+
+CommandStatus pset_command(CommandCall& call) {
+  const std::optional<std::string> option = next_argument(call);
+  if (!option) return report_missing_argument(call);
+  const std::optional<std::string> value = next_argument(call);
+  return apply(call, option->c_str(), value ? value->c_str() : nullptr);
+}

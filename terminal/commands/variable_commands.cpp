@@ -1,0 +1,93 @@
+// Variables and echoing: \set \unset \echo \qecho \encoding.
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "terminal/commands/command_table.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+void list_variables() {
+  const VariableStore* store = terminal.variables.get();
+  if (store == nullptr || store->entries.empty()) return;
+  // The head entry anchors the list and is never shown.
+  for (auto entry = std::next(store->entries.begin()); entry != store->entries.end(); ++entry) {
+    std::printf("%s = '%s'\n", entry->name.c_str(), entry->value.c_str());
+  }
+}
+
+// Only an unquoted -n is the option; a quoted one is a word like any other.
+void echo_arguments(CommandCall& call, FILE* stream) {
+  bool newline = true;
+  bool first = true;
+  char quote_kind = 0;
+  while (std::optional<std::string> word = next_argument(call, &quote_kind)) {
+    if (quote_kind == 0 && *word == "-n") {
+      newline = false;
+      continue;
+    }
+    if (!first) std::fputc(' ', stream);
+    std::fputs(word->c_str(), stream);
+    first = false;
+  }
+  if (newline) std::fputc('\n', stream);
+}
+
+}  // namespace
+
+CommandStatus set_command(CommandCall& call) {
+  const std::optional<std::string> name = next_argument(call);
+  if (!name) {
+    list_variables();
+    return CommandDone;
+  }
+  std::string value;
+  while (std::optional<std::string> word = next_argument(call)) value += *word;
+  if (!variable_set(terminal.variables.get(), name->c_str(), value.c_str())) {
+    report_error("\\%s: エラー\n", call.name);
+    return CommandFailed;
+  }
+  return CommandDone;
+}
+
+CommandStatus unset_command(CommandCall& call) {
+  const std::optional<std::string> name = next_argument(call);
+  if (!name) return report_missing_argument(call);
+  if (!variable_delete(terminal.variables.get(), name->c_str())) {
+    report_error("\\%s: エラー\n", call.name);
+    return CommandFailed;
+  }
+  return CommandDone;
+}
+
+CommandStatus echo_command(CommandCall& call) {
+  echo_arguments(call, stdout);
+  return CommandDone;
+}
+
+CommandStatus query_echo_command(CommandCall& call) {
+  echo_arguments(call, terminal.query_output);
+  return CommandDone;
+}
+
+CommandStatus encoding_command(CommandCall& call) {
+  const std::optional<std::string> encoding = next_argument(call);
+  if (!encoding) {
+    std::printf("%s\n", pg_encoding_to_char(terminal.client_encoding));
+    return CommandDone;
+  }
+  if (PQsetClientEncoding(terminal.connection.get(), encoding->c_str()) == -1) {
+    report_error("%s: 無効なエンコーディング名です。\n", encoding->c_str());
+    return CommandDone;
+  }
+  terminal.client_encoding = PQclientEncoding(terminal.connection.get());
+  variable_set(terminal.variables.get(), "ENCODING", pg_encoding_to_char(terminal.client_encoding));
+  return CommandDone;
+}

@@ -1,0 +1,348 @@
+// The backslash-command dispatcher without a server: command lines and what they
+// return, print and leave for the input loop; variables, echo and print settings.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include "terminal/commands/dispatcher.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+const char kMissingArgument[] = "必要な引数がありません。\n";
+
+class DispatcherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    terminal.variables = variable_store_create();
+    terminal.client_encoding = pg_char_to_encoding("SJIS");
+    terminal.print_options = QueryFormatOptions{};
+    terminal.print_options.table.field_separator = "|";
+    terminal.print_options.table.record_separator = "\n";
+    terminal.once_output_target.reset();
+    terminal.input_is_interactive = false;
+    terminal.input_file_name.reset();
+    terminal.input_line_number = 0;
+    terminal.program_name = "kelmj";
+    folder = std::filesystem::temp_directory_path() /
+             ("kelm_dispatcher_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+  }
+  void TearDown() override {
+    terminal.variables.reset();
+    terminal.once_output_target.reset();
+    std::filesystem::remove_all(folder);
+  }
+
+  struct Outcome {
+    CommandStatus status;
+    std::string rest;  // the line text from the resume position on
+    std::string out;
+    std::string err;
+  };
+
+  static Outcome dispatch(const char* line, std::string* buffer = nullptr) {
+    Outcome outcome;
+    const char* end = nullptr;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    outcome.status = dispatch_backslash_command(line, buffer, &end);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    outcome.out = ::testing::internal::GetCapturedStdout();
+    outcome.err = ::testing::internal::GetCapturedStderr();
+    outcome.rest = end != nullptr ? end : "(no resume position)";
+    return outcome;
+  }
+
+  static std::string variable(const char* name) {
+    const char* value = terminal_variable(name);
+    return value != nullptr ? value : "(unset)";
+  }
+
+  static std::string read_file(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path folder;
+};
+
+struct LineCase {
+  const char* line;
+  const char* buffer;  // null: no query buffer
+  CommandStatus status;
+  const char* rest;
+  const char* out;
+  const char* err;
+};
+
+TEST_F(DispatcherTest, CommandLinesGiveStatusResumePositionAndOutput) {
+  const std::vector<LineCase> cases = {
+      {"p", "select 1", CommandDone, "", "select 1\n", ""},
+      {"p", "", CommandDone, "", "Query buffer is empty.\n", ""},
+      {"print", nullptr, CommandDone, "", "Query buffer is empty.\n", ""},
+      // A backslash ends the command; the input loop goes on at it.
+      {"p\\g", "x", CommandDone, "\\g", "x\n", ""},
+      // A double backslash hands the rest of the line back as query text.
+      {"echo a \\\\ select 1", nullptr, CommandDone, " select 1", "a\n", ""},
+      {"p\\\\select 1", "x", CommandDone, "select 1", "x\n", ""},
+      // A backslash inside a word does not end it.
+      {"echo a\\p", nullptr, CommandDone, "", "a\\p\n", ""},
+      {"echo a \\p", nullptr, CommandDone, "\\p", "a\n", ""},
+      {"echo a -n b", nullptr, CommandDone, "", "a b", ""},
+      {"echo -n", nullptr, CommandDone, "", "", ""},
+      {"echo '-n' \"-n\" b", nullptr, CommandDone, "", "-n \"-n\" b\n", ""},
+      {"echo 'it\\'s' \"x y\"", nullptr, CommandDone, "", "it's \"x y\"\n", ""},
+      {"echo", nullptr, CommandDone, "", "\n", ""},
+      {"q", nullptr, QuitLoop, "", "", ""},
+      {"quit", "select 1", QuitLoop, "", "", ""},
+      {"q extra", nullptr, QuitLoop, "", "", "\\q: 余分な引数 'extra' は無視されます。\n"},
+      // Back-quoted surplus arguments still run.
+      {"p `echo hi` two", "", CommandDone, "", "Query buffer is empty.\n",
+       "\\p: 余分な引数 'hi' は無視されます。\n\\p: 余分な引数 'two' は無視されます。\n"},
+      {"r", nullptr, CommandDone, "", "Query buffer reset (cleared).\n", ""},
+      {"", nullptr, CommandFailed, "", "", "\\ は無効なコマンドです。\n"},
+      {"yes", nullptr, CommandFailed, "", "", "\\yes は無効なコマンドです。\n"},
+      {"yes no \\p", nullptr, CommandFailed, "\\p", "", "\\yes は無効なコマンドです。\n"},
+      {"pset", nullptr, CommandFailed, "", "", "\\pset: 必要な引数がありません。\n"},
+      {"i", nullptr, CommandFailed, "", "", "\\i: 問い合わせの引数が足りません。\n"},
+      {"unset", nullptr, CommandFailed, "", "", "\\unset: 必要な引数がありません。\n"},
+      {"unset a-b", nullptr, CommandFailed, "", "", "\\unset: エラー\n"},
+      {"unset never_set", nullptr, CommandDone, "", "", ""},
+      {"set 1-x y", nullptr, CommandFailed, "", "", "\\set: エラー\n"},
+      {"w", nullptr, CommandFailed, "", "", "クエリーバッファがありません。\n"},
+      {"w", "select 1", CommandFailed, "", "", "\\w: 必要な引数がありません。\n"},
+      {"e", nullptr, CommandFailed, "", "", "クエリーバッファがありません。\n"},
+      {"s", nullptr, CommandFailed, "", "", ""},
+      {"s history.txt", nullptr, CommandFailed, "", "", ""},
+      {"encoding", nullptr, CommandDone, "", "SJIS\n", ""},
+      {"encoding NO_SUCH", nullptr, CommandDone, "", "", "NO_SUCH: 無効なエンコーディング名です。\n"},
+      // An unterminated quote drops the rest of the line; the command sees no argument.
+      {"pset 'format", nullptr, CommandFailed, "", "",
+       "行末でパースエラーを検出しました。\n\\pset: 必要な引数がありません。\n"},
+      // Raw commands take the whole text; nothing is left over.
+      {"copy a b c \\p", nullptr, CommandFailed, "", "", "\\copy: このコマンドはまだ使えません。\n"},
+      {"COPY a", nullptr, CommandFailed, "", "", "\\copy: このコマンドはまだ使えません。\n"},
+      {"Copy a", nullptr, CommandFailed, "", "", "\\copy: このコマンドはまだ使えません。\n"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string buffer = c.buffer != nullptr ? c.buffer : "";
+    const Outcome outcome = dispatch(c.line, c.buffer != nullptr ? &buffer : nullptr);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.rest, c.rest);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+  }
+}
+
+TEST_F(DispatcherTest, UnknownCommandAtTheConsoleHintsAtHelpWithoutScriptPosition) {
+  terminal.input_is_interactive = true;
+  terminal.input_file_name = "script.sql";
+  EXPECT_EQ(dispatch("yes").err, "\\yes は無効なコマンドです。\\? でヘルプをごらんください。\n");
+  terminal.input_is_interactive = false;
+  terminal.input_line_number = 7;
+  EXPECT_EQ(dispatch("yes").err, "kelmj:script.sql:7: \\yes は無効なコマンドです。\n");
+}
+
+TEST_F(DispatcherTest, QuietSilencesBufferConfirmationsOnly) {
+  variable_set_bool(terminal.variables.get(), "QUIET");
+  std::string buffer = "select 1";
+  EXPECT_EQ(dispatch("r", &buffer).out, "");
+  EXPECT_EQ(buffer, "");
+  EXPECT_EQ(dispatch("p", &buffer).out, "");
+  buffer = "select 2";
+  EXPECT_EQ(dispatch("p", &buffer).out, "select 2\n");
+}
+
+TEST_F(DispatcherTest, SetJoinsWordsAndListsInOrderOfCreation) {
+  EXPECT_EQ(dispatch("set zeta a b c").status, CommandDone);
+  EXPECT_EQ(variable("zeta"), "abc");
+  dispatch("set alpha 'two words'");
+  dispatch("set empty");
+  dispatch("set zeta again");  // replaced in place, keeps its place
+  EXPECT_EQ(variable("empty"), "");
+  EXPECT_EQ(dispatch("set").out, "zeta = 'again'\nalpha = 'two words'\nempty = ''\n");
+
+  EXPECT_EQ(dispatch("unset alpha").status, CommandDone);
+  EXPECT_EQ(variable("alpha"), "(unset)");
+  EXPECT_EQ(dispatch("set").out, "zeta = 'again'\nempty = ''\n");
+  // A variable reference is one argument, blanks and all.
+  dispatch("set copy :zeta");
+  EXPECT_EQ(variable("copy"), "again");
+}
+
+TEST_F(DispatcherTest, QueryEchoWritesToTheQueryOutput) {
+  const std::filesystem::path path = folder / "qecho.txt";
+  FILE* stream = std::fopen(path.c_str(), "w");
+  ASSERT_NE(stream, nullptr);
+  terminal.query_output = stream;
+  const Outcome outcome = dispatch("qecho hello -n world");
+  terminal.query_output = stdout;
+  std::fclose(stream);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(read_file(path), "hello world");
+}
+
+TEST_F(DispatcherTest, SendBufferSetsOrClearsTheOnceOnlyTarget) {
+  std::string buffer = "select 1";
+  EXPECT_EQ(dispatch("g out.txt", &buffer).status, SendBuffer);
+  EXPECT_EQ(terminal.once_output_target.value_or("(none)"), "out.txt");
+  const Outcome piped = dispatch("g | sort -r \\p", &buffer);
+  EXPECT_EQ(terminal.once_output_target.value_or("(none)"), "| sort -r \\p");
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.rest, "");
+  EXPECT_EQ(dispatch("g", &buffer).status, SendBuffer);
+  EXPECT_FALSE(terminal.once_output_target.has_value());
+}
+
+TEST_F(DispatcherTest, WriteSendsTheBufferToAFileOrAPipe) {
+  std::string buffer = "select 1;";
+  const std::filesystem::path file = folder / "buffer.sql";
+  const std::string to_file = "w " + file.string();
+  EXPECT_EQ(dispatch(to_file.c_str(), &buffer).status, CommandDone);
+  EXPECT_EQ(read_file(file), "select 1;\n");
+
+  const std::filesystem::path piped = folder / "piped.sql";
+  const std::string to_pipe = "w |tr a-z A-Z > " + piped.string();
+  EXPECT_EQ(dispatch(to_pipe.c_str(), &buffer).status, CommandDone);
+  EXPECT_EQ(read_file(piped), "SELECT 1;\n");
+
+  std::string empty;
+  EXPECT_EQ(dispatch(to_file.c_str(), &empty).status, CommandDone);
+  EXPECT_EQ(read_file(file), "");
+
+  const std::string bad = "w " + (folder / "missing" / "x.sql").string();
+  const Outcome failed = dispatch(bad.c_str(), &buffer);
+  EXPECT_EQ(failed.status, CommandFailed);
+  EXPECT_EQ(failed.err, (folder / "missing" / "x.sql").string() + ": No such file or directory\n");
+}
+
+TEST_F(DispatcherTest, PrintSettingCommandsChangeTheTerminalsOptions) {
+  const TableFormatOptions& table = terminal.print_options.table;
+  variable_set_bool(terminal.variables.get(), "QUIET");
+  dispatch("a");
+  EXPECT_EQ(table.format, FormatUnaligned);
+  dispatch("a");
+  EXPECT_EQ(table.format, FormatAligned);
+  dispatch("H");
+  EXPECT_EQ(table.format, FormatHtml);
+  dispatch("html");
+  EXPECT_EQ(table.format, FormatAligned);
+  dispatch("x");
+  EXPECT_TRUE(table.expanded);
+  dispatch("t");
+  EXPECT_TRUE(table.tuples_only);
+  dispatch("f ;");
+  EXPECT_EQ(table.field_separator.value_or(""), ";");
+  dispatch("T border=0");
+  EXPECT_EQ(table.table_attributes.value_or("(none)"), "border=0");
+  dispatch("T");
+  EXPECT_FALSE(table.table_attributes.has_value());
+  dispatch("pset border 3");
+  EXPECT_EQ(table.border, 3);
+  dispatch("pset format l");
+  EXPECT_EQ(table.format, FormatLatex);
+  dispatch("pset null (null)");
+  EXPECT_EQ(terminal.print_options.null_display.value_or(""), "(null)");
+  // The one-letter retry: a quoted title straight after C.
+  dispatch("C'My title'");
+  EXPECT_EQ(terminal.print_options.title.value_or("(none)"), "My title");
+  dispatch("C");
+  EXPECT_FALSE(terminal.print_options.title.has_value());
+
+  EXPECT_EQ(dispatch("pset format x").status, CommandFailed);
+  EXPECT_EQ(table.format, FormatLatex);
+  EXPECT_EQ(dispatch("pset Format html").status, CommandFailed);
+  const Outcome extra = dispatch("x on");
+  EXPECT_EQ(extra.status, CommandDone);
+  EXPECT_EQ(extra.err, "\\x: 余分な引数 'on' は無視されます。\n");
+}
+
+TEST_F(DispatcherTest, PrintSettingConfirmationsUnlessQuiet) {
+  EXPECT_EQ(dispatch("a").out, "出力フォーマットは unaligned です。\n");
+  variable_set_bool(terminal.variables.get(), "QUIET");
+  EXPECT_EQ(dispatch("a").out, "");
+}
+
+// The families and the one-letter retry: a name is a command, or it falls back
+// to its first letter with the rest of the line as text.
+TEST_F(DispatcherTest, FamiliesAndTheOneLetterRetry) {
+  for (const char* line : {"d", "d+", "dt", "dtv+ foo", "dS", "dT", "da", "dd", "df+", "dl", "do",
+                           "dp", "dx", "dFoo", "l", "list+", "z", "lo_list"}) {
+    SCOPED_TRACE(line);
+    const Outcome outcome = dispatch(line);
+    EXPECT_EQ(outcome.status, CommandFailed);  // no server here
+    EXPECT_EQ(outcome.err.find("無効なコマンド"), std::string::npos);
+    EXPECT_EQ(outcome.err.find("余分な引数"), std::string::npos);
+  }
+  const Outcome listed = dispatch("l extra");
+  EXPECT_NE(listed.err.find("\\l: 余分な引数 'extra' は無視されます。\n"), std::string::npos);
+  // Not a large-object command: \l with o_foo left over.
+  const Outcome lo_foo = dispatch("lo_foo");
+  EXPECT_NE(lo_foo.err.find("\\l: 余分な引数 'o_foo' は無視されます。\n"), std::string::npos);
+  const Outcome describe = dispatch("dt a b");
+  EXPECT_NE(describe.err.find("\\dt: 余分な引数 'b' は無視されます。\n"), std::string::npos);
+
+  const std::vector<std::pair<const char*, const char*>> missing = {
+      {"lo_export 1", "\\lo_export: "}, {"lo_import", "\\lo_import: "}, {"lo_unlink", "\\lo_unlink: "}};
+  for (const auto& [line, name] : missing) {
+    SCOPED_TRACE(line);
+    const Outcome outcome = dispatch(line);
+    EXPECT_EQ(outcome.status, CommandFailed);
+    EXPECT_EQ(outcome.err, std::string(name) + kMissingArgument);
+  }
+}
+
+TEST_F(DispatcherTest, OneLetterRetryTakesTheRestOfTheNameAsText) {
+  const std::filesystem::path file = folder / "retry.sql";
+  std::string buffer = "select 42";
+  const std::string line = "w" + file.string();
+  EXPECT_EQ(dispatch(line.c_str(), &buffer).status, CommandDone);
+  EXPECT_EQ(read_file(file), "select 42\n");
+}
+
+TEST_F(DispatcherTest, ScriptRunnerReportsAMissingFileWithTheOuterPosition) {
+  const std::string missing = (folder / "missing.sql").string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run_script_file(missing.c_str()), 1);
+  EXPECT_EQ(run_script_file(nullptr), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), missing + ": No such file or directory\n");
+
+  terminal.input_file_name = "outer.sql";
+  terminal.input_line_number = 3;
+  const std::string include = "i " + missing;
+  const Outcome outcome = dispatch(include.c_str());
+  EXPECT_EQ(outcome.status, CommandFailed);
+  EXPECT_EQ(outcome.err, "kelmj:outer.sql:3: " + missing + ": No such file or directory\n");
+  EXPECT_EQ(terminal.input_file_name.value_or(""), "outer.sql");
+}
+
+TEST_F(DispatcherTest, ScriptRunnerRunsTheFileAndRestoresTheScriptName) {
+  const std::filesystem::path script = folder / "inner.sql";
+  std::ofstream(script) << "\\set from_script yes\n\\echo :from_script\n";
+  terminal.input_file_name = "outer.sql";
+  ::testing::internal::CaptureStdout();
+  const int result = run_script_file(script.c_str());
+  std::fflush(stdout);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(out, "yes\n");
+  EXPECT_EQ(variable("from_script"), "yes");
+  EXPECT_EQ(terminal.input_file_name.value_or(""), "outer.sql");
+}
+
+}  // namespace
