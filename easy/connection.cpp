@@ -1,0 +1,63 @@
+// The one connection and running queries under the process-wide error mode.
+#include "easy/conninfo_display.h"
+#include "easy/easy_state.h"
+#include "easy/merrow.h"
+
+#include <cstdio>
+
+namespace {
+
+bool query_failed(const PGresult* result) {
+  if (result == nullptr) return true;
+  const ExecStatusType status = PQresultStatus(result);
+  return status == PGRES_BAD_RESPONSE || status == PGRES_NONFATAL_ERROR ||
+         status == PGRES_FATAL_ERROR;
+}
+
+[[noreturn]] void stop_on_failed_query(EasyState& state, const char* query) {
+  if (state.current_result != nullptr) {
+    std::fprintf(stderr, "query error:  %s\n", PQcmdStatus(state.current_result));
+  } else {
+    std::fprintf(stderr, "connection error:  %s\n", PQerrorMessage(state.connection));
+  }
+  PQfinish(state.connection);
+  state.connection = nullptr;
+  halt("failed request:  %s\n", query);
+}
+
+}  // namespace
+
+extern "C" PGconn* connectdb(const char* options) {
+  EasyState& state = easy_state();
+  state.connection = PQconnectdb(options);
+  if (PQstatus(state.connection) == CONNECTION_BAD) {
+    halt("Connection to database using '%s' failed.\n%s\n",
+         conninfo_for_display(options).c_str(), PQerrorMessage(state.connection));
+  }
+  return state.connection;
+}
+
+extern "C" void disconnectdb() {
+  EasyState& state = easy_state();
+  PQfinish(state.connection);
+  state.connection = nullptr;
+}
+
+extern "C" PGresult* doquery(const char* query) {
+  EasyState& state = easy_state();
+  if (state.current_result != nullptr && !state.result_set_in_force &&
+      !state.result_handed_out) {
+    PQclear(state.current_result);
+  }
+  state.result_handed_out = false;
+  state.current_result = PQexec(state.connection, query);
+  if (state.error_mode == ErrorMode::Stop && query_failed(state.current_result)) {
+    stop_on_failed_query(state, query);
+  }
+  state.fetch_position = 0;
+  return state.current_result;
+}
+
+extern "C" void on_error_stop() { easy_state().error_mode = ErrorMode::Stop; }
+
+extern "C" void on_error_continue() { easy_state().error_mode = ErrorMode::Continue; }

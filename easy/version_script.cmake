@@ -1,0 +1,32 @@
+# cmake -DEXPORTS=<export list> -DOUTPUT=<version script> -P version_script.cmake
+cmake_minimum_required(VERSION 3.25)
+# Linux has no ordinals: the export list stays the one source of the exported
+# names, and every other symbol of the library is made local.
+file(STRINGS "${EXPORTS}" lines)
+set(names "")
+set(ordinals "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[ \t]*(#.*)?$")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)[ \t]+([0-9]+)[ \t]*$")
+    message(FATAL_ERROR "${EXPORTS}: not a name and an ordinal: '${line}'")
+  endif()
+  set(name ${CMAKE_MATCH_1})
+  set(ordinal ${CMAKE_MATCH_2})
+  if(name IN_LIST names OR ordinal IN_LIST ordinals)
+    message(FATAL_ERROR "${EXPORTS}: '${name} ${ordinal}' repeats a name or an ordinal")
+  endif()
+  list(APPEND names ${name})
+  list(APPEND ordinals ${ordinal})
+endforeach()
+
+# No version node: a named node would add its own name to the dynamic symbols.
+set(script "{\n  global:\n")
+foreach(name IN LISTS names)
+  string(APPEND script "    ${name};\n")
+endforeach()
+string(APPEND script "  local:\n    *;\n};\n")
+file(WRITE "${OUTPUT}.tmp" "${script}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
