@@ -1,0 +1,221 @@
+// The aligned printers. Widths are byte counts, so a double-byte character
+// takes two columns, which is also what the console shows for it.
+
+#include <cstdio>
+
+#include "terminal/output/printer_internal.h"
+
+namespace {
+
+void put_rule_line(const PrintedTable& table, const std::size_t* widths, TableWriter& out) {
+  const unsigned border = table.border;
+  if (border == 1) out.put('-');
+  if (border == 2) out.put("+-", 2);
+  for (std::size_t c = 0; c < table.column_count; ++c) {
+    if (c > 0) {
+      if (border == 0) {
+        out.put(' ');
+      } else {
+        out.put("-+-", 3);
+      }
+    }
+    out.repeat('-', widths[c]);
+  }
+  if (border == 2) out.put("-+", 2);
+  if (border == 1) out.put('-');
+  out.put('\n');
+}
+
+void put_column_gap(unsigned border, TableWriter& out) {
+  if (border == 0) {
+    out.put(' ');
+  } else {
+    out.put(" | ", 3);
+  }
+}
+
+void put_row_start(unsigned border, TableWriter& out) {
+  if (border == 2) out.put("| ", 2);
+  if (border == 1) out.put(' ');
+}
+
+void put_centred_title(const char* title, long total_width, TableWriter& out) {
+  const long length = static_cast<long>(std::strlen(title));
+  if (length < total_width) out.spaces(static_cast<std::size_t>((total_width - length) / 2));
+  out.put(title);
+  out.put('\n');
+}
+
+void put_header_line(const PrintedTable& table, const std::size_t* widths, TableWriter& out) {
+  const unsigned border = table.border;
+  if (border == 2) put_rule_line(table, widths, out);
+  put_row_start(border, out);
+  for (std::size_t c = 0; c < table.column_count; ++c) {
+    if (c > 0) put_column_gap(border, out);
+    const std::size_t length = std::strlen(table.headers[c]);
+    const std::size_t room = widths[c] - length;
+    out.spaces(room / 2);
+    out.put(table.headers[c], length);
+    out.spaces(room - room / 2);
+  }
+  if (border == 2) out.put(" |", 2);
+  if (border == 1) out.put(' ');
+  out.put('\n');
+  put_rule_line(table, widths, out);
+}
+
+void put_cell(const PrintedTable& table, std::size_t cell_index, std::size_t width,
+              TableWriter& out) {
+  const std::size_t column = cell_index % table.column_count;
+  const char* cell = table.cells[cell_index];
+  const std::size_t length = std::strlen(cell);
+  if (column_right_aligned(table, column)) {
+    out.spaces(width - length);
+    out.put(cell, length);
+  } else if (column == table.column_count - 1 && table.border != 2) {
+    out.put(cell, length);
+  } else {
+    out.put(cell, length);
+    out.spaces(width - length);
+  }
+}
+
+std::size_t longest(const char* const* list, std::size_t count) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < count; ++i) width = std::max(width, std::strlen(list[i]));
+  return width;
+}
+
+}  // namespace
+
+void print_aligned_table(const PrintedTable& table, TableWriter& out) {
+  const std::size_t n = table.column_count;
+  const unsigned border = table.border;
+  PrinterBuffer<std::size_t> widths = printer_array<std::size_t>(n);
+  for (std::size_t c = 0; c < n; ++c) widths[c] = std::strlen(table.headers[c]);
+  for (std::size_t i = 0; i < table.cell_count; ++i) {
+    std::size_t& width = widths[i % n];
+    width = std::max(width, std::strlen(table.cells[i]));
+  }
+
+  if (!table.options.tuples_only) {
+    const long columns = static_cast<long>(n);
+    long total_width = border == 0 ? columns - 1 : border == 1 ? 3 * columns - 1 : 3 * columns + 1;
+    for (std::size_t c = 0; c < n; ++c) total_width += static_cast<long>(widths[c]);
+    if (table.title) put_centred_title(table.title, total_width, out);
+    put_header_line(table, widths.get(), out);
+  }
+
+  for (std::size_t i = 0; i < table.cell_count; ++i) {
+    const std::size_t column = i % n;
+    if (column == 0) put_row_start(border, out);
+    put_cell(table, i, widths[column], out);
+    if (!last_in_row(table, i)) {
+      put_column_gap(border, out);
+    } else {
+      if (border == 2) out.put(" |", 2);
+      out.put('\n');
+    }
+  }
+
+  if (border == 2) put_rule_line(table, widths.get(), out);
+  if (!table.options.tuples_only) {
+    for (const char* const* footer = table.footers; *footer; ++footer) {
+      out.put(*footer);
+      out.put('\n');
+    }
+  }
+  out.put('\n');
+}
+
+void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
+  if (table.cell_count == 0) {
+    out.put("(No rows)\n");
+    out.put('\n');
+    return;
+  }
+  const unsigned border = table.border;
+  const bool tuples_only = table.options.tuples_only;
+  const std::size_t header_width = longest(table.headers, table.column_count);
+  const std::size_t cell_width = longest(table.cells, table.cell_count);
+
+  if (!tuples_only && table.title) {
+    out.put(table.title);
+    out.put('\n');
+  }
+
+  const char fill = border == 0 ? ' ' : '-';
+  const std::size_t divider_length =
+      (border == 2 ? 4 : 0) + header_width + (border == 0 ? 1 : 3) + cell_width;
+  PrinterBuffer<char> divider(static_cast<char*>(printer_malloc(divider_length + 1)));
+  {
+    char* end = divider.get();
+    if (border == 2) end = std::copy_n("+-", 2, end);
+    end = std::fill_n(end, header_width, fill);
+    end = border == 0 ? std::copy_n(" ", 1, end) : std::copy_n("-+-", 3, end);
+    end = std::fill_n(end, cell_width, fill);
+    if (border == 2) end = std::copy_n("-+", 2, end);
+    *end = '\0';
+  }
+  // Large enough for either label with any record number.
+  const std::size_t label_capacity = 40;
+  PrinterBuffer<char> label(static_cast<char*>(printer_malloc(label_capacity)));
+  PrinterBuffer<char> labelled(static_cast<char*>(printer_malloc(divider_length + 1)));
+
+  for (std::size_t i = 0; i < table.cell_count; ++i) {
+    const std::size_t column = i % table.column_count;
+    if (column == 0) {
+      const std::size_t record = i / table.column_count + 1;
+      if (!tuples_only) {
+        const int label_length =
+            std::snprintf(label.get(), label_capacity,
+                          border == 0 ? "* Record %zu" : "[ RECORD %zu ]", record);
+        const std::size_t length = static_cast<std::size_t>(label_length);
+        if (length + border > divider_length) {
+          out.put(divider.get(), border);
+          out.put(label.get(), length);
+        } else {
+          std::memcpy(labelled.get(), divider.get(), divider_length);
+          std::memcpy(labelled.get() + border, label.get(), length);
+          out.put(labelled.get(), divider_length);
+        }
+        out.put('\n');
+      } else if (record > 1 || border == 2) {
+        out.put(divider.get(), divider_length);
+        out.put('\n');
+      }
+    }
+    if (border == 2) out.put("| ", 2);
+    const char* header = table.headers[column];
+    const std::size_t header_length = std::strlen(header);
+    out.put(header, header_length);
+    out.spaces(header_width - header_length);
+    if (border == 0) {
+      out.put(' ');
+    } else {
+      out.put(" | ", 3);
+    }
+    const char* cell = table.cells[i];
+    const std::size_t length = std::strlen(cell);
+    out.put(cell, length);
+    if (border == 2) {
+      out.spaces(cell_width - length);
+      out.put(" |\n", 3);
+    } else {
+      out.put('\n');
+    }
+  }
+
+  if (border == 2) {
+    out.put(divider.get(), divider_length);
+    out.put('\n');
+  }
+  if (!tuples_only && table.footers[0]) {
+    if (border != 2) out.put('\n');
+    for (const char* const* footer = table.footers; *footer; ++footer) {
+      out.put(*footer);
+      out.put('\n');
+    }
+  }
+  out.put('\n');
+}

@@ -1,0 +1,105 @@
+// The LaTeX printers. Escaping is byte by byte on purpose: a Shift_JIS trail
+// byte equal to a backslash or a brace is escaped like the single character.
+
+#include <cstdio>
+
+#include "terminal/output/printer_internal.h"
+
+namespace {
+
+void put_latex_escaped(const char* text, TableWriter& out) {
+  const char* run = text;
+  for (const char* p = text; *p; ++p) {
+    const char* replacement = nullptr;
+    switch (*p) {
+      case '\n': replacement = "\\\\"; break;
+      case '$': replacement = "\\$"; break;
+      case '%': replacement = "\\%"; break;
+      case '&': replacement = "\\&"; break;
+      case '\\': replacement = "\\backslash"; break;
+      case '{': replacement = "\\{"; break;
+      case '}': replacement = "\\}"; break;
+      default: continue;
+    }
+    out.put(run, static_cast<std::size_t>(p - run));
+    out.put(replacement);
+    run = p + 1;
+  }
+  out.put(run);
+}
+
+void put_centred_title(const PrintedTable& table, TableWriter& out) {
+  if (table.options.tuples_only || !table.title) return;
+  out.put("\\begin{center}\n");
+  put_latex_escaped(table.title, out);
+  out.put("\n\\end{center}\n\n");
+}
+
+void put_column_specification(const PrintedTable& table, TableWriter& out) {
+  out.put("\\begin{tabular}{");
+  for (std::size_t c = 0; c < table.alignment_length; ++c) {
+    if (table.border == 2 || (table.border == 1 && c > 0)) out.put('|');
+    out.put(table.alignment[c]);
+  }
+  if (table.border == 2) out.put('|');
+  out.put("}\n");
+}
+
+void put_table_end(const PrintedTable& table, TableWriter& out) {
+  if (table.border == 2) out.put("\\hline\n");
+  out.put("\\end{tabular}\n\n");
+  if (!table.options.tuples_only) {
+    for (const char* const* footer = table.footers; *footer; ++footer) {
+      put_latex_escaped(*footer, out);
+      out.put(" \\\\\n");
+    }
+  }
+  out.put('\n');
+}
+
+}  // namespace
+
+void print_latex_table(const PrintedTable& table, TableWriter& out) {
+  put_centred_title(table, out);
+  put_column_specification(table, out);
+  if (!table.options.tuples_only) {
+    if (table.border == 2) out.put("\\hline\n");
+    for (std::size_t c = 0; c < table.column_count; ++c) {
+      if (c > 0) out.put(" & ");
+      put_latex_escaped(table.headers[c], out);
+    }
+    out.put(" \\\\\n");
+    out.put("\\hline\n");
+  }
+  for (std::size_t i = 0; i < table.cell_count; ++i) {
+    put_latex_escaped(table.cells[i], out);
+    out.put(last_in_row(table, i) ? " \\\\\n" : " & ");
+  }
+  put_table_end(table, out);
+}
+
+void print_latex_expanded(const PrintedTable& table, TableWriter& out) {
+  static const char* const specifications[] = {"cl", "c|l", "|c|l|"};
+  put_centred_title(table, out);
+  out.put("\\begin{tabular}{");
+  out.put(specifications[table.border]);
+  out.put("}\n");
+  for (std::size_t i = 0; i < table.cell_count; ++i) {
+    const std::size_t column = i % table.column_count;
+    if (column == 0) {
+      if (!table.options.tuples_only) {
+        if (table.border == 2) out.put("\\hline\n");
+        char line[64];
+        std::snprintf(line, sizeof line, "\\multicolumn{2}{c}{Record %zu} \\\\\n",
+                      i / table.column_count + 1);
+        out.put(line);
+      }
+      if (table.border >= 1) out.put("\\hline\n");
+    }
+    put_latex_escaped(table.headers[column], out);
+    out.put(" & ");
+    put_latex_escaped(table.cells[i], out);
+    out.put(" \\\\\n");
+  }
+  put_table_end(table, out);
+}

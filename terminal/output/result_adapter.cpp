@@ -1,0 +1,55 @@
+// render_result: lists of pointers into the result, so values are never copied.
+
+#include <cstdio>
+
+#include "terminal/output/printer_internal.h"
+#include "terminal/output/table_printer.h"
+
+namespace {
+
+// Numbers read better right-aligned.
+bool right_aligned_type(Oid type) {
+  switch (type) {
+    case 20: case 21: case 23:  // int8, int2, int4
+    case 26: case 27: case 28: case 29: case 30:  // oid, tid, xid, cid, oidvector
+    case 700: case 701:  // float4, float8
+    case 790:  // money
+    case 1700:  // numeric
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void render_result(const PGresult* result, const QueryFormatOptions& options, FILE* output) {
+  const std::size_t columns = static_cast<std::size_t>(PQnfields(result));
+  const int rows = PQntuples(result);
+  const char* null_display = options.null_display ? options.null_display->c_str() : "";
+
+  PrinterBuffer<const char*> headers = printer_array<const char*>(columns + 1);
+  PrinterBuffer<char> alignment = printer_array<char>(columns + 1);
+  for (std::size_t c = 0; c < columns; ++c) {
+    const int field = static_cast<int>(c);
+    headers[c] = PQfname(result, field);
+    alignment[c] = right_aligned_type(PQftype(result, field)) ? 'r' : 'l';
+  }
+
+  PrinterBuffer<const char*> cells =
+      printer_array<const char*>(columns * static_cast<std::size_t>(rows) + 1);
+  const char** cell = cells.get();
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < static_cast<int>(columns); ++c) {
+      *cell++ = PQgetisnull(result, r, c) ? null_display : PQgetvalue(result, r, c);
+    }
+  }
+
+  char row_count[32];
+  std::snprintf(row_count, sizeof row_count, rows == 1 ? "(1 row)" : "(%d rows)", rows);
+  PrinterBuffer<const char*> footers = printer_array<const char*>(2);
+  if (!options.table.expanded) footers[0] = row_count;
+
+  render_table(options.title ? options.title->c_str() : nullptr, headers.get(), cells.get(),
+               footers.get(), alignment.get(), options.table, output);
+}

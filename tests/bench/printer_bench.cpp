@@ -1,0 +1,104 @@
+// Times render_table on a million synthetic rows against writing the same bytes
+// with one plain fwrite per line, measured in the same run. Prints the ratios;
+// nothing here passes or fails.
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "terminal/output/table_printer.h"
+
+namespace {
+
+constexpr int row_count = 1'000'000;
+
+struct SyntheticTable {
+  std::vector<std::string> storage;
+  std::vector<const char*> cells;
+};
+
+SyntheticTable make_table() {
+  SyntheticTable table;
+  table.storage.reserve(row_count * 3);
+  for (int r = 0; r < row_count; ++r) {
+    table.storage.push_back(std::to_string(r));
+    table.storage.push_back("name-" + std::to_string(r % 9973) + (r % 7 == 0 ? " & <more>" : ""));
+    table.storage.push_back(std::to_string(r * 0.25));
+  }
+  for (const std::string& cell : table.storage) table.cells.push_back(cell.c_str());
+  table.cells.push_back(nullptr);
+  return table;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string read_back(FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char block[1 << 16];
+  std::size_t count;
+  while ((count = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, count);
+  return text;
+}
+
+void measure(const char* label, const SyntheticTable& table, const TableFormatOptions& options) {
+  static const char* const headers[] = {"id", "name", "value", nullptr};
+  static const char* const footers[] = {"(1000000 rows)", nullptr};
+
+  FILE* rendered = std::tmpfile();
+  auto start = std::chrono::steady_clock::now();
+  render_table("bench", headers, table.cells.data(), footers, "rlr", options, rendered);
+  std::fflush(rendered);
+  const double render_time = seconds_since(start);
+  const std::string bytes = read_back(rendered);
+  std::fclose(rendered);
+
+  FILE* plain = std::tmpfile();
+  start = std::chrono::steady_clock::now();
+  for (std::size_t begin = 0; begin < bytes.size();) {
+    std::size_t end = bytes.find('\n', begin);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    std::fwrite(bytes.data() + begin, 1, end - begin, plain);
+    begin = end;
+  }
+  std::fflush(plain);
+  const double baseline_time = seconds_since(start);
+  std::fclose(plain);
+
+  std::printf("%-18s %10zu bytes  render %.3f s  fwrite per line %.3f s  ratio %.2f\n", label,
+              bytes.size(), render_time, baseline_time, render_time / baseline_time);
+}
+
+}  // namespace
+
+int main() {
+  const SyntheticTable table = make_table();
+  TableFormatOptions options;
+  options.pager = false;
+  options.field_separator = "|";
+  options.record_separator = "\n";
+
+  const struct {
+    const char* label;
+    OutputFormat format;
+    bool expanded;
+    unsigned border;
+  } runs[] = {
+      {"aligned", FormatAligned, false, 1},  {"aligned border 2", FormatAligned, false, 2},
+      {"aligned expanded", FormatAligned, true, 1}, {"unaligned", FormatUnaligned, false, 1},
+      {"unaligned exp.", FormatUnaligned, true, 1}, {"html", FormatHtml, false, 1},
+      {"html expanded", FormatHtml, true, 1},    {"latex", FormatLatex, false, 1},
+      {"latex expanded", FormatLatex, true, 1},
+  };
+  for (const auto& run : runs) {
+    options.format = run.format;
+    options.expanded = run.expanded;
+    options.border = static_cast<std::uint16_t>(run.border);
+    measure(run.label, table, options);
+  }
+  return 0;
+}

@@ -1,0 +1,176 @@
+// apply_print_setting: every option's effect, confirmation and failure, and
+// the format names.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "terminal/output/print_settings.h"
+
+namespace {
+
+// The options as start-up leaves them.
+QueryFormatOptions startup_options() {
+  QueryFormatOptions options;
+  options.table.field_separator = "|";
+  options.table.record_separator = "\n";
+  return options;
+}
+
+std::string optional_text(const std::optional<std::string>& text) {
+  return text ? "'" + *text + "'" : "-";
+}
+
+// Every field in one line, so that a case also shows what must not change.
+std::string describe(const QueryFormatOptions& options) {
+  const TableFormatOptions& table = options.table;
+  return std::string("format=") + format_name(table.format) +
+         " border=" + std::to_string(table.border) + " x=" + (table.expanded ? "on" : "off") +
+         " t=" + (table.tuples_only ? "on" : "off") + " pager=" + (table.pager ? "on" : "off") +
+         " fs=" + optional_text(table.field_separator) +
+         " rs=" + optional_text(table.record_separator) +
+         " attr=" + optional_text(table.table_attributes) +
+         " null=" + optional_text(options.null_display) + " title=" + optional_text(options.title);
+}
+
+const std::string start = describe(startup_options());
+
+struct SettingCase {
+  const char* name;
+  const char* value;
+  std::function<void(QueryFormatOptions&)> before;
+  bool applied;
+  std::string out;
+  std::string err;
+  std::string after;
+};
+
+void run_cases(const std::vector<SettingCase>& cases, bool quiet = false) {
+  for (const SettingCase& c : cases) {
+    QueryFormatOptions options = startup_options();
+    if (c.before) c.before(options);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool applied = apply_print_setting(c.name, c.value, options, quiet);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string label = std::string(c.name ? c.name : "(none)") + " = " +
+                              (c.value ? c.value : "(none)");
+    EXPECT_EQ(applied, c.applied) << label;
+    EXPECT_EQ(out, c.out) << label;
+    EXPECT_EQ(err, c.err) << label;
+    EXPECT_EQ(describe(options), c.after) << label;
+  }
+}
+
+const char* const bad_format =
+    "\\pset: 指定できるフォーマットは unaligned, aligned, html, latex のいずれかです。\n";
+const std::string start_expanded =
+    "format=aligned border=1 x=on t=off pager=on fs='|' rs='\n' attr=- null=- title=-";
+
+TEST(PrintSettings, Format) {
+  auto with_format = [](const char* name) {
+    return "format=" + std::string(name) +
+           " border=1 x=off t=off pager=on fs='|' rs='\n' attr=- null=- title=-";
+  };
+  run_cases({
+      {"format", "h", {}, true, "出力フォーマットは html です。\n", "", with_format("html")},
+      {"format", "ALIGNED", [](auto& o) { o.table.format = FormatHtml; }, true,
+       "出力フォーマットは aligned です。\n", "", with_format("aligned")},
+      {"format", "L", {}, true, "出力フォーマットは latex です。\n", "", with_format("latex")},
+      {"format", "", {}, true, "出力フォーマットは unaligned です。\n", "",
+       with_format("unaligned")},
+      {"format", "un", {}, true, "出力フォーマットは unaligned です。\n", "",
+       with_format("unaligned")},
+      {"format", nullptr, {}, true, "出力フォーマットは aligned です。\n", "", start},
+      {"format", "x", {}, false, "", bad_format, start},
+      {"format", "alignedx", {}, false, "", bad_format, start},
+      {"format", "nothing", {}, false, "", bad_format, start},
+  });
+}
+
+TEST(PrintSettings, BorderAndToggles) {
+  auto with = [](const std::string& from, const std::string& to) {
+    std::string text = start;
+    return text.replace(text.find(from), from.size(), to);
+  };
+  run_cases({
+      {"border", "3", {}, true, "境界線スタイルは 3 です。\n", "", with("border=1", "border=3")},
+      {"border", "12px", {}, true, "境界線スタイルは 12 です。\n", "",
+       with("border=1", "border=12")},
+      {"border", "thick", {}, true, "境界線スタイルは 0 です。\n", "",
+       with("border=1", "border=0")},
+      {"border", nullptr, {}, true, "境界線スタイルは 1 です。\n", "", start},
+      {"x", nullptr, {}, true, "拡張表示は on です。\n", "", start_expanded},
+      {"vertical", nullptr, {}, true, "拡張表示は on です。\n", "", start_expanded},
+      // The value of a toggle is ignored: "on" switches it off when it was on.
+      {"expanded", "on", [](auto& o) { o.table.expanded = true; }, true, "拡張表示は off です。\n",
+       "", start},
+      {"tuples_only", "off", {}, true, "Showing only tuples.\n", "", with("t=off", "t=on")},
+      {"t", nullptr, [](auto& o) { o.table.tuples_only = true; }, true, "Tuples only is off.\n", "",
+       start},
+      {"pager", nullptr, {}, true, "Using pager is off.\n", "", with("pager=on", "pager=off")},
+      {"pager", "off", [](auto& o) { o.table.pager = false; }, true, "Using pager is on.\n", "",
+       start},
+  });
+}
+
+TEST(PrintSettings, Strings) {
+  auto with = [](const std::string& from, const std::string& to) {
+    std::string text = start;
+    return text.replace(text.find(from), from.size(), to);
+  };
+  auto titled = [](auto& o) { o.title = "old"; };
+  auto attributed = [](auto& o) { o.table.table_attributes = "width=1"; };
+  run_cases({
+      {"null", "(null)", {}, true, "Null は '(null)' と表示します。\n", "",
+       with("null=-", "null='(null)'")},
+      {"null", nullptr, {}, true, "Null は '' と表示します。\n", "", start},
+      {"fieldsep", ",", {}, true, "フィールド区切り文字は ',' です。\n", "",
+       with("fs='|'", "fs=','")},
+      {"fieldsep", nullptr, {}, true, "フィールド区切り文字は '|' です。\n", "", start},
+      {"recordsep", nullptr, {}, true, "レコード区切り文字は <newline> です。\n", "", start},
+      {"recordsep", ";", {}, true, "レコード区切り文字は ';' です。\n", "",
+       with("rs='\n'", "rs=';'")},
+      {"title", "表の題", titled, true, "タイトルは \"表の題\" です。\n", "",
+       with("title=-", "title='表の題'")},
+      {"title", nullptr, titled, true, "タイトルは設定されていません。\n", "", start},
+      {"T", "width=90%", {}, true, "テーブル属性は \"width=90%\" です。\n", "",
+       with("attr=-", "attr='width=90%'")},
+      {"tableattr", nullptr, attributed, true, "テーブル属性は設定されていません。\n", "", start},
+  });
+}
+
+TEST(PrintSettings, UnknownNames) {
+  run_cases({
+      {"Format", "html", {}, false, "", "\\pset: unknown option: Format\n", start},
+      {"form", "html", {}, false, "", "\\pset: unknown option: form\n", start},
+      {nullptr, "html", {}, false, "", "", start},
+  });
+}
+
+TEST(PrintSettings, QuietConfirmsNothingButStillReportsErrors) {
+  run_cases(
+      {
+          {"format", "h", {}, true, "", "",
+           "format=html border=1 x=off t=off pager=on fs='|' rs='\n' attr=- null=- title=-"},
+          {"x", nullptr, {}, true, "", "", start_expanded},
+          {"title", nullptr, [](auto& o) { o.title = "old"; }, true, "", "", start},
+          {"format", "x", {}, false, "", bad_format, start},
+          {"nosuch", nullptr, {}, false, "", "\\pset: unknown option: nosuch\n", start},
+      },
+      true);
+}
+
+TEST(PrintSettings, FormatNames) {
+  EXPECT_STREQ(format_name(FormatNone), "nothing");
+  EXPECT_STREQ(format_name(FormatUnaligned), "unaligned");
+  EXPECT_STREQ(format_name(FormatAligned), "aligned");
+  EXPECT_STREQ(format_name(FormatHtml), "html");
+  EXPECT_STREQ(format_name(FormatLatex), "latex");
+  EXPECT_STREQ(format_name(static_cast<OutputFormat>(9)), "unknown");
+}
+
+}  // namespace

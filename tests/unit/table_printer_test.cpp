@@ -1,0 +1,646 @@
+// The table printer, byte for byte: each case renders one table into a
+// temporary file and compares everything written.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include "terminal/output/table_printer.h"
+
+namespace {
+
+std::string read_all(FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  std::string text;
+  char block[4096];
+  std::size_t count;
+  while ((count = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, count);
+  return text;
+}
+
+// A table as the callers hand it over; the lists get their closing null here.
+struct TableInput {
+  const char* title;
+  std::vector<const char*> headers;
+  std::vector<const char*> cells;
+  std::vector<const char*> footers;
+  const char* alignment;
+};
+
+std::string render(const TableInput& input, const TableFormatOptions& options) {
+  std::vector<const char*> headers = input.headers;
+  std::vector<const char*> cells = input.cells;
+  std::vector<const char*> footers = input.footers;
+  headers.push_back(nullptr);
+  cells.push_back(nullptr);
+  footers.push_back(nullptr);
+  FILE* file = std::tmpfile();
+  render_table(input.title, headers.data(), cells.data(), footers.data(), input.alignment, options,
+               file);
+  std::string text = read_all(file);
+  std::fclose(file);
+  return text;
+}
+
+TableFormatOptions options_for(OutputFormat format, unsigned border, bool expanded = false,
+                               bool tuples_only = false) {
+  TableFormatOptions options;
+  options.format = format;
+  options.border = static_cast<std::uint16_t>(border);
+  options.expanded = expanded;
+  options.tuples_only = tuples_only;
+  options.pager = false;
+  options.field_separator = "|";
+  options.record_separator = "\n";
+  return options;
+}
+
+// Two columns, numbers right-aligned, the second column wider than its header.
+const TableInput small_table{"T", {"a", "bb"}, {"1", "x", "22", "yyy"}, {"(2 rows)"}, "rl"};
+const TableInput small_empty{"T", {"a", "bb"}, {}, {"(0 rows)"}, "rl"};
+// The widths of the expanded divider example: header width 4, value width 5.
+const TableInput record_table{nullptr, {"name", "id"}, {"alpha", "7", "b", "8"}, {"F"}, "lr"};
+
+struct Case {
+  const char* name;
+  const TableInput& input;
+  TableFormatOptions options;
+  std::string expected;
+};
+
+void expect_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(render(c.input, c.options), c.expected) << c.name;
+  }
+}
+
+TEST(TablePrinter, AlignedNormal) {
+  const TableInput long_title{"LongTitleHere", {"a", "bb"}, {"1", "x"}, {}, "rl"};
+  const TableInput right_last{nullptr, {"a", "bb"}, {"1", "x", "22", "yyy"}, {}, "lr"};
+  // Byte widths: the two-byte character counts two.
+  const TableInput sjis{nullptr, {"名前", "n"}, {"表", "1", "abc", "22"}, {}, "lr"};
+  const TableInput newline{nullptr, {"a"}, {"x\ny"}, {}, "l"};
+  expect_cases({
+      {"border 1", small_table, options_for(FormatAligned, 1),
+       "    T\n"
+       " a  | bb  \n"
+       "----+-----\n"
+       "  1 | x\n"
+       " 22 | yyy\n"
+       "(2 rows)\n"
+       "\n"},
+      {"border 0", small_table, options_for(FormatAligned, 0),
+       "  T\n"
+       "a  bb \n"
+       "-- ---\n"
+       " 1 x\n"
+       "22 yyy\n"
+       "(2 rows)\n"
+       "\n"},
+      {"border 2", small_table, options_for(FormatAligned, 2),
+       "     T\n"
+       "+----+-----+\n"
+       "| a  | bb  |\n"
+       "+----+-----+\n"
+       "|  1 | x   |\n"
+       "| 22 | yyy |\n"
+       "+----+-----+\n"
+       "(2 rows)\n"
+       "\n"},
+      {"border 5 draws as 2", small_table, options_for(FormatAligned, 5),
+       "     T\n"
+       "+----+-----+\n"
+       "| a  | bb  |\n"
+       "+----+-----+\n"
+       "|  1 | x   |\n"
+       "| 22 | yyy |\n"
+       "+----+-----+\n"
+       "(2 rows)\n"
+       "\n"},
+      {"tuples only border 1", small_table, options_for(FormatAligned, 1, false, true),
+       "  1 | x\n"
+       " 22 | yyy\n"
+       "\n"},
+      {"tuples only border 2 keeps the closing rule", small_table,
+       options_for(FormatAligned, 2, false, true),
+       "|  1 | x   |\n"
+       "| 22 | yyy |\n"
+       "+----+-----+\n"
+       "\n"},
+      {"no rows", small_empty, options_for(FormatAligned, 1),
+       "   T\n"
+       " a | bb \n"
+       "---+----\n"
+       "(0 rows)\n"
+       "\n"},
+      {"title wider than the table", long_title, options_for(FormatAligned, 1),
+       "LongTitleHere\n"
+       " a | bb \n"
+       "---+----\n"
+       " 1 | x\n"
+       "\n"},
+      {"right-aligned last column is filled", right_last, options_for(FormatAligned, 1),
+       " a  | bb  \n"
+       "----+-----\n"
+       " 1  |   x\n"
+       " 22 | yyy\n"
+       "\n"},
+      {"Shift_JIS widths are bytes", sjis, options_for(FormatAligned, 1),
+       " 名前 | n  \n"
+       "------+----\n"
+       " 表   |  1\n"
+       " abc  | 22\n"
+       "\n"},
+      {"newline is written unchanged", newline, options_for(FormatAligned, 1),
+       "  a  \n"
+       "-----\n"
+       " x\ny\n"
+       "\n"},
+  });
+}
+
+TEST(TablePrinter, AlignedExpanded) {
+  const TableInput one_record{"T", {"name", "id"}, {"alpha", "7"}, {"F"}, "lr"};
+  // A divider long enough for the border 1 label to lie over it.
+  const TableInput wide{nullptr, {"title", "x"}, {"abcdefgh", "1"}, {}, "ll"};
+  expect_cases({
+      {"border 1 label longer than the divider", one_record,
+       options_for(FormatAligned, 1, true),
+       "T\n"
+       "-[ RECORD 1 ]\n"
+       "name | alpha\n"
+       "id   | 7\n"
+       "\n"
+       "F\n"
+       "\n"},
+      {"border 1 label over the divider", wide, options_for(FormatAligned, 1, true),
+       "-[ RECORD 1 ]---\n"
+       "title | abcdefgh\n"
+       "x     | 1\n"
+       "\n"},
+      {"border 2 label over the divider", record_table, options_for(FormatAligned, 2, true),
+       "+-[ RECORD 1 ]-+\n"
+       "| name | alpha |\n"
+       "| id   | 7     |\n"
+       "+-[ RECORD 2 ]-+\n"
+       "| name | b     |\n"
+       "| id   | 8     |\n"
+       "+------+-------+\n"
+       "F\n"
+       "\n"},
+      {"border 0", record_table, options_for(FormatAligned, 0, true),
+       "* Record 1\n"
+       "name alpha\n"
+       "id   7\n"
+       "* Record 2\n"
+       "name b\n"
+       "id   8\n"
+       "\n"
+       "F\n"
+       "\n"},
+      {"tuples only border 1: divider between records", record_table,
+       options_for(FormatAligned, 1, true, true),
+       "name | alpha\n"
+       "id   | 7\n"
+       "-----+------\n"
+       "name | b\n"
+       "id   | 8\n"
+       "\n"},
+      {"tuples only border 2: divider before every record", record_table,
+       options_for(FormatAligned, 2, true, true),
+       "+------+-------+\n"
+       "| name | alpha |\n"
+       "| id   | 7     |\n"
+       "+------+-------+\n"
+       "| name | b     |\n"
+       "| id   | 8     |\n"
+       "+------+-------+\n"
+       "\n"},
+      {"no rows", small_empty, options_for(FormatAligned, 1, true), "(No rows)\n\n"},
+  });
+}
+
+TEST(TablePrinter, Unaligned) {
+  TableFormatOptions custom = options_for(FormatUnaligned, 1);
+  custom.field_separator = ",";
+  custom.record_separator = ";";
+  TableFormatOptions custom_tuples = custom;
+  custom_tuples.tuples_only = true;
+  TableFormatOptions absent = custom;
+  absent.field_separator.reset();
+  absent.record_separator.reset();
+  const TableInput empty_no_footer{nullptr, {"a", "bb"}, {}, {}, "rl"};
+  expect_cases({
+      {"default separators", small_table, options_for(FormatUnaligned, 1),
+       "T\na|bb\n1|x\n22|yyy\n(2 rows)\n"},
+      {"separators only between records", small_table, custom, "T;a,bb;1,x;22,yyy;(2 rows)\n"},
+      {"tuples only", small_table, custom_tuples, "1,x;22,yyy\n"},
+      {"tuples only, no rows: nothing", small_empty, custom_tuples, ""},
+      {"no rows, no footers: header line", empty_no_footer, custom, "a,bb\n"},
+      {"no rows, a footer", small_empty, custom, "T;a,bb;(0 rows)\n"},
+      {"absent separators are empty", small_table, absent, "Tabb1x22yyy(2 rows)\n"},
+      {"border has no effect", small_table, options_for(FormatUnaligned, 2),
+       "T\na|bb\n1|x\n22|yyy\n(2 rows)\n"},
+      {"expanded, default separators", small_table, options_for(FormatUnaligned, 1, true),
+       "T\n\na|1\nbb|x\n\na|22\nbb|yyy\n\n(2 rows)\n"},
+      {"expanded, custom separators", small_table,
+       [&] {
+         TableFormatOptions o = custom;
+         o.expanded = true;
+         return o;
+       }(),
+       "T;;a,1;bb,x;;a,22;bb,yyy;;(2 rows)\n"},
+      {"expanded, tuples only", small_table, options_for(FormatUnaligned, 1, true, true),
+       "a|1\nbb|x\n\na|22\nbb|yyy\n"},
+      {"expanded, no rows", small_empty, options_for(FormatUnaligned, 1, true, true), "\n"},
+  });
+}
+
+TEST(TablePrinter, Html) {
+  const TableInput escaped{"T<1>",
+                           {"a&b", "\"q\""},
+                           {"1", "x & <y>", "22", " \t", "3", "line\nnext", "4", "表ボ"},
+                           {"(4 rows) & more"},
+                           "rl"};
+  TableFormatOptions wide = options_for(FormatHtml, 5, false, true);
+  wide.table_attributes = "width=90%";
+  expect_cases({
+      {"normal, escaping and blank cells", escaped, options_for(FormatHtml, 1),
+       "<table border=1>\n"
+       "  <caption>T&lt;1&gt;</caption>\n"
+       "  <tr>\n"
+       "    <th align=center>a&amp;b</th>\n"
+       "    <th align=center>\"q\"</th>\n"
+       "  </tr>\n"
+       "  <tr valign=top>\n"
+       "    <td align=right>1</td>\n"
+       "    <td align=left>x &amp; &lt;y&gt;</td>\n"
+       "  </tr>\n"
+       "  <tr valign=top>\n"
+       "    <td align=right>22</td>\n"
+       "    <td align=left>&nbsp;</td>\n"
+       "  </tr>\n"
+       "  <tr valign=top>\n"
+       "    <td align=right>3</td>\n"
+       "    <td align=left>line<br>next</td>\n"
+       "  </tr>\n"
+       "  <tr valign=top>\n"
+       "    <td align=right>4</td>\n"
+       "    <td align=left>\x95\x5c\x83\x7b</td>\n"
+       "  </tr>\n"
+       "</table>\n"
+       "(4 rows) &amp; more<br>\n"
+       "\n"},
+      {"border 5 and attributes, tuples only", small_table, wide,
+       "<table border=5 width=90%>\n"
+       "  <tr valign=top>\n"
+       "    <td align=right>1</td>\n"
+       "    <td align=left>x</td>\n"
+       "  </tr>\n"
+       "  <tr valign=top>\n"
+       "    <td align=right>22</td>\n"
+       "    <td align=left>yyy</td>\n"
+       "  </tr>\n"
+       "</table>\n"
+       "\n"},
+      {"normal, no rows", small_empty, options_for(FormatHtml, 0),
+       "<table border=0>\n"
+       "  <caption>T</caption>\n"
+       "  <tr>\n"
+       "    <th align=center>a</th>\n"
+       "    <th align=center>bb</th>\n"
+       "  </tr>\n"
+       "</table>\n"
+       "(0 rows)<br>\n"
+       "\n"},
+      {"expanded", small_table, options_for(FormatHtml, 1, true),
+       "<table border=1>\n"
+       "  <caption>T</caption>\n"
+       "\n  <tr><td colspan=2 align=center>Record 1</td></tr>\n"
+       "  <tr valign=top>\n    <th>a</th>\n    <td align=right>1</td>\n  </tr>\n"
+       "  <tr valign=top>\n    <th>bb</th>\n    <td align=left>x</td>\n  </tr>\n"
+       "\n  <tr><td colspan=2 align=center>Record 2</td></tr>\n"
+       "  <tr valign=top>\n    <th>a</th>\n    <td align=right>22</td>\n  </tr>\n"
+       "  <tr valign=top>\n    <th>bb</th>\n    <td align=left>yyy</td>\n  </tr>\n"
+       "</table>\n"
+       "(2 rows)<br>\n"
+       "\n"},
+      {"expanded, tuples only", small_table, options_for(FormatHtml, 1, true, true),
+       "<table border=1>\n"
+       "\n  <tr><td colspan=2>&nbsp;</td></tr>\n"
+       "  <tr valign=top>\n    <th>a</th>\n    <td align=right>1</td>\n  </tr>\n"
+       "  <tr valign=top>\n    <th>bb</th>\n    <td align=left>x</td>\n  </tr>\n"
+       "\n  <tr><td colspan=2>&nbsp;</td></tr>\n"
+       "  <tr valign=top>\n    <th>a</th>\n    <td align=right>22</td>\n  </tr>\n"
+       "  <tr valign=top>\n    <th>bb</th>\n    <td align=left>yyy</td>\n  </tr>\n"
+       "</table>\n"
+       "\n"},
+      {"expanded, no rows: the frame only", small_empty, options_for(FormatHtml, 1, true),
+       "<table border=1>\n"
+       "  <caption>T</caption>\n"
+       "</table>\n"
+       "(0 rows)<br>\n"
+       "\n"},
+  });
+}
+
+TEST(TablePrinter, Latex) {
+  // 表 ends in the byte of a backslash and ボ in that of an opening brace.
+  const TableInput escaped{"T_1 $",
+                           {"a", "b_b"},
+                           {"1", "$5 & 10%", "22", "a\\b{c}\nd", "3", "表ボ#^~"},
+                           {"(3 rows)"},
+                           "rl"};
+  const TableInput three{nullptr, {"a", "b", "c"}, {"1", "2", "3"}, {}, "lrl"};
+  const TableInput one_record{nullptr, {"a", "bb"}, {"1", "x"}, {}, "rl"};
+  expect_cases({
+      {"border 1 with escaping", escaped, options_for(FormatLatex, 1),
+       "\\begin{center}\n"
+       "T_1 \\$\n"
+       "\\end{center}\n"
+       "\n"
+       "\\begin{tabular}{r|l}\n"
+       "a & b_b \\\\\n"
+       "\\hline\n"
+       "1 & \\$5 \\& 10\\% \\\\\n"
+       "22 & a\\backslashb\\{c\\}\\\\d \\\\\n"
+       "3 & \x95\\backslash\x83\\{#^~ \\\\\n"
+       "\\end{tabular}\n"
+       "\n"
+       "(3 rows) \\\\\n"
+       "\n"},
+      {"border 0", three, options_for(FormatLatex, 0),
+       "\\begin{tabular}{lrl}\n"
+       "a & b & c \\\\\n"
+       "\\hline\n"
+       "1 & 2 & 3 \\\\\n"
+       "\\end{tabular}\n"
+       "\n"
+       "\n"},
+      {"border 2", three, options_for(FormatLatex, 2),
+       "\\begin{tabular}{|l|r|l|}\n"
+       "\\hline\n"
+       "a & b & c \\\\\n"
+       "\\hline\n"
+       "1 & 2 & 3 \\\\\n"
+       "\\hline\n"
+       "\\end{tabular}\n"
+       "\n"
+       "\n"},
+      {"border 2, tuples only", small_table, options_for(FormatLatex, 2, false, true),
+       "\\begin{tabular}{|r|l|}\n"
+       "1 & x \\\\\n"
+       "22 & yyy \\\\\n"
+       "\\hline\n"
+       "\\end{tabular}\n"
+       "\n"
+       "\n"},
+      {"expanded border 0", one_record, options_for(FormatLatex, 0, true),
+       "\\begin{tabular}{cl}\n"
+       "\\multicolumn{2}{c}{Record 1} \\\\\n"
+       "a & 1 \\\\\n"
+       "bb & x \\\\\n"
+       "\\end{tabular}\n"
+       "\n"
+       "\n"},
+      {"expanded border 1, title and footer", small_table, options_for(FormatLatex, 1, true),
+       "\\begin{center}\n"
+       "T\n"
+       "\\end{center}\n"
+       "\n"
+       "\\begin{tabular}{c|l}\n"
+       "\\multicolumn{2}{c}{Record 1} \\\\\n"
+       "\\hline\n"
+       "a & 1 \\\\\n"
+       "bb & x \\\\\n"
+       "\\multicolumn{2}{c}{Record 2} \\\\\n"
+       "\\hline\n"
+       "a & 22 \\\\\n"
+       "bb & yyy \\\\\n"
+       "\\end{tabular}\n"
+       "\n"
+       "(2 rows) \\\\\n"
+       "\n"},
+      {"expanded border 2", one_record, options_for(FormatLatex, 2, true),
+       "\\begin{tabular}{|c|l|}\n"
+       "\\hline\n"
+       "\\multicolumn{2}{c}{Record 1} \\\\\n"
+       "\\hline\n"
+       "a & 1 \\\\\n"
+       "bb & x \\\\\n"
+       "\\hline\n"
+       "\\end{tabular}\n"
+       "\n"
+       "\n"},
+      {"expanded border 1, tuples only", one_record, options_for(FormatLatex, 1, true, true),
+       "\\begin{tabular}{c|l}\n"
+       "\\hline\n"
+       "a & 1 \\\\\n"
+       "bb & x \\\\\n"
+       "\\end{tabular}\n"
+       "\n"
+       "\n"},
+      {"expanded, no rows: the frame only", small_empty, options_for(FormatLatex, 2, true),
+       "\\begin{center}\n"
+       "T\n"
+       "\\end{center}\n"
+       "\n"
+       "\\begin{tabular}{|c|l|}\n"
+       "\\hline\n"
+       "\\end{tabular}\n"
+       "\n"
+       "(0 rows) \\\\\n"
+       "\n"},
+  });
+}
+
+TEST(TablePrinter, NothingAndUnknownFormats) {
+  EXPECT_EQ(render(small_table, options_for(FormatNone, 1)), "");
+
+  testing::internal::CaptureStderr();
+  std::string written = render(small_table, options_for(static_cast<OutputFormat>(7), 1));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "+ Oops, you shouldn't see this!\n");
+  EXPECT_EQ(written, "");
+}
+
+TEST(TablePrinter, AbsentFootersAreEmpty) {
+  const char* headers[] = {"a", nullptr};
+  const char* cells[] = {"1", nullptr};
+  FILE* file = std::tmpfile();
+  render_table("T", headers, cells, nullptr, "l", options_for(FormatUnaligned, 1), file);
+  EXPECT_EQ(read_all(file), "T\na\n1\n");
+  std::fclose(file);
+}
+
+// Standard output with the pager on goes through $PAGER; anything else does not.
+class PagerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("kelm_pager_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory_);
+    paged_ = directory_ / "paged";
+    const char* saved = std::getenv("PAGER");
+    if (saved) saved_pager_ = saved;
+    ::setenv("PAGER", ("cat > '" + paged_.string() + "'").c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_pager_) {
+      ::setenv("PAGER", saved_pager_->c_str(), 1);
+    } else {
+      ::unsetenv("PAGER");
+    }
+    std::filesystem::remove_all(directory_);
+  }
+  // What reached standard output directly, while the pager wrote its own file.
+  std::string render_to_stdout(const TableFormatOptions& options) {
+    const char* headers[] = {"a", nullptr};
+    const char* cells[] = {"1", nullptr};
+    testing::internal::CaptureStdout();
+    render_table(nullptr, headers, cells, nullptr, "l", options, stdout);
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
+  std::string paged() {
+    std::ifstream in(paged_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path directory_;
+  std::filesystem::path paged_;
+  std::optional<std::string> saved_pager_;
+};
+
+TEST_F(PagerTest, StandardOutputGoesThroughThePager) {
+  TableFormatOptions options = options_for(FormatUnaligned, 1);
+  options.pager = true;
+  EXPECT_EQ(render_to_stdout(options), "");
+  EXPECT_EQ(paged(), "a\n1\n");
+}
+
+TEST_F(PagerTest, NoPagerWhenOffOrFormatNone) {
+  TableFormatOptions options = options_for(FormatUnaligned, 1);
+  EXPECT_EQ(render_to_stdout(options), "a\n1\n");
+  options.pager = true;
+  options.format = FormatNone;
+  EXPECT_EQ(render_to_stdout(options), "");
+  EXPECT_FALSE(std::filesystem::exists(paged_));
+}
+
+TEST_F(PagerTest, OtherStreamsNeverUseThePager) {
+  TableFormatOptions options = options_for(FormatUnaligned, 1);
+  options.pager = true;
+  EXPECT_EQ(render({nullptr, {"a"}, {"1"}, {}, "l"}, options), "a\n1\n");
+  EXPECT_FALSE(std::filesystem::exists(paged_));
+}
+
+// render_result over results built in memory, one column per type of interest.
+class ResultTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (result_) PQclear(result_);
+  }
+  void make_result(const std::vector<std::pair<const char*, Oid>>& columns,
+                   const std::vector<std::vector<const char*>>& rows) {
+    result_ = PQmakeEmptyPGresult(nullptr, PGRES_TUPLES_OK);
+    std::vector<PGresAttDesc> attributes;
+    for (const auto& [name, type] : columns) {
+      attributes.push_back({const_cast<char*>(name), 0, 0, 0, type, -1, -1});
+    }
+    ASSERT_TRUE(PQsetResultAttrs(result_, static_cast<int>(attributes.size()), attributes.data()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (std::size_t c = 0; c < rows[r].size(); ++c) {
+        const char* value = rows[r][c];
+        // A null pointer stands for SQL null.
+        ASSERT_TRUE(PQsetvalue(result_, static_cast<int>(r), static_cast<int>(c),
+                               const_cast<char*>(value), value ? static_cast<int>(strlen(value)) : -1));
+      }
+    }
+  }
+  std::string render_with(const QueryFormatOptions& options) {
+    FILE* file = std::tmpfile();
+    render_result(result_, options, file);
+    std::string text = read_all(file);
+    std::fclose(file);
+    return text;
+  }
+  static QueryFormatOptions query_options(OutputFormat format, bool expanded = false) {
+    QueryFormatOptions options;
+    options.table = options_for(format, 1, expanded);
+    return options;
+  }
+
+  PGresult* result_ = nullptr;
+};
+
+TEST_F(ResultTest, RowCountFooterAndTitle) {
+  make_result({{"n", 23}, {"s", 25}}, {{"1", "one"}});
+  QueryFormatOptions options = query_options(FormatAligned);
+  options.title = "T";
+  EXPECT_EQ(render_with(options),
+            "    T\n"
+            " n |  s  \n"
+            "---+-----\n"
+            " 1 | one\n"
+            "(1 row)\n"
+            "\n");
+  ASSERT_TRUE(PQsetvalue(result_, 1, 0, const_cast<char*>("2"), 1));
+  ASSERT_TRUE(PQsetvalue(result_, 1, 1, const_cast<char*>("two"), 3));
+  EXPECT_EQ(render_with(query_options(FormatUnaligned)), "n|s\n1|one\n2|two\n(2 rows)\n");
+  EXPECT_EQ(render_with(query_options(FormatUnaligned, true)), "n|1\ns|one\n\nn|2\ns|two\n");
+}
+
+TEST_F(ResultTest, EmptyResult) {
+  make_result({{"n", 23}, {"s", 25}}, {});
+  EXPECT_EQ(render_with(query_options(FormatUnaligned)), "n|s\n(0 rows)\n");
+  EXPECT_EQ(render_with(query_options(FormatAligned)), " n | s \n---+---\n(0 rows)\n\n");
+  EXPECT_EQ(render_with(query_options(FormatAligned, true)), "(No rows)\n\n");
+}
+
+TEST_F(ResultTest, NullDisplay) {
+  make_result({{"a", 25}, {"b", 25}}, {{nullptr, "x"}});
+  QueryFormatOptions options = query_options(FormatUnaligned);
+  EXPECT_EQ(render_with(options), "a|b\n|x\n(1 row)\n");
+  options.null_display = "(null)";
+  EXPECT_EQ(render_with(options), "a|b\n(null)|x\n(1 row)\n");
+  options.table.format = FormatHtml;
+  options.null_display.reset();
+  EXPECT_NE(render_with(options).find("<td align=left>&nbsp;</td>"), std::string::npos);
+}
+
+TEST_F(ResultTest, NumericTypesAlignRight) {
+  // The LaTeX column specification with border 0 is the alignment string itself.
+  const std::vector<std::pair<Oid, char>> types = {
+      {20, 'r'},  {21, 'r'},  {23, 'r'},   {26, 'r'},   {27, 'r'},  {28, 'r'},
+      {29, 'r'},  {30, 'r'},  {700, 'r'},  {701, 'r'},  {790, 'r'}, {1700, 'r'},
+      {16, 'l'},  {22, 'l'},  {25, 'l'},   {31, 'l'},   {702, 'l'}, {1043, 'l'},
+      {1082, 'l'}, {1184, 'l'}, {1701, 'l'},
+  };
+  std::vector<std::pair<const char*, Oid>> columns;
+  std::string expected_specification;
+  for (const auto& [type, letter] : types) {
+    columns.push_back({"c", type});
+    expected_specification += letter;
+  }
+  make_result(columns, {});
+  QueryFormatOptions options = query_options(FormatLatex);
+  options.table.border = 0;
+  options.table.tuples_only = true;
+  EXPECT_EQ(render_with(options),
+            "\\begin{tabular}{" + expected_specification + "}\n\\end{tabular}\n\n\n");
+}
+
+}  // namespace
