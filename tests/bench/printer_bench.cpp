@@ -2,8 +2,8 @@
 // with one plain fwrite per line, measured in the same run. Prints the ratios;
 // nothing here passes or fails.
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,8 +31,11 @@ SyntheticTable make_table() {
   return table;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// <chrono> does not compile under the Shift_JIS execution charset (its "µs").
+double now_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 std::string read_back(FILE* file) {
@@ -50,15 +53,15 @@ void measure(const char* label, const SyntheticTable& table, const TableFormatOp
   static const char* const footers[] = {"(1000000 rows)", nullptr};
 
   FILE* rendered = std::tmpfile();
-  auto start = std::chrono::steady_clock::now();
+  double start = now_seconds();
   render_table("bench", headers, table.cells.data(), footers, "rlr", options, rendered);
   std::fflush(rendered);
-  const double render_time = seconds_since(start);
+  const double render_time = now_seconds() - start;
   const std::string bytes = read_back(rendered);
   std::fclose(rendered);
 
   FILE* plain = std::tmpfile();
-  start = std::chrono::steady_clock::now();
+  start = now_seconds();
   for (std::size_t begin = 0; begin < bytes.size();) {
     std::size_t end = bytes.find('\n', begin);
     end = end == std::string::npos ? bytes.size() : end + 1;
@@ -66,7 +69,7 @@ void measure(const char* label, const SyntheticTable& table, const TableFormatOp
     begin = end;
   }
   std::fflush(plain);
-  const double baseline_time = seconds_since(start);
+  const double baseline_time = now_seconds() - start;
   std::fclose(plain);
 
   std::printf("%-18s %10zu bytes  render %.3f s  fwrite per line %.3f s  ratio %.2f\n", label,
