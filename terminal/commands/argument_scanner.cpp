@@ -1,0 +1,216 @@
+// The arguments of backslash commands, one at a time. Text is stepped by whole
+// characters of the client encoding, so a Shift_JIS trail byte equal to a
+// backslash or a quote never acts as one.
+
+#include "terminal/commands/argument_scanner.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <libpq-fe.h>
+
+#include "platform/runtime.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+// Byte length of the character at `text`, never past the end of the text: a
+// lead byte without its trail byte counts alone.
+std::size_t character_length(const char* text) {
+  const int length = PQmblen(text, terminal.client_encoding);
+  for (int i = 1; i < length; ++i)
+    if (text[i] == '\0') return static_cast<std::size_t>(i);
+  return length < 1 ? 1 : static_cast<std::size_t>(length);
+}
+
+// Within the first `limit` bytes as well.
+std::size_t character_length(const char* text, std::size_t limit) {
+  const std::size_t length = character_length(text);
+  return length < limit ? length : limit;
+}
+
+bool is_whitespace(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+void report_parse_error(const char*& cursor) {
+  report_error("行末でパースエラーを検出しました。\n");
+  cursor += std::strlen(cursor);
+}
+
+// The closing quote after `open`: the first `quote` reached after an even run of
+// backslashes. Null when the text ends first.
+const char* find_closing_quote(const char* open, char quote) {
+  int backslash_run = 0;
+  for (const char* p = open + 1; *p != '\0'; p += character_length(p)) {
+    if (*p == quote && backslash_run % 2 == 0) return p;
+    backslash_run = *p == '\\' ? backslash_run + 1 : 0;
+  }
+  return nullptr;
+}
+
+// The end of a plain word or a variable name: the next whitespace or the end.
+const char* word_end(const char* start) {
+  const char* p = start;
+  while (*p != '\0' && !is_whitespace(*p)) p += character_length(p);
+  return p;
+}
+
+std::string folded_to_lower_case(const char* start, const char* end) {
+  std::string word(start, end);
+  for (std::size_t i = 0; i < word.size(); i += character_length(word.c_str() + i))
+    if (word[i] >= 'A' && word[i] <= 'Z') word[i] = static_cast<char>(word[i] - 'A' + 'a');
+  return word;
+}
+
+std::string variable_value(const std::string& name) {
+  if (!variable_name_is_valid(name.c_str())) return "";
+  const char* value = terminal_variable(name.c_str());
+  return value != nullptr ? value : "";
+}
+
+// Standard output of the command, one final newline removed; empty, after a
+// message, when it cannot be started, read or closed.
+std::string command_output(const std::string& command) {
+  FILE* pipe = pipe_open(command.c_str(), "r");
+  if (pipe == nullptr) {
+    report_error("%s: %s\n", command.c_str(), std::strerror(errno));
+    return "";
+  }
+  std::string output;
+  int error = 0;
+  char chunk[512];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe);
+    output.append(chunk, got);
+    if (std::ferror(pipe)) {
+      error = errno != 0 ? errno : EIO;
+      break;
+    }
+    if (got < sizeof chunk) break;
+  }
+  if (pipe_close(pipe) == -1 && error == 0) error = errno;
+  if (error != 0) {
+    report_error("%s: %s\n", command.c_str(), std::strerror(error));
+    return "";
+  }
+  output.resize(std::strlen(output.c_str()));
+  if (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+// The leading bytes of `text` (at most `limit`) that strtol in base 0
+// could take, so that a number never reads past the given length.
+std::string number_text(const char* text, std::size_t limit) {
+  std::size_t n = 0;
+  while (n < limit && text[n] != '\0' &&
+         (std::strchr("0123456789abcdefABCDEFxX", text[n]) != nullptr))
+    ++n;
+  return std::string(text, n);
+}
+
+}  // namespace
+
+std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, char* quote_kind) {
+  if (quote_kind != nullptr) *quote_kind = 0;
+  if (cursor == nullptr) return std::nullopt;
+  while (is_whitespace(*cursor)) ++cursor;
+  const char* start = cursor;
+  switch (*start) {
+    case '\0':
+    case '\\':
+      return std::nullopt;
+    case '"': {
+      const char* close = find_closing_quote(start, '"');
+      if (close == nullptr) {
+        report_parse_error(cursor);
+        return std::nullopt;
+      }
+      cursor = close + 1;
+      if (quote_kind != nullptr) *quote_kind = '"';
+      if (mode == ScanIdentifier) return std::string(start + 1, close);
+      return std::string(start, close + 1);
+    }
+    case '\'': {
+      const char* close = find_closing_quote(start, '\'');
+      if (close == nullptr) {
+        report_parse_error(cursor);
+        return std::nullopt;
+      }
+      cursor = close + 1;
+      if (quote_kind != nullptr) *quote_kind = '\'';
+      return decode_quoted_text(start + 1, static_cast<std::size_t>(close - start - 1));
+    }
+    case ':': {
+      const char* end = word_end(start + 1);
+      cursor = end;
+      return variable_value(std::string(start + 1, end));
+    }
+    case '`': {
+      const char* close = start + 1;
+      while (*close != '\0' && *close != '`') close += character_length(close);
+      if (*close == '\0') {
+        report_parse_error(cursor);
+        return std::nullopt;
+      }
+      cursor = close + 1;
+      if (quote_kind != nullptr) *quote_kind = '`';
+      return command_output(std::string(start + 1, close));
+    }
+    case '|':
+      if (mode == ScanTarget) {
+        cursor += std::strlen(cursor);
+        return std::string(start, cursor);
+      }
+      break;
+    default:
+      break;
+  }
+  const char* end = word_end(start);
+  cursor = end;
+  if (mode == ScanIdentifier) return folded_to_lower_case(start, end);
+  return std::string(start, end);
+}
+
+std::string decode_quoted_text(const char* text, std::size_t length) {
+  std::string value;
+  value.reserve(strnlen(text, length));
+  bool escape_pending = false;
+  std::size_t used = 0;
+  while (used < length && text[used] != '\0') {
+    const char* p = text + used;
+    const std::size_t remaining = length - used;
+    if (escape_pending && *p >= '0' && *p <= '9') {
+      const std::string digits = number_text(p, remaining);
+      char* end = nullptr;
+      const long number = std::strtol(digits.c_str(), &end, 0);
+      const char byte = static_cast<char>(number & 0xFF);
+      // A NUL ends the text, as it would end any C string.
+      if (byte == '\0') break;
+      value.push_back(byte);
+      used += static_cast<std::size_t>(end - digits.c_str());
+      escape_pending = false;
+      continue;
+    }
+    const std::size_t size = character_length(p, remaining);
+    if (escape_pending) {
+      switch (*p) {
+        case 'n': value.push_back('\n'); break;
+        case 't': value.push_back('\t'); break;
+        case 'b': value.push_back('\b'); break;
+        case 'r': value.push_back('\r'); break;
+        case 'f': value.push_back('\f'); break;
+        default: value.append(p, size); break;
+      }
+      escape_pending = false;
+    } else if (*p == '\\') {
+      escape_pending = true;
+    } else {
+      value.append(p, size);
+    }
+    used += size;
+  }
+  return value;
+}

@@ -1,0 +1,117 @@
+"""Prompts and line editing at the console, under a pseudo-terminal."""
+
+import os
+import re
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kelmtest  # noqa: E402
+from kelmtest import PtySession, sjis  # noqa: E402
+
+PLAIN_USER = os.environ.get("KELM_TEST_PLAIN_USER", "kelm_plain")
+UP_ARROW = b"\x1b[A"
+
+
+def session(*options, user=None, env=None):
+    args = kelmtest.connect_args(user=user) + ["-X", *options]
+    return PtySession(args, env=env, connect=False)
+
+
+class PromptTest(unittest.TestCase):
+    def expect_prompt(self, pty, prompt):
+        """Waits for the prompt as the next thing shown, then forgets the output."""
+        pty.read_until(prompt)
+        seen = pty.buffer
+        pty.buffer = b""
+        return seen
+
+    def quit(self, pty):
+        pty.send(b"\\q\n")
+        _, code = pty.finish()
+        self.assertEqual(code, 0)
+
+    def test_default_prompts_follow_the_statement(self):
+        for options in ([], ["-n"]):
+            with self.subTest(options=options):
+                pty = session(*options, user=PLAIN_USER)
+                self.expect_prompt(pty, b"kelmtest=> ")
+                steps = [
+                    (b"SELECT\n", b"kelmtest-> "),
+                    (b"'a\n", b"kelmtest'> "),
+                    (b"b' AS x, (\n", b"kelmtest(> "),
+                    (b"1) AS y;\n", b"kelmtest=> "),
+                ]
+                for typed, prompt in steps:
+                    pty.send(typed)
+                    self.expect_prompt(pty, prompt)
+                self.quit(pty)
+
+    def test_superuser_sees_hash(self):
+        pty = session()
+        self.expect_prompt(pty, b"kelmtest=# ")
+        pty.send(b"SELECT (\n")
+        self.expect_prompt(pty, b"kelmtest(# ")
+        pty.send(b");\n")
+        self.expect_prompt(pty, b"kelmtest=# ")
+        self.quit(pty)
+
+    def test_single_line_mode_shows_caret(self):
+        pty = session("-S", user=PLAIN_USER)
+        self.expect_prompt(pty, b"kelmtest^> ")
+        pty.send(b"SELECT 1\n")
+        seen = self.expect_prompt(pty, b"kelmtest^> ")
+        self.assertIn(b"1", seen)
+        self.quit(pty)
+
+    def test_connection_escapes(self):
+        for env_database, home in ((True, b"~"), (False, b"kelmtest")):
+            with self.subTest(PGDATABASE=env_database):
+                env = kelmtest.base_env(TERM="dumb")
+                if not env_database:
+                    env.pop("PGDATABASE", None)
+                pty = session(user=PLAIN_USER, env=env)
+                self.expect_prompt(pty, b"kelmtest=> ")
+                pty.send(b"\\set PROMPT1 '[%n@%/:%>|%M|%~|%:PORT:]%R%# '\n")
+                port = os.environ["PGPORT"].encode()
+                expected = (b"[" + PLAIN_USER.encode() + b"@kelmtest:" + port + b"||" + home +
+                            b"|" + port + b"]=> ")
+                self.expect_prompt(pty, expected)
+                self.quit(pty)
+
+    def test_up_arrow_recalls_an_earlier_line(self):
+        pty = session(user=PLAIN_USER)
+        self.expect_prompt(pty, b"kelmtest=> ")
+        pty.send(b"SELECT 'recall' || 'me' AS r;\n")
+        seen = self.expect_prompt(pty, b"kelmtest=> ")
+        self.assertEqual(seen.count(b"recallme"), 1)
+        pty.send(b"SELECT 'other';\n")
+        self.expect_prompt(pty, b"kelmtest=> ")
+        pty.send(UP_ARROW + UP_ARROW + b"\n")
+        seen = self.expect_prompt(pty, b"kelmtest=> ")
+        self.assertEqual(seen.count(b"recallme"), 1)
+        self.quit(pty)
+
+    def test_without_line_editing_keys_are_text(self):
+        pty = session("-n", user=PLAIN_USER)
+        self.expect_prompt(pty, b"kelmtest=> ")
+        pty.send(b"SELECT 'once';\n")
+        self.expect_prompt(pty, b"kelmtest=> ")
+        pty.send(UP_ARROW + b"\n")
+        # The escape bytes became statement text.
+        self.expect_prompt(pty, b"kelmtest-> ")
+        self.quit(pty)
+
+    def test_shift_jis_passes_through_the_line_editor(self):
+        pty = session(user=PLAIN_USER)
+        self.expect_prompt(pty, b"kelmtest=> ")
+        pty.send(b"\\set PROMPT1 '" + sjis("表ソ") + b"%R '\n")
+        self.expect_prompt(pty, sjis("表ソ") + b"= ")
+        pty.send(b"SELECT length('" + sjis("表ソ") + b"') AS n;\n")
+        seen = self.expect_prompt(pty, sjis("表ソ") + b"= ")
+        self.assertRegex(seen, re.compile(rb"\r\n +2\r\n"))
+        self.quit(pty)
+
+
+if __name__ == "__main__":
+    kelmtest.main()

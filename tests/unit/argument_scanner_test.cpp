@@ -1,0 +1,162 @@
+// Backslash-command arguments: every form, every mode, and Shift_JIS text whose
+// trail bytes equal a backslash, a quote or a letter.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/commands/argument_scanner.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+const char kParseError[] = "行末でパースエラーを検出しました。\n";
+
+class ArgumentScannerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    terminal.variables = variable_store_create();
+    terminal.client_encoding = pg_char_to_encoding("SJIS");
+    variable_set(terminal.variables.get(), "SPACED", "a b");
+    variable_set(terminal.variables.get(), "TABLE", "表");
+  }
+  void TearDown() override { terminal.variables.reset(); }
+};
+
+struct ScanCase {
+  const char* text;
+  ScanMode mode;
+  std::vector<std::string> arguments;
+  const char* rest;  // where the cursor stops after the last argument
+  const char* error = "";
+};
+
+// Scans until no argument is left; returns the arguments, the rest and stderr.
+struct ScanOutcome {
+  std::vector<std::string> arguments;
+  std::string rest;
+  std::string error;
+};
+
+ScanOutcome scan_all(const char* text, ScanMode mode) {
+  ScanOutcome outcome;
+  const char* cursor = text;
+  ::testing::internal::CaptureStderr();
+  while (auto argument = scan_argument(cursor, mode)) outcome.arguments.push_back(*argument);
+  outcome.error = ::testing::internal::GetCapturedStderr();
+  outcome.rest = cursor;
+  return outcome;
+}
+
+TEST_F(ArgumentScannerTest, ScansEveryFormInEveryMode) {
+  const std::vector<ScanCase> cases = {
+      {" \t\r\n ", ScanPlain, {}, ""},
+      {"  \\p more", ScanPlain, {}, "\\p more"},
+      {"foo\\p", ScanPlain, {"foo\\p"}, ""},
+      {"foo \\p", ScanPlain, {"foo"}, "\\p"},
+      {"one  two\tthree", ScanPlain, {"one", "two", "three"}, ""},
+      {"'it\\'s'", ScanPlain, {"it's"}, ""},
+      {"'a\\\\' b", ScanPlain, {"a\\", "b"}, ""},
+      {"'a\\'", ScanPlain, {}, "", kParseError},
+      {"'\\101' '\\0101' '\\0x41' '\\x41' '\\n'", ScanPlain, {"e", "A", "A", "x41", "\n"}, ""},
+      {"'Foo'", ScanIdentifier, {"Foo"}, ""},
+      {"Foo \"Foo\" \"a\\\"B\"", ScanIdentifier, {"foo", "Foo", "a\\\"B"}, ""},
+      {"\"a b\"x", ScanPlain, {"\"a b\"", "x"}, ""},
+      {"\"a b", ScanPlain, {}, "", kParseError},
+      {"x \"open \\p", ScanIdentifier, {"x"}, "", kParseError},
+      {":UNSET :SPACED :TABLE", ScanPlain, {"", "a b", "表"}, ""},
+      {":SPACED\\p", ScanPlain, {""}, ""},
+      {":SPA'CED", ScanPlain, {""}, ""},
+      {"`printf 'hi\\n'` `true` `printf 'a\\nb\\n\\n'`", ScanPlain, {"hi", "", "a\nb\n"}, ""},
+      {"`echo open", ScanPlain, {}, "", kParseError},
+      {"|sort -r \\p", ScanTarget, {"|sort -r \\p"}, ""},
+      {"|sort -r", ScanPlain, {"|sort", "-r"}, ""},
+      {"file |x", ScanTarget, {"file", "|x"}, ""},
+      // Shift_JIS: ソ and 表 end in 0x5C, ア in 0x41 ('A'), チ in 0x60 (a back quote).
+      {"ソ表 \\q", ScanPlain, {"ソ表"}, "\\q"},
+      {"'ソ' \"表\"", ScanPlain, {"ソ", "\"表\""}, ""},
+      {"\"ソ\" 'ソ\\n'", ScanIdentifier, {"ソ", "ソ\n"}, ""},
+      {"アイ ABCア", ScanIdentifier, {"アイ", "abcア"}, ""},
+      {"`echo 'チ'`", ScanPlain, {"チ"}, ""},
+      // A lead byte with nothing after it stands alone.
+      {"abc\x83", ScanIdentifier, {"abc\x83"}, ""},
+      {"\"\x83", ScanPlain, {}, "", kParseError},
+      {"'\x83", ScanPlain, {}, "", kParseError},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ScanOutcome outcome = scan_all(c.text, c.mode);
+    EXPECT_EQ(outcome.arguments, c.arguments);
+    EXPECT_EQ(outcome.rest, c.rest);
+    EXPECT_EQ(outcome.error, c.error);
+  }
+}
+
+TEST_F(ArgumentScannerTest, ReportsTheQuoteKindOfEachArgument) {
+  const std::vector<std::pair<const char*, char>> cases = {
+      {"\"x\"", '"'}, {"'x'", '\''}, {"`true`", '`'}, {"x", 0}, {":SPACED", 0}, {"|x", 0},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    const char* cursor = text;
+    char kind = 'z';
+    ASSERT_TRUE(scan_argument(cursor, ScanTarget, &kind).has_value());
+    EXPECT_EQ(kind, expected);
+  }
+  const char* cursor = "   ";
+  char kind = 'z';
+  EXPECT_FALSE(scan_argument(cursor, ScanPlain, &kind).has_value());
+  EXPECT_EQ(kind, 0);
+}
+
+TEST_F(ArgumentScannerTest, NoTextYieldsNoArgument) {
+  const char* cursor = nullptr;
+  EXPECT_FALSE(scan_argument(cursor, ScanPlain).has_value());
+}
+
+TEST_F(ArgumentScannerTest, ReadsLongArgumentsWhole) {
+  const std::string word(3 << 20, 'w');
+  const std::string text = word + " '" + word + "'";
+  const char* cursor = text.c_str();
+  EXPECT_EQ(scan_argument(cursor, ScanPlain), word);
+  EXPECT_EQ(scan_argument(cursor, ScanPlain), word);
+  EXPECT_FALSE(scan_argument(cursor, ScanPlain).has_value());
+}
+
+TEST_F(ArgumentScannerTest, LongCommandOutputIsKept) {
+  const char* cursor = "`head -c 100000 /dev/zero | tr '\\0' x`";
+  EXPECT_EQ(scan_argument(cursor, ScanPlain), std::string(100000, 'x'));
+}
+
+TEST_F(ArgumentScannerTest, DecodesEscapesWithinTheGivenLength) {
+  struct DecodeCase {
+    std::string text;
+    std::size_t length;
+    std::string value;
+  };
+  const std::vector<DecodeCase> cases = {
+      {"\\n\\t\\b\\r\\f", 10, "\n\t\b\r\f"},
+      {"\\x\\\\\\'", 6, "x\\'"},
+      {"\\101\\0101\\0x41\\0X41", 19, "eAAA"},
+      {"\\041!", 5, "!!"},
+      {"\\08", 3, ""},
+      {"\\0365", 5, "\xF5"},
+      {"\\321", 4, "A"},  // 321 keeps its lowest eight bits
+      {"a\\0b", 4, "a"},
+      {"a\\", 2, "a"},
+      {"\\101", 3, "\n"},  // the number ends with the given length
+      {"abcdef", 3, "abc"},
+      {std::string("ab\0cd", 5), 5, "ab"},
+      {"\\ソ表", 5, "ソ表"},
+      {"ソ\\n", 4, "ソ\n"},
+      {"表", 1, "\x95"},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decode_quoted_text(c.text.c_str(), c.length), c.value);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Prompt templates and their escapes, without a server: a connection that
+// failed still answers PQdb, PQuser, PQhost and PQport from its parameters.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "terminal/core/line_input.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+class PromptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    terminal.variables = variable_store_create();
+    terminal.client_encoding = pg_char_to_encoding("SJIS");
+    terminal.connection.reset();
+    terminal.user_is_superuser = false;
+    unsetenv("PGDATABASE");
+  }
+  void TearDown() override {
+    terminal.connection.reset();
+    terminal.variables.reset();
+    unsetenv("PGDATABASE");
+  }
+  void set(const char* name, const char* value) {
+    variable_set(terminal.variables.get(), name, value);
+  }
+  // Nothing listens on port 1 of the loopback address, so this fails at once.
+  void connect_nowhere(const char* database, const char* user, const char* host) {
+    const std::string parameters = std::string("dbname=") + database + " user=" + user +
+                                   " host=" + host + " hostaddr=127.0.0.1 port=1" +
+                                   " connect_timeout=5";
+    terminal.connection.reset(PQconnectdb(parameters.c_str()));
+  }
+  std::string prompt1(const char* text) {
+    set("PROMPT1", text);
+    return expand_prompt(AwaitingStatement);
+  }
+};
+
+struct TemplateCase {
+  const char* text;
+  std::string prompt;
+};
+
+TEST_F(PromptTest, ExpandsEscapesWithoutConnection) {
+  set("PORT", "5432");
+  const std::vector<TemplateCase> cases = {
+      {"%/%R%# ", "!> "},
+      {"plain text", "plain text"},
+      {"%%%?%x%", "%x"},
+      {"a%/b%~c%M%m%>%nd", "abcd"},
+      {"%033[1m%10%0x41%0%9", std::string("\x1b[1m\nA\t")},
+      {"%0x%256%321", "xA"},
+      {"%:PORT:/%:NOPE:/%:PORT", "5432//5432"},
+      {"%`printf 'one\\ntwo\\n'`>", "one>"},
+      {"%`printf 'no newline'`|%`exit 3`|%`echo open", "no newline||open"},
+      {"ソ表%:PORT:ア", "ソ表5432ア"},
+  };
+  for (const TemplateCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(prompt1(c.text), c.prompt);
+  }
+}
+
+TEST_F(PromptTest, EachKindUsesItsTemplateAndCharacter) {
+  set("PROMPT1", "1%R");
+  set("PROMPT2", "2%R");
+  set("PROMPT3", "3%R>");
+  const std::vector<std::pair<PromptKind, std::string>> cases = {
+      {AwaitingStatement, "1!"},   {InsideStatement, "2-"},    {InsideComment, "2*"},
+      {InsideSingleQuotes, "2'"},  {InsideDoubleQuotes, "2\""}, {InsideParentheses, "2("},
+      {CopyDataLine, "3>"},        {static_cast<PromptKind>(7), "? "},
+  };
+  for (const auto& [kind, prompt] : cases) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(expand_prompt(kind), prompt);
+  }
+  set("PROMPT2", "");
+  EXPECT_STREQ(expand_prompt(InsideStatement), "");
+  variable_delete(terminal.variables.get(), "PROMPT3");
+  EXPECT_STREQ(expand_prompt(CopyDataLine), "");
+}
+
+TEST_F(PromptTest, SuperuserSeesHash) {
+  EXPECT_EQ(prompt1("%#"), ">");
+  terminal.user_is_superuser = true;
+  EXPECT_EQ(prompt1("%#"), "#");
+}
+
+TEST_F(PromptTest, CutsAt256Bytes) {
+  const std::string long_text(300, 'a');
+  EXPECT_EQ(prompt1(long_text.c_str()), std::string(256, 'a'));
+
+  set("LONG", long_text.c_str());
+  EXPECT_EQ(prompt1("%:LONG:"), std::string(256, 'a'));
+  EXPECT_EQ(prompt1("bb%:LONG:"), "bb" + std::string(254, 'a'));
+
+  const std::string line(400, 'c');
+  const std::string command = "%`printf " + line + "`";
+  EXPECT_EQ(prompt1(command.c_str()), std::string(254, 'c'));
+
+  // Once the prompt is full, no further command runs.
+  char folder[] = "/tmp/kelm_prompt_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string marker = std::string(folder) + "/ran";
+  const std::string full = std::string(256, 'f') + "%`touch " + marker + "`";
+  EXPECT_EQ(prompt1(full.c_str()), std::string(256, 'f'));
+  EXPECT_NE(access(marker.c_str(), F_OK), 0);
+  rmdir(folder);
+}
+
+TEST_F(PromptTest, ConnectionEscapes) {
+  connect_nowhere("shop", "clerk", "db.example.com");
+  ASSERT_TRUE(terminal.connection);
+  const std::vector<TemplateCase> cases = {
+      {"%/%R%# ", "shop=> "},
+      {"%n@%M:%>/%m %~", "clerk@db.example.com:1/db shop"},
+  };
+  for (const TemplateCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(prompt1(c.text), c.prompt);
+  }
+  variable_set_bool(terminal.variables.get(), "SINGLELINE");
+  EXPECT_EQ(prompt1("%R"), "^");
+
+  setenv("PGDATABASE", "shop", 1);
+  EXPECT_EQ(prompt1("%~"), "~");
+  unsetenv("PGDATABASE");
+  connect_nowhere("clerk", "clerk", "db.example.com");
+  EXPECT_EQ(prompt1("%~"), "~");
+}
+
+TEST_F(PromptTest, SocketFolderIsNoHost) {
+  connect_nowhere("shop", "clerk", "/tmp/kelm-no-such-socket-folder");
+  EXPECT_EQ(prompt1("[%M][%m]"), "[][]");
+}
+
+}  // namespace
