@@ -1,0 +1,378 @@
+// The input loop: reads lines, collects statement text in the query buffer,
+// sends statements at top-level semicolons and hands backslash commands to
+// the dispatcher. Loops nest (\i), so all loop state is local to one call.
+
+#include "terminal/core/input_loop.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <libpq-fe.h>
+
+#include "terminal/commands/command_status.h"
+#include "terminal/commands/dispatcher.h"
+#include "terminal/core/line_input.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/statement_scanner.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+struct InputLoop {
+  bool interactive = false;
+  std::string query_buffer;
+  std::string previous_buffer;  // the last statement sent, for \g, \e and \p
+  StatementScanState scan;
+  CommandStatus last_status = NotACommand;
+  int result = 0;
+  long end_of_file_count = 0;
+};
+
+// The outer loop's input fields come back when a nested loop (\i) returns.
+class SavedInputFields {
+ public:
+  SavedInputFields()
+      : stream_(terminal.input_stream),
+        interactive_(terminal.input_is_interactive),
+        line_number_(terminal.input_line_number) {}
+  ~SavedInputFields() {
+    terminal.input_stream = stream_;
+    terminal.input_is_interactive = interactive_;
+    terminal.input_line_number = line_number_;
+  }
+  SavedInputFields(const SavedInputFields&) = delete;
+  SavedInputFields& operator=(const SavedInputFields&) = delete;
+
+ private:
+  FILE* stream_;
+  bool interactive_;
+  std::uint32_t line_number_;
+};
+
+[[noreturn]] void out_of_memory() {
+  report_error("メモリ不足です\n");
+  std::exit(1);
+}
+
+const char* lookup_variable(const std::string& name) { return terminal_variable(name.c_str()); }
+
+PromptKind prompt_kind(const InputLoop& loop) {
+  if (loop.scan.quote == '\'') return InsideSingleQuotes;
+  if (loop.scan.quote == '"') return InsideDoubleQuotes;
+  if (loop.scan.in_comment) return InsideComment;
+  if (loop.scan.parenthesis_depth != 0) return InsideParentheses;
+  if (!loop.query_buffer.empty()) return InsideStatement;
+  return AwaitingStatement;
+}
+
+void append_statement_text(std::string& buffer, std::string_view text) {
+  if (!buffer.empty()) buffer += '\n';
+  buffer.append(text);
+}
+
+// Sends the query buffer; it then becomes the previous buffer.
+bool send_query_buffer(InputLoop& loop) {
+  const bool succeeded = execute_statement(loop.query_buffer.c_str());
+  loop.previous_buffer.swap(loop.query_buffer);
+  loop.query_buffer.clear();
+  return succeeded;
+}
+
+// An IGNOREEOF value in C notation; empty or trailing text gives 10.
+long end_of_file_limit(const char* value) {
+  char* end = nullptr;
+  const long limit = std::strtol(value, &end, 0);
+  if (*value == '\0' || *end != '\0') return 10;
+  return limit;
+}
+
+// True when this end of input ends the loop.
+bool end_of_input_ends_loop(InputLoop& loop, FILE* stream) {
+  if (!loop.interactive) return true;
+  const bool quiet = terminal_flag("QUIET");
+  const char* ignore = terminal_variable("IGNOREEOF");
+  // A read error (a hung-up terminal) is no end-of-file key and would repeat at once.
+  if (ignore != nullptr && !std::ferror(stream)) {
+    if (loop.end_of_file_count != end_of_file_limit(ignore)) {
+      ++loop.end_of_file_count;
+      if (!quiet) std::printf("\"\\q\" で %s を抜けます.\n", terminal.program_name.c_str());
+      // The C library keeps the end-of-file mark; the next read must wait for the user.
+      std::clearerr(stream);
+      return false;
+    }
+  }
+  std::fputs(quiet ? "\n" : "\\q\n", stdout);
+  return true;
+}
+
+std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
+  if (loop.last_status == BufferEdited) {
+    // The edited buffer is scanned as if typed, from a clean state.
+    std::string edited = std::move(loop.query_buffer);
+    loop.query_buffer.clear();
+    loop.scan = StatementScanState{};
+    loop.last_status = NotACommand;
+    return edited;
+  }
+  std::fflush(stdout);
+  if (loop.interactive) return read_interactive_line(expand_prompt(prompt_kind(loop)));
+  return read_file_line(stream);
+}
+
+// The lines arrive as C text to the server and the dispatcher.
+void drop_nul_bytes(std::string& line) {
+  if (line.find('\0') == std::string::npos) return;
+  std::erase(line, '\0');
+  report_error("入力行の NUL 文字を無視しました。\n");
+}
+
+void echo_line_if_asked(const InputLoop& loop, const std::string& line) {
+  const char* echo = terminal_variable("ECHO");
+  if (!loop.interactive && echo != nullptr && std::strcmp(echo, "all") == 0) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  std::fflush(stdout);
+}
+
+std::size_t offset_in_line(const LineScan& line, const char* end) {
+  const char* start = line.text.c_str();
+  if (end == nullptr || end < start || end > start + line.text.size()) return line.text.size();
+  return static_cast<std::size_t>(end - start);
+}
+
+// Returns the line's success flag.
+bool run_statement_end(InputLoop& loop, LineScan& line) {
+  const std::string_view statement = text_before_stop(line, ScanStop::StatementEnd);
+  if (has_visible_text(statement)) {
+    append_statement_text(loop.query_buffer, statement);
+    loop.query_buffer += ';';
+  }
+  const bool succeeded = send_query_buffer(loop);
+  loop.last_status = succeeded ? SendBuffer : CommandFailed;
+  resume_after_statement(line);
+  return succeeded;
+}
+
+// Returns the line's success flag (true when nothing failed).
+bool run_backslash_command(InputLoop& loop, LineScan& line) {
+  const std::string_view before = text_before_stop(line, ScanStop::BackslashCommand);
+  if (has_visible_text(before)) append_statement_text(loop.query_buffer, before);
+
+  std::string* buffer = loop.query_buffer.empty() ? &loop.previous_buffer : &loop.query_buffer;
+  const char* end = nullptr;
+  const CommandStatus status = dispatch_backslash_command(command_text(line), buffer, &end);
+  const std::size_t end_offset = offset_in_line(line, end);
+  loop.last_status = status;
+  bool succeeded = status != CommandFailed;
+
+  if ((status == SendBuffer || status == BufferEdited) && loop.query_buffer.empty()) {
+    loop.query_buffer = loop.previous_buffer;
+  }
+  if (status == SendBuffer) succeeded = send_query_buffer(loop);
+  if (status != QuitLoop) resume_after_command(line, end_offset);
+  return succeeded;
+}
+
+// Runs what the line holds; returns the line's success flag.
+bool scan_and_run_line(InputLoop& loop, LineScan& line, bool on_error_stop) {
+  bool line_succeeded = true;
+  for (;;) {
+    const ScanStop stop = scan_line(loop.scan, line, lookup_variable);
+    switch (stop) {
+      case ScanStop::LineEnd:
+        return line_succeeded;
+      case ScanStop::SubstitutionLimit:
+        report_error(
+            "変数 %s の置換は %zu 段までです。値が自分自身を参照していないか確かめてください。"
+            "ここから先の値の中の参照はそのまま残します。\n",
+            line.runaway_name.c_str(), kMaxSubstitutionDepth);
+        continue;
+      case ScanStop::StatementEnd:
+        line_succeeded = run_statement_end(loop, line);
+        break;
+      case ScanStop::BackslashCommand:
+        line_succeeded = run_backslash_command(loop, line);
+        if (loop.last_status == QuitLoop) return line_succeeded;  // the rest is dropped
+        break;
+    }
+    if (!line_succeeded && on_error_stop) return false;
+  }
+}
+
+int run_loop(InputLoop& loop, FILE* stream) {
+  for (;;) {
+    std::optional<std::string> text = read_next_line(loop, stream);
+    const bool on_error_stop = terminal_flag("ON_ERROR_STOP");
+    if (!text) {
+      if (end_of_input_ends_loop(loop, stream)) break;
+      continue;
+    }
+    loop.end_of_file_count = 0;
+    ++terminal.input_line_number;
+    drop_nul_bytes(*text);
+    if (text->empty() && loop.scan.quote == 0) continue;
+    echo_line_if_asked(loop, *text);
+
+    LineScan line = start_line_scan(std::move(*text), terminal.client_encoding);
+    bool line_succeeded = scan_and_run_line(loop, line, on_error_stop);
+    if (loop.last_status == QuitLoop) {
+      loop.result = 0;
+      break;
+    }
+    const std::string_view rest = remaining_text(line);
+    if (loop.scan.quote != 0 || has_visible_text(rest)) {
+      append_statement_text(loop.query_buffer, rest);
+    }
+    if (!loop.query_buffer.empty() && terminal_flag("SINGLELINE")) {
+      line_succeeded = send_query_buffer(loop);
+      loop.last_status = line_succeeded ? SendBuffer : CommandFailed;
+    }
+    if (!line_succeeded && on_error_stop && !loop.interactive) {
+      loop.result = 3;
+      break;
+    }
+    if (!terminal.connection && !loop.interactive) {
+      loop.result = 2;
+      break;
+    }
+  }
+
+  // A script's last statement needs no ";"; typed input drops an incomplete one.
+  if (!loop.query_buffer.empty() && !loop.interactive && loop.result == 0) {
+    if (!execute_statement(loop.query_buffer.c_str())) {
+      if (terminal_flag("ON_ERROR_STOP")) {
+        loop.result = 3;
+      } else if (!terminal.connection) {
+        loop.result = 2;
+      }
+    }
+  }
+  return loop.result;
+}
+
+}  // namespace
+
+int run_input_loop(FILE* stream) {
+  SavedInputFields saved;
+  terminal.input_stream = stream;
+  terminal.input_is_interactive = stream == stdin && !terminal.stdio_not_terminal;
+  terminal.input_line_number = 0;
+  try {
+    InputLoop loop;
+    loop.interactive = terminal.input_is_interactive;
+    return run_loop(loop, stream);
+  } catch (const std::bad_alloc&) {
+    out_of_memory();
+  }
+}
+
+namespace {
+
+// The tokenizer's one copy, shared by all callers: tokens point into it.
+struct TokenizerCopy {
+  std::string text;  // terminators are written into it as tokens are cut
+  bool held = false;
+  std::size_t next = 0;
+};
+
+TokenizerCopy& tokenizer_copy() {
+  static TokenizerCopy copy;
+  return copy;
+}
+
+std::size_t token_char_length(const std::string& text, std::size_t at, int encoding) {
+  const int length = PQmblen(text.data() + at, encoding);
+  return std::min<std::size_t>(length < 1 ? 1 : length, text.size() - at);
+}
+
+// Finds the closing quote from `from`; a quote right after an escape character
+// is part of the token. Whole characters are stepped, so a second byte equal
+// to the escape or the quote counts for nothing.
+std::size_t find_closing_quote(const std::string& text, std::size_t from, char quote, char escape,
+                               int encoding) {
+  bool after_escape = false;
+  for (std::size_t at = from; at < text.size();) {
+    const std::size_t length = token_char_length(text, at, encoding);
+    if (length == 1 && text[at] == quote && !after_escape) return at;
+    after_escape = escape != '\0' && length == 1 && text[at] == escape;
+    at += length;
+  }
+  return std::string::npos;
+}
+
+// Drops each escape character directly followed by the quote; returns the new end.
+std::size_t remove_quote_escapes(std::string& text, std::size_t start, std::size_t end, char quote,
+                                 char escape, int encoding) {
+  std::size_t write = start;
+  for (std::size_t read = start; read < end;) {
+    const std::size_t length = std::min(token_char_length(text, read, encoding), end - read);
+    const bool escaped_quote = escape != '\0' && length == 1 && text[read] == escape &&
+                               read + 1 < end && text[read + 1] == quote;
+    if (!escaped_quote) {
+      if (write != read) std::memmove(&text[write], &text[read], length);
+      write += length;
+    }
+    read += length;
+  }
+  return write;
+}
+
+}  // namespace
+
+const char* next_token(const char* text, const char* delimiters, const char* quotes,
+                       char escape, char* quote_used, int* position, int encoding) {
+  TokenizerCopy& copy = tokenizer_copy();
+  if (text != nullptr) {
+    copy.text = text;
+    copy.held = true;
+    copy.next = 0;
+  }
+  if (!copy.held) return nullptr;
+  if (delimiters == nullptr) delimiters = "";
+
+  std::string& data = copy.text;
+  std::size_t start = copy.next;
+  while (start < data.size() && std::strchr(delimiters, data[start]) != nullptr) ++start;
+  if (start >= data.size()) {
+    copy.text.clear();
+    copy.held = false;
+    copy.next = 0;
+    return nullptr;
+  }
+
+  if (quotes != nullptr && std::strchr(quotes, data[start]) != nullptr) {
+    const char quote = data[start];
+    ++start;
+    if (position != nullptr) *position = static_cast<int>(start);
+    std::size_t end = find_closing_quote(data, start, quote, escape, encoding);
+    if (end == std::string::npos) {
+      end = data.size();
+      copy.next = data.size();
+    } else {
+      copy.next = end + 1;
+    }
+    if (quote_used != nullptr) *quote_used = quote;
+    const std::size_t token_end = remove_quote_escapes(data, start, end, quote, escape, encoding);
+    if (token_end < data.size()) data[token_end] = '\0';
+    return data.c_str() + start;
+  }
+
+  if (position != nullptr) *position = static_cast<int>(start);
+  if (quote_used != nullptr) *quote_used = 0;
+  std::size_t end = start;
+  while (end < data.size() && std::strchr(delimiters, data[end]) == nullptr) ++end;
+  if (end < data.size()) {
+    data[end] = '\0';
+    copy.next = end + 1;
+  } else {
+    copy.next = data.size();
+  }
+  return data.c_str() + start;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Splits input lines into statement text and backslash commands. The scanner
+// only finds the places where something happens; the input loop decides what
+// to do there and then resumes the scan.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What stays open from one line to the next.
+struct StatementScanState {
+  char quote = 0;              // the open quote byte, or 0
+  bool in_comment = false;     // inside a "/*" comment
+  int comment_depth = 0;       // further "/*" met inside the open comment
+  int parenthesis_depth = 0;   // "(" not yet closed
+  int backslash_run = 0;       // backslashes directly before the current character
+};
+
+// One line and the scan's place in it. Positions are byte offsets into text.
+struct LineScan {
+  std::string text;
+  int encoding = 0;                 // for PQmblen
+  std::size_t position = 0;         // first byte of the current character
+  std::size_t consumed = 0;         // start of the text not yet handed on
+  std::size_t char_length = 0;      // of the current character, cut at the line end
+  std::size_t previous_length = 0;  // of the previous character
+  // Ends of the substituted values that enclose the position, innermost last:
+  // a reference inside a value is scanned again, so the nesting must be bounded.
+  std::vector<std::size_t> substituted_ends;
+  bool substitution_stopped = false;  // a runaway was cut; references inside values wait
+  std::string runaway_name;           // the reference that hit the bound
+};
+
+// Substituted values may refer to further variables this deep, no deeper.
+inline constexpr std::size_t kMaxSubstitutionDepth = 16;
+
+enum class ScanStop {
+  LineEnd,            // the scan of the line is over; remaining_text() is left
+  StatementEnd,       // a top-level ";" is at position
+  BackslashCommand,   // a command starts at position (just after its backslash)
+  SubstitutionLimit,  // runaway_name was left as typed; scan_line may go on
+};
+
+using VariableLookup = std::function<const char*(const std::string& name)>;
+
+LineScan start_line_scan(std::string text, int encoding);
+// Scans on to the next place where the caller has to act.
+ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLookup& lookup);
+
+// Text that belongs to the statement before the stop (without the ";" or the backslash).
+std::string_view text_before_stop(const LineScan& line, ScanStop stop);
+// The command's text: from position to the end of the line, NUL-terminated.
+const char* command_text(const LineScan& line);
+// Unconsumed text once the scan of the line is over.
+std::string_view remaining_text(const LineScan& line);
+
+void resume_after_statement(LineScan& line);
+// end: offset where the command's text stopped; that character is not examined.
+void resume_after_command(LineScan& line, std::size_t end);
+
+// Whether the text holds a byte other than blank, tab, newline and carriage return.
+bool has_visible_text(std::string_view text);
