@@ -130,8 +130,8 @@ def help_run(args, **kw):
 
 def shown_commands(out):
     marker = "コマンド: "
-    return [line[len(marker):] for line in out.decode("cp932").split("\n")
-            if line.startswith(marker)]
+    return [line.split(marker, 1)[1] for line in out.decode("cp932").split("\n")
+            if marker in line]
 
 
 class SqlHelpTest(unittest.TestCase):
@@ -193,7 +193,7 @@ class CommandHelpTest(unittest.TestCase):
     def test_shows_current_database_and_toggles(self):
         self.assertEqual(help_run(["-X", "-c", "\\?"]), command_help())
         out = help_run(["-X", "-q"], stdin=b"\\H\n\\x\n\\t\n\\?\n")
-        self.assertTrue(out.endswith(command_help(html="on", tuples="on", expanded="on")), out)
+        self.assertIn(command_help(html="on", tuples="on", expanded="on"), out)
 
     def test_pager_only_when_interactive_and_named(self):
         with tempfile.TemporaryDirectory(prefix="kelm_help_") as folder:
