@@ -34,6 +34,19 @@ int read_line_chunk(FILE* input, char* buffer, int size, bool* line_ended) {
   return count;
 }
 
+// Once libpq has handed out the end of copy-out data it has already left the
+// copy state, and its end-of-copy call refuses with "no COPY in progress"; the
+// statement's own result tells how the copy ended.
+bool finish_copy_out(PGconn* connection) {
+  if (PQendcopy(connection) == 0) return true;
+  bool succeeded = false;
+  while (PGresult* result = PQgetResult(connection)) {
+    succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+  }
+  return succeeded;
+}
+
 }  // namespace
 
 bool copy_out_to_stream(PGconn* connection, FILE* output) {
@@ -47,7 +60,7 @@ bool copy_out_to_stream(PGconn* connection, FILE* output) {
     if (status != 0) break;
   }
   fflush(output);
-  return PQendcopy(connection) == 0;
+  return finish_copy_out(connection);
 }
 
 bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt) {

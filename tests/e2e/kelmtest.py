@@ -55,7 +55,7 @@ class PtySession:
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
-                os.execve(argv[0], argv, env or base_env(TERM="dumb"))
+                os.execve(argv[0], argv, env or base_env(TERM="dumb", PAGER="cat"))
             finally:
                 os._exit(127)
         self.buffer = b""

@@ -30,7 +30,7 @@ class CommandLine(unittest.TestCase):
             (["-c"], "kelm: option requires an argument -- c\n詳細は 'kelmj --help' をごらんください。\n"),
             (["-"], "kelmj のコンパイル時に、長いオプションのサポートが組み込まれていません。\n"
                     "--help で起動時オプションが表示できます。\n"),
-            (["-P", "nosuch=1"], "kelmj: 印刷パラメータ nosuch をセットできませんでした。\n"),
+            (["-P", "nosuch=1"], "\\pset: unknown option: nosuch\nkelmj: 印刷パラメータ nosuch をセットできませんでした。\n"),
             (["-v", "a-b=1"], "kelmj: 変数 a-b をセットできませんでした。\n"),
             (["-v", "a-b"], "kelmj: 変数 a-b を削除できませんでした。\n"),
         ]
@@ -164,9 +164,9 @@ class Statements(unittest.TestCase):
 
 class Console(unittest.TestCase):
     def test_utf8_terminal_sees_converted_text(self):
-        env = base_env(TERM="dumb", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env = base_env(TERM="dumb", PAGER="cat", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         del env["KELM_CONSOLE_CONVERSION"]
-        session = PtySession(["-X", "-c", "SELECT 'ソ表' AS x"], env=env)
+        session = PtySession(["-X", "-c", "SELECT 'ソ表' AS x".encode("cp932")], env=env)
         output, code = session.finish()
         self.assertEqual(code, 0)
         self.assertIn("ソ表".encode("utf-8"), output)
