@@ -19,17 +19,18 @@ bool ends_command_name(char c) {
   return c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\\';
 }
 
+// Bytes of the character at text, never past its end.
+std::size_t character_length(const char* text) {
+  const int length = PQmblen(text, terminal.client_encoding);
+  std::size_t step = 1;
+  while (step < static_cast<std::size_t>(length) && text[step] != '\0') ++step;
+  return step;
+}
+
 // Stepped by whole characters, so a Shift_JIS trail byte 0x5C never ends the name.
 std::size_t command_name_length(const char* line) {
   std::size_t length = 0;
-  while (!ends_command_name(line[length])) {
-    const int character_length = PQmblen(line + length, terminal.client_encoding);
-    std::size_t step = 1;
-    while (step < static_cast<std::size_t>(character_length) && line[length + step] != '\0') {
-      ++step;
-    }
-    length += step;
-  }
+  while (!ends_command_name(line[length])) length += character_length(line + length);
   return length;
 }
 
@@ -70,8 +71,9 @@ CommandStatus dispatch_backslash_command(const char* line, std::string* query_bu
   CommandStatus status = run_named_command(name.c_str(), arguments, &command_stop, query_buffer);
   if (status == NotACommand && !name.empty()) {
     // The old one-letter form: \ofile is \o file.
-    const std::string letter(1, name[0]);
-    status = run_named_command(letter.c_str(), line + 1, &command_stop, query_buffer);
+    const std::size_t letter_length = character_length(line);
+    const std::string letter(line, letter_length);
+    status = run_named_command(letter.c_str(), line + letter_length, &command_stop, query_buffer);
   }
   if (status == NotACommand) {
     report_unknown_command(name.c_str());

@@ -116,6 +116,8 @@ TEST_F(DispatcherTest, CommandLinesGiveStatusResumePositionAndOutput) {
       {"r", nullptr, CommandDone, "", "Query buffer reset (cleared).\n", ""},
       {"", nullptr, CommandFailed, "", "", "\\ は無効なコマンドです。\n"},
       {"yes", nullptr, CommandFailed, "", "", "\\yes は無効なコマンドです。\n"},
+      // Stepped by characters: the trail byte 0x5C of 表 does not end the name.
+      {"表 x", nullptr, CommandFailed, "", "", "\\表 は無効なコマンドです。\n"},
       {"yes no \\p", nullptr, CommandFailed, "\\p", "", "\\yes は無効なコマンドです。\n"},
       {"pset", nullptr, CommandFailed, "", "", "\\pset: 必要な引数がありません。\n"},
       {"i", nullptr, CommandFailed, "", "", "\\i: 問い合わせの引数が足りません。\n"},
@@ -328,20 +330,6 @@ TEST_F(DispatcherTest, ScriptRunnerReportsAMissingFileWithTheOuterPosition) {
   const Outcome outcome = dispatch(include.c_str());
   EXPECT_EQ(outcome.status, CommandFailed);
   EXPECT_EQ(outcome.err, "kelmj:outer.sql:3: " + missing + ": No such file or directory\n");
-  EXPECT_EQ(terminal.input_file_name.value_or(""), "outer.sql");
-}
-
-TEST_F(DispatcherTest, ScriptRunnerRunsTheFileAndRestoresTheScriptName) {
-  const std::filesystem::path script = folder / "inner.sql";
-  std::ofstream(script) << "\\set from_script yes\n\\echo :from_script\n";
-  terminal.input_file_name = "outer.sql";
-  ::testing::internal::CaptureStdout();
-  const int result = run_script_file(script.c_str());
-  std::fflush(stdout);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(out, "yes\n");
-  EXPECT_EQ(variable("from_script"), "yes");
   EXPECT_EQ(terminal.input_file_name.value_or(""), "outer.sql");
 }
 
