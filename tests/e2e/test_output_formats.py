@@ -1,0 +1,226 @@
+"""kelmj -c with each output format and print option against the real server,
+compared byte for byte with the table it must print."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kelmtest  # noqa: E402
+from kelmtest import base_env, sjis, sql  # noqa: E402
+
+# Integers and numerics right-aligned, text left; a null; 表 ends in a backslash
+# byte and ボ in an opening brace byte in Shift_JIS.
+QUERY = sjis("SELECT * FROM (VALUES (1, '表ボ'::text, 1.5::numeric), (22, NULL, -2))"
+             " AS t(id, name, amount) ORDER BY id")
+TABLE = sjis("表ボ")
+LATEX_TABLE = b"\x95\\backslash\x83\\{"
+
+CASES = [
+    ("aligned, border 1", [],
+     b" id | name | amount \n"
+     b"----+------+--------\n"
+     b"  1 | " + TABLE + b" |    1.5\n"
+     b" 22 |      |     -2\n"
+     b"(2 rows)\n"
+     b"\n"),
+    ("aligned, border 0", ["-P", "border=0"],
+     b"id name amount\n"
+     b"-- ---- ------\n"
+     b" 1 " + TABLE + b"    1.5\n"
+     b"22" + b" " * 10 + b"-2\n"
+     b"(2 rows)\n"
+     b"\n"),
+    ("aligned, border 2", ["-P", "border=2"],
+     b"+----+------+--------+\n"
+     b"| id | name | amount |\n"
+     b"+----+------+--------+\n"
+     b"|  1 | " + TABLE + b" |    1.5 |\n"
+     b"| 22 |      |     -2 |\n"
+     b"+----+------+--------+\n"
+     b"(2 rows)\n"
+     b"\n"),
+    ("aligned, title", ["-P", "title=Hello"],
+     b"       Hello\n"
+     b" id | name | amount \n"
+     b"----+------+--------\n"
+     b"  1 | " + TABLE + b" |    1.5\n"
+     b" 22 |      |     -2\n"
+     b"(2 rows)\n"
+     b"\n"),
+    ("aligned, null display", ["-P", "null=(null)"],
+     b" id |  name  | amount \n"
+     b"----+--------+--------\n"
+     b"  1 | " + TABLE + b"   |    1.5\n"
+     b" 22 | (null) |     -2\n"
+     b"(2 rows)\n"
+     b"\n"),
+    ("aligned, tuples only", ["-t"],
+     b"  1 | " + TABLE + b" |    1.5\n"
+     b" 22 |      |     -2\n"
+     b"\n"),
+    ("aligned, expanded", ["-x"],
+     b"-[ RECORD 1 ]\n"
+     b"id     | 1\n"
+     b"name   | " + TABLE + b"\n"
+     b"amount | 1.5\n"
+     b"-[ RECORD 2 ]\n"
+     b"id     | 22\n"
+     b"name   | \n"
+     b"amount | -2\n"
+     b"\n"),
+    ("unaligned", ["-A"],
+     b"id|name|amount\n1|" + TABLE + b"|1.5\n22||-2\n(2 rows)\n"),
+    ("unaligned, separators", ["-A", "-F", ",", "-R", ";"],
+     b"id,name,amount;1," + TABLE + b",1.5;22,,-2;(2 rows)\n"),
+    ("unaligned, tuples only", ["-A", "-t"],
+     b"1|" + TABLE + b"|1.5\n22||-2\n"),
+    ("unaligned, expanded", ["-A", "-x"],
+     b"id|1\nname|" + TABLE + b"\namount|1.5\n\nid|22\nname|\namount|-2\n"),
+    ("html", ["-H"],
+     b"<table border=1>\n"
+     b"  <tr>\n"
+     b"    <th align=center>id</th>\n"
+     b"    <th align=center>name</th>\n"
+     b"    <th align=center>amount</th>\n"
+     b"  </tr>\n"
+     b"  <tr valign=top>\n"
+     b"    <td align=right>1</td>\n"
+     b"    <td align=left>" + TABLE + b"</td>\n"
+     b"    <td align=right>1.5</td>\n"
+     b"  </tr>\n"
+     b"  <tr valign=top>\n"
+     b"    <td align=right>22</td>\n"
+     b"    <td align=left>&nbsp;</td>\n"
+     b"    <td align=right>-2</td>\n"
+     b"  </tr>\n"
+     b"</table>\n"
+     b"(2 rows)<br>\n"
+     b"\n"),
+    ("html, attributes, border 3, tuples only", ["-H", "-T", "width=90%", "-P", "border=3", "-t"],
+     b"<table border=3 width=90%>\n"
+     b"  <tr valign=top>\n"
+     b"    <td align=right>1</td>\n"
+     b"    <td align=left>" + TABLE + b"</td>\n"
+     b"    <td align=right>1.5</td>\n"
+     b"  </tr>\n"
+     b"  <tr valign=top>\n"
+     b"    <td align=right>22</td>\n"
+     b"    <td align=left>&nbsp;</td>\n"
+     b"    <td align=right>-2</td>\n"
+     b"  </tr>\n"
+     b"</table>\n"
+     b"\n"),
+    ("html, expanded", ["-H", "-x"],
+     b"<table border=1>\n"
+     b"\n  <tr><td colspan=2 align=center>Record 1</td></tr>\n"
+     b"  <tr valign=top>\n    <th>id</th>\n    <td align=right>1</td>\n  </tr>\n"
+     b"  <tr valign=top>\n    <th>name</th>\n    <td align=left>" + TABLE + b"</td>\n  </tr>\n"
+     b"  <tr valign=top>\n    <th>amount</th>\n    <td align=right>1.5</td>\n  </tr>\n"
+     b"\n  <tr><td colspan=2 align=center>Record 2</td></tr>\n"
+     b"  <tr valign=top>\n    <th>id</th>\n    <td align=right>22</td>\n  </tr>\n"
+     b"  <tr valign=top>\n    <th>name</th>\n    <td align=left>&nbsp;</td>\n  </tr>\n"
+     b"  <tr valign=top>\n    <th>amount</th>\n    <td align=right>-2</td>\n  </tr>\n"
+     b"</table>\n"
+     b"\n"),
+    ("latex", ["-P", "format=latex"],
+     b"\\begin{tabular}{r|l|r}\n"
+     b"id & name & amount \\\\\n"
+     b"\\hline\n"
+     b"1 & " + LATEX_TABLE + b" & 1.5 \\\\\n"
+     b"22 &  & -2 \\\\\n"
+     b"\\end{tabular}\n"
+     b"\n"
+     b"(2 rows) \\\\\n"
+     b"\n"),
+    ("latex, border 2, title", ["-P", "format=l", "-P", "border=2", "-P", "title=50%"],
+     b"\\begin{center}\n"
+     b"50\\%\n"
+     b"\\end{center}\n"
+     b"\n"
+     b"\\begin{tabular}{|r|l|r|}\n"
+     b"\\hline\n"
+     b"id & name & amount \\\\\n"
+     b"\\hline\n"
+     b"1 & " + LATEX_TABLE + b" & 1.5 \\\\\n"
+     b"22 &  & -2 \\\\\n"
+     b"\\hline\n"
+     b"\\end{tabular}\n"
+     b"\n"
+     b"(2 rows) \\\\\n"
+     b"\n"),
+    ("latex, expanded", ["-P", "format=latex", "-x"],
+     b"\\begin{tabular}{c|l}\n"
+     b"\\multicolumn{2}{c}{Record 1} \\\\\n"
+     b"\\hline\n"
+     b"id & 1 \\\\\n"
+     b"name & " + LATEX_TABLE + b" \\\\\n"
+     b"amount & 1.5 \\\\\n"
+     b"\\multicolumn{2}{c}{Record 2} \\\\\n"
+     b"\\hline\n"
+     b"id & 22 \\\\\n"
+     b"name &  \\\\\n"
+     b"amount & -2 \\\\\n"
+     b"\\end{tabular}\n"
+     b"\n"
+     b"\n"),
+]
+
+BAD_FORMAT = sjis("\\pset: 指定できるフォーマットは unaligned, aligned, html, latex のいずれかです。\n")
+
+
+class OutputFormats(unittest.TestCase):
+    def test_formats(self):
+        for name, options, expected in CASES:
+            with self.subTest(name):
+                out, err, code = sql(QUERY, *options)
+                self.assertEqual((out, err, code), (expected, b"", 0))
+
+    def test_row_count_footers(self):
+        cases = [
+            ("SELECT 1 AS a", b" a \n---\n 1\n(1 row)\n\n"),
+            ("SELECT 1 AS a WHERE false", b" a \n---\n(0 rows)\n\n"),
+        ]
+        for statement, expected in cases:
+            with self.subTest(statement):
+                self.assertEqual(sql(statement), (expected, b"", 0))
+        self.assertEqual(sql("SELECT 1 AS a WHERE false", "-A"), (b"a\n(0 rows)\n", b"", 0))
+        self.assertEqual(sql("SELECT 1 AS a WHERE false", "-x"), (b"(No rows)\n\n", b"", 0))
+
+    def test_bad_format_value_stops_startup(self):
+        program = os.path.basename(kelmtest.KELMJ)
+        out, err, code = sql(QUERY, "-P", "format=x")
+        self.assertEqual(code, 1)
+        self.assertEqual(out, b"")
+        self.assertEqual(err, BAD_FORMAT + sjis(
+            program + ": 印刷パラメータ format をセットできませんでした。\n"))
+
+    def test_pager_takes_standard_output_only(self):
+        pager_env = base_env(PAGER="sed 's/^/P:/'")
+        out, _, code = sql("SELECT 1 AS a", env=pager_env)
+        self.assertEqual((out, code), (b"P: a \nP:---\nP: 1\nP:(1 row)\nP:\n", 0))
+        # The pager option toggles.
+        out, _, code = sql("SELECT 1 AS a", "-P", "pager", env=pager_env)
+        self.assertEqual((out, code), (b" a \n---\n 1\n(1 row)\n\n", 0))
+        with tempfile.TemporaryDirectory() as folder:
+            target = os.path.join(folder, "out.txt")
+            out, _, code = sql("SELECT 1 AS a", "-o", target, env=pager_env)
+            self.assertEqual((out, code), (b"", 0))
+            with open(target, "rb") as written:
+                self.assertEqual(written.read(), b" a \n---\n 1\n(1 row)\n\n")
+
+    def test_million_rows(self):
+        statement = "SELECT g FROM generate_series(1, 1000000) AS g"
+        lines = [b" " + str(i).encode().rjust(7) + b"\n" for i in range(1, 1000001)]
+        expected = b"    g    \n---------\n" + b"".join(lines) + b"(1000000 rows)\n\n"
+        out, err, code = sql(statement, timeout=300)
+        self.assertEqual((err, code), (b"", 0))
+        self.assertTrue(out == expected, "aligned output of a million rows differs")
+        out, err, code = sql(statement, "-A", "-t", timeout=300)
+        self.assertTrue(out == b"".join(b"%d\n" % i for i in range(1, 1000001)),
+                        "unaligned output of a million rows differs")
+
+
+if __name__ == "__main__":
+    kelmtest.main()
