@@ -3,7 +3,8 @@
 # installs what is missing, builds, creates the cluster in local/ and starts it.
 #   scripts/kelmj-local.sh [kelmj options...]   set up, start, open kelmj
 #   scripts/kelmj-local.sh --stop               stop the kit's server
-# KELM_LOCAL_DIR moves the cluster folder; KELM_LOCAL_NO_BUILD=1 skips install and build.
+# KELM_LOCAL_DIR moves the cluster folder, KELM_LOCAL_PORT its port;
+# KELM_LOCAL_NO_BUILD=1 skips install and build (KELM_LOCAL_KELMJ names the binary).
 #
 # The cluster is private: peer authentication on a Unix socket in a folder only
 # the server's account can enter, scram-sha-256 on TCP, listening on 127.0.0.1.
@@ -67,7 +68,7 @@ if ! as_server "$bindir/pg_ctl" -D "$data" status >/dev/null 2>&1; then
   as_server "$bindir/pg_ctl" -D "$data" -l "$cluster/server.log" -w -t 60 start >/dev/null
 fi
 
-kelmj=$top/build/terminal/kelmj
+kelmj=${KELM_LOCAL_KELMJ:-$top/build/terminal/kelmj}
 if [ "${fresh:-0}" = 1 ]; then
   # A database named after the user, which is where kelmj goes by default.
   "$kelmj" -h "$socket" -p "$port" -U "$me" -d postgres -X -q -c "CREATE DATABASE \"$me\""

@@ -34,11 +34,13 @@ def base_env(**extra):
 
 
 def run(args, stdin=b"", env=None, timeout=60, connect=True):
-    """Runs kelmj with pipes for its standard streams; returns (out, err, code)."""
+    """Runs kelmj with pipes for its standard streams; returns (out, err, code).
+    It runs in a session of its own, without a controlling terminal, so that a
+    password question never waits on the developer's keyboard."""
     argv = [KELMJ] + (connect_args() if connect else []) + list(args)
     proc = subprocess.run(argv, input=stdin, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, env=env or base_env(),
-                          timeout=timeout)
+                          timeout=timeout, start_new_session=True)
     return proc.stdout, proc.stderr, proc.returncode
 
 
