@@ -13,9 +13,9 @@
 
 namespace {
 
-bool report_no_query_buffer() {
+CommandStatus report_no_query_buffer() {
   report_error("クエリーバッファがありません。\n");
-  return false;
+  return CommandFailed;
 }
 
 void report_target_error(const std::string& target) {
@@ -66,14 +66,14 @@ CommandStatus send_buffer_command(CommandCall& call) {
 
 CommandStatus write_buffer_command(CommandCall& call) {
   const std::optional<std::string> target = next_argument(call);
-  if (call.query_buffer == nullptr) return status_of(report_no_query_buffer());
+  if (call.query_buffer == nullptr) return report_no_query_buffer();
   if (!target) return report_missing_argument(call);
   return status_of(write_buffer_to(*target, *call.query_buffer));
 }
 
 CommandStatus edit_buffer_command(CommandCall& call) {
   const std::optional<std::string> file_name = next_argument(call);
-  if (call.query_buffer == nullptr) return status_of(report_no_query_buffer());
+  if (call.query_buffer == nullptr) return report_no_query_buffer();
   const bool edited = edit_query_buffer(file_name ? file_name->c_str() : nullptr, call.query_buffer);
   return edited ? BufferEdited : CommandFailed;
 }
