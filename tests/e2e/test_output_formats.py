@@ -210,6 +210,11 @@ class OutputFormats(unittest.TestCase):
             with open(target, "rb") as written:
                 self.assertEqual(written.read(), b" a \n---\n 1\n(1 row)\n\n")
 
+    def test_pager_quitting_early_does_not_end_kelmj(self):
+        out, err, code = sql("SELECT g FROM generate_series(1, 200000) AS g",
+                             env=base_env(PAGER="head -n 1"))
+        self.assertEqual((out, err, code), (b"   g    \n", b"", 0))
+
     def test_million_rows(self):
         statement = "SELECT g FROM generate_series(1, 1000000) AS g"
         lines = [b" " + str(i).encode().rjust(7) + b"\n" for i in range(1, 1000001)]
