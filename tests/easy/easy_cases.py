@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""easy_cases.py CLIENT: runs each case of the easy_client program in its own
+process and checks its exit status, standard output and error stream."""
+import os
+import re
+import subprocess
+import sys
+
+CLIENT = sys.argv[1]
+NO_SERVER = "host=/nonexistent/easy port=1 dbname=nothing"
+
+
+def exact(text):
+    return re.compile(re.escape(text.encode()))
+
+
+def starts(text):
+    return re.compile(re.escape(text.encode()) + b"(?s:.*)")
+
+
+def failed_connection(shown):
+    # libpq's own reason stands between the first line and the final newline.
+    return re.compile(
+        re.escape(f"Connection to database using '{shown}' failed.\n".encode())
+        + b"(?s:.+)\n\n")
+
+
+PASSED = exact("")
+
+# case, argument, extra environment, exit status, standard output, error stream
+CASES = [
+    ("fetch_rows", "", {}, 0, PASSED, PASSED),
+    ("column_copies", "", {}, 0, PASSED, PASSED),
+    ("null_columns", "", {}, 0, PASSED, PASSED),
+    ("continue_mode", "", {}, 0, PASSED, PASSED),
+    ("status_names", "", {}, 0, PASSED, PASSED),
+    ("saved_positions", "", {}, 0, PASSED, PASSED),
+    ("client_encoding", "", {"PGCLIENTENCODING": "UTF8"}, 0, PASSED, PASSED),
+    # The error result's command status is empty; the query text follows.
+    ("query_failure", "SELEC 1", {}, 1, exact(""),
+     exact("query error:  \nfailed request:  SELEC 1\n")),
+    ("query_without_connection", "", {}, 1, exact(""),
+     re.compile(rb"connection error:  .+\nfailed request:  SELECT 1\n", re.S)),
+    ("unset_without_set", "", {}, 1, exact(""), exact("Unset of result without being set.\n")),
+    ("set_null", "", {}, 1, exact(""), exact("set_result called with null result pointer\n")),
+    ("unset_null", "", {}, 1, exact(""), exact("unset_result called with null result pointer\n")),
+    ("failed_connection", NO_SERVER, {}, 1, exact(""), failed_connection(NO_SERVER)),
+    # A password never reaches the error stream.
+    ("failed_connection", "host=/nonexistent/easy password='se cret' port=1", {}, 1, exact(""),
+     failed_connection("host=/nonexistent/easy password=******** port=1")),
+    ("failed_connection", "postgresql://easy:secret@/nothing?host=/nonexistent/easy&password=x",
+     {}, 1, exact(""),
+     failed_connection("postgresql://easy:********@/nothing?host=/nonexistent/easy&password=********")),
+    ("failed_connection", "dbname=postgresql://easy:secret@/nothing?host=/nonexistent/easy",
+     {}, 1, exact(""),
+     failed_connection("dbname=postgresql://easy:********@/nothing?host=/nonexistent/easy")),
+    ("halt_with_handlers", "handler", {}, 1, exact("SIGTERM handler 0\n"),
+     exact("cannot open easy.dat: No such file or directory\n")),
+    ("halt_with_handlers", "default", {}, 1, exact("SIGINT handler 0\n"),
+     exact("cannot open easy.dat: No such file or directory\n")),
+    ("halt_with_handlers", "ignore", {}, 1, exact("SIGINT handler 0\n"),
+     exact("cannot open easy.dat: No such file or directory\n")),
+    ("halt_plain", "", {}, 1, exact(""), exact("plain 5!\n")),
+]
+
+
+def run(case, argument, extra_environment, status, stdout, stderr):
+    environment = dict(os.environ, LC_ALL="C", **extra_environment)
+    done = subprocess.run([CLIENT, case, argument], env=environment, capture_output=True,
+                          timeout=60, stdin=subprocess.DEVNULL)
+    faults = []
+    if done.returncode != status:
+        faults.append(f"exit status {done.returncode}, expected {status}")
+    for name, pattern, got in (("stdout", stdout, done.stdout), ("stderr", stderr, done.stderr)):
+        if not pattern.fullmatch(got):
+            faults.append(f"{name} {got!r} does not match {pattern.pattern!r}")
+    return faults
+
+
+def main():
+    failed = 0
+    for case in CASES:
+        faults = run(*case)
+        label = f"{case[0]} {case[1]!r}".rstrip()
+        print(("FAIL " if faults else "ok   ") + label)
+        for fault in faults:
+            print("     " + fault)
+        failed += bool(faults)
+    print(f"{len(CASES) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
