@@ -190,8 +190,8 @@ bool scan_and_run_line(InputLoop& loop, LineScan& line, bool on_error_stop) {
         return line_succeeded;
       case ScanStop::SubstitutionLimit:
         report_error(
-            "変数 %s の置換は %zu 段までです。値が自分自身を参照していないか確かめてください。"
-            "ここから先の値の中の参照はそのまま残します。\n",
+            "変数 %s の置換が %zu 段を超えました（値が自分自身を参照していませんか）。"
+            "この参照は置換しません。\n",
             line.runaway_name.c_str(), kMaxSubstitutionDepth);
         continue;
       case ScanStop::StatementEnd:
