@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,16 @@ void report_surplus_arguments(CommandCall& call, CommandStatus status) {
       report_error("\\%s: 余分な引数 '%s' は無視されます。\n", call.name, surplus->c_str());
     }
   }
+}
+
+// A folder opens for reading on POSIX but yields no lines; it is refused as on Windows.
+FILE* open_script(const char* file_name) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file_name, ignored)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  return std::fopen(file_name, "r");
 }
 
 }  // namespace
@@ -109,7 +120,7 @@ CommandStatus run_named_command(const char* name, const char* arguments,
 
 int run_script_file(const char* file_name) {
   if (file_name == nullptr) return 1;
-  FILE* stream = std::fopen(file_name, "r");
+  FILE* stream = open_script(file_name);
   if (stream == nullptr) {
     const int error = errno;
     report_error("%s: %s\n", file_name, std::strerror(error));

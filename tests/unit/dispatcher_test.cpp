@@ -322,7 +322,9 @@ TEST_F(DispatcherTest, ScriptRunnerReportsAMissingFileWithTheOuterPosition) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(run_script_file(missing.c_str()), 1);
   EXPECT_EQ(run_script_file(nullptr), 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), missing + ": No such file or directory\n");
+  EXPECT_EQ(run_script_file(folder.c_str()), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            missing + ": No such file or directory\n" + folder.string() + ": Is a directory\n");
 
   terminal.input_file_name = "outer.sql";
   terminal.input_line_number = 3;
