@@ -162,6 +162,52 @@ class Statements(unittest.TestCase):
         self.assertEqual(out, b"  x   \n------\n " + sjis("ソ表") + b"\n(1 row)\n\n")
 
 
+class Scripts(unittest.TestCase):
+    def test_lastoid_after_insert(self):
+        script = (b"CREATE TEMP TABLE lastoid_t (a int);\n"
+                  b"INSERT INTO lastoid_t VALUES (1);\n\\echo :LASTOID\n")
+        out, err, code = run(["-X", "-q"], stdin=script)
+        self.assertEqual((out, err, code), (b"0\n", b"", 0))
+
+    def test_notices_carry_the_script_position(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "notice.sql")
+            with open(path, "wb") as f:
+                f.write(b"SELECT 1;\nDROP TABLE IF EXISTS no_such_table_here;\n")
+            out, err, code = run(["-X", "-q", "-f", path])
+            self.assertEqual(code, 0)
+            self.assertEqual(err, f'kelmj:{path}:2: NOTICE:  table "no_such_table_here" '
+                                  f'does not exist, skipping\n'.encode())
+
+
+class Interactive(unittest.TestCase):
+    def test_welcome_text_and_quit(self):
+        session = PtySession(["-X"])
+        session.read_until(sjis("\\q で終了します。\n\n").replace(b"\n", b"\r\n"))
+        session.read_until(DB.encode() + b"=# ")
+        session.send(b"\\q\r")
+        output, code = session.finish()
+        self.assertEqual(code, 0)
+        self.assertTrue(output.startswith(sjis("PostgreSQL の会話型端末 kelmj へようこそ。")), output)
+
+    def test_quiet_suppresses_the_welcome_text(self):
+        session = PtySession(["-X", "-q"])
+        first = session.read_until(DB.encode() + b"=# ")
+        self.assertEqual(first, DB.encode() + b"=# ")
+        session.send(b"\\q\r")
+        self.assertEqual(session.finish()[1], 0)
+
+    def test_one_reset_after_a_lost_connection(self):
+        session = PtySession(["-X", "-q"])
+        session.read_until(DB.encode() + b"=# ")
+        session.send(b"SELECT pg_terminate_backend(pg_backend_pid());\r")
+        session.read_until(b"The connection to the server was lost. Attempting reset: Succeeded.\r\n")
+        session.send(b"SELECT 41 + 1 AS answer;\r")
+        session.read_until(b" 42\r\n")
+        session.send(b"\\q\r")
+        self.assertEqual(session.finish()[1], 0)
+
+
 class Console(unittest.TestCase):
     def test_utf8_terminal_sees_converted_text(self):
         env = base_env(TERM="dumb", PAGER="cat", LANG="C.UTF-8", LC_ALL="C.UTF-8")
