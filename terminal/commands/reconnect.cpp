@@ -5,13 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "terminal/commands/not_available.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
-bool reconnect(const char*, const char*) {
-  report_error("\\connect: このコマンドはまだ使えません。\n");
-  return false;
-}
+bool reconnect(const char*, const char*) { return report_not_available("connect"); }
 
 bool query_superuser(const char* user) {
   if (user == nullptr || !terminal.connection) return false;
