@@ -2,6 +2,7 @@
 
 #include "platform/line_editor_posix.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -40,7 +41,12 @@ void prepare_editor() {
   }
   rl_instream = input != nullptr ? input : stdin;
   rl_outstream = output != nullptr ? output : stdout;
+  // readline takes LC_CTYPE from the environment; the console layer has
+  // already chosen the locale the terminal's text is in.
+  const char* locale = std::setlocale(LC_CTYPE, nullptr);
+  const std::string chosen_locale = locale != nullptr ? locale : "C";
   rl_initialize();
+  std::setlocale(LC_CTYPE, chosen_locale.c_str());
   // Shift_JIS bytes pass through as typed, even in the C locale.
   rl_variable_bind("input-meta", "on");
   rl_variable_bind("output-meta", "on");

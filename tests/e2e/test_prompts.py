@@ -2,7 +2,9 @@
 
 import os
 import re
+import select
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -13,17 +15,37 @@ PLAIN_USER = os.environ.get("KELM_TEST_PLAIN_USER", "kelm_plain")
 UP_ARROW = b"\x1b[A"
 
 
+def console_env(**extra):
+    # Results go straight to the terminal rather than through "more".
+    return kelmtest.base_env(TERM="dumb", PAGER="cat", **extra)
+
+
 def session(*options, user=None, env=None):
     args = kelmtest.connect_args(user=user) + ["-X", *options]
-    return PtySession(args, env=env, connect=False)
+    return PtySession(args, env=env or console_env(), connect=False)
 
 
 class PromptTest(unittest.TestCase):
-    def expect_prompt(self, pty, prompt):
-        """Waits for the prompt as the next thing shown, then forgets the output."""
-        pty.read_until(prompt)
-        seen = pty.buffer
-        pty.buffer = b""
+    def expect_prompt(self, pty, prompt, timeout=20):
+        """Waits for the prompt at the start of a line (not inside the editor's
+        redisplay of a typed line), then forgets the output up to it."""
+        pattern = re.compile(rb"(?:^|\n)" + re.escape(prompt))
+        deadline = time.monotonic() + timeout
+        while not (match := pattern.search(pty.buffer)):
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                self.fail(f"{prompt!r} not seen; got {pty.buffer!r}")
+            ready, _, _ = select.select([pty.fd], [], [], remaining)
+            if ready:
+                try:
+                    chunk = os.read(pty.fd, 4096)
+                except OSError:  # the terminal's other side has closed
+                    chunk = b""
+                if not chunk:
+                    self.fail(f"{prompt!r} not seen before EOF; got {pty.buffer!r}")
+                pty.buffer += chunk
+        seen = pty.buffer[:match.end()]
+        pty.buffer = pty.buffer[match.end():]
         return seen
 
     def quit(self, pty):
@@ -67,7 +89,7 @@ class PromptTest(unittest.TestCase):
     def test_connection_escapes(self):
         for env_database, home in ((True, b"~"), (False, b"kelmtest")):
             with self.subTest(PGDATABASE=env_database):
-                env = kelmtest.base_env(TERM="dumb")
+                env = console_env()
                 if not env_database:
                     env.pop("PGDATABASE", None)
                 pty = session(user=PLAIN_USER, env=env)
@@ -111,6 +133,22 @@ class PromptTest(unittest.TestCase):
         seen = self.expect_prompt(pty, sjis("表ソ") + b"= ")
         self.assertRegex(seen, re.compile(rb"\r\n +2\r\n"))
         self.quit(pty)
+
+
+class PipedLineTest(unittest.TestCase):
+    """Lines read from a pipe: any length, NUL bytes dropped with a word."""
+
+    def test_a_line_of_megabytes_is_read_whole(self):
+        text = b"x" * (3 << 20)
+        out, err, code = kelmtest.run(["-X", "-A", "-t"],
+                                      stdin=b"SELECT length('" + text + b"');\n")
+        self.assertEqual((out, err, code), (b"3145728\n", b"", 0))
+
+    def test_nul_bytes_are_dropped(self):
+        out, err, code = kelmtest.run(["-X", "-A", "-t"], stdin=b"SELECT 'a\0b';\nSELECT 'c';\n")
+        self.assertEqual(out, b"ab\nc\n")
+        self.assertIn(sjis("入力行の NUL 文字を無視しました。"), err)
+        self.assertEqual(code, 0)
 
 
 if __name__ == "__main__":
