@@ -288,8 +288,7 @@ TokenizerCopy& tokenizer_copy() {
 }
 
 std::size_t token_char_length(const std::string& text, std::size_t at, int encoding) {
-  const int length = PQmblen(text.data() + at, encoding);
-  return std::min<std::size_t>(length < 1 ? 1 : length, text.size() - at);
+  return character_length(text.data() + at, text.size() - at, encoding);
 }
 
 // Finds the closing quote from `from`; a quote right after an escape character

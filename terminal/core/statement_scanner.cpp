@@ -12,9 +12,7 @@ namespace {
 
 std::size_t char_length_at(const LineScan& line, std::size_t at) {
   if (at >= line.text.size()) return 0;
-  const int length = PQmblen(line.text.data() + at, line.encoding);
-  // A lead byte at the end of the line (broken input) has no second byte.
-  return std::min<std::size_t>(length < 1 ? 1 : length, line.text.size() - at);
+  return character_length(line.text.data() + at, line.text.size() - at, line.encoding);
 }
 
 void advance(LineScan& line) {
@@ -218,6 +216,16 @@ void resume_after_command(LineScan& line, std::size_t end) {
   line.position = end;
   line.char_length = char_length_at(line, end);
   if (end < line.text.size()) advance(line);
+}
+
+std::size_t character_length(const char* text, std::size_t available, int encoding) {
+  static const int shift_jis = pg_char_to_encoding("SJIS");
+  if (available == 0) return 0;
+  const int length = PQmblen(text, encoding);
+  if (length <= 1) return 1;
+  if (available < 2) return available;  // a lead byte at the end of the line
+  if (encoding == shift_jis && static_cast<unsigned char>(text[1]) < 0x40) return 1;
+  return std::min<std::size_t>(length, available);
 }
 
 bool has_visible_text(std::string_view text) {

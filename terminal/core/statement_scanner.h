@@ -60,5 +60,10 @@ void resume_after_statement(LineScan& line);
 // end: offset where the command's text stopped; that character is not examined.
 void resume_after_command(LineScan& line, std::size_t end);
 
+// Byte length of the character at text (PQmblen), never past `available`. In
+// broken Shift_JIS a lead byte followed by a byte that cannot be a second byte
+// (a quote, ";", a blank...) stands alone, so that byte keeps its meaning.
+std::size_t character_length(const char* text, std::size_t available, int encoding);
+
 // Whether the text holds a byte other than blank, tab, newline and carriage return.
 bool has_visible_text(std::string_view text);

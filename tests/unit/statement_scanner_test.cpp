@@ -119,6 +119,9 @@ TEST(StatementScanner, SecondBytesOfShiftJisAreNeverBackslashesOrQuotes) {
       {{"SELECT \"表\" FROM t; \\echo ソ"}, "[SELECT \"表\" FROM t;][ |\\echo ソ]()"},
       // A lead byte without its second byte at the end of a line.
       {{"SELECT 1;\x81"}, "[SELECT 1;](\x81)"},
+      // A lead byte before a byte that cannot follow it stands alone.
+      {{"SELECT '\x81'; SELECT 2;"}, "[SELECT '\x81';][ SELECT 2;]()"},
+      {{"SELECT \x81; \x81\\p"}, "[SELECT \x81;]( \x81\\p)"},
   });
 }
 
