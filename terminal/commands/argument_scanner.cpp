@@ -5,6 +5,7 @@
 #include "terminal/commands/argument_scanner.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,19 +17,13 @@
 
 namespace {
 
-// Byte length of the character at `text`, never past the end of the text: a
-// lead byte without its trail byte counts alone.
-std::size_t character_length(const char* text) {
-  const int length = PQmblen(text, terminal.client_encoding);
-  for (int i = 1; i < length; ++i)
-    if (text[i] == '\0') return static_cast<std::size_t>(i);
-  return length < 1 ? 1 : static_cast<std::size_t>(length);
-}
-
-// Within the first `limit` bytes as well.
-std::size_t character_length(const char* text, std::size_t limit) {
-  const std::size_t length = character_length(text);
-  return length < limit ? length : limit;
+// Byte length of the character at `text`, never past the end of the text nor
+// past `limit` bytes: a lead byte without its trail byte counts alone.
+std::size_t character_length(const char* text, std::size_t limit = SIZE_MAX) {
+  const std::size_t length = static_cast<std::size_t>(PQmblen(text, terminal.client_encoding));
+  std::size_t whole = 1;
+  while (whole < length && whole < limit && text[whole] != '\0') ++whole;
+  return whole;
 }
 
 bool is_whitespace(char byte) {
