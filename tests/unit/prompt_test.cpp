@@ -63,6 +63,9 @@ TEST_F(PromptTest, ExpandsEscapesWithoutConnection) {
       {"%`printf 'one\\ntwo\\n'`>", "one>"},
       {"%`printf 'no newline'`|%`exit 3`|%`echo open", "no newline||open"},
       {"ソ表%:PORT:ア", "ソ表5432ア"},
+      // チ ends in the byte of a back quote; the shell sees it inside quotes.
+      {"%`printf '%s' 'チ'`>", "チ>"},
+      {"%`printf '\x83'", "\x83"},
   };
   for (const TemplateCase& c : cases) {
     SCOPED_TRACE(c.text);
