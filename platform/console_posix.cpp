@@ -4,6 +4,8 @@
 
 #include "platform/console.h"
 
+#include "platform/runtime.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -111,7 +113,7 @@ ssize_t converting_read(void* cookie, char* data, size_t size) {
 int converting_close(void* cookie) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
   int status = 0;
-  if (stream->pipe != nullptr) status = pclose(stream->pipe);
+  if (stream->pipe != nullptr) status = pipe_close(stream->pipe);
   iconv_close(stream->converter);
   delete stream;
   return status;
@@ -242,8 +244,7 @@ std::string console_output_from_cp932(const std::string& text) {
 }
 
 FILE* console_open_pager(const char* command) {
-  fflush(nullptr);
-  FILE* pipe = popen(command, "w");
+  FILE* pipe = pipe_open(command, "w");
   if (pipe == nullptr || stdout_stream == nullptr) return pipe;
   // The pager shows what it gets on the terminal: feed it the terminal's charset.
   ConvertingStream* stream = new_stream(fileno(pipe), console_charset(), "CP932");
@@ -258,7 +259,7 @@ FILE* console_open_pager(const char* command) {
 }
 
 int console_close_pager(FILE* pipe) {
-  if (stdout_stream == nullptr) return pclose(pipe);
+  if (stdout_stream == nullptr) return pipe_close(pipe);
   // A converting pager stream closes its pipe (and waits) in converting_close;
   // a plain one was opened by popen directly.
   return fclose(pipe);

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+// Process-wide settings the rest of the layer relies on; called first in main.
+void runtime_install();
+
 // Socket layer start and clean-up (nothing to do on POSIX).
 bool sockets_start();
 void sockets_cleanup();

@@ -4,21 +4,90 @@
 
 #include "platform/console.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
+#include <map>
 
+#include <fcntl.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// The children behind open pipes, for pipe_close to wait for.
+std::map<FILE*, pid_t> pipe_children;
+
+}  // namespace
+
+void runtime_install() {
+  // A write to a pipe whose reader is gone fails with EPIPE, as it does on the
+  // console platforms the terminal grew up on, instead of ending the process.
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 bool sockets_start() { return true; }
 
 void sockets_cleanup() {}
 
 FILE* pipe_open(const char* command, const char* mode) {
+  bool child_reads = mode[0] == 'w';
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;
+  int child_end = child_reads ? ends[0] : ends[1];
+  int our_end = child_reads ? ends[1] : ends[0];
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, child_end, child_reads ? 0 : 1);
+  // The child gets the default broken-pipe behaviour back: a pager or filter
+  // whose reader ends must end too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
   fflush(nullptr);  // the child must not inherit unwritten output
-  return popen(command, mode);
+  char shell[] = "/bin/sh", dash_c[] = "-c";
+  char* argv[] = {shell, dash_c, const_cast<char*>(command), nullptr};
+  pid_t child;
+  int failed = posix_spawn(&child, shell, &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(child_end);
+  if (failed != 0) {
+    close(our_end);
+    errno = failed;
+    return nullptr;
+  }
+  FILE* stream = fdopen(our_end, child_reads ? "w" : "r");
+  if (stream == nullptr) {
+    close(our_end);
+    waitpid(child, nullptr, 0);
+    return nullptr;
+  }
+  pipe_children[stream] = child;
+  return stream;
 }
 
-int pipe_close(FILE* pipe) { return pclose(pipe); }
+int pipe_close(FILE* pipe) {
+  auto child = pipe_children.find(pipe);
+  fclose(pipe);
+  if (child == pipe_children.end()) return -1;
+  int status = -1;
+  while (waitpid(child->second, &status, 0) < 0 && errno == EINTR) {
+  }
+  pipe_children.erase(child);
+  return status;
+}
 
 bool stream_is_terminal(FILE* stream) { return isatty(console_stream_descriptor(stream)) == 1; }
 

@@ -25,6 +25,7 @@ std::string ask(const char* prompt) { return prompt_for_input(prompt, 100, true)
 }  // namespace
 
 int main(int argc, char** argv) {
+  runtime_install();  // broken pipes are errors, not the end of the terminal
   console_install();  // Shift_JIS meets a UTF-8 terminal only at this boundary
   std::set_new_handler(out_of_memory);
 

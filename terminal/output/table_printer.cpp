@@ -3,11 +3,9 @@
 
 #include "terminal/output/table_printer.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "platform/console.h"
 #include "terminal/output/printer_internal.h"
@@ -32,21 +30,6 @@ Printer choose_printer(OutputFormat format, bool expanded) {
     default: return nullptr;
   }
 }
-
-// A pager the user quits early closes the pipe; the rest of the table must then
-// be dropped instead of ending the terminal with a broken-pipe signal.
-class BrokenPipeIgnored {
- public:
-#ifdef SIGPIPE
-  BrokenPipeIgnored() : saved_(std::signal(SIGPIPE, SIG_IGN)) {}
-  ~BrokenPipeIgnored() {
-    if (saved_ != SIG_ERR) std::signal(SIGPIPE, saved_);
-  }
-
- private:
-  void (*saved_)(int);
-#endif
-};
 
 void fail_allocation(const char* function) {
   std::perror(function);
@@ -86,14 +69,11 @@ void render_table(const char* title, const char* const* headers, const char* con
                      alignment ? std::strlen(alignment) : 0};
 
   FILE* pager = nullptr;
-  std::optional<BrokenPipeIgnored> pipe_guard;
   if (output == stdout && options.pager) {
     const char* command = std::getenv("PAGER");
     // What is already buffered for standard output must come before the pager's output.
     std::fflush(stdout);
     pager = console_open_pager(command ? command : "more");
-    // After the start, so that the pager itself keeps the default signal handling.
-    if (pager) pipe_guard.emplace();
   }
   {
     TableWriter writer(pager ? pager : output);

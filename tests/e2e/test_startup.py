@@ -156,6 +156,10 @@ class Statements(unittest.TestCase):
         self.assertEqual(err, b"/nonexistent/x: No such file or directory\n")
         self.assertEqual((out, code), (b" f \n---\n 1\n(1 row)\n\n", 0))
 
+    def test_a_pipe_that_ends_early_does_not_end_kelmj(self):
+        out, err, code = sql("SELECT generate_series(1, 200000) AS n", "-o", "|head -c 10")
+        self.assertEqual((out, code), (b"    n    \n", 0))
+
     def test_shift_jis_round_trip(self):
         out, err, code = sql("SELECT 'ソ表' AS x".encode("cp932"))
         self.assertEqual(code, 0, err)
