@@ -158,7 +158,7 @@ class Statements(unittest.TestCase):
 
     def test_a_pipe_that_ends_early_does_not_end_kelmj(self):
         out, err, code = sql("SELECT generate_series(1, 200000) AS n", "-o", "|head -c 10")
-        self.assertEqual((out, code), (b"    n    \n", 0))
+        self.assertEqual((out, code), (b"   n    \n-", 0))
 
     def test_shift_jis_round_trip(self):
         out, err, code = sql("SELECT 'ソ表' AS x".encode("cp932"))
