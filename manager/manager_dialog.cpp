@@ -1,0 +1,101 @@
+// The dialog's handlers, in the order of its buttons.
+
+#include "manager/manager_dialog.h"
+
+#include <wx/button.h>
+#include <wx/iconbndl.h>
+#include <wx/msgdlg.h>
+#include <wx/statbmp.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include "manager/dialog_resource.h"
+#include "manager/manager_texts.h"
+
+namespace {
+
+constexpr int startup_id = 1;
+constexpr int cancel_id = 2;
+constexpr int reset_id = 1000;
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(ManagerDialog, wxDialog)
+  EVT_INIT_DIALOG(ManagerDialog::OnInitDialog)
+  EVT_BUTTON(startup_id, ManagerDialog::OnOK)
+  EVT_BUTTON(cancel_id, ManagerDialog::OnCancel)
+  EVT_CLOSE(ManagerDialog::OnClose)
+  EVT_BUTTON(reset_id, ManagerDialog::OnResetXlog)
+  EVT_LEFT_DCLICK(ManagerDialog::OnLeftDoubleClick)
+wxEND_EVENT_TABLE()
+
+ManagerDialog::ManagerDialog()
+    : icon_(load_manager_icon()),
+      // The message is shown by the dialog's thread: the toolkit allows no other.
+      session_([this](const char* message) {
+        std::string text(message);
+        CallAfter([this, text] { show_failure(text); });
+      }) {
+  loaded_ = load_dialog_resource() &&
+            wxXmlResource::Get()->LoadDialog(this, nullptr, dialog_resource_name);
+  if (!loaded_) return;
+  wxSize size = dialog_resource_size();
+  if (size != wxDefaultSize) SetClientSize(ConvertDialogToPixels(size));
+  // Escape and the close box go the way of Cancel; Startup is no affirmative
+  // button, so pressing it leaves the dialog open.
+  SetEscapeId(cancel_id);
+  SetAffirmativeId(wxID_NONE);
+}
+
+void ManagerDialog::OnInitDialog(wxInitDialogEvent& event) {
+  event.Skip();
+  wxIconBundle icons;
+  icons.AddIcon(icon_);
+  SetIcons(icons);
+  for (wxWindow* child : GetChildren()) {
+    if (auto* picture = dynamic_cast<wxStaticBitmap*>(child)) picture->SetIcon(icon_);
+  }
+  session_.prepare_startup();
+  wxMilliSleep(1000);
+}
+
+void ManagerDialog::OnOK(wxCommandEvent&) {
+  session_.prepare_startup();
+  enable_button(startup_id, true);
+  enable_button(reset_id, true);
+  Iconize(true);
+  wxMilliSleep(1000);
+  if (!session_.start_supervision()) {
+    wxMessageBox(manager_texts::thread_error, manager_texts::program_name,
+                 wxOK | wxICON_EXCLAMATION, this);
+  }
+  Show(true);
+  show_buttons();
+}
+
+void ManagerDialog::OnCancel(wxCommandEvent&) { session_.cancel(); }
+
+void ManagerDialog::OnClose(wxCloseEvent&) { session_.cancel(); }
+
+void ManagerDialog::OnResetXlog(wxCommandEvent&) {
+  int answer = wxMessageBox(manager_texts::reset_question, manager_texts::reset_question_caption,
+                            wxYES_NO | wxICON_QUESTION, this);
+  if (answer == wxYES) session_.reset_transaction_log();
+}
+
+void ManagerDialog::OnLeftDoubleClick(wxMouseEvent&) { Iconize(true); }
+
+void ManagerDialog::show_buttons() {
+  ButtonStates buttons = buttons_for(session_.state());
+  enable_button(startup_id, buttons.startup);
+  enable_button(reset_id, buttons.reset);
+  enable_button(cancel_id, buttons.cancel);
+}
+
+void ManagerDialog::enable_button(int id, bool enabled) {
+  if (wxWindow* control = FindWindow(id)) control->Enable(enabled);
+}
+
+void ManagerDialog::show_failure(const std::string& message) {
+  wxMessageBox(message, manager_texts::program_name, wxOK | wxICON_EXCLAMATION, this);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The manager's dialog: resource 102 with Startup (1), Cancel (2) and
+// ResetXlog (1000). A thin shell over ManagerSession.
+
+#include <string>
+
+#include <wx/dialog.h>
+#include <wx/icon.h>
+
+#include "manager/manager_session.h"
+
+class ManagerDialog : public wxDialog {
+ public:
+  // False from is_loaded() when the resource could not be made into a dialog.
+  ManagerDialog();
+  bool is_loaded() const { return loaded_; }
+
+ private:
+  void OnInitDialog(wxInitDialogEvent& event);
+  void OnOK(wxCommandEvent& event);  // Startup; the dialog stays open
+  void OnCancel(wxCommandEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnResetXlog(wxCommandEvent& event);
+  void OnLeftDoubleClick(wxMouseEvent& event);
+
+  void show_buttons();
+  void enable_button(int id, bool enabled);
+  void show_failure(const std::string& message);
+
+  bool loaded_ = false;
+  wxIcon icon_;
+  ManagerSession session_;
+
+  wxDECLARE_EVENT_TABLE();
+};

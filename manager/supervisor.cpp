@@ -1,0 +1,85 @@
+// Supervision of the server process.
+
+#include "manager/supervisor.h"
+
+#include <system_error>
+
+#include "manager/manager_texts.h"
+#include "manager/server_files.h"
+
+bool pause_before_restart(std::chrono::steady_clock::duration lifetime) {
+  return lifetime < quick_exit_limit;
+}
+
+ServerSupervisor::ServerSupervisor(SupervisorSettings settings) : settings_(std::move(settings)) {}
+
+ServerSupervisor::~ServerSupervisor() {
+  stop();
+  join();
+}
+
+bool ServerSupervisor::start() {
+  try {
+    supervisor_thread_ = std::thread(&ServerSupervisor::supervise, this);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+void ServerSupervisor::stop() {
+  std::lock_guard<std::mutex> guard(lock_);
+  stopping_ = true;
+  if (server_process_) process_request_fast_shutdown(*server_process_);
+  stop_requested_.notify_all();
+}
+
+void ServerSupervisor::join() {
+  if (supervisor_thread_.joinable()) supervisor_thread_.join();
+}
+
+std::optional<ProcessId> ServerSupervisor::server_process() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return server_process_;
+}
+
+std::optional<ProcessId> ServerSupervisor::start_server(const std::vector<std::string>& command) {
+  // Under the lock, so that stop() either sees the new server or keeps it from
+  // being started.
+  std::lock_guard<std::mutex> guard(lock_);
+  if (stopping_) return std::nullopt;
+  server_process_ = process_start(command, ChildStreams::Nowhere);
+  return server_process_;
+}
+
+void ServerSupervisor::forget_server(ProcessId ended) {
+  // Cleared before the id is released, so stop() never signals a reused id.
+  std::lock_guard<std::mutex> guard(lock_);
+  server_process_.reset();
+  process_release(ended);
+}
+
+void ServerSupervisor::supervise() {
+  while (true) {
+    remove_stale_pid_file(settings_.pid_file);
+    std::optional<std::vector<std::string>> command = settings_.server_command();
+    std::optional<ProcessId> server;
+    if (command) server = start_server(*command);
+    if (!server) {
+      std::unique_lock<std::mutex> guard(lock_);
+      if (stopping_) return;
+      guard.unlock();
+      settings_.report_failure(manager_texts::server_start_failed);
+      return;
+    }
+    auto started = std::chrono::steady_clock::now();
+    process_wait_for_end(*server);
+    forget_server(*server);
+
+    std::unique_lock<std::mutex> guard(lock_);
+    if (pause_before_restart(std::chrono::steady_clock::now() - started)) {
+      stop_requested_.wait_for(guard, quick_exit_limit, [this] { return stopping_; });
+    }
+    if (stopping_) return;
+  }
+}

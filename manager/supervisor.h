@@ -1,0 +1,64 @@
+#pragma once
+// The supervisor thread: starts the server, waits for it, and starts it again
+// every time it ends, until told to stop. It shares only the running server's
+// process with the dialog, behind one lock.
+
+// <chrono> itself cannot be compiled for the Shift_JIS execution charset (it holds
+// a micro sign); the durations come with <condition_variable>.
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/process_posix.h"
+
+struct SupervisorSettings {
+  // The server's command line, looked up anew before every start; none when the
+  // program cannot be found.
+  std::function<std::optional<std::vector<std::string>>()> server_command;
+  std::string pid_file;
+  // Called on the supervisor thread, once, when the server cannot be started;
+  // supervision ends after it.
+  std::function<void(const char* message)> report_failure;
+};
+
+// A server that ends sooner than this after its start is started again only
+// after the same time, so a server that cannot run does not spin the processor.
+inline constexpr std::chrono::milliseconds quick_exit_limit{1000};
+bool pause_before_restart(std::chrono::steady_clock::duration lifetime);
+
+class ServerSupervisor {
+ public:
+  explicit ServerSupervisor(SupervisorSettings settings);
+  // Stops and waits for the thread, so that tests end cleanly; the manager itself
+  // ends its process without coming here.
+  ~ServerSupervisor();
+  ServerSupervisor(const ServerSupervisor&) = delete;
+  ServerSupervisor& operator=(const ServerSupervisor&) = delete;
+
+  // Starts the supervisor thread; false when the thread cannot be made.
+  bool start();
+  // The server is never started again; a running one is asked for a fast
+  // shutdown and finishes it by itself.
+  void stop();
+  // Waits for the supervisor thread to end (after stop or a failed start).
+  void join();
+
+  std::optional<ProcessId> server_process();
+
+ private:
+  void supervise();
+  // Starts the server unless stopping; records it as server_process.
+  std::optional<ProcessId> start_server(const std::vector<std::string>& command);
+  void forget_server(ProcessId ended);
+
+  SupervisorSettings settings_;
+  std::mutex lock_;
+  std::condition_variable stop_requested_;
+  std::optional<ProcessId> server_process_;  // guarded by lock_
+  bool stopping_ = false;                    // guarded by lock_
+  std::thread supervisor_thread_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The manager's dialog on a terminal, for when no display can be opened: the same
+// caption, texts and buttons drawn as text, the keys S, C and R (and Escape) as
+// the buttons, the same supervisor underneath.
+
+// Runs the manager on standard input and output. Returns 0 when another manager
+// already runs; Cancel, Escape and the end of input end the process with 1.
+int run_text_front();
