@@ -48,8 +48,10 @@ bool write_all(int fd, const char* data, size_t size) {
 }
 
 // Converts as much of input as forms whole characters; an incomplete tail stays
-// in input. Bytes that are no character of the source charset become '?'.
-std::string convert(iconv_t converter, std::string& input) {
+// in input. Bytes that are no character of the source charset become '?', or,
+// when strict, stop the conversion with *failed set and input at the culprit.
+std::string convert(iconv_t converter, std::string& input, bool strict = false,
+                    bool* failed = nullptr) {
   std::string output;
   char buffer[4096];
   char* in = input.data();
@@ -61,6 +63,10 @@ std::string convert(iconv_t converter, std::string& input) {
     output.append(buffer, static_cast<size_t>(out - buffer));
     if (result != static_cast<size_t>(-1)) break;
     if (errno == E2BIG) continue;
+    if (strict) {
+      *failed = true;
+      break;
+    }
     if (errno == EINVAL) break;  // incomplete character: wait for its rest
     output.push_back('?');       // EILSEQ
     ++in;
@@ -202,33 +208,19 @@ std::optional<std::string> console_input_to_cp932(const std::string& typed) {
   if (!converting) return typed;
   iconv_t converter = iconv_open("CP932", console_charset());
   if (converter == reinterpret_cast<iconv_t>(-1)) return typed;
-  std::string result;
-  char buffer[4096];
-  char* in = const_cast<char*>(typed.data());
-  size_t in_left = typed.size();
-  bool ok = true;
-  while (in_left > 0) {
-    char* out = buffer;
-    size_t out_left = sizeof buffer;
-    size_t status = iconv(converter, &in, &in_left, &out, &out_left);
-    result.append(buffer, static_cast<size_t>(out - buffer));
-    if (status != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    ok = false;
-    break;
-  }
+  std::string rest = typed;
+  bool failed = false;
+  std::string result = convert(converter, rest, true, &failed);
   iconv_close(converter);
-  if (ok) return result;
+  if (!failed) return result;
   // The offending character, shown as it was typed.
   size_t length = 1;
-  unsigned char lead = static_cast<unsigned char>(*in);
+  unsigned char lead = static_cast<unsigned char>(rest[0]);
   if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  length = std::min(length, in_left);
-  std::string shown = console_output_from_cp932("入力の文字 \"") + std::string(in, length) +
+  std::string shown = console_output_from_cp932("入力の文字 \"") + rest.substr(0, length) +
                       console_output_from_cp932("\" は Shift_JIS で表せません。その行は無視されます。\n");
   fflush(stdout);
-  int fd = console_stream_descriptor(stderr);
-  write_all(fd, shown.data(), shown.size());
+  write_all(console_stream_descriptor(stderr), shown.data(), shown.size());
   return std::nullopt;
 }
 

@@ -221,6 +221,18 @@ class Console(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertIn("ソ表".encode("utf-8"), output)
 
+    def test_typed_text_is_converted_and_a_character_without_shift_jis_is_reported(self):
+        env = base_env(TERM="dumb", PAGER="cat", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        del env["KELM_CONSOLE_CONVERSION"]
+        session = PtySession(["-X", "-q"], env=env)
+        session.read_until(DB.encode() + b"=# ")
+        session.send("SELECT '\U0001F600' AS x;\r".encode("utf-8"))
+        session.read_until("は Shift_JIS で表せません。".encode("utf-8"))
+        session.send("SELECT 'ソ表' AS y;\r".encode("utf-8"))
+        session.read_until(" ソ表\r\n".encode("utf-8"))
+        session.send(b"\\q\r")
+        self.assertEqual(session.finish()[1], 0)
+
     def test_files_stay_shift_jis_under_a_utf8_locale(self):
         env = base_env(LANG="C.UTF-8", LC_ALL="C.UTF-8")
         del env["KELM_CONSOLE_CONVERSION"]
