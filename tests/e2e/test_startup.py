@@ -201,6 +201,18 @@ class Interactive(unittest.TestCase):
         session.send(b"\\q\r")
         self.assertEqual(session.finish()[1], 0)
 
+    def test_hidden_queries_are_echoed_and_noexec_does_not_send_them(self):
+        echo = sjis("******* 問い合わせ ******\r\n"
+                    f"SELECT usesuper FROM pg_user WHERE usename = '{USER}'\r\n"
+                    "*************************\r\n\r\n")
+        for args, prompt in ((["-E"], "=# "), (["-v", "ECHO_HIDDEN=noexec"], "=> ")):
+            with self.subTest(args=args):
+                session = PtySession(["-X", "-q", *args])
+                shown = session.read_until(DB.encode() + prompt.encode())
+                self.assertTrue(shown.startswith(echo), shown)
+                session.send(b"\\q\r")
+                self.assertEqual(session.finish()[1], 0)
+
     def test_one_reset_after_a_lost_connection(self):
         session = PtySession(["-X", "-q"])
         session.read_until(DB.encode() + b"=# ")
