@@ -212,6 +212,9 @@ void resume_after_statement(LineScan& line) {
 
 void resume_after_command(LineScan& line, std::size_t end) {
   end = std::clamp(end, std::min(line.position, line.text.size()), line.text.size());
+  // A backslash that ends the command at the end of the line starts nothing
+  // more; kept as text it would spoil the next statement.
+  if (end + 1 == line.text.size() && line.text[end] == '\\') end = line.text.size();
   line.consumed = end;
   line.position = end;
   line.char_length = char_length_at(line, end);

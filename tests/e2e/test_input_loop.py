@@ -155,6 +155,8 @@ class BadInput(ScriptTest):
         long_text = b"x" * (4 << 20)
         cases = [
             ("lone backslash", b"\\\nSELECT 'next';\n", sjis("\\ は無効なコマンドです。")),
+            ("two backslashes", b"\\\\\nSELECT 'next';\n", sjis("\\ は無効なコマンドです。")),
+            ("command ending in a backslash", b"\\p\\\nSELECT 'next';\n", None),
             ("several megabytes", b"SELECT length('" + long_text + b"');\nSELECT 'next';\n", None),
             ("broken Shift_JIS", b"SELECT '\x81';\nSELECT 'next';\n", b"invalid byte sequence"),
             ("binary junk", b"\x00\x01\xff\xfe\x80\x00junk\x7f\n;\nSELECT 'next';\n", b"ERROR"),

@@ -15,10 +15,19 @@ namespace {
 
 using Variables = std::map<std::string, std::string>;
 
+// Where the dispatcher stops reading a command: after a double backslash, at
+// a backslash right after the name, or at the end.
+std::size_t command_stop(const std::string& command) {
+  const std::size_t separator = command.find("\\\\");
+  if (separator != std::string::npos) return separator + 2;
+  const std::size_t name_end = command.find_first_not_of("abcdefghijklmnopqrstuvwxyz");
+  if (name_end != std::string::npos && command[name_end] == '\\') return name_end;
+  return command.size();
+}
+
 // Runs the scanner as the input loop does and writes what it found:
 // [text;] a statement end, [text|\command] a command with the text before it,
 // {limit name} a runaway substitution, (rest) what a line leaves over.
-// A command's text ends at a double backslash, as the dispatcher's does.
 std::string trace(const std::vector<std::string>& lines, const Variables& variables = {}) {
   const VariableLookup lookup = [&variables](const std::string& name) -> const char* {
     auto found = variables.find(name);
@@ -39,10 +48,7 @@ std::string trace(const std::vector<std::string>& lines, const Variables& variab
       } else {
         const std::string command = command_text(line);
         out += "[" + std::string(text_before_stop(line, stop)) + "|\\" + command + "]";
-        const std::size_t separator = command.find("\\\\");
-        resume_after_command(line, separator == std::string::npos
-                                       ? line.text.size()
-                                       : line.position + separator + 2);
+        resume_after_command(line, line.position + command_stop(command));
       }
     }
     out += "(" + std::string(remaining_text(line)) + ")";
@@ -108,6 +114,9 @@ TEST(StatementScanner, FindsBackslashCommandsAndWhereTheLineGoesOn) {
       {{"\\"}, "[|\\]()"},
       {{"SELECT 1 \\"}, "[SELECT 1 |\\]()"},
       {{"\\\\"}, "[|\\\\]()"},
+      {{"\\p\\g"}, "[|\\p\\g][|\\g]()"},
+      // A backslash that ends a command at the end of the line is dropped.
+      {{"\\p\\", "SELECT 1;"}, "[|\\p\\]()[SELECT 1;]()"},
   });
 }
 
