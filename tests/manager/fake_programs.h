@@ -1,0 +1,96 @@
+#pragma once
+// Small stand-ins for the server's programs: shell scripts in a temporary folder
+// that write one line per start into a log and then wait (or end at once).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "manager-test.XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+inline void write_script(const std::string& path, const std::string& body) {
+  write_file(path, "#!/bin/bash\n" + body);
+  chmod(path.c_str(), 0755);
+}
+
+inline std::vector<std::string> read_lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+// Lines of the log that begin with the word.
+inline std::vector<std::string> lines_starting(const std::string& path, const std::string& word) {
+  std::vector<std::string> found;
+  for (const std::string& line : read_lines(path)) {
+    if (line.rfind(word + " ", 0) == 0) found.push_back(line);
+  }
+  return found;
+}
+
+// Waits until the log has count lines beginning with word; a minute at most, so
+// that a fault ends the test instead of hanging it.
+inline bool wait_for_lines(const std::string& path, const std::string& word, std::size_t count) {
+  for (int tries = 0; tries < 6000; ++tries) {
+    if (lines_starting(path, word).size() >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The n-th whitespace-separated field of a log line.
+inline std::string field(const std::string& line, std::size_t n) {
+  std::istringstream words(line);
+  std::string word;
+  for (std::size_t i = 0; i <= n && words >> word; ++i) {
+  }
+  return word;
+}
+
+// A server that logs "start PID NANOSECONDS PIDFILE-STATE ARGS..." and waits; on
+// SIGINT it logs "interrupt PID" and ends.
+inline std::string waiting_server_body(const std::string& log, const std::string& pid_file) {
+  return "trap 'kill $child 2>/dev/null; echo \"interrupt $$\" >>" + log + "; exit 0' INT\n"
+         "state=absent; [ -e " + pid_file + " ] && state=present\n"
+         "echo \"start $$ $(date +%s%N) $state $*\" >>" + log + "\n"
+         "sleep 1000 & child=$!\n"
+         "wait $child\n";
+}
+
+// A server that logs its start the same way and ends at once, as one with a bad
+// configuration does.
+inline std::string failing_server_body(const std::string& log) {
+  return "echo \"start $$ $(date +%s%N) - $*\" >>" + log + "\nexit 1\n";
+}

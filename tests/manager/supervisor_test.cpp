@@ -1,0 +1,180 @@
+// The supervisor thread with fake servers: starts, restarts, pauses, failure,
+// stop, and the process-id file rule on the way.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "fake_programs.h"
+#include "manager/manager_texts.h"
+#include "manager/server_files.h"
+#include "manager/server_programs.h"
+#include "manager/supervisor.h"
+
+namespace {
+
+// The id of a process that has ended and been reaped.
+pid_t ended_process_id() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+class SupervisorTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::string log = folder / "server.log";
+  std::string pid_file = folder / "postmaster.pid";
+  std::string server = folder / "postmaster";
+  std::mutex failures_lock;
+  std::vector<std::string> failures;
+
+  SupervisorSettings settings_for(const std::string& program) {
+    return {[program] { return std::optional(server_command_line(program)); }, pid_file,
+            [this](const char* message) {
+              std::lock_guard<std::mutex> guard(failures_lock);
+              failures.emplace_back(message);
+            }};
+  }
+  std::vector<std::string> starts() { return lines_starting(log, "start"); }
+};
+
+TEST_F(SupervisorTest, StartsTheServerAndStartsItAgainWhenItIsKilled) {
+  write_script(server, waiting_server_body(log, pid_file));
+  write_file(pid_file, std::to_string(ended_process_id()) + "\n/old/data\n");
+  ServerSupervisor supervisor(settings_for(server));
+  ASSERT_TRUE(supervisor.start());
+  ASSERT_TRUE(wait_for_lines(log, "start", 1));
+  std::string first = starts()[0];
+  EXPECT_EQ(field(first, 3), "absent") << "the stale process-id file goes before the start";
+  EXPECT_EQ(first.substr(first.find(" -N")), " -N16 -B128 -i");
+  EXPECT_EQ(supervisor.server_process(), std::stoi(field(first, 1)));
+
+  // A live server's file stays, whoever wrote it; this one names the test itself.
+  write_file(pid_file, std::to_string(getpid()) + "\n");
+  std::this_thread::sleep_for(quick_exit_limit);  // a normal run, not an instant exit
+  kill(-std::stoi(field(first, 1)), SIGKILL);  // the server and its child: its own group
+  ASSERT_TRUE(wait_for_lines(log, "start", 2));
+  std::string second = starts()[1];
+  EXPECT_NE(field(second, 1), field(first, 1));
+  EXPECT_EQ(field(second, 3), "present");
+
+  supervisor.stop();
+  supervisor.join();
+  EXPECT_EQ(starts().size(), 2u) << "no start after stop";
+  EXPECT_EQ(lines_starting(log, "interrupt"), std::vector<std::string>{"interrupt " + field(second, 1)})
+      << "the server is asked for a fast shutdown, not killed";
+  EXPECT_FALSE(supervisor.server_process());
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(SupervisorTest, WaitsOneSecondBeforeStartingAServerThatEndedAtOnce) {
+  write_script(server, failing_server_body(log));
+  ServerSupervisor supervisor(settings_for(server));
+  ASSERT_TRUE(supervisor.start());
+  ASSERT_TRUE(wait_for_lines(log, "start", 3));
+  supervisor.stop();
+  supervisor.join();
+  std::vector<std::string> lines = starts();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    long long gap = std::stoll(field(lines[i], 2)) - std::stoll(field(lines[i - 1], 2));
+    EXPECT_GE(gap, 950'000'000LL) << lines[i - 1] << " / " << lines[i];
+  }
+  EXPECT_TRUE(failures.empty()) << "an instant exit is no start failure";
+}
+
+TEST(RestartPause, OnlyAfterARunShorterThanOneSecond) {
+  using std::chrono::milliseconds;
+  EXPECT_TRUE(pause_before_restart(milliseconds(0)));
+  EXPECT_TRUE(pause_before_restart(milliseconds(999)));
+  EXPECT_FALSE(pause_before_restart(milliseconds(1000)));
+  EXPECT_FALSE(pause_before_restart(milliseconds(60'000)));
+}
+
+TEST_F(SupervisorTest, ReportsAServerThatCannotStartOnceAndEnds) {
+  struct Case {
+    const char* name;
+    std::function<std::optional<std::vector<std::string>>()> command;
+  };
+  std::string missing = folder / "no-such-postmaster";
+  std::string not_executable = folder / "postmaster.txt";
+  write_file(not_executable, "not a program\n");
+  const Case cases[] = {
+      {"program not found", [] { return std::optional<std::vector<std::string>>(); }},
+      {"missing path", [missing] { return std::optional(server_command_line(missing)); }},
+      {"not executable", [not_executable] { return std::optional(server_command_line(not_executable)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    failures.clear();
+    SupervisorSettings settings = settings_for(server);
+    settings.server_command = c.command;
+    ServerSupervisor supervisor(settings);
+    ASSERT_TRUE(supervisor.start());
+    supervisor.join();  // ends by itself
+    EXPECT_EQ(failures, std::vector<std::string>{"postmaster.exe couldn't start."});
+  }
+}
+
+TEST_F(SupervisorTest, NeverStartsTheServerAgainAfterStopHoweverTheThreadsInterleave) {
+  write_script(server, waiting_server_body(log, pid_file));
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::size_t before = starts().size();
+    ServerSupervisor supervisor(settings_for(server));
+    ASSERT_TRUE(supervisor.start());
+    if (round % 2 == 1) {
+      ASSERT_TRUE(wait_for_lines(log, "start", before + 1));
+    }
+    if (round % 4 == 2) std::this_thread::sleep_for(std::chrono::milliseconds(round));
+    supervisor.stop();
+    supervisor.join();  // returns only once the server has ended and was not restarted
+    EXPECT_LE(starts().size(), before + 1);
+    EXPECT_FALSE(supervisor.server_process());
+  }
+  EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(SupervisorTest, StopDuringThePauseEndsSupervision) {
+  write_script(server, failing_server_body(log));
+  ServerSupervisor supervisor(settings_for(server));
+  ASSERT_TRUE(supervisor.start());
+  ASSERT_TRUE(wait_for_lines(log, "start", 1));
+  supervisor.stop();
+  supervisor.join();
+  EXPECT_EQ(starts().size(), 1u);
+}
+
+TEST(StalePidFile, OnlyAFileNamingAnEndedProcessIsDeleted) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> content;  // none: no file
+    bool kept;
+  };
+  const Case cases[] = {
+      {"names a live process", std::to_string(getpid()) + "\n/data\n5432\n", true},
+      {"names the parent (another owner's)", std::to_string(getppid()) + "\n", true},
+      {"names an ended process", std::to_string(ended_process_id()) + "\n/data\n", false},
+      {"empty: a server still writing it", "", true},
+      {"garbage", "not a pid\n", true},
+      {"no file", std::nullopt, false},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = folder / "postmaster.pid";
+    std::filesystem::remove(path);
+    if (c.content) write_file(path, *c.content);
+    remove_stale_pid_file(path);
+    EXPECT_EQ(std::filesystem::exists(path), c.kept);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+"""brannock's text front under a pseudo-terminal, with fake server programs:
+the dialog drawn as text, its keys, its message boxes and its exit codes."""
+
+import os
+import signal
+import unittest
+
+from manager_support import CAPTION, ManagerFolder, PtyManager, run_detached
+
+DIALOG_TEXTS = [
+    CAPTION,
+    b"PostgreSQL Version 7.1.3",
+    b"For the windows native mode developer",
+    b"Precaution",
+    b"This doesn't have the function which is equal to standard product.",
+    b"It is likely to become covered with the fatal difficulty by the operation.",
+    b"Use it only with the purpose of the development.",
+]
+READY_BUTTONS = b"[(S)tartup]   [(C)ancel]   [(R)esetXlog]"
+SUPERVISING_BUTTONS = b" -Startup-    [(C)ancel]    -ResetXlog- "
+
+
+class TextFrontTest(unittest.TestCase):
+    def folder(self, **kw):
+        folder = ManagerFolder(**kw)
+        self.addCleanup(folder.cleanup)
+        return folder
+
+    def manager(self, folder, **env):
+        manager = PtyManager(folder, env=folder.env(**env))
+        self.addCleanup(manager.kill)
+        return manager
+
+    def stale_pid_file(self, folder):
+        child = os.fork()
+        if child == 0:
+            os._exit(0)
+        os.waitpid(child, 0)
+        with open(folder.path("data", "postmaster.pid"), "w") as f:
+            f.write(f"{child}\n{folder.path('data')}\n")
+
+    def test_startup_supervises_the_server_until_cancel(self):
+        folder = self.folder()
+        self.stale_pid_file(folder)
+        manager = self.manager(folder)
+        screen = manager.expect(READY_BUTTONS)
+        for text in DIALOG_TEXTS:
+            self.assertIn(text, screen)
+
+        # A second manager ends at once, silently, and leaves the first running.
+        self.assertEqual(run_detached(folder), (b"", b"", 0))
+
+        manager.press(b"s")
+        manager.expect(SUPERVISING_BUTTONS)
+        first = folder.wait_for_lines("start", 1)[0]
+        self.assertEqual(first[2:], ["absent", "-N16", "-B128", "-i", "PGDATA=../data"])
+
+        os.killpg(int(first[1]), signal.SIGKILL)
+        second = folder.wait_for_lines("start", 2)[1]
+        self.assertNotEqual(second[1], first[1])
+
+        manager.press(b"s")  # disabled: nothing happens
+        manager.press(b"c")
+        self.assertEqual(manager.wait(), 1)
+        self.assertEqual(folder.wait_for_lines("interrupt", 1), [["interrupt", second[1]]])
+        self.assertEqual(len(folder.lines("start")), 2)
+
+    def test_escape_and_end_of_input_act_as_cancel(self):
+        folder = self.folder()
+        manager = self.manager(folder)
+        manager.expect(READY_BUTTONS)
+        manager.press(b"\x1b")
+        self.assertEqual(manager.wait(), 1)
+
+        out, _, code = run_detached(folder)
+        self.assertEqual(code, 1)
+        self.assertIn(READY_BUTTONS, out)
+        self.assertEqual(folder.lines("start"), [])
+
+    def test_pgdata_is_kept_when_set(self):
+        folder = self.folder()
+        self.stale_pid_file(folder)
+        manager = self.manager(folder, PGDATA="/srv/elsewhere")
+        manager.expect(READY_BUTTONS)
+        manager.press(b"S")
+        start = folder.wait_for_lines("start", 1)[0]
+        self.assertEqual(start[2], "absent", "the file is looked for in ../data all the same")
+        self.assertEqual(start[-1], "PGDATA=/srv/elsewhere")
+        manager.press(b"C")
+        self.assertEqual(manager.wait(), 1)
+
+    def test_a_missing_server_is_reported_and_leaves_only_cancel(self):
+        folder = self.folder(with_server=False)
+        manager = self.manager(folder)
+        manager.expect(READY_BUTTONS)
+        manager.press(b"s")
+        box = manager.expect(b"[(O)K]")
+        self.assertIn(b"+- brannock -", box)
+        self.assertIn(b"| postmaster.exe couldn't start. ", box)
+        manager.press(b"\r")
+        manager.expect(SUPERVISING_BUTTONS)
+        manager.press(b"r")  # disabled: no question
+        manager.press(b"c")
+        self.assertEqual(manager.wait(), 1)
+        self.assertNotIn(b"May I really", manager.buffer)
+        self.assertEqual(manager.buffer.count(b"couldn't start."), 1)
+
+    def test_reset_asks_first_and_runs_the_reset_tool(self):
+        folder = self.folder()
+        manager = self.manager(folder)
+        manager.expect(READY_BUTTONS)
+        manager.press(b"r")
+        box = manager.expect(b"[(Y)es]  [(N)o]")
+        self.assertIn(b"+- May I really reset it? -", box)
+        self.assertIn(b"Resetting the xlog may cause data to be lost!", box)
+        manager.press(b"xn")  # only y and n answer
+        manager.expect(READY_BUTTONS)
+        manager.press(b"R")
+        manager.expect(b"[(Y)es]  [(N)o]")
+        manager.press(b"y")
+        manager.expect(READY_BUTTONS)
+        self.assertEqual(folder.wait_for_lines("reset", 1),
+                         [["reset", "-f", "-D", "../data", "PGDATA=../data"]])
+        manager.press(b"c")
+        self.assertEqual(manager.wait(), 1)
+        self.assertEqual(folder.lines("start"), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
