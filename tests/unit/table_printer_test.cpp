@@ -622,7 +622,7 @@ TEST_F(ResultTest, NullDisplay) {
 }
 
 TEST_F(ResultTest, NumericTypesAlignRight) {
-  // The LaTeX column specification with border 0 is the alignment string itself.
+  // The LaTeX column layout with border 0 is the alignment string itself.
   const std::vector<std::pair<Oid, char>> types = {
       {20, 'r'},  {21, 'r'},  {23, 'r'},   {26, 'r'},   {27, 'r'},  {28, 'r'},
       {29, 'r'},  {30, 'r'},  {700, 'r'},  {701, 'r'},  {790, 'r'}, {1700, 'r'},
