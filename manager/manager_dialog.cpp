@@ -90,6 +90,12 @@ void ManagerDialog::show_buttons() {
   enable_button(startup_id, buttons.startup);
   enable_button(reset_id, buttons.reset);
   enable_button(cancel_id, buttons.cancel);
+  // The toolkit leaves the keyboard nowhere when the focused button is disabled,
+  // and Escape would then reach no one.
+  wxWindow* focused = FindFocus();
+  if (focused == nullptr || !focused->IsEnabled()) {
+    if (wxWindow* cancel = FindWindow(cancel_id)) cancel->SetFocus();
+  }
 }
 
 void ManagerDialog::enable_button(int id, bool enabled) {

@@ -34,6 +34,16 @@ echo "reset $* PGDATA=$PGDATA" >>{log}
 """
 
 
+def manager_env(path, runtime, **extra):
+    """The manager's environment: no display (unless extra names one), no PGDATA,
+    the PATH given and a runtime directory of the test's own."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PGDATA")}
+    env.update(PATH=path, XDG_RUNTIME_DIR=runtime, TERM="dumb")
+    env.update(extra)
+    return env
+
+
 class ManagerFolder:
     """A temporary folder: cwd/ (the manager's current directory), data/,
     bin/ (the only folder on PATH) and run/ (its own runtime directory, so that
@@ -59,13 +69,7 @@ class ManagerFolder:
         os.chmod(self.path("bin", name), 0o755)
 
     def env(self, **extra):
-        env = {k: v for k, v in os.environ.items()
-               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PGDATA")}
-        env["PATH"] = self.path("bin")
-        env["XDG_RUNTIME_DIR"] = self.path("run")
-        env["TERM"] = "dumb"
-        env.update(extra)
-        return env
+        return manager_env(self.path("bin"), self.path("run"), **extra)
 
     def lines(self, word):
         with open(self.log) as f:
@@ -91,13 +95,13 @@ class ManagerFolder:
 class PtyManager:
     """brannock under a pseudo-terminal: read what it draws, press keys."""
 
-    def __init__(self, folder, env=None, argv=None):
+    def __init__(self, cwd, env, argv=None):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
-                os.chdir(folder.path("cwd"))
+                os.chdir(cwd)
                 args = argv or [BRANNOCK]
-                os.execve(args[0], args, env or folder.env())
+                os.execvpe(args[0], args, env)
             finally:
                 os._exit(127)
         self.buffer = b""

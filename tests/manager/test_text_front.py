@@ -27,7 +27,7 @@ class TextFrontTest(unittest.TestCase):
         return folder
 
     def manager(self, folder, **env):
-        manager = PtyManager(folder, env=folder.env(**env))
+        manager = PtyManager(folder.path("cwd"), folder.env(**env))
         self.addCleanup(manager.kill)
         return manager
 

@@ -1,0 +1,39 @@
+// pq_probe CONNINFO: connects with libpq and prints the server's start time, so
+// that a test can tell a restarted server from the one before. Exit code 0 when
+// connected, 1 (with libpq's message on standard error) otherwise.
+
+#include <cstdio>
+#include <memory>
+
+#include <libpq-fe.h>
+
+namespace {
+
+struct ConnectionCloser {
+  void operator()(PGconn* connection) const { PQfinish(connection); }
+};
+struct ResultClearer {
+  void operator()(PGresult* result) const { PQclear(result); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: pq_probe CONNINFO\n");
+    return 2;
+  }
+  std::unique_ptr<PGconn, ConnectionCloser> connection(PQconnectdb(argv[1]));
+  if (PQstatus(connection.get()) != CONNECTION_OK) {
+    std::fprintf(stderr, "%s", PQerrorMessage(connection.get()));
+    return 1;
+  }
+  std::unique_ptr<PGresult, ResultClearer> result(
+      PQexec(connection.get(), "SELECT pg_postmaster_start_time()"));
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+    std::fprintf(stderr, "%s", PQerrorMessage(connection.get()));
+    return 1;
+  }
+  std::printf("%s\n", PQgetvalue(result.get(), 0, 0));
+  return 0;
+}

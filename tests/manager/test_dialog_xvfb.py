@@ -1,0 +1,81 @@
+"""brannock's dialog under Xvfb, driven with xdotool: the window appears with its
+caption, Alt+R asks before the reset, Alt+S starts the (fake) server, Escape ends
+the manager with exit code 1. Skipped (77) only where xvfb-run is absent."""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+from manager_support import CAPTION, ManagerFolder, PtyManager
+
+SKIP = 77
+XDOTOOL = shutil.which("xdotool") or "xdotool"
+
+
+def xdotool(*args, timeout=60):
+    return subprocess.run([XDOTOOL, *args], stdout=subprocess.PIPE, check=True,
+                          timeout=timeout).stdout.decode().split()
+
+
+def find_window(name):
+    """The id of the window with exactly this title, once it is mapped."""
+    return xdotool("search", "--sync", "--onlyvisible", "--name", f"^{name}$")[0]
+
+
+def keys_to(window, *keys):
+    # No window manager under Xvfb: give the window the focus, then type.
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", *keys)
+
+
+def wait_until_gone(window, timeout=60):
+    deadline = time.monotonic() + timeout
+    while subprocess.run([XDOTOOL, "getwindowname", window], stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL).returncode == 0:
+        if time.monotonic() > deadline:
+            raise AssertionError(f"window {window} still there")
+        time.sleep(0.05)
+
+
+class DialogTest(unittest.TestCase):
+    def test_keys_drive_the_dialog(self):
+        folder = ManagerFolder()
+        self.addCleanup(folder.cleanup)
+        manager = PtyManager(folder.path("cwd"), folder.env(DISPLAY=os.environ["DISPLAY"]))
+        self.addCleanup(manager.kill)
+        dialog = find_window(CAPTION.decode())
+
+        keys_to(dialog, "alt+r")
+        question = find_window("May I really reset it[?]")
+        keys_to(question, "alt+n")
+        wait_until_gone(question)
+        keys_to(dialog, "alt+r")
+        question = find_window("May I really reset it[?]")
+        keys_to(question, "alt+y")
+        self.assertEqual(folder.wait_for_lines("reset", 1),
+                         [["reset", "-f", "-D", "../data", "PGDATA=../data"]])
+
+        keys_to(dialog, "alt+s")
+        start = folder.wait_for_lines("start", 1)[0]
+        self.assertEqual(start[3:6], ["-N16", "-B128", "-i"])
+
+        keys_to(dialog, "Escape")
+        self.assertEqual(manager.wait(), 1)
+        self.assertEqual(folder.wait_for_lines("interrupt", 1), [["interrupt", start[1]]])
+        self.assertEqual(len(folder.lines("start")), 1)
+        self.assertEqual(len(folder.lines("reset")), 1)
+
+
+if __name__ == "__main__":
+    if "MANAGER_UNDER_XVFB" not in os.environ:
+        xvfb_run = shutil.which("xvfb-run")
+        if xvfb_run is None:
+            print("xvfb-run is not installed")
+            sys.exit(SKIP)
+        env = dict(os.environ, MANAGER_UNDER_XVFB="1")
+        sys.exit(subprocess.run([xvfb_run, "-a", "-s", "-screen 0 1024x768x24",
+                                 sys.executable, __file__, *sys.argv[1:]], env=env).returncode)
+    unittest.main()
