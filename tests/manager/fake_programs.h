@@ -79,18 +79,18 @@ inline std::string field(const std::string& line, std::size_t n) {
   return word;
 }
 
-// A server that logs "start PID NANOSECONDS PIDFILE-STATE ARGS..." and waits; on
+// A server (needing no PATH) that logs "start PID NANOSECONDS PIDFILE-STATE ARGS..." and waits; on
 // SIGINT it logs "interrupt PID" and ends.
 inline std::string waiting_server_body(const std::string& log, const std::string& pid_file) {
   return "trap 'kill $child 2>/dev/null; echo \"interrupt $$\" >>" + log + "; exit 0' INT\n"
          "state=absent; [ -e " + pid_file + " ] && state=present\n"
-         "echo \"start $$ $(date +%s%N) $state $*\" >>" + log + "\n"
-         "sleep 1000 & child=$!\n"
+         "echo \"start $$ $(/bin/date +%s%N) $state $*\" >>" + log + "\n"
+         "/bin/sleep 1000 & child=$!\n"
          "wait $child\n";
 }
 
 // A server that logs its start the same way and ends at once, as one with a bad
 // configuration does.
 inline std::string failing_server_body(const std::string& log) {
-  return "echo \"start $$ $(date +%s%N) - $*\" >>" + log + "\nexit 1\n";
+  return "echo \"start $$ $(/bin/date +%s%N) - $*\" >>" + log + "\nexit 1\n";
 }

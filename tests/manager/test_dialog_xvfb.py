@@ -1,17 +1,15 @@
-"""brannock's dialog under Xvfb, driven with xdotool: the window appears with its
-caption, Alt+R asks before the reset, Alt+S starts the (fake) server, Escape ends
-the manager with exit code 1. Skipped (77) only where xvfb-run is absent."""
+"""brannock's dialog on an X display (under_xvfb.sh gives it one), driven with
+xdotool: the window appears with its caption, Alt+R asks before the reset, Alt+S
+starts the (fake) server, Escape ends the manager with exit code 1."""
 
 import os
 import shutil
 import subprocess
-import sys
 import time
 import unittest
 
 from manager_support import CAPTION, ManagerFolder, PtyManager
 
-SKIP = 77
 XDOTOOL = shutil.which("xdotool") or "xdotool"
 
 
@@ -70,12 +68,4 @@ class DialogTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if "MANAGER_UNDER_XVFB" not in os.environ:
-        xvfb_run = shutil.which("xvfb-run")
-        if xvfb_run is None:
-            print("xvfb-run is not installed")
-            sys.exit(SKIP)
-        env = dict(os.environ, MANAGER_UNDER_XVFB="1")
-        sys.exit(subprocess.run([xvfb_run, "-a", "-s", "-screen 0 1024x768x24",
-                                 sys.executable, __file__, *sys.argv[1:]], env=env).returncode)
     unittest.main()
