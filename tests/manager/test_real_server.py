@@ -96,10 +96,13 @@ class RealServerTest(unittest.TestCase):
             return None
 
     def test_startup_restart_and_cancel_with_the_real_server(self):
-        # The server's programs are found the manager's way: PATH, then pg_config.
+        # A copy the server account can run wherever the build folder is; the
+        # server's programs are found the manager's way: PATH, then pg_config.
+        brannock = os.path.join(self.root, "brannock")
+        shutil.copy(os.environ["BRANNOCK"], brannock)
+        os.chmod(brannock, 0o755)
         env = manager_env(os.environ["PATH"], os.path.join(self.root, "run"))
-        manager = PtyManager(os.path.join(self.root, "cwd"), env,
-                             argv=as_server([os.environ["BRANNOCK"]]))
+        manager = PtyManager(os.path.join(self.root, "cwd"), env, argv=as_server([brannock]))
         self.addCleanup(manager.kill)
         manager.expect(READY_BUTTONS)
         self.assertIsNone(self.probe())

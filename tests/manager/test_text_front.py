@@ -72,9 +72,12 @@ class TextFrontTest(unittest.TestCase):
         manager.press(b"\x1b")
         self.assertEqual(manager.wait(), 1)
 
-        out, _, code = run_detached(folder)
-        self.assertEqual(code, 1)
-        self.assertIn(READY_BUTTONS, out)
+        # The end of input is the close box; so it is where a display is named
+        # but cannot be opened.
+        for env in (folder.env(), folder.env(DISPLAY=":9876")):
+            out, err, code = run_detached(folder, env=env)
+            self.assertEqual((code, err), (1, b""))
+            self.assertIn(READY_BUTTONS, out)
         self.assertEqual(folder.lines("start"), [])
 
     def test_pgdata_is_kept_when_set(self):
