@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int escape_key = 27;
+constexpr int interrupt_key = 3;  // Ctrl+C, the terminal's close box
 constexpr int end_of_input = -1;
 constexpr int message_ready = -2;
 constexpr std::size_t dialog_width = 84;
@@ -35,7 +36,7 @@ struct RawTerminal {
   void enter() {
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return;
     termios raw = saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     active = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
@@ -48,7 +49,7 @@ struct RawTerminal {
 
 RawTerminal terminal;
 
-// The terminal's modes come back also when a signal ends the manager.
+// The terminal's modes come back also when a signal from outside ends the manager.
 void leave_on_signal(int signal_number) {
   if (terminal.active) tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
   std::signal(signal_number, SIG_DFL);
@@ -229,7 +230,9 @@ int run_text_front() {
   ManagerSession session([](const char* message) { queue.post(message); });
 
   terminal.enter();
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal_number, leave_on_signal);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    std::signal(signal_number, leave_on_signal);
+  }
   // As the dialog opens: an old server's leftover process-id file goes.
   session.prepare_startup();
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
@@ -240,7 +243,8 @@ int run_text_front() {
     int key = next_key(true);
     if (key == message_ready) {
       show_pending_messages();
-    } else if (key == end_of_input || key == escape_key || std::tolower(key) == 'c') {
+    } else if (key == end_of_input || key == escape_key || key == interrupt_key ||
+               std::tolower(key) == 'c') {
       cancel(session);
     } else if (std::tolower(key) == 's' && buttons.startup) {
       startup(session);

@@ -65,12 +65,13 @@ class TextFrontTest(unittest.TestCase):
         self.assertEqual(folder.wait_for_lines("interrupt", 1), [["interrupt", second[1]]])
         self.assertEqual(len(folder.lines("start")), 2)
 
-    def test_escape_and_end_of_input_act_as_cancel(self):
+    def test_escape_ctrl_c_and_end_of_input_act_as_cancel(self):
         folder = self.folder()
-        manager = self.manager(folder)
-        manager.expect(READY_BUTTONS)
-        manager.press(b"\x1b")
-        self.assertEqual(manager.wait(), 1)
+        for key in (b"\x1b", b"\x03"):
+            manager = self.manager(folder)
+            manager.expect(READY_BUTTONS)
+            manager.press(key)
+            self.assertEqual(manager.wait(), 1)
 
         # The end of input is the close box; so it is where a display is named
         # but cannot be opened.
