@@ -38,6 +38,11 @@ void ServerSupervisor::join() {
   if (supervisor_thread_.joinable()) supervisor_thread_.join();
 }
 
+bool ServerSupervisor::stop_requested() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return stopping_;
+}
+
 std::optional<ProcessId> ServerSupervisor::server_process() {
   std::lock_guard<std::mutex> guard(lock_);
   return server_process_;
@@ -66,10 +71,7 @@ void ServerSupervisor::supervise() {
     std::optional<ProcessId> server;
     if (command) server = start_server(*command);
     if (!server) {
-      std::unique_lock<std::mutex> guard(lock_);
-      if (stopping_) return;
-      guard.unlock();
-      settings_.report_failure(manager_texts::server_start_failed);
+      if (!stop_requested()) settings_.report_failure(manager_texts::server_start_failed);
       return;
     }
     auto started = std::chrono::steady_clock::now();

@@ -54,6 +54,7 @@ class ServerSupervisor {
   // Starts the server unless stopping; records it as server_process.
   std::optional<ProcessId> start_server(const std::vector<std::string>& command);
   void forget_server(ProcessId ended);
+  bool stop_requested();
 
   SupervisorSettings settings_;
   std::mutex lock_;
