@@ -191,6 +191,12 @@ TEST(TablePrinter, AlignedExpanded) {
        "title | abcdefgh\n"
        "x     | 1\n"
        "\n"},
+      {"border 0 label over the blank divider keeps its spaces", wide,
+       options_for(FormatAligned, 0, true),
+       "* Record 1    \n"
+       "title abcdefgh\n"
+       "x     1\n"
+       "\n"},
       {"border 2 label over the divider", record_table, options_for(FormatAligned, 2, true),
        "+-[ RECORD 1 ]-+\n"
        "| name | alpha |\n"
@@ -528,6 +534,24 @@ TEST_F(PagerTest, StandardOutputGoesThroughThePager) {
   TableFormatOptions options = options_for(FormatUnaligned, 1);
   options.pager = true;
   EXPECT_EQ(render_to_stdout(options), "");
+  EXPECT_EQ(paged(), "a\n1\n");
+}
+
+TEST_F(PagerTest, UnsetPagerMeansMore) {
+  const std::filesystem::path more = directory_ / "more";
+  {
+    std::ofstream script(more);
+    script << "#!/bin/sh\ncat > '" << paged_.string() << "'\n";
+  }
+  std::filesystem::permissions(more, std::filesystem::perms::owner_all);
+  const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (directory_.string() + ":" + saved_path).c_str(), 1);
+  ::unsetenv("PAGER");
+  TableFormatOptions options = options_for(FormatUnaligned, 1);
+  options.pager = true;
+  const std::string direct = render_to_stdout(options);
+  ::setenv("PATH", saved_path.c_str(), 1);
+  EXPECT_EQ(direct, "");
   EXPECT_EQ(paged(), "a\n1\n");
 }
 
