@@ -8,6 +8,20 @@
 
 #include "platform/line_editor_posix.h"
 #include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+// The input loop counts a line only once it has it: while its own stream is
+// read, the line being read is the one after the count.
+void report_for_line_being_read(FILE* stream, const char* message) {
+  const bool not_yet_counted = stream == terminal.input_stream;
+  if (not_yet_counted) ++terminal.input_line_number;
+  report_error("%s", message);
+  if (not_yet_counted) --terminal.input_line_number;
+}
+
+}  // namespace
 
 std::optional<std::string> read_interactive_line(const char* prompt) {
   if (line_editor_enabled()) return line_editor_read(prompt);
@@ -34,7 +48,7 @@ std::optional<std::string> read_file_line(FILE* stream) {
     line.push_back(static_cast<char>(c));
   }
   funlockfile(stream);
-  if (dropped_nul) report_error("入力行の NUL 文字を無視しました。\n");
+  if (dropped_nul) report_for_line_being_read(stream, "入力行の NUL 文字を無視しました。\n");
   if (!saw_newline && line.empty()) return std::nullopt;
   // Script files and standard input are text streams: a CRLF line end counts
   // as one line end, as the Windows run-time delivers it.

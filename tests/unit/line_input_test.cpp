@@ -59,6 +59,32 @@ TEST(LineInputTest, DropsNulBytesAndSaysSo) {
   EXPECT_EQ(error, message + message);
 }
 
+TEST(LineInputTest, NulMessageNamesTheLineItIsIn) {
+  FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  const std::string bytes("x\0\nok\nthird\0\n\0", 14);
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  std::rewind(stream);
+  const std::string saved_program = terminal.program_name;
+  terminal.program_name = "kelmj";
+  terminal.input_file_name = "run.sql";
+  terminal.input_stream = stream;
+  terminal.input_line_number = 0;
+  ::testing::internal::CaptureStderr();
+  // Counted as the input loop counts: after each line read.
+  while (read_file_line(stream)) ++terminal.input_line_number;
+  const std::string error = ::testing::internal::GetCapturedStderr();
+  const std::string message = "入力行の NUL 文字を無視しました。\n";
+  EXPECT_EQ(error, "kelmj:run.sql:1: " + message + "kelmj:run.sql:3: " + message +
+                       "kelmj:run.sql:4: " + message);
+  EXPECT_EQ(terminal.input_line_number, 3u);
+  terminal.input_stream = stdin;
+  terminal.input_file_name.reset();
+  terminal.input_line_number = 0;
+  terminal.program_name = saved_program;
+  std::fclose(stream);
+}
+
 TEST(LineInputTest, KeepsNoHistoryFile) { EXPECT_FALSE(save_input_history("/tmp/history")); }
 
 }  // namespace
