@@ -91,13 +91,15 @@ std::string command_first_line(const std::string& command) {
   return text;
 }
 
-// The text up to the closing byte, stepped by whole characters (チ ends in a
-// back quote byte); without one the rest of the template. `cursor` is left on
-// the closing byte, or on the terminator.
+// The text up to the closing byte; without one the rest of the template.
+// `cursor` is left on the closing byte, or on the terminator. A back quote is
+// looked for by whole characters (チ ends in a back quote byte); a colon is
+// never a second byte, so it is looked for byte by byte, and a stray lead
+// byte cannot hide it.
 std::string enclosed_text(const char*& cursor, char closing) {
   const char* end = cursor;
   while (*end != '\0' && *end != closing) {
-    const int length = PQmblen(end, terminal.client_encoding);
+    const int length = closing == '`' ? PQmblen(end, terminal.client_encoding) : 1;
     for (int i = 0; i < length && *end != '\0'; ++i) ++end;
   }
   std::string text(cursor, end);

@@ -63,6 +63,8 @@ TEST_F(PromptTest, ExpandsEscapesWithoutConnection) {
       {"%`printf 'one\\ntwo\\n'`>", "one>"},
       {"%`printf 'no newline'`|%`exit 3`|%`echo open", "no newline||open"},
       {"ソ表%:PORT:ア", "ソ表5432ア"},
+      // A stray lead byte in a name does not swallow the closing colon.
+      {"%:PORT\x83:>%:\x81:<", "><"},
       // チ ends in the byte of a back quote; the shell sees it inside quotes.
       {"%`printf '%s' 'チ'`>", "チ>"},
       {"%`printf '\x83'", "\x83"},
