@@ -4,6 +4,7 @@ import os
 import re
 import select
 import sys
+import tempfile
 import time
 import unittest
 
@@ -148,6 +149,18 @@ class PipedLineTest(unittest.TestCase):
         out, err, code = kelmtest.run(["-X", "-A", "-t"], stdin=b"SELECT 'a\0b';\nSELECT 'c';\n")
         self.assertEqual(out, b"ab\nc\n")
         self.assertIn(sjis("入力行の NUL 文字を無視しました。"), err)
+        self.assertEqual(code, 0)
+
+    def test_nul_message_names_its_script_line(self):
+        with tempfile.TemporaryDirectory() as folder:
+            script = os.path.join(folder, "nul.sql")
+            with open(script, "wb") as f:
+                f.write(b"SELECT 'a\0b';\nSELECT 'c';\nSELECT 'd\0';\n")
+            out, err, code = kelmtest.run(["-X", "-A", "-t", "-f", script])
+        message = sjis("入力行の NUL 文字を無視しました。\n")
+        prefix = ("kelmj:" + script + ":").encode()
+        self.assertEqual(out, b"ab\nc\nd\n")
+        self.assertEqual(err, prefix + b"1: " + message + prefix + b"3: " + message)
         self.assertEqual(code, 0)
 
 
