@@ -1,5 +1,6 @@
 #include "easy/conninfo_display.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -33,6 +34,26 @@ std::size_t uri_start(std::string_view text) {
   return std::string_view::npos;
 }
 
+// The key of a URI parameter as libpq reads it: percent escapes decoded.
+std::string decoded_key(std::string_view key) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string decoded;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (key[i] == '%' && i + 2 < key.size() && hex(key[i + 1]) >= 0 && hex(key[i + 2]) >= 0) {
+      decoded.push_back(static_cast<char>(hex(key[i + 1]) * 16 + hex(key[i + 2])));
+      i += 2;
+    } else {
+      decoded.push_back(key[i]);
+    }
+  }
+  return decoded;
+}
+
 // postgresql://user:password@host/db?password=...
 std::string masked_uri(std::string_view text, std::size_t start) {
   std::string shown;
@@ -55,7 +76,10 @@ std::string masked_uri(std::string_view text, std::size_t start) {
   while (parameter != std::string_view::npos) {
     ++parameter;
     const std::size_t end = std::min(text.find('&', parameter), text.size());
-    if (text.substr(parameter).starts_with("password=")) mask(parameter + 9, end);
+    const std::size_t equals = std::min(text.find('=', parameter), end);
+    if (equals < end && decoded_key(text.substr(parameter, equals - parameter)) == "password") {
+      mask(equals + 1, end);
+    }
     parameter = end < text.size() ? end : std::string_view::npos;
   }
   shown.append(text.substr(copied));
@@ -66,7 +90,10 @@ std::string shown_value(std::string_view keyword, std::string_view value) {
   if (keyword == "password" && !value.empty()) return std::string(password_mask);
   // dbname may carry a whole URI, password included.
   if (keyword == "dbname" && uri_start(value) != std::string_view::npos) {
-    return masked_uri(value, uri_start(value));
+    // A quoted URI keeps its closing quote outside a masked last parameter.
+    const bool quoted = uri_start(value) == 1 && value.size() > 1 && value.back() == '\'';
+    const std::string_view uri = quoted ? value.substr(0, value.size() - 1) : value;
+    return masked_uri(uri, uri_start(value)) + (quoted ? "'" : "");
   }
   return std::string(value);
 }

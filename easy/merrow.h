@@ -47,7 +47,9 @@ void reset_fetch(void);
  * position travels inside the result. */
 PGresult *get_result(void);
 /* Makes a result from get_result or unset_result current again, continuing at
- * its saved row. */
+ * its saved row. Until unset_result the library clears no result: those that
+ * doquery returns meanwhile belong to the caller, and one that a later
+ * set_result replaces keeps its row for a set_result of its own. */
 void set_result(PGresult *newres);
 /* Ends what set_result began; the result belongs to the caller again. */
 void unset_result(PGresult *oldres);

@@ -54,6 +54,13 @@ CASES = [
     ("failed_connection", "dbname=postgresql://easy:secret@/nothing?host=/nonexistent/easy",
      {}, 1, exact(""),
      failed_connection("dbname=postgresql://easy:********@/nothing?host=/nonexistent/easy")),
+    # libpq decodes a query key before it reads it.
+    ("failed_connection", "postgresql:///nothing?host=/nonexistent/easy&pass%77ord=secret",
+     {}, 1, exact(""),
+     failed_connection("postgresql:///nothing?host=/nonexistent/easy&pass%77ord=********")),
+    ("failed_connection", "dbname='postgresql:///nothing?password=secret' host=/nonexistent/easy",
+     {}, 1, exact(""),
+     failed_connection("dbname='postgresql:///nothing?password=********' host=/nonexistent/easy")),
     ("halt_with_handlers", "handler", {}, 1, exact("SIGTERM handler 0\n"),
      exact("cannot open easy.dat: No such file or directory\n")),
     ("halt_with_handlers", "default", {}, 1, exact("SIGINT handler 0\n"),
