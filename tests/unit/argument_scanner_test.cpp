@@ -71,6 +71,7 @@ TEST_F(ArgumentScannerTest, ScansEveryFormInEveryMode) {
       {":SPA'CED", ScanPlain, {""}, ""},
       {"`printf 'hi\\n'` `true` `printf 'a\\nb\\n\\n'`", ScanPlain, {"hi", "", "a\nb\n"}, ""},
       {"`echo open", ScanPlain, {}, "", kParseError},
+      {"`printf 'a\\0b\\n'`", ScanPlain, {"a"}, ""},  // the output ends at a NUL
       {"|sort -r \\p", ScanTarget, {"|sort -r \\p"}, ""},
       {"|sort -r", ScanPlain, {"|sort", "-r"}, ""},
       {"file |x", ScanTarget, {"file", "|x"}, ""},
