@@ -310,8 +310,8 @@ const SqlHelpEntry sql_help_table[] = {
 
     {"LOCK",
      "テーブルを明示的にロックする",
-     "LOCK [ TABLE ] 名前 [, ... ]\n"
-     "LOCK [ TABLE ] 名前 [, ... ] IN ロックモード MODE\n"
+     "LOCK [ TABLE ] 名前\n"
+     "LOCK [ TABLE ] 名前 IN ロックモード MODE\n"
      "\n"
      "ロックモード:\n"
      "    ACCESS SHARE | ROW SHARE | ROW EXCLUSIVE | SHARE |\n"
@@ -331,7 +331,8 @@ const SqlHelpEntry sql_help_table[] = {
 
     {"RESET",
      "実行時パラメータをデフォルト値に戻す",
-     "RESET 変数名"},
+     "RESET 変数名\n"
+     "RESET ALL"},
 
     {"REVOKE",
      "アクセス権を取り消す",
@@ -391,7 +392,8 @@ const SqlHelpEntry sql_help_table[] = {
 
     {"SHOW",
      "実行時パラメータの値を表示する",
-     "SHOW 変数名"},
+     "SHOW 変数名\n"
+     "SHOW ALL"},
 
     {"TRUNCATE",
      "テーブルを空にする",

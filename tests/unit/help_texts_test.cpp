@@ -114,6 +114,21 @@ TEST(SqlHelp, WritesNameDescriptionAndSynopsisOfEachEntry) {
        "コマンド: SET\n説明: 実行時パラメータを設定する\n書式:\n"
        "SET 変数名 { TO | = } { 値 | '値' | DEFAULT }\n"
        "SET TIME ZONE { 'タイムゾーン' | LOCAL | DEFAULT }\n\n"},
+      // The 7.1 server locks one table per statement, and knows SHOW ALL and RESET ALL.
+      {"lock",
+       "コマンド: LOCK\n説明: テーブルを明示的にロックする\n書式:\n"
+       "LOCK [ TABLE ] 名前\n"
+       "LOCK [ TABLE ] 名前 IN ロックモード MODE\n"
+       "\n"
+       "ロックモード:\n"
+       "    ACCESS SHARE | ROW SHARE | ROW EXCLUSIVE | SHARE |\n"
+       "    SHARE ROW EXCLUSIVE | EXCLUSIVE | ACCESS EXCLUSIVE\n\n"},
+      {"reset",
+       "コマンド: RESET\n説明: 実行時パラメータをデフォルト値に戻す\n書式:\n"
+       "RESET 変数名\nRESET ALL\n\n"},
+      {"show",
+       "コマンド: SHOW\n説明: 実行時パラメータの値を表示する\n書式:\n"
+       "SHOW 変数名\nSHOW ALL\n\n"},
   };
   for (const auto& [topic, expected] : cases) {
     SCOPED_TRACE(topic);
