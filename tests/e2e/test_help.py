@@ -216,6 +216,31 @@ class CommandHelpTest(unittest.TestCase):
                 self.assertEqual(f.read(), command_help())
             self.assertNotIn(sjis("桁揃えモードの切り替え"), screen)
 
+    def test_interactive_without_a_named_pager_writes_to_the_screen(self):
+        # Unlike tables, the list has no default pager: a "more" on the path stays unused.
+        with tempfile.TemporaryDirectory(prefix="kelm_help_") as folder:
+            used = os.path.join(folder, "used")
+            more = os.path.join(folder, "more")
+            with open(more, "w") as f:
+                f.write(f"#!/bin/sh\ncat > '{used}'\n")
+            os.chmod(more, 0o755)
+            for pager in (None, ""):
+                with self.subTest(pager=pager):
+                    env = kelmtest.base_env(TERM="dumb")
+                    env["PATH"] = folder + os.pathsep + env.get("PATH", "")
+                    if pager is not None:
+                        env["PAGER"] = pager
+                    session = kelmtest.PtySession(["-X"], env=env)
+                    session.read_until(b"=# ")
+                    session.buffer = b""
+                    session.send(b"\\?\n")
+                    session.read_until(b"=# ")
+                    session.send(b"\\q\n")
+                    screen, code = session.finish()
+                    self.assertEqual(code, 0, screen)
+                    self.assertIn(command_help().replace(b"\n", b"\r\n"), screen)
+                    self.assertFalse(os.path.exists(used))
+
 
 class UsageTest(unittest.TestCase):
     def usage(self, option, **settings):
