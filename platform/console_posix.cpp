@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string_view>
 
 #include <fcntl.h>
@@ -33,6 +34,9 @@ struct ConvertingStream {
 ConvertingStream* stdout_stream = nullptr;
 ConvertingStream* stderr_stream = nullptr;
 ConvertingStream* stdin_stream = nullptr;
+
+// Pager streams that convert; they close their pipe themselves.
+std::set<FILE*> converting_pagers;
 
 bool write_all(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -247,14 +251,13 @@ FILE* console_open_pager(const char* command) {
     converting_close(stream);
     return nullptr;
   }
+  converting_pagers.insert(file);
   return file;
 }
 
 int console_close_pager(FILE* pipe) {
-  if (stdout_stream == nullptr) return pipe_close(pipe);
-  // A converting pager stream closes its pipe (and waits) in converting_close;
-  // a plain one was opened by popen directly.
-  return fclose(pipe);
+  if (converting_pagers.erase(pipe) == 0) return pipe_close(pipe);
+  return fclose(pipe);  // closes and waits for the pipe underneath
 }
 
 int console_getch() {
