@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -307,6 +308,54 @@ TEST_F(DispatcherTest, FamiliesAndTheOneLetterRetry) {
     EXPECT_EQ(outcome.status, CommandFailed);
     EXPECT_EQ(outcome.err, std::string(name) + kMissingArgument);
   }
+}
+
+// A name outside the table is NotACommand for run_named_command: its arguments are
+// scanned but not reported, and the caller decides what to say.
+TEST_F(DispatcherTest, NamedCommandsAreMatchedExactlyAndStopInTheCallersText) {
+  struct NamedCase {
+    const char* name;
+    const char* arguments;
+    CommandStatus status;
+    const char* rest;  // from the stop place on; null for none
+    const char* err;
+  };
+  const std::vector<NamedCase> cases = {
+      {"COPYRIGHT", nullptr, NotACommand, nullptr, ""},
+      {"Echo", "a b", NotACommand, "", ""},
+      {"q", "a \\p", QuitLoop, "\\p", "\\q: 余分な引数 'a' は無視されます。\n"},
+      {"echo", nullptr, CommandDone, nullptr, ""},
+  };
+  for (const NamedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* end = "(untouched)";
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run_named_command(c.name, c.arguments, &end, nullptr), c.status);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+    if (c.rest == nullptr) {
+      EXPECT_EQ(end, nullptr);
+    } else {
+      ASSERT_NE(end, nullptr);
+      EXPECT_EQ(std::string(end), c.rest);
+      EXPECT_GE(end, c.arguments);  // a place in the caller's text, not in a copy
+      EXPECT_LE(end, c.arguments + std::strlen(c.arguments));
+    }
+  }
+}
+
+// The retry reads the text again: a back-quoted command among the arguments of an
+// unknown name runs once per try, for a known name once.
+TEST_F(DispatcherTest, UnknownNamesScanTheirArgumentsOnEachTry) {
+  const std::filesystem::path unknown = folder / "unknown.txt";
+  const std::filesystem::path known = folder / "known.txt";
+  const std::string unknown_line = "yes `echo run >> " + unknown.string() + "`";
+  const std::string known_line = "q `echo run >> " + known.string() + "`";
+  EXPECT_EQ(dispatch(unknown_line.c_str()).err, "\\yes は無効なコマンドです。\n");
+  EXPECT_EQ(read_file(unknown), "run\nrun\n");
+  EXPECT_EQ(dispatch(known_line.c_str()).err, "\\q: 余分な引数 '' は無視されます。\n");
+  EXPECT_EQ(read_file(known), "run\n");
 }
 
 TEST_F(DispatcherTest, OneLetterRetryTakesTheRestOfTheNameAsText) {
