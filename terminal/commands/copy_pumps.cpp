@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/runtime.h"
+#include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -36,12 +37,14 @@ int read_line_chunk(FILE* input, char* buffer, int size, bool* line_ended) {
 
 // Once libpq has handed out the end of copy-out data it has already left the
 // copy state, and its end-of-copy call refuses with "no COPY in progress"; the
-// statement's own result tells how the copy ended.
+// statement's own result tells how the copy ended. A failure is passed on as a
+// notice, as the end-of-copy call does with the server's error.
 bool finish_copy_out(PGconn* connection) {
   if (PQendcopy(connection) == 0) return true;
   bool succeeded = false;
   while (PGresult* result = PQgetResult(connection)) {
     succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!succeeded) forward_notice(nullptr, PQresultErrorMessage(result));
     PQclear(result);
   }
   return succeeded;
@@ -91,6 +94,9 @@ bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt) {
     PQputline(connection, "\n");
     ++lines;
   }
+  // At a console the end of input ends only the data: the C library keeps the
+  // end-of-file mark, and the next question or line would end at once.
+  if (stream_is_terminal(input)) clearerr(input);
   int status = PQendcopy(connection);
   terminal.input_line_number += lines;
   return status == 0;

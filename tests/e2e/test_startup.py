@@ -128,6 +128,9 @@ class Statements(unittest.TestCase):
 
     def test_copy_out_and_in(self):
         self.assertEqual(sql("COPY (SELECT 1, 'x') TO STDOUT"), (b"1\tx\n", b"", 0))
+        # The server's error in the middle of the data is shown, not only counted.
+        self.assertEqual(sql("COPY (SELECT 1 / (2 - x) FROM generate_series(1, 3) x) TO STDOUT"),
+                         (b"1\n", b"ERROR:  division by zero\n", 1))
         name = f"copy_in_{os.getpid()}"
         self.assertEqual(sql(f"CREATE TABLE {name} (a int, b text)")[2], 0)
         try:
@@ -212,6 +215,21 @@ class Interactive(unittest.TestCase):
                 self.assertTrue(shown.startswith(echo), shown)
                 session.send(b"\\q\r")
                 self.assertEqual(session.finish()[1], 0)
+
+    def test_copy_data_ended_at_the_console_leaves_the_terminal_reading(self):
+        session = PtySession(["-X", "-q", "-n"])
+        session.read_until(DB.encode() + b"=# ")
+        session.send(b"CREATE TEMP TABLE console_copy (a int);\r")
+        session.send(b"COPY console_copy FROM STDIN;\r")
+        session.read_until(b">> ")
+        session.send(b"5\r")
+        session.read_until(b"5\r\n>> ")
+        session.send(b"\x04")
+        session.read_until(b"\\.\r\n" + DB.encode() + b"=# ")
+        session.send(b"SELECT sum(a) AS total FROM console_copy;\r")
+        session.read_until(b"\r\n     5\r\n")
+        session.send(b"\\q\r")
+        self.assertEqual(session.finish()[1], 0)
 
     def test_one_reset_after_a_lost_connection(self):
         session = PtySession(["-X", "-q"])
