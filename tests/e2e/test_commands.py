@@ -103,6 +103,14 @@ class Output(Folder):
         self.assertEqual(out, b" k \n---\n 3\n(1 row)\n\n")
         self.assertEqual((err, code), (b"", 0))
 
+    def test_send_and_write_to_a_pipe(self):
+        sent, written = self.path("sent.txt"), self.path("written.txt")
+        out, err, code = piped("SELECT 'y' AS c \\g | tr a-z A-Z > " + sent,
+                               "SELECT 'w' AS d", r"\w | tr a-z A-Z > " + written, r"\r")
+        self.assertEqual(read(sent), b" C \n---\n Y\n(1 ROW)\n\n")
+        self.assertEqual(read(written), b"SELECT 'W' AS D\n")
+        self.assertEqual((out, err, code), (b"Query buffer reset (cleared).\n", b"", 0))
+
     def test_output_target_that_cannot_be_opened(self):
         target = self.path("missing/out.txt")
         out, err, code = backslash(r"\o " + target)
