@@ -27,6 +27,16 @@ int console_close_pager(FILE* pipe);
 // converting one.
 int console_stream_descriptor(FILE* stream);
 
+// Holds the controlling terminal in key-by-key mode without echo for its
+// lifetime, so that keys typed ahead of console_getch are not echoed either.
+class ConsoleKeys {
+ public:
+  ConsoleKeys();
+  ~ConsoleKeys();
+  ConsoleKeys(const ConsoleKeys&) = delete;
+  ConsoleKeys& operator=(const ConsoleKeys&) = delete;
+};
+
 // One key from the controlling terminal, without echo or line buffering; Enter is 13.
 // Without a terminal the read ends as if Enter were pressed.
 int console_getch();

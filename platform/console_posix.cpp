@@ -260,26 +260,58 @@ int console_close_pager(FILE* pipe) {
   return fclose(pipe);  // closes and waits for the pipe underneath
 }
 
-int console_getch() {
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY);
-  if (fd < 0) return 13;
-  termios saved{};
-  bool raw = tcgetattr(fd, &saved) == 0;
-  if (raw) {
-    termios keys = saved;
-    keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    keys.c_iflag &= static_cast<tcflag_t>(~ICRNL);
-    keys.c_cc[VMIN] = 1;
-    keys.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSANOW, &keys);
-  }
+namespace {
+
+// The terminal of the ConsoleKeys in force, and its settings before them.
+int keys_fd = -1;
+int keys_depth = 0;
+termios keys_saved{};
+
+bool enter_key_mode(int fd, termios& saved) {
+  if (tcgetattr(fd, &saved) != 0) return false;
+  termios keys = saved;
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keys.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  return tcsetattr(fd, TCSANOW, &keys) == 0;
+}
+
+int read_key(int fd) {
   unsigned char key = 13;
   ssize_t got;
   do {
     got = read(fd, &key, 1);
   } while (got < 0 && errno == EINTR);
-  if (got != 1) key = 13;
-  if (key == '\n') key = 13;
+  if (got != 1 || key == '\n') key = 13;
+  return key;
+}
+
+}  // namespace
+
+ConsoleKeys::ConsoleKeys() {
+  if (keys_depth++ > 0) return;
+  keys_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (keys_fd >= 0 && !enter_key_mode(keys_fd, keys_saved)) {
+    close(keys_fd);
+    keys_fd = -1;
+  }
+}
+
+ConsoleKeys::~ConsoleKeys() {
+  if (--keys_depth > 0 || keys_fd < 0) return;
+  tcsetattr(keys_fd, TCSANOW, &keys_saved);
+  close(keys_fd);
+  keys_fd = -1;
+}
+
+int console_getch() {
+  if (keys_fd >= 0) return read_key(keys_fd);
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 13;
+  termios saved{};
+  bool raw = enter_key_mode(fd, saved);
+  int key = read_key(fd);
   if (raw) tcsetattr(fd, TCSANOW, &saved);
   close(fd);
   return key;

@@ -54,6 +54,7 @@ void print_version() {
 }
 
 std::string read_masked_password() {
+  ConsoleKeys keys;  // from before the prompt: keys typed ahead are not echoed
   fputs("パスワード: ", stdout);
   fflush(stdout);
   std::string password;

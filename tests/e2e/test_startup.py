@@ -113,10 +113,11 @@ class Statements(unittest.TestCase):
     def test_notices_and_notifications(self):
         out, err, code = sql("DO $$BEGIN RAISE NOTICE 'hello'; END$$")
         self.assertEqual((out, err, code), (b"DO\n", b"NOTICE:  hello\n", 0))
-        out, err, code = sql("LISTEN kelm_channel; NOTIFY kelm_channel")
+        channel = f"kelm_channel_{os.getpid()}"
+        out, err, code = sql(f"LISTEN {channel}; NOTIFY {channel}")
         self.assertEqual(code, 0)
         self.assertRegex(out.decode("cp932"),
-                         r"^NOTIFY\npid '\d+' を持つバックエンドからの非同期通知 'kelm_channel' を受け取りました。\n$")
+                         rf"^NOTIFY\npid '\d+' を持つバックエンドからの非同期通知 '{channel}' を受け取りました。\n$")
 
     def test_single_step(self):
         self.assertEqual(sql("SELECT 3 AS c", "-s", stdin=b"x\n")[2], 1)
