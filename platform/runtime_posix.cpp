@@ -101,6 +101,7 @@ bool put_environment(const char* assignment) {
 }
 
 std::string program_name_from_path(const char* path) {
+  if (path == nullptr) return "";  // started with an empty argument list
   const char* separator = std::strrchr(path, '/');
   return separator != nullptr ? std::string(separator + 1) : std::string(path);
 }

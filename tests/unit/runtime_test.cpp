@@ -12,6 +12,7 @@ TEST(Runtime, ProgramNameIsTheLastPathComponent) {
     const char* name;
   } cases[] = {{"/usr/bin/kelmj", "kelmj"}, {"kelmj", "kelmj"}, {"./a\\b", "a\\b"}, {"dir/", ""}};
   for (const Case& c : cases) EXPECT_EQ(program_name_from_path(c.path), c.name) << c.path;
+  EXPECT_EQ(program_name_from_path(nullptr), "");
 }
 
 TEST(Runtime, PutEnvironmentReplacesAnEarlierValue) {
