@@ -177,6 +177,20 @@ class Scripts(unittest.TestCase):
         out, err, code = run(["-X", "-q"], stdin=script)
         self.assertEqual((out, err, code), (b"0\n", b"", 0))
 
+    def test_startup_file(self):
+        with tempfile.TemporaryDirectory() as home:
+            for name, line in ((".kelmrc-7.1.2", b"\\echo versioned :PROMPT1\n"),
+                               (".kelmrc", b"\\echo plain\n")):
+                with open(os.path.join(home, name), "wb") as f:
+                    f.write(line)
+            env = base_env(HOME=home)
+            # It runs after the prompts are set, so -v cannot change them; only
+            # the versioned file runs.
+            self.assertEqual(run(["-v", "PROMPT1=x"], env=env), (b"versioned %/%R%# \n", b"", 0))
+            self.assertEqual(run(["-X"], env=env), (b"", b"", 0))
+            os.remove(os.path.join(home, ".kelmrc-7.1.2"))
+            self.assertEqual(run(["-f", os.devnull], env=env), (b"plain\n", b"", 0))
+
     def test_notices_carry_the_script_position(self):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "notice.sql")
