@@ -329,9 +329,16 @@ const char* next_token(const char* text, const char* delimiters, const char* quo
                        char escape, char* quote_used, int* position, int encoding) {
   TokenizerCopy& copy = tokenizer_copy();
   if (text != nullptr) {
-    copy.text = text;
-    copy.held = true;
+    copy.held = false;
     copy.next = 0;
+    try {
+      copy.text = text;
+    } catch (const std::bad_alloc&) {
+      // Without a copy there is nothing to take apart, now or on later calls.
+      std::string().swap(copy.text);
+      return nullptr;
+    }
+    copy.held = true;
   }
   if (!copy.held) return nullptr;
   if (delimiters == nullptr) delimiters = "";

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <libpq-fe.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,6 +83,32 @@ TEST(NextToken, NewTextReplacesTheOldAndTheEndForgetsIt) {
   EXPECT_STREQ(next_token(nullptr, " ", nullptr, 0, nullptr, nullptr, 0), "four");
   EXPECT_EQ(next_token(nullptr, " ", nullptr, 0, nullptr, nullptr, 0), nullptr);
   EXPECT_EQ(next_token(nullptr, " ", nullptr, 0, nullptr, nullptr, 0), nullptr);
+}
+
+// Bytes of address space the process uses now.
+std::size_t address_space_in_use() {
+  unsigned long pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Exits with 0 when a text too big to copy gives no tokens and drops the old copy.
+[[noreturn]] void tokenize_without_memory() {
+  next_token("held words", " ", nullptr, 0, nullptr, nullptr, 0);
+  const std::string text(64 << 20, 'x');
+  const rlim_t limit = address_space_in_use() + (16 << 20);
+  const rlimit cap{limit, limit};
+  setrlimit(RLIMIT_AS, &cap);
+  const bool none = next_token(text.c_str(), " ", nullptr, 0, nullptr, nullptr, 0) == nullptr &&
+                    next_token(nullptr, " ", nullptr, 0, nullptr, nullptr, 0) == nullptr;
+  std::_Exit(none ? 0 : 1);
+}
+
+TEST(NextTokenDeathTest, TextThatCannotBeCopiedGivesNoTokens) {
+  EXPECT_EXIT(tokenize_without_memory(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
