@@ -89,6 +89,10 @@ SELECT count(*) > 0 FROM :tab;
 
     def test_single_line_mode_sends_every_line(self):
         self.expect_both_ways(b"SELECT 'a'\nSELECT 'b'\n", b"a\nb\n", 0, b"", "-S")
+        # Even a line that leaves a quote open goes alone.
+        for out, err, code in self.run_both_ways(b"SELECT 'a\nb' AS v;\n", "-S"):
+            self.assertEqual((out, code), (b"", 0))
+            self.assertEqual(err.count(b"ERROR:"), 2, err)
 
     def test_last_statement_without_semicolon_is_sent_at_the_end(self):
         self.expect_both_ways(b"SELECT 'a';\nSELECT\n'last'", b"a\nlast\n")
@@ -207,6 +211,35 @@ class Console(unittest.TestCase):
                 output, code = session.finish()
                 self.assertEqual(code, 0)
                 self.assertNotIn(hint, output)
+
+    def test_ignoreeof_limit_in_c_notation(self):
+        hint = sjis('"\\q" で ') + PROGRAM.encode() + sjis(" を抜けます.")
+        prompt = kelmtest.DB.encode() + b"=> "
+        cases = [("0x1", [], 1), ("010", [], 8), ("2x", [], 10), ("", [], 10), ("2", ["-q"], 2)]
+        for value, options, limit in cases:
+            with self.subTest(value=value, options=options):
+                session = console("-v", f"IGNOREEOF={value}", *options, user=PLAIN_USER)
+                wait_for(session, prompt)
+                for _ in range(limit):
+                    session.send(b"\x04")
+                    self.assertEqual(hint in wait_for(session, prompt), not options)
+                session.send(b"\x04")
+                output, code = session.finish()
+                self.assertEqual((output, code), (b"\r\n" if options else b"\\q\r\n", 0))
+
+    def test_prompt_names_the_innermost_open_part(self):
+        session = console(user=PLAIN_USER)
+        wait_for(session, kelmtest.DB.encode() + b"=> ")
+        steps = [(b"SELECT ((/* x\n", b"*"), (b"*/ 'a\n", b"'"), (b"b') || \"c\n", b'"'),
+                 (b"\") AS e\n", b"-"), (b"\\set ON_ERROR_STOP\n", b"-"),
+                 (b"; SELECT 'rest'\n", b"-"), (b"\\p\n", b"-")]
+        for typed, kind in steps:
+            session.send(typed)
+            seen = wait_for(session, kelmtest.DB.encode() + kind + b"> ")
+        # Typed input keeps what follows a failed statement for the next one.
+        self.assertIn(b"\n SELECT 'rest'\r\n", seen)
+        session.send(b"\\q\n")
+        self.assertEqual(session.finish()[1], 0)
 
     def test_failed_reset_leaves_the_terminal_without_connection(self):
         database = f"il_reset_{os.getpid()}"

@@ -99,6 +99,10 @@ TEST(StatementScanner, CarriesQuotesCommentsAndParenthesesAcrossLines) {
       {{"SELECT 'open"}, "(SELECT 'open) quote '"},
       {{"SELECT /* /*"}, "(SELECT /* /*) comment 1"},
       {{"SELECT ((1"}, "(SELECT ((1) parens 2"},
+      // "/*" and "*/" are stepped over whole; inside a comment "/*/" opens and closes.
+      {{"SELECT /*/ 1; */ 2;"}, "[SELECT /*/ 1; */ 2;]()"},
+      {{"SELECT 2 /* */* 3;"}, "[SELECT 2 /* */* 3;]()"},
+      {{"SELECT /* /*/ */ 1;"}, "[SELECT /* /*/ */ 1;]()"},
       // A command ends any open parenthesis.
       {{"SELECT (1 \\p", "2);"}, "[SELECT (1 |\\p]()[2);]()"},
   });
@@ -115,6 +119,14 @@ TEST(StatementScanner, FindsBackslashCommandsAndWhereTheLineGoesOn) {
       {{"SELECT 1 \\"}, "[SELECT 1 |\\]()"},
       {{"\\\\"}, "[|\\\\]()"},
       {{"\\p\\g"}, "[|\\p\\g][|\\g]()"},
+      // After a backslash the earlier rules still come first.
+      {{"SELECT \\(1;"}, "(SELECT \\(1;) parens 1"},
+      {{"SELECT (1 \\) + 2;"}, "[SELECT (1 \\) + 2;]()"},
+      {{"SELECT 1 \\-- x;"}, "(SELECT 1 \\)"},
+      {{"SELECT 1 \\/* x; */;"}, "[SELECT 1 \\/* x; */;]()"},
+      {{"SELECT (1 \\; 2);"}, "[SELECT (1 ; 2);]()"},
+      {{"SELECT \\'x';"}, "[SELECT |\\'x';]()"},
+      {{"SELECT 1 \\) 2;"}, "[SELECT 1 |\\) 2;]()"},
       // A backslash that ends a command at the end of the line is dropped.
       {{"\\p\\", "SELECT 1;"}, "[|\\p\\]()[SELECT 1;]()"},
   });
