@@ -322,9 +322,10 @@ ConsoleEchoOff::ConsoleEchoOff() {
   if (fd_ < 0 || isatty(fd_) != 1 || tcgetattr(fd_, &saved_) != 0) return;
   termios quiet = saved_;
   quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-  restore_ = tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
+  // TCSANOW: what was typed ahead is the answer or the next line, not junk.
+  restore_ = tcsetattr(fd_, TCSANOW, &quiet) == 0;
 }
 
 ConsoleEchoOff::~ConsoleEchoOff() {
-  if (restore_) tcsetattr(fd_, TCSAFLUSH, &saved_);
+  if (restore_) tcsetattr(fd_, TCSANOW, &saved_);
 }

@@ -4,6 +4,13 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+
 namespace {
 
 TEST(Runtime, ProgramNameIsTheLastPathComponent) {
@@ -39,6 +46,39 @@ TEST(Runtime, PipeCarriesOutputToTheChild) {
   EXPECT_STREQ(buffer, "\x83\x5c\x95\x5c\n");
   EXPECT_TRUE(file_exists("/"));
   EXPECT_FALSE(file_exists(path));
+}
+
+// Echo is off while a hidden answer is read, and lines typed ahead survive.
+TEST(Console, EchoOffKeepsTypedAheadInput) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int console = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(console, 0);
+  ASSERT_EQ(write(master, "typed\n", 6), 6);
+  pollfd ready{console, POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 10000), 1);  // the line has reached the console
+
+  int saved_stdin = dup(0);
+  dup2(console, 0);
+  termios during{}, after{};
+  {
+    ConsoleEchoOff quiet;
+    tcgetattr(0, &during);
+  }
+  tcgetattr(0, &after);
+  dup2(saved_stdin, 0);
+  close(saved_stdin);
+
+  EXPECT_EQ(during.c_lflag & ECHO, 0u);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
+  fcntl(console, F_SETFL, O_NONBLOCK);
+  char line[16] = {};
+  EXPECT_EQ(read(console, line, sizeof line - 1), 6);
+  EXPECT_STREQ(line, "typed\n");
+  close(console);
+  close(master);
 }
 
 }  // namespace
