@@ -45,10 +45,21 @@ ManagerDialog::ManagerDialog()
   // button, so pressing it leaves the dialog open.
   SetEscapeId(cancel_id);
   SetAffirmativeId(wxID_NONE);
+  // The toolkit gives a click on a static control to the control, not to the
+  // dialog; a double click there is one on the client area all the same.
+  for (wxWindow* child : GetChildren()) {
+    if (!child->IsKindOf(wxCLASSINFO(wxButton))) {
+      child->Bind(wxEVT_LEFT_DCLICK, &ManagerDialog::OnLeftDoubleClick, this);
+    }
+  }
 }
 
 void ManagerDialog::OnInitDialog(wxInitDialogEvent& event) {
   event.Skip();
+  // The toolkit initialises a dialog again on every Show(true), Startup's too;
+  // the dialog is set up once, when it opens.
+  if (initialised_) return;
+  initialised_ = true;
   wxIconBundle icons;
   icons.AddIcon(icon_);
   SetIcons(icons);

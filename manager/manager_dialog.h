@@ -28,6 +28,7 @@ class ManagerDialog : public wxDialog {
   void show_failure(const std::string& message);
 
   bool loaded_ = false;
+  bool initialised_ = false;
   wxIcon icon_;
   ManagerSession session_;
 

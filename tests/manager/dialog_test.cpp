@@ -197,6 +197,43 @@ TEST_F(DialogTest, StartupStartsTheServer) {
   ASSERT_TRUE(wait_for_lines(log, "interrupt", 1));
 }
 
+// Records minimizing instead of asking a window manager (Xvfb has none) for it.
+class MinimizeRecordingDialog : public ManagerDialog {
+ public:
+  int minimized = 0;
+  void Iconize(bool iconize) override { minimized += iconize ? 1 : 0; }
+};
+
+TEST_F(DialogTest, ADoubleClickOnTheClientAreaOrAStaticControlMinimizes) {
+  MinimizeRecordingDialog dialog;
+  std::vector<wxWindow*> targets{&dialog};
+  for (wxWindow* child : dialog.GetChildren()) {
+    if (!child->IsKindOf(wxCLASSINFO(wxButton))) targets.push_back(child);
+  }
+  ASSERT_EQ(targets.size(), 7u);  // the dialog, the icon, four texts, the group box
+  for (wxWindow* target : targets) {
+    SCOPED_TRACE(target->GetClassInfo()->GetClassName());
+    int before = dialog.minimized;
+    wxMouseEvent double_click(wxEVT_LEFT_DCLICK);
+    double_click.SetEventObject(target);
+    target->ProcessWindowEvent(double_click);
+    EXPECT_EQ(dialog.minimized, before + 1);
+  }
+}
+
+TEST_F(DialogTest, StartupMinimizesWithoutSettingTheDialogUpAgain) {
+  write_script(folder / "bin/postmaster", waiting_server_body(log, "../data/postmaster.pid"));
+  MinimizeRecordingDialog dialog;
+  dialog.Show();
+  ASSERT_TRUE(dialog.GetIcon().IsOk());
+  // Set up again, the dialog would get its icons back (and wait another second).
+  dialog.SetIcons(wxIconBundle());
+  click(dialog, 1);
+  EXPECT_EQ(dialog.minimized, 1);
+  EXPECT_FALSE(dialog.GetIcon().IsOk());
+  ASSERT_TRUE(wait_for_lines(log, "start", 1));
+}
+
 using DialogDeathTest = DialogTest;
 
 TEST_F(DialogDeathTest, CancelEscapeAndTheCloseBoxEndTheManagerWithOne) {
