@@ -160,6 +160,12 @@ class Statements(unittest.TestCase):
         self.assertEqual(err, b"/nonexistent/x: No such file or directory\n")
         self.assertEqual((out, code), (b" f \n---\n 1\n(1 row)\n\n", 0))
 
+    def test_a_once_target_that_cannot_be_opened(self):
+        script = b"SELECT 1 AS a \\g /nonexistent/x\nSELECT 2 AS b;\n"
+        self.assertEqual(run(["-X"], stdin=script),
+                         (b" b \n---\n 2\n(1 row)\n\n", b"/nonexistent/x: No such file or directory\n", 0))
+        self.assertEqual(run(["-X", "-v", "ON_ERROR_STOP=1"], stdin=script)[2], 3)
+
     def test_a_pipe_that_ends_early_does_not_end_kelmj(self):
         out, err, code = sql("SELECT generate_series(1, 200000) AS n", "-o", "|head -c 10")
         self.assertEqual((out, code), (b"   n    \n-", 0))
