@@ -1,6 +1,7 @@
 """brannock's dialog on an X display (under_xvfb.sh gives it one), driven with
-xdotool: the window appears with its caption, Alt+R asks before the reset, Alt+S
-starts the (fake) server, Escape ends the manager with exit code 1."""
+xdotool: the window appears with its caption, a second manager ends silently,
+Alt+R asks before the reset, Alt+S starts the (fake) server, Escape ends the
+manager with exit code 1."""
 
 import os
 import shutil
@@ -8,7 +9,7 @@ import subprocess
 import time
 import unittest
 
-from manager_support import CAPTION, ManagerFolder, PtyManager
+from manager_support import CAPTION, ManagerFolder, PtyManager, run_detached
 
 XDOTOOL = shutil.which("xdotool") or "xdotool"
 
@@ -45,6 +46,10 @@ class DialogTest(unittest.TestCase):
         manager = PtyManager(folder.path("cwd"), folder.env(DISPLAY=os.environ["DISPLAY"]))
         self.addCleanup(manager.kill)
         dialog = find_window(CAPTION.decode())
+
+        # A second manager on the same display ends at once with 0, showing nothing.
+        out, _, code = run_detached(folder, env=folder.env(DISPLAY=os.environ["DISPLAY"]))
+        self.assertEqual((out, code), (b"", 0))
 
         keys_to(dialog, "alt+r")
         question = find_window("May I really reset it[?]")
