@@ -267,10 +267,12 @@ int keys_fd = -1;
 int keys_depth = 0;
 termios keys_saved{};
 
+// Keys arrive one at a time and unseen; Ctrl-C is a key like the others, as a
+// console key read gives it, so the terminal is never left without echo.
 bool enter_key_mode(int fd, termios& saved) {
   if (tcgetattr(fd, &saved) != 0) return false;
   termios keys = saved;
-  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
   keys.c_iflag &= static_cast<tcflag_t>(~ICRNL);
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
