@@ -1,7 +1,271 @@
 #include "terminal/catalog/table_details.h"
 
-#include "terminal/commands/not_available.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-bool describe_relation(const char* /*name*/, bool /*verbose*/) {
-  return report_not_available("d");
+#include "terminal/catalog/table_details_sql.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/output/table_printer.h"
+
+namespace sql = table_details_sql;
+
+namespace {
+
+// Longer names are looked up, titled and reported by their first bytes.
+constexpr std::size_t relation_name_limit = 32;
+
+struct RelationFacts {
+  bool has_index = false;
+  char kind = '\0';
+  long checks = 0;
+  long triggers = 0;
+  bool has_rules = false;
+};
+
+// One footer group of a table: its lookup and the labels that line its values up.
+struct FooterGroup {
+  const char* query;
+  const char* single_label;
+  const char* first_label;
+  const char* later_label;
+  bool commas;
+};
+
+constexpr FooterGroup index_group{sql::index_names, "Index:", "Indices:", "        ", true};
+constexpr FooterGroup constraint_group{sql::check_constraints, "Constraint:", "Constraints:",
+                                       "            ", false};
+constexpr FooterGroup rule_group{sql::rule_names, "Rule:", "Rules:", "      ", true};
+constexpr FooterGroup trigger_group{sql::trigger_names, "Trigger:", "Triggers:", "         ",
+                                    true};
+
+struct FreeDeleter {
+  void operator()(void* block) const { std::free(block); }
+};
+
+std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string format_text(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  va_list copy;
+  va_copy(copy, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+// The name as the inside of a string literal, so that a quote in it stays part of the name.
+std::string escape_literal(const std::string& text) {
+  std::string escaped(text.size() * 2 + 1, '\0');
+  std::size_t length;
+  if (terminal.connection) {
+    int error = 0;
+    length = PQescapeStringConn(terminal.connection.get(), escaped.data(), text.c_str(),
+                                text.size(), &error);
+  } else {
+    length = PQescapeString(escaped.data(), text.c_str(), text.size());
+  }
+  escaped.resize(length);
+  return escaped;
+}
+
+bool is_true(const char* text) { return std::strcmp(text, "t") == 0; }
+
+PgResult query_for(const char* format, const std::string& literal) {
+  return exec_internal_query(format_text(format, literal.c_str()).c_str());
+}
+
+// Absent when the query failed or the relation does not exist (said on standard error).
+std::optional<RelationFacts> read_facts(const std::string& name, const std::string& literal) {
+  PgResult result = query_for(sql::facts, literal);
+  if (!result) return std::nullopt;
+  if (PQntuples(result.get()) == 0) {
+    if (!terminal_flag("QUIET"))
+      std::fprintf(stderr, "\"%s\" という名前のリレーションはありません。\n", name.c_str());
+    return std::nullopt;
+  }
+  const PGresult* row = result.get();
+  RelationFacts facts;
+  facts.has_index = is_true(PQgetvalue(row, 0, 0));
+  facts.kind = PQgetvalue(row, 0, 1)[0];
+  facts.checks = std::strtol(PQgetvalue(row, 0, 2), nullptr, 10);
+  facts.triggers = std::strtol(PQgetvalue(row, 0, 3), nullptr, 10);
+  facts.has_rules = is_true(PQgetvalue(row, 0, 4));
+  return facts;
+}
+
+std::string attribute_query(const std::string& literal, bool verbose) {
+  std::string text = sql::attributes_head;
+  if (verbose) text += sql::attributes_comment;
+  text += sql::attributes_from;
+  text += literal;
+  text += sql::attributes_tail;
+  return text;
+}
+
+// "not null" and/or "default " and the expression; absent when the default query failed.
+std::optional<std::string> column_modifier(const PGresult* attributes, int row,
+                                           const std::string& literal) {
+  std::string modifier;
+  if (is_true(PQgetvalue(attributes, row, 2))) modifier = "not null";
+  if (is_true(PQgetvalue(attributes, row, 3))) {
+    const std::string query =
+        format_text(sql::column_default, literal.c_str(), PQgetvalue(attributes, row, 4));
+    PgResult answer = exec_internal_query(query.c_str());
+    if (!answer) return std::nullopt;
+    // No row only when the default went away since the attribute query: nothing to show.
+    if (PQntuples(answer.get()) > 0) {
+      if (!modifier.empty()) modifier += ' ';
+      modifier += "default ";
+      modifier += PQgetvalue(answer.get(), 0, 0);
+    }
+  }
+  return modifier;
+}
+
+std::string relation_title(char kind, const std::string& name) {
+  switch (kind) {
+    case 'r': return format_text("テーブル \"%s\"", name.c_str());
+    case 'v': return format_text("ビュー \"%s\"", name.c_str());
+    case 'S': return format_text("シーケンス \"%s\"", name.c_str());
+    case 'i': return format_text("インデックス \"%s\"", name.c_str());
+    case 's': return format_text("特殊なリレーション \"%s\"", name.c_str());
+    default: return format_text("?%c? \"%s\"", kind, name.c_str());
+  }
+}
+
+// The access method line of an index; false when the query failed.
+bool add_index_footer(const std::string& literal, std::vector<std::string>& lines) {
+  PgResult answer = query_for(sql::index_method, literal);
+  if (!answer) return false;
+  // No row only when the index went away since the facts query: no line then.
+  if (PQntuples(answer.get()) == 0) return true;
+  const PGresult* row = answer.get();
+  std::string line = format_text("%s%s", is_true(PQgetvalue(row, 0, 0)) ? "unique " : "",
+                                 PQgetvalue(row, 0, 2));
+  if (is_true(PQgetvalue(row, 0, 1))) line += " (primary key)";
+  lines.push_back(std::move(line));
+  return true;
+}
+
+void add_group_lines(const PGresult* answer, const FooterGroup& group,
+                     std::vector<std::string>& lines) {
+  const int count = PQntuples(answer);
+  for (int row = 0; row < count; ++row) {
+    const char* label =
+        count == 1 ? group.single_label : (row == 0 ? group.first_label : group.later_label);
+    std::string line = format_text("%s %s", label, PQgetvalue(answer, row, 0));
+    if (group.commas && row + 1 < count) line += ',';
+    lines.push_back(std::move(line));
+  }
+}
+
+// Indexes, check constraints, rules and triggers of a table; false when a lookup failed.
+bool add_table_footers(const RelationFacts& facts, const std::string& literal,
+                       std::vector<std::string>& lines) {
+  const struct {
+    bool wanted;
+    const FooterGroup& group;
+  } lookups[] = {
+      {facts.has_index, index_group},
+      {facts.checks != 0, constraint_group},
+      {facts.has_rules, rule_group},
+      {facts.triggers != 0, trigger_group},
+  };
+  for (const auto& lookup : lookups) {
+    if (!lookup.wanted) continue;
+    PgResult answer = query_for(lookup.group.query, literal);
+    if (!answer) return false;
+    add_group_lines(answer.get(), lookup.group, lines);
+  }
+  return true;
+}
+
+}  // namespace
+
+void* checked_alloc(std::size_t size) {
+  void* block = std::malloc(size > 0 ? size : 1);
+  if (block == nullptr) {
+    report_error("メモリ不足です。\n");
+    std::exit(1);
+  }
+  return block;
+}
+
+bool describe_relation(const char* name, bool verbose) {
+  const std::string relation(name, strnlen(name, relation_name_limit));
+  const std::string literal = escape_literal(relation);
+
+  const std::optional<RelationFacts> facts = read_facts(relation, literal);
+  if (!facts) return false;
+  const bool with_modifier = facts->kind == 'r' || facts->kind == 'v';
+
+  std::vector<const char*> headers{"Attribute", "Type"};
+  if (with_modifier) headers.push_back("Modifier");
+  if (verbose) headers.push_back("Description");
+  headers.push_back(nullptr);
+  const std::size_t column_count = headers.size() - 1;
+
+  // The Attribute, Type and Description cells point into this result until printed.
+  PgResult attributes = exec_internal_query(attribute_query(literal, verbose).c_str());
+  if (!attributes) return false;
+
+  std::optional<std::string> view_definition;
+  if (facts->has_rules) {
+    PgResult view = query_for(sql::view_definition, literal);
+    if (!view) return false;
+    if (PQntuples(view.get()) > 0) view_definition = PQgetvalue(view.get(), 0, 0);
+  }
+
+  const int rows = PQntuples(attributes.get());
+  std::vector<std::string> modifiers;
+  if (with_modifier) {
+    modifiers.reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+      std::optional<std::string> modifier = column_modifier(attributes.get(), row, literal);
+      if (!modifier) return false;
+      modifiers.push_back(std::move(*modifier));
+    }
+  }
+
+  const std::size_t cell_count = static_cast<std::size_t>(rows) * column_count;
+  std::unique_ptr<const char*[], FreeDeleter> cells(
+      static_cast<const char**>(checked_alloc((cell_count + 1) * sizeof(const char*))));
+  std::size_t next = 0;
+  for (int row = 0; row < rows; ++row) {
+    cells[next++] = PQgetvalue(attributes.get(), row, 0);
+    cells[next++] = PQgetvalue(attributes.get(), row, 1);
+    if (with_modifier) cells[next++] = modifiers[static_cast<std::size_t>(row)].c_str();
+    if (verbose) cells[next++] = PQgetvalue(attributes.get(), row, 5);
+  }
+  cells[next] = nullptr;
+
+  std::vector<std::string> footer_lines;
+  if (facts->kind == 'i') {
+    if (!add_index_footer(literal, footer_lines)) return false;
+  } else if (view_definition) {
+    footer_lines.push_back("ビューの定義：" + *view_definition);
+  } else if (facts->kind == 'r') {
+    if (!add_table_footers(*facts, literal, footer_lines)) return false;
+  }
+  std::vector<const char*> footers;
+  for (const std::string& line : footer_lines) footers.push_back(line.c_str());
+  footers.push_back(nullptr);
+
+  QueryFormatOptions options = terminal.print_options;
+  options.title = relation_title(facts->kind, relation);
+  render_table(options.title->c_str(), headers.data(), cells.get(),
+               footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,
+               terminal.query_output);
+  return true;
 }
