@@ -1,0 +1,207 @@
+"""\\d name against the real server: the column table, its title and the footers
+of each kind of relation, compared byte for byte, in a database of its own."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kelmtest  # noqa: E402
+from kelmtest import connect_args, run, sjis, sql  # noqa: E402
+
+DB = f"kelm_desc_{os.getpid()}"
+
+# A dropped column in the middle, and a table of the same name in a schema off
+# the search path: neither may show up in \d items.
+SETUP = """
+CREATE TABLE items (id integer PRIMARY KEY, name varchar(20) NOT NULL DEFAULT 'x',
+  price numeric(10,2) DEFAULT 0 CHECK (price >= 0), gone integer, made timestamp,
+  code char(5), note text, CONSTRAINT b_check CHECK (id > 0));
+ALTER TABLE items DROP COLUMN gone;
+CREATE INDEX items_name ON items (name);
+COMMENT ON COLUMN items.name IS '品名';
+CREATE SCHEMA hidden;
+CREATE TABLE hidden.items (other integer);
+CREATE TABLE hidden.off_path (other integer);
+CREATE VIEW item_names AS SELECT id, name FROM items;
+CREATE SEQUENCE item_seq;
+CREATE TABLE logs (msg text);
+CREATE FUNCTION kd_trigger() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NEW; END';
+CREATE TRIGGER t_one BEFORE INSERT ON logs FOR EACH ROW EXECUTE FUNCTION kd_trigger();
+CREATE TRIGGER t_two BEFORE UPDATE ON logs FOR EACH ROW EXECUTE FUNCTION kd_trigger();
+CREATE RULE keep_logs AS ON DELETE TO logs DO INSTEAD NOTHING;
+CREATE TABLE single_index (a integer UNIQUE, b integer CHECK (b > 1));
+CREATE TABLE empty_one ();
+CREATE TABLE "it's" (a integer);
+CREATE TABLE 表示 (a integer NOT NULL DEFAULT 1);
+CREATE TABLE long_default (a text DEFAULT '%s');
+CREATE TABLE abcdefghijabcdefghijabcdefghij12 (a integer);
+""" % ("a" * 140)
+
+TABLE_FOOTERS = [
+    "Indices: items_name,",
+    "         items_pkey",
+    "Constraints: (price >= (0)::numeric)",
+    "             (id > 0)",
+]
+
+CASES = [
+    ("table", r"\d items", [
+        '                                 テーブル "items"',
+        ' Attribute |            Type             |                Modifier                 ',
+        '-----------+-----------------------------+-----------------------------------------',
+        ' id        | integer                     | not null',
+        " name      | character varying(20)       | not null default 'x'::character varying",
+        ' price     | numeric(10,2)               | default 0',
+        ' made      | timestamp without time zone | ',
+        ' code      | character(5)                | ',
+        ' note      | text                        | ',
+        *TABLE_FOOTERS, '']),
+    ("table, verbose", r"\d+ items", [
+        '                                        テーブル "items"',
+        ' Attribute |            Type             |                Modifier                 | Description ',
+        '-----------+-----------------------------+-----------------------------------------+-------------',
+        ' id        | integer                     | not null                                | ',
+        " name      | character varying(20)       | not null default 'x'::character varying | 品名",
+        ' price     | numeric(10,2)               | default 0                               | ',
+        ' made      | timestamp without time zone |                                         | ',
+        ' code      | character(5)                |                                         | ',
+        ' note      | text                        |                                         | ',
+        *TABLE_FOOTERS, '']),
+    ("view", r"\d item_names", [
+        '             ビュー "item_names"',
+        ' Attribute |         Type          | Modifier ',
+        '-----------+-----------------------+----------',
+        ' id        | integer               | ',
+        ' name      | character varying(20) | ',
+        'ビューの定義： SELECT items.id,',
+        '    items.name',
+        '   FROM items;',
+        '']),
+    ("sequence", r"\d item_seq", [
+        'シーケンス "item_seq"',
+        ' Attribute  |  Type   ',
+        '------------+---------',
+        ' last_value | bigint',
+        ' log_cnt    | bigint',
+        ' is_called  | boolean',
+        '']),
+    ("sequence, verbose", r"\d+ item_seq", [
+        '       シーケンス "item_seq"',
+        ' Attribute  |  Type   | Description ',
+        '------------+---------+-------------',
+        ' last_value | bigint  | ',
+        ' log_cnt    | bigint  | ',
+        ' is_called  | boolean | ',
+        '']),
+    ("primary key index", r"\d items_pkey", [
+        'インデックス "items_pkey"',
+        ' Attribute |  Type   ',
+        '-----------+---------',
+        ' id        | integer',
+        'unique btree (primary key)',
+        '']),
+    ("plain index", r"\d items_name", [
+        '     インデックス "items_name"',
+        ' Attribute |         Type          ',
+        '-----------+-----------------------',
+        ' name      | character varying(20)',
+        'btree',
+        '']),
+    ("rules and triggers", r"\d logs", [
+        '       テーブル "logs"',
+        ' Attribute | Type | Modifier ',
+        '-----------+------+----------',
+        ' msg       | text | ',
+        'Rule: keep_logs',
+        'Triggers: t_one,',
+        '          t_two',
+        '']),
+    ("one index, one constraint", r"\d single_index", [
+        '    テーブル "single_index"',
+        ' Attribute |  Type   | Modifier ',
+        '-----------+---------+----------',
+        ' a         | integer | ',
+        ' b         | integer | ',
+        'Index: single_index_a_key',
+        'Constraint: (b > 1)',
+        '']),
+    ("no columns", r"\d empty_one", [
+        '    テーブル "empty_one"',
+        ' Attribute | Type | Modifier ',
+        '-----------+------+----------',
+        '']),
+    ("quote in the name", '\\d "it\'s"', [
+        '        テーブル "it\'s"',
+        ' Attribute |  Type   | Modifier ',
+        '-----------+---------+----------',
+        ' a         | integer | ',
+        '']),
+    ("double-byte name", r"\d 表示", [
+        '             テーブル "表示"',
+        ' Attribute |  Type   |      Modifier      ',
+        '-----------+---------+--------------------',
+        ' a         | integer | not null default 1',
+        '']),
+    ("default cut to 128 characters", r"\d long_default", [
+        " " * 67 + 'テーブル "long_default"',
+        ' Attribute | Type | ' + ' ' * 64 + 'Modifier' + ' ' * 65,
+        '-----------+------+' + '-' * 138,
+        " a         | text | default '" + "a" * 127,
+        '']),
+    ("name cut to 32 bytes", r"\d abcdefghijabcdefghijabcdefghij12345678", [
+        'テーブル "abcdefghijabcdefghijabcdefghij12"',
+        ' Attribute |  Type   | Modifier ',
+        '-----------+---------+----------',
+        ' a         | integer | ',
+        '']),
+    ("the user's output format", r"\d item_seq", [
+        'シーケンス "item_seq"',
+        'Attribute|Type',
+        'last_value|bigint',
+        'log_cnt|bigint',
+        'is_called|boolean'], "-A"),
+]
+
+
+def describe(command, *options, stdin=b""):
+    args = connect_args(db=DB) + ["-X", *options]
+    if command is not None:
+        args += ["-c", sjis(command)]
+    return run(args, stdin=stdin, connect=False)
+
+
+class TableDetails(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        out, err, code = sql(f"CREATE DATABASE {DB}")
+        assert code == 0, err
+        cls.addClassCleanup(sql, f"DROP DATABASE {DB}")
+        out, err, code = run(connect_args(db=DB) + ["-X", "-q", "-v", "ON_ERROR_STOP=1"],
+                             stdin=sjis(SETUP), connect=False)
+        assert code == 0 and err == b"", err
+
+    def test_described_relations(self):
+        for name, command, lines, *options in CASES:
+            with self.subTest(name):
+                out, err, code = describe(command, *options)
+                self.assertEqual((out, err, code), (sjis("\n".join(lines) + "\n"), b"", 0))
+
+    def test_missing_relation(self):
+        message = '"%s" という名前のリレーションはありません。\n'
+        for name, command, expected in [
+                ("plain", r"\d nothere", message % "nothere"),
+                # Unquoted names are folded to lower case before they are cut.
+                ("cut name", r"\d abcdefghijabcdefghijabcdefghijXXXXXXXX",
+                 message % "abcdefghijabcdefghijabcdefghijxx"),
+                ("only in a schema off the search path", r"\d off_path", message % "off_path")]:
+            with self.subTest(name):
+                self.assertEqual(describe(command), (b"", sjis(expected), 1))
+
+    def test_missing_relation_quiet(self):
+        out, err, code = describe(None, stdin=b"\\set QUIET\n\\d nothere\n\\echo done\n")
+        self.assertEqual((out, err), (b"done\n", b""))
+
+
+if __name__ == "__main__":
+    kelmtest.main()
