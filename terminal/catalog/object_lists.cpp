@@ -1,31 +1,136 @@
 #include "terminal/catalog/object_lists.h"
 
-#include "terminal/commands/not_available.h"
+#include <cstring>
+#include <string>
 
-bool list_aggregates(const char* /*pattern*/) {
-  return report_not_available("da");
+#include <libpq-fe.h>
+
+#include "terminal/catalog/object_lists_sql.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/output/table_printer.h"
+
+namespace sql = object_lists_sql;
+
+namespace {
+
+// Only this much of a pattern reaches the query, at every place it goes in.
+constexpr std::size_t pattern_limit = 320;
+
+// The pattern's first bytes as the body of a quoted literal: a quote in it is
+// matched as a quote and can no longer end the literal early.
+std::string pattern_literal(const char* pattern) {
+  const std::string cut(pattern, strnlen(pattern, pattern_limit));
+  PGconn* connection = terminal.connection.get();
+  // Without a connection the query is never sent.
+  if (connection == nullptr) return cut;
+  std::string escaped(2 * cut.size() + 1, '\0');
+  int error = 0;
+  // A character cut in half is replaced by bytes the server rejects.
+  escaped.resize(PQescapeStringConn(connection, escaped.data(), cut.c_str(), cut.size(), &error));
+  return escaped;
 }
 
-bool list_functions(const char* /*pattern*/, bool /*verbose*/) {
-  return report_not_available("df");
+void add_filter(std::string& query, const char* opening, const char* pattern) {
+  if (pattern == nullptr) return;
+  query += opening;
+  query += pattern_literal(pattern);
+  query += sql::filter_end;
 }
 
-bool list_types(const char* /*pattern*/, bool /*verbose*/) {
-  return report_not_available("dT");
+// Sends the query and prints its answer under the title, NULL cells empty.
+// The title is asked for only once the answer is there.
+template <typename TitleOf>
+bool show_catalog_list(const std::string& query, TitleOf title_of) {
+  PgResult result = exec_internal_query(query.c_str());
+  if (!result) return false;
+  QueryFormatOptions options = terminal.print_options;
+  options.null_display.reset();
+  options.title = title_of();
+  render_result(result.get(), options, terminal.query_output);
+  return true;
 }
 
-bool list_operators(const char* /*pattern*/) {
-  return report_not_available("do");
+bool show_catalog_list(const std::string& query, const char* title) {
+  return show_catalog_list(query, [title] { return std::string(title); });
 }
 
-bool list_databases(bool /*with_descriptions*/) {
-  return report_not_available("l");
+}  // namespace
+
+bool list_aggregates(const char* pattern) {
+  std::string query = sql::aggregates_typed;
+  add_filter(query, sql::aggregates_filter, pattern);
+  query += sql::aggregates_untyped;
+  add_filter(query, sql::aggregates_filter, pattern);
+  query += sql::aggregates_order;
+  return show_catalog_list(query, "集約関数一覧");
 }
 
-bool list_permissions(const char* /*pattern*/) {
-  return report_not_available("z");
+bool list_functions(const char* pattern, bool verbose) {
+  std::string query = sql::functions_head;
+  query += verbose ? sql::functions_verbose : sql::functions_plain;
+  add_filter(query, sql::functions_filter, pattern);
+  query += sql::functions_order;
+  return show_catalog_list(query, "関数一覧");
 }
 
-bool list_comments(const char* /*pattern*/) {
-  return report_not_available("dd");
+bool list_types(const char* pattern, bool verbose) {
+  std::string query = sql::types_head;
+  if (verbose) query += sql::types_verbose;
+  query += sql::types_description;
+  query += sql::types_from;
+  if (pattern != nullptr) {
+    const std::string literal = pattern_literal(pattern);
+    query += sql::types_filter;
+    query += literal;
+    query += sql::types_filter_middle;
+    query += literal;
+    query += sql::types_filter_end;
+  }
+  query += sql::types_order;
+  return show_catalog_list(query, "型一覧");
+}
+
+bool list_operators(const char* pattern) {
+  std::string query = sql::operators_binary;
+  add_filter(query, sql::operators_binary_filter, pattern);
+  query += sql::operators_prefix;
+  add_filter(query, sql::operators_unary_filter, pattern);
+  query += sql::operators_postfix;
+  add_filter(query, sql::operators_unary_filter, pattern);
+  query += sql::operators_order;
+  return show_catalog_list(query, "演算子一覧");
+}
+
+bool list_databases(bool with_descriptions) {
+  std::string query = sql::databases_owned_head;
+  query += sql::databases_encoding;
+  if (with_descriptions) query += sql::databases_description;
+  query += sql::databases_owned_from;
+  query += sql::databases_orphan_head;
+  query += sql::databases_encoding;
+  if (with_descriptions) query += sql::databases_description;
+  query += sql::databases_orphan_from;
+  return show_catalog_list(query, "データベース一覧");
+}
+
+bool list_permissions(const char* pattern) {
+  std::string query = sql::permissions_head;
+  add_filter(query, sql::permissions_filter, pattern);
+  query += sql::permissions_order;
+  return show_catalog_list(query, [] {
+    const char* database = PQdb(terminal.connection.get());
+    return std::string("データベース \"") + (database ? database : "") + "\" のアクセス権";
+  });
+}
+
+bool list_comments(const char* pattern) {
+  std::string query;
+  for (const sql::CommentSource& source : sql::comment_sources) {
+    if (!query.empty()) query += sql::comment_sources_joint;
+    query += source.select;
+    add_filter(query, source.filter, pattern);
+  }
+  query += sql::comments_order;
+  return show_catalog_list(query, "オブジェクトの説明");
 }

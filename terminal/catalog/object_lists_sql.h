@@ -1,0 +1,174 @@
+#pragma once
+// The catalog queries of \da \df \dT \do \l \z \dd, in the order they are
+// assembled. A filter is an opening text followed by the pattern as an escaped
+// literal and `filter_end`.
+//
+// The server keeps aggregates in pg_proc (prokind 'a'), with pg_aggregate only
+// pointing at them (aggfnoid); regproc values cast to oid directly; column
+// comments share the table's objoid and differ by objsubid; database comments
+// live in pg_shdescription.
+
+namespace object_lists_sql {
+
+inline constexpr const char filter_end[] = "'\n";
+
+// aggname and aggbasetype are gone: the name comes from pg_proc, and the
+// argument types stand for the base type, none meaning any input at all.
+inline constexpr const char aggregates_typed[] =
+    "SELECT p.proname AS \"Name\", oidvectortypes(p.proargtypes) AS \"Type\",\n"
+    "  obj_description(p.oid) as \"Description\"\n"
+    "FROM pg_aggregate a, pg_proc p\n"
+    "WHERE a.aggfnoid = p.oid AND p.pronargs <> 0\n";
+inline constexpr const char aggregates_filter[] = "  AND p.proname ~ '^";
+inline constexpr const char aggregates_untyped[] =
+    "UNION\n"
+    "SELECT p.proname AS \"Name\", '(all types)' as \"Type\",\n"
+    "  obj_description(p.oid) as \"Description\"\n"
+    "FROM pg_aggregate a, pg_proc p\n"
+    "WHERE a.aggfnoid = p.oid AND p.pronargs = 0\n";
+inline constexpr const char aggregates_order[] = "ORDER BY \"Name\", \"Type\"";
+
+// Aggregates also sit in pg_proc; they belong to \da, not here.
+inline constexpr const char functions_head[] =
+    "SELECT format_type(p.prorettype, NULL) as \"Result\", p.proname as \"Function\",\n"
+    "       oidvectortypes(p.proargtypes) as \"Arguments\"";
+inline constexpr const char functions_verbose[] =
+    ",\n       u.usename as \"Owner\", l.lanname as \"Language\", p.prosrc as \"Source\",\n"
+    "       obj_description(p.oid) as \"Description\""
+    "\nFROM pg_proc p,  pg_language l, pg_user u\n"
+    "WHERE p.prolang = l.oid AND p.proowner = u.usesysid\n"
+    "  AND p.prorettype <> 0 and (pronargs = 0 or oidvectortypes(p.proargtypes) <> '')\n"
+    "  AND p.prokind <> 'a'\n";
+inline constexpr const char functions_plain[] =
+    "\nFROM pg_proc p\n"
+    "WHERE p.prorettype <> 0 and (pronargs = 0 or oidvectortypes(p.proargtypes) <> '')\n"
+    "  AND p.prokind <> 'a'\n";
+inline constexpr const char functions_filter[] = "  AND p.proname ~ '^";
+inline constexpr const char functions_order[] = "ORDER BY \"Function\", \"Result\", \"Arguments\"";
+
+inline constexpr const char types_head[] = "SELECT format_type(t.oid, NULL) AS \"Type\"";
+inline constexpr const char types_verbose[] =
+    ",\n  t.typname AS \"Internal name\""
+    ",\n  (CASE WHEN t.typlen = -1 THEN 'var'::text ELSE t.typlen::text END) as \"Size\"";
+inline constexpr const char types_description[] = ",\n  obj_description(t.oid) as \"Description\"";
+inline constexpr const char types_from[] =
+    "\nFROM pg_type t\nWHERE t.typrelid = 0 AND t.typname !~ '^_.*'\n";
+// The pattern goes in twice: it may start either the SQL name or the internal name.
+inline constexpr const char types_filter[] = "  AND (format_type(t.oid, NULL) ~ '^";
+inline constexpr const char types_filter_middle[] = "' OR t.typname ~ '^";
+inline constexpr const char types_filter_end[] = "')";
+inline constexpr const char types_order[] = "\nORDER BY \"Type\";";
+
+// RegprocToOid is gone: oprcode casts to oid.
+inline constexpr const char operators_binary[] =
+    "SELECT o.oprname AS \"Op\",\n"
+    "       format_type(o.oprleft, NULL) AS \"Left arg\",\n"
+    "       format_type(o.oprright, NULL) AS \"Right arg\",\n"
+    "       format_type(p.prorettype, NULL) AS \"Result\",\n"
+    "       obj_description(p.oid) as \"Description\"\n"
+    "FROM   pg_proc p, pg_operator o\n"
+    "WHERE  o.oprcode::oid = p.oid AND\n"
+    "       p.pronargs = 2\n";
+inline constexpr const char operators_binary_filter[] = "  AND o.oprname = '";
+inline constexpr const char operators_prefix[] =
+    "\nUNION\n\n"
+    "SELECT o.oprname as \"Op\",\n"
+    "       ''::name AS \"Left arg\",\n"
+    "       format_type(o.oprright, NULL) AS \"Right arg\",\n"
+    "       format_type(o.oprresult, NULL) AS \"Result\",\n"
+    "       obj_description(p.oid) as \"Description\"\n"
+    "FROM   pg_operator o, pg_proc p\n"
+    "WHERE  o.oprcode::oid = p.oid AND\n"
+    "       o.oprkind = 'l'\n";
+inline constexpr const char operators_unary_filter[] = "AND o.oprname = '";
+inline constexpr const char operators_postfix[] =
+    "\nUNION\n\n"
+    "SELECT o.oprname  as \"Op\",\n"
+    "       format_type(o.oprleft, NULL) AS \"Left arg\",\n"
+    "       ''::name AS \"Right arg\",\n"
+    "       format_type(o.oprresult, NULL) AS \"Result\",\n"
+    "       obj_description(p.oid) as \"Description\"\n"
+    "FROM   pg_operator o, pg_proc p\n"
+    "WHERE  o.oprcode::oid = p.oid AND\n"
+    "       o.oprkind = 'r'\n";
+inline constexpr const char operators_order[] =
+    "\nORDER BY \"Op\", \"Left arg\", \"Right arg\", \"Result\"";
+
+inline constexpr const char databases_owned_head[] =
+    "SELECT pg_database.datname as \"Database\",\n"
+    "       pg_user.usename as \"Owner\"";
+inline constexpr const char databases_encoding[] =
+    ",\n       pg_encoding_to_char(pg_database.encoding) as \"Encoding\"";
+// Database comments are shared objects: obj_description does not see them.
+inline constexpr const char databases_description[] =
+    ",\n       shobj_description(pg_database.oid, 'pg_database') as \"Description\"\n";
+inline constexpr const char databases_owned_from[] =
+    "FROM pg_database, pg_user\n"
+    "WHERE pg_database.datdba = pg_user.usesysid\n"
+    "\nUNION\n\n";
+inline constexpr const char databases_orphan_head[] =
+    "SELECT pg_database.datname as \"Database\",\n"
+    "       NULL as \"Owner\"";
+inline constexpr const char databases_orphan_from[] =
+    "FROM pg_database\n"
+    "WHERE pg_database.datdba NOT IN (SELECT usesysid FROM pg_user)\n"
+    "ORDER BY \"Database\"";
+
+inline constexpr const char permissions_head[] =
+    "SELECT relname as \"Relation\",\n"
+    "       relacl as \"Access permissions\"\n"
+    "FROM   pg_class\n"
+    "WHERE  relkind in ('r', 'v', 'S') AND\n"
+    "       relname !~ '^pg_'\n";
+inline constexpr const char permissions_filter[] = "  AND relname ~ '^";
+inline constexpr const char permissions_order[] = "ORDER BY relname";
+
+struct CommentSource {
+  const char* select;
+  const char* filter;
+};
+
+// The relation's kind is a "char", which || only takes as text; a column
+// comment carries its column number in objsubid and is not the table's.
+inline constexpr CommentSource comment_sources[] = {
+    {"SELECT DISTINCT p.proname::text as \"Name\", 'aggregate'::text as \"Object\", "
+     "d.description as \"Description\"\n"
+     "FROM pg_aggregate a, pg_proc p, pg_description d\n"
+     "WHERE a.aggfnoid = p.oid AND p.oid = d.objoid\n",
+     "  AND p.proname ~ '^"},
+    {"SELECT DISTINCT p.proname::text as \"Name\", 'function'::text as \"Object\", "
+     "d.description as \"Description\"\n"
+     "FROM pg_proc p, pg_description d\n"
+     "WHERE p.oid = d.objoid AND (p.pronargs = 0 or oidvectortypes(p.proargtypes) != '')"
+     " AND p.prokind <> 'a'\n",
+     "  AND p.proname ~ '^"},
+    {"SELECT DISTINCT o.oprname::text as \"Name\", 'operator'::text as \"Object\", "
+     "d.description as \"Description\"\n"
+     "FROM pg_operator o, pg_description d\n"
+     "WHERE o.oprcode::oid = d.objoid\n",
+     "  AND o.oprname = '"},
+    {"SELECT DISTINCT format_type(t.oid, NULL) as \"Name\", 'type'::text as \"Object\", "
+     "d.description as \"Description\"\n"
+     "FROM pg_type t, pg_description d\n"
+     "WHERE t.oid = d.objoid\n",
+     "  AND t.typname ~ '^"},
+    {"SELECT DISTINCT c.relname::text as \"Name\", 'relation'::text||'('||c.relkind::text||')' "
+     "as \"Object\", d.description as \"Description\"\n"
+     "FROM pg_class c, pg_description d\n"
+     "WHERE c.oid = d.objoid AND d.objsubid = 0\n",
+     "  AND c.relname ~ '^"},
+    {"SELECT DISTINCT r.rulename::text as \"Name\", 'rule'::text as \"Object\", "
+     "d.description as \"Description\"\n"
+     "FROM pg_rewrite r, pg_description d\n"
+     "WHERE r.oid = d.objoid AND r.rulename !~ '^_RET'\n",
+     "  AND r.rulename ~ '^"},
+    {"SELECT DISTINCT t.tgname::text as \"Name\", 'trigger'::text as \"Object\", "
+     "d.description as \"Description\"\n"
+     "FROM pg_trigger t, pg_description d\n"
+     "WHERE t.oid = d.objoid\n",
+     "  AND t.tgname ~ '^"},
+};
+inline constexpr const char comment_sources_joint[] = "\nUNION ALL\n\n";
+inline constexpr const char comments_order[] = "\nORDER BY \"Name\"";
+
+}  // namespace object_lists_sql

@@ -1,0 +1,296 @@
+"""The object lists of kelmj end to end: \\da \\df \\dT \\do \\l \\z \\dd and -l
+against objects of a database of this test's own; printed bytes, error bytes
+and exit codes."""
+
+import os
+import unittest
+
+from kelmtest import DB, USER, connect_args, main, run, sjis
+
+# A fixed width keeps the aligned tables of these names byte-stable.
+SUFFIX = f"{os.getpid():07d}"
+DATABASE = f"kelm_obj_{SUFFIX}"
+ORPHAN_DATABASE = f"kelm_obj_{SUFFIX}_orphan"
+NOLOGIN_ROLE = f"kelm_obj_{SUFFIX}_nologin"
+PLAIN_USER = os.environ.get("KELM_TEST_PLAIN_USER", "kelm_plain")
+DATABASE_COMMENT = "オブジェクト一覧の試験"
+
+
+def name(kind):
+    return f"kelm_obj_{kind}{SUFFIX}"
+
+
+def in_database(*args, database=DATABASE):
+    """Runs kelmj on the given database with -X; returns (out, err, code)."""
+    return run(["-X", *connect_args(db=database), *args], connect=False)
+
+
+def command(text, *options, database=DATABASE):
+    return in_database(*options, "-c", text, database=database)
+
+
+def must(statement, database=DB):
+    out, err, code = command(statement, database=database)
+    if code != 0 or err:
+        raise AssertionError(f"{statement!r} failed: {err!r}")
+
+
+OBJECTS = f"""
+CREATE TABLE {name('t')} (id integer, note text);
+COMMENT ON TABLE {name('t')} IS 'the table';
+COMMENT ON COLUMN {name('t')}.note IS 'a column, not a relation';
+GRANT SELECT ON {name('t')} TO {PLAIN_USER};
+CREATE VIEW {name('v')} AS SELECT id FROM {name('t')};
+COMMENT ON VIEW {name('v')} IS 'the view';
+CREATE SEQUENCE {name('s')};
+GRANT UPDATE ON {name('s')} TO {PLAIN_USER};
+CREATE RULE {name('r')} AS ON DELETE TO {name('t')} DO INSTEAD NOTHING;
+COMMENT ON RULE {name('r')} ON {name('t')} IS 'the rule';
+CREATE FUNCTION {name('tf')}() RETURNS trigger LANGUAGE plpgsql
+  AS 'BEGIN RETURN NEW; END';
+CREATE TRIGGER {name('g')} BEFORE INSERT ON {name('t')}
+  FOR EACH ROW EXECUTE FUNCTION {name('tf')}();
+COMMENT ON TRIGGER {name('g')} ON {name('t')} IS 'the trigger';
+CREATE FUNCTION {name('f')}(integer, text) RETURNS integer LANGUAGE sql AS 'SELECT $1';
+COMMENT ON FUNCTION {name('f')}(integer, text) IS 'the function';
+CREATE FUNCTION {name('f')}() RETURNS text LANGUAGE sql AS 'SELECT ''x''';
+CREATE FUNCTION {name('add')}(integer, integer) RETURNS integer LANGUAGE sql
+  AS 'SELECT $1 + $2';
+COMMENT ON FUNCTION {name('add')}(integer, integer) IS 'adds';
+CREATE FUNCTION {name('neg')}(integer) RETURNS integer LANGUAGE sql AS 'SELECT -$1';
+COMMENT ON FUNCTION {name('neg')}(integer) IS 'negates';
+CREATE OPERATOR #%# (LEFTARG = integer, RIGHTARG = integer, FUNCTION = {name('add')});
+CREATE OPERATOR #%# (RIGHTARG = integer, FUNCTION = {name('neg')});
+COMMENT ON OPERATOR #%# (integer, integer) IS 'kept on the operator itself';
+CREATE AGGREGATE {name('a')}(integer) (SFUNC = int4pl, STYPE = integer);
+COMMENT ON AGGREGATE {name('a')}(integer) IS 'adds them up';
+CREATE AGGREGATE {name('a')}(*) (SFUNC = int8inc, STYPE = bigint, INITCOND = '0');
+COMMENT ON AGGREGATE {name('a')}(*) IS 'counts rows';
+CREATE TYPE {name('e')} AS ENUM ('x');
+COMMENT ON TYPE {name('e')} IS 'the enum';
+CREATE TYPE {name('c')} AS (a integer);
+CREATE FUNCTION {name('o')}() RETURNS integer LANGUAGE sql AS 'SELECT 1';
+ALTER FUNCTION {name('o')}() OWNER TO {NOLOGIN_ROLE};
+"""
+
+
+def setUpModule():
+    must(f"CREATE ROLE {NOLOGIN_ROLE} NOLOGIN")
+    must(f"CREATE DATABASE {DATABASE}")
+    must(f"CREATE DATABASE {ORPHAN_DATABASE} OWNER {NOLOGIN_ROLE}")
+    must(OBJECTS, database=DATABASE)
+    out, err, code = command(f"COMMENT ON DATABASE {DATABASE} IS '{DATABASE_COMMENT}'".encode("cp932"))
+    if code != 0 or err:
+        raise AssertionError(f"comment failed: {err!r}")
+
+
+def tearDownModule():
+    for statement in (f"DROP DATABASE IF EXISTS {DATABASE}",
+                      f"DROP DATABASE IF EXISTS {ORPHAN_DATABASE}",
+                      f"DROP ROLE IF EXISTS {NOLOGIN_ROLE}"):
+        command(statement, database=DB)
+
+
+def lines(*texts):
+    return sjis("".join(text + "\n" for text in texts))
+
+
+class DatabaseList(unittest.TestCase):
+    def test_startup_option_lists_the_databases_aligned(self):
+        out, err, code = run(["-l"])
+        self.assertEqual((err, code), (b"", 0))
+        text = out.decode("cp932").split("\n")
+        title, header, rule = text[0:3]
+        self.assertRegex(rule, r"^-+\+-+\+-+$")
+        widths = [len(part) - 2 for part in rule.split("+")]
+        total = sum(widths) + 3 * len(widths) - 1
+        self.assertEqual(title, " " * ((total - len(sjis("データベース一覧"))) // 2) + "データベース一覧")
+        expected_header = " " + " | ".join(
+            " " * ((w - len(c)) // 2) + c + " " * (w - len(c) - (w - len(c)) // 2)
+            for c, w in zip(["Database", "Owner", "Encoding"], widths)) + " "
+        self.assertEqual(header, expected_header)
+        rows = text[3:-3]
+        self.assertEqual(text[-3:], [f"({len(rows)} rows)", "", ""])
+
+        def row(*cells):
+            return " " + " | ".join(c.ljust(w) for c, w in zip(cells[:-1], widths)) + " | " + cells[-1]
+
+        self.assertIn(row(DB, USER, "UTF8"), rows)
+        self.assertIn(row(ORPHAN_DATABASE, "", "UTF8"), rows)
+        template1 = [r for r in rows if r.startswith(" template1 ")]
+        self.assertEqual(len(template1), 1)
+        self.assertRegex(template1[0], r"^ template1 +\| \S+ +\| UTF8$")
+        names = [r.split("|")[0].strip() for r in rows]
+        self.assertEqual(names, sorted(names))
+
+    def test_verbose_form_adds_the_database_comment(self):
+        for form in (r"\l+", r"\list+"):
+            with self.subTest(form=form):
+                out, err, code = command(form, "-A")
+                self.assertEqual((err, code), (b"", 0))
+                listed = out.split(b"\n")
+                self.assertEqual(listed[:2], [sjis("データベース一覧"),
+                                              b"Database|Owner|Encoding|Description"])
+                self.assertIn(sjis(f"{DATABASE}|{USER}|UTF8|{DATABASE_COMMENT}"), listed)
+                self.assertIn(sjis(f"{ORPHAN_DATABASE}||UTF8|"), listed)
+
+    def test_plain_form_has_no_description_and_ignores_the_null_display(self):
+        out, err, code = command(r"\l", "-A", "-P", "null=(null)")
+        self.assertEqual((err, code), (b"", 0))
+        listed = out.split(b"\n")
+        self.assertEqual(listed[1], b"Database|Owner|Encoding")
+        self.assertIn(sjis(f"{DATABASE}|{USER}|UTF8"), listed)
+        self.assertIn(sjis(f"{ORPHAN_DATABASE}||UTF8"), listed)
+
+
+class ObjectLists(unittest.TestCase):
+    def check(self, text, expected, *options):
+        out, err, code = command(text, *options)
+        self.assertEqual(err, b"")
+        self.assertEqual(out, expected)
+        self.assertEqual(code, 0)
+
+    def test_aggregates(self):
+        self.check(rf"\da {name('a')}", lines(
+            "                  集約関数一覧",
+            "       Name        |    Type     | Description  ",
+            "-------------------+-------------+--------------",
+            f" {name('a')} | (all types) | counts rows",
+            f" {name('a')} | integer     | adds them up",
+            "(2 rows)",
+            ""))
+
+    def test_functions_leave_aggregates_to_their_own_list(self):
+        self.check(rf"\df {name('f')}", lines(
+            "                  関数一覧",
+            " Result  |     Function      |   Arguments   ",
+            "---------+-------------------+---------------",
+            f" integer | {name('f')} | integer, text",
+            f" text    | {name('f')} | ",
+            "(2 rows)",
+            ""))
+        # The pattern starts both the aggregate's name and the function's.
+        self.check(r"\df kelm_obj_a", lines(
+            "                     関数一覧",
+            " Result  |      Function       |    Arguments     ",
+            "---------+---------------------+------------------",
+            f" integer | {name('add')} | integer, integer",
+            "(1 row)",
+            ""))
+
+    def test_verbose_functions_leave_out_a_function_whose_owner_cannot_log_in(self):
+        self.check(rf"\df {name('o')}", lines(
+            "                関数一覧",
+            " Result  |     Function      | Arguments ",
+            "---------+-------------------+-----------",
+            f" integer | {name('o')} | ",
+            "(1 row)",
+            ""))
+        self.check(rf"\df+ {name('f')}", sjis(
+            "関数一覧\n"
+            "Result|Function|Arguments|Owner|Language|Source|Description\n"
+            f"integer|{name('f')}|integer, text|{USER}|sql|SELECT $1|the function\n"
+            f"text|{name('f')}||{USER}|sql|SELECT 'x'|\n"
+            "(2 rows)\n"), "-A")
+        self.check(rf"\df+ {name('o')}", sjis(
+            "関数一覧\n"
+            "Result|Function|Arguments|Owner|Language|Source|Description\n"
+            "(0 rows)\n"), "-A")
+
+    def test_types_match_the_sql_or_the_internal_name(self):
+        self.check(rf"\dT {'kelm_obj_'}", lines(
+            "             型一覧",
+            "       Type        | Description ",
+            "-------------------+-------------",
+            f" {name('e')} | the enum",
+            "(1 row)",
+            ""))
+        self.check(r"\dT+ int4", lines(
+            "                                          型一覧",
+            "      Type      | Internal name  | Size |                   Description                   ",
+            "----------------+----------------+------+-------------------------------------------------",
+            " int4multirange | int4multirange | var  | multirange of integers",
+            " int4range      | int4range      | var  | range of integers",
+            " integer        | int4           | 4    | -2 billion to 2 billion integer, 4-byte storage",
+            "(3 rows)",
+            ""))
+
+    def test_operators_compare_the_name_for_equality(self):
+        self.check(r"\do #%#", lines(
+            "                     演算子一覧",
+            " Op  | Left arg | Right arg | Result  | Description ",
+            "-----+----------+-----------+---------+-------------",
+            " #%# |          | integer   | integer | negates",
+            " #%# | integer  | integer   | integer | adds",
+            "(2 rows)",
+            ""))
+        self.check(r"\do #%", lines(
+            "                    演算子一覧",
+            " Op | Left arg | Right arg | Result | Description ",
+            "----+----------+-----------+--------+-------------",
+            "(0 rows)",
+            ""))
+
+    def test_permissions_of_tables_views_and_sequences(self):
+        self.check(rf"\z {'kelm_obj_'}", sjis(
+            f"データベース \"{DATABASE}\" のアクセス権\n"
+            "Relation|Access permissions\n"
+            f"{name('s')}|{{{USER}=rwU/{USER},{PLAIN_USER}=w/{USER}}}\n"
+            f"{name('t')}|{{{USER}=arwdDxt/{USER},{PLAIN_USER}=r/{USER}}}\n"
+            f"{name('v')}|\n"
+            "(3 rows)\n"), "-A")
+        self.check(rf"\dp {name('v')}", sjis(
+            f"データベース \"{DATABASE}\" のアクセス権\n"
+            "Relation|Access permissions\n"
+            f"{name('v')}|\n"
+            "(1 row)\n"), "-A")
+
+    def test_comments_of_every_kind(self):
+        self.check(rf"\dd {'kelm_obj_'}", lines(
+            "                オブジェクトの説明",
+            "        Name         |   Object    | Description  ",
+            "---------------------+-------------+--------------",
+            f" {name('a')}   | aggregate   | adds them up",
+            f" {name('a')}   | aggregate   | counts rows",
+            f" {name('add')} | function    | adds",
+            f" {name('e')}   | type        | the enum",
+            f" {name('f')}   | function    | the function",
+            f" {name('g')}   | trigger     | the trigger",
+            f" {name('neg')} | function    | negates",
+            f" {name('r')}   | rule        | the rule",
+            f" {name('t')}   | relation(r) | the table",
+            f" {name('v')}   | relation(v) | the view",
+            "(10 rows)",
+            ""))
+        self.check(r"\dd #%#", lines(
+            "      オブジェクトの説明",
+            " Name |  Object  | Description ",
+            "------+----------+-------------",
+            " #%#  | operator | adds",
+            " #%#  | operator | negates",
+            "(2 rows)",
+            ""))
+
+    def test_a_quote_in_a_pattern_is_matched_not_run(self):
+        self.check(r"\dd it's", lines(
+            "     オブジェクトの説明",
+            " Name | Object | Description ",
+            "------+--------+-------------",
+            "(0 rows)",
+            ""))
+
+    def test_a_pattern_the_server_rejects_prints_nothing(self):
+        out, err, code = command(r"\df kelm(")
+        self.assertEqual(out, b"")
+        self.assertIn(b"ERROR:  invalid regular expression", err)
+        self.assertNotEqual(code, 0)
+
+    def test_a_long_pattern_goes_in_as_its_first_320_bytes_each_time(self):
+        out, err, code = command(r"\da " + "k" * 400, "-v", "ECHO_HIDDEN=on")
+        self.assertEqual((err, code), (b"", 0))
+        self.assertEqual(out.count(b"  AND p.proname ~ '^" + b"k" * 320 + b"'\n"), 2)
+        self.assertNotIn(b"k" * 321, out)
+
+
+if __name__ == "__main__":
+    main()
