@@ -1,5 +1,30 @@
 #pragma once
 // \copy: COPY between a table and a file on the client's side.
 
+#include <optional>
+#include <string>
+
+#include <libpq-fe.h>
+
+// The parsed arguments of \copy.
+struct ClientCopyRequest {
+  std::string table;                       // without its quotes
+  std::optional<std::string> file;         // none: the process's standard input or output
+  bool from = false;                       // file to table
+  bool oids = false;                       // "with oids" was given
+  std::optional<std::string> delimiters;   // after "using delimiters"
+  std::optional<std::string> null_string;  // after "with null as"
+};
+
 // arguments: the whole text after the command name, or null. True when the copy completed.
 bool run_client_copy(const char* arguments);
+
+// Reports the problem and gives none when the arguments do not parse.
+std::optional<ClientCopyRequest> parse_copy_arguments(const char* arguments);
+
+// The COPY statement for the request: the table name always double-quoted and
+// cut to 32 bytes. Quotes inside the name, the delimiters and the null string
+// are escaped, with the connection's rules for literals when there is one.
+// None (after a report) when a literal is not valid in the client encoding.
+std::optional<std::string> copy_command_text(const ClientCopyRequest& request,
+                                             PGconn* connection);
