@@ -38,21 +38,19 @@ void add_filter(std::string& query, const char* opening, const char* pattern) {
   query += sql::filter_end;
 }
 
-// Sends the query and prints its answer under the title, NULL cells empty.
-// The title is asked for only once the answer is there.
-template <typename TitleOf>
-bool show_catalog_list(const std::string& query, TitleOf title_of) {
-  PgResult result = exec_internal_query(query.c_str());
-  if (!result) return false;
+// NULL cells print empty, whatever the user chose for them.
+void print_catalog_list(const PGresult* result, const std::string& title) {
   QueryFormatOptions options = terminal.print_options;
   options.null_display.reset();
-  options.title = title_of();
-  render_result(result.get(), options, terminal.query_output);
-  return true;
+  options.title = title;
+  render_result(result, options, terminal.query_output);
 }
 
 bool show_catalog_list(const std::string& query, const char* title) {
-  return show_catalog_list(query, [title] { return std::string(title); });
+  PgResult result = exec_internal_query(query.c_str());
+  if (!result) return false;
+  print_catalog_list(result.get(), title);
+  return true;
 }
 
 }  // namespace
@@ -118,10 +116,13 @@ bool list_permissions(const char* pattern) {
   std::string query = sql::permissions_head;
   add_filter(query, sql::permissions_filter, pattern);
   query += sql::permissions_order;
-  return show_catalog_list(query, [] {
-    const char* database = PQdb(terminal.connection.get());
-    return std::string("データベース \"") + (database ? database : "") + "\" のアクセス権";
-  });
+  PgResult result = exec_internal_query(query.c_str());
+  if (!result) return false;
+  // The connection is known good only once the answer is there.
+  const char* database = PQdb(terminal.connection.get());
+  print_catalog_list(result.get(),
+                     std::string("データベース \"") + (database ? database : "") + "\" のアクセス権");
+  return true;
 }
 
 bool list_comments(const char* pattern) {
