@@ -2,14 +2,146 @@
 
 #include "terminal/commands/reconnect.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "terminal/commands/not_available.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
-bool reconnect(const char*, const char*) { return report_not_available("connect"); }
+namespace {
+
+constexpr int password_limit = 100;
+constexpr const char* connection_variables[] = {"DBNAME", "USER", "HOST", "PORT", "ENCODING"};
+
+// libpq now puts the server it tried in front of this text, so only the end is
+// compared.
+bool server_wants_password(PGconn* connection) {
+  static constexpr const char no_password[] = "fe_sendauth: no password supplied\n";
+  const char* message = PQerrorMessage(connection);
+  size_t length = std::strlen(message);
+  size_t tail = sizeof no_password - 1;
+  return PQstatus(connection) == CONNECTION_BAD && length >= tail &&
+         std::strcmp(message + length - tail, no_password) == 0;
+}
+
+// A parameter of a connection that may be gone by the time it is used.
+std::optional<std::string> copied(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  return std::string(text);
+}
+
+const char* or_null(const std::optional<std::string>& text) {
+  return text ? text->c_str() : nullptr;
+}
+
+void wipe(std::optional<std::string>& secret) {
+  if (secret) std::fill(secret->begin(), secret->end(), '\0');
+  secret.reset();
+}
+
+// The answer to the password question; nothing when the answer is empty.
+std::optional<std::string> ask_password() {
+  std::optional<std::string> answer = prompt_for_input("Password: ", password_limit, false);
+  if (answer && answer->empty()) answer.reset();
+  return answer;
+}
+
+// What the previous connection leaves for the next one to reuse.
+struct PreviousConnection {
+  std::optional<std::string> database;
+  std::optional<std::string> user;
+  std::optional<std::string> password;
+  std::optional<std::string> host;
+  std::optional<std::string> port;
+};
+
+PreviousConnection previous_of(PGconn* connection) {
+  if (connection == nullptr) return {};
+  return {copied(PQdb(connection)), copied(PQuser(connection)), copied(PQpass(connection)),
+          copied(PQhost(connection)), copied(PQport(connection))};
+}
+
+void print_connected(bool same_user, bool same_database, const char* database, const char* user) {
+  if (terminal_flag("QUIET")) return;
+  PGconn* connection = terminal.connection.get();
+  if (same_user)
+    printf("データベース %s に接続しました。\n", database);
+  else if (same_database)
+    printf("新規ユーザ %s として接続しました。\n", user);
+  else
+    printf("ユーザ %s としてデータベース %s に接続しました。\n", PQuser(connection),
+           PQdb(connection));
+}
+
+void report_failure(PgConnection previous) {
+  const char* message = PQerrorMessage(terminal.connection.get());
+  if (terminal.input_is_interactive) {
+    report_error("%s", message);
+    terminal.connection.reset();
+    if (previous) {
+      fputs("Previous connection kept\n", stderr);
+      terminal.connection = std::move(previous);
+    }
+  } else {
+    report_error("\\connect: %s", message);
+    terminal.connection.reset();
+  }
+}
+
+// Whatever connection the terminal has now, possibly none, is described afresh.
+void publish_connection() {
+  PGconn* connection = terminal.connection.get();
+  VariableStore* variables = terminal.variables.get();
+  PQsetNoticeProcessor(connection, forward_notice, nullptr);
+  terminal.client_encoding = PQclientEncoding(connection);
+  variable_set(variables, "DBNAME", PQdb(connection));
+  variable_set(variables, "USER", PQuser(connection));
+  variable_set(variables, "HOST", PQhost(connection));
+  variable_set(variables, "PORT", PQport(connection));
+  variable_set(variables, "ENCODING", pg_encoding_to_char(terminal.client_encoding));
+  terminal.user_is_superuser = query_superuser(PQuser(connection));
+}
+
+}  // namespace
+
+bool reconnect(const char* database, const char* user) {
+  PgConnection previous = std::move(terminal.connection);
+  PreviousConnection old = previous_of(previous.get());
+  for (const char* name : connection_variables) variable_delete(terminal.variables.get(), name);
+
+  bool same_database = previous && database != nullptr && *database == '\0' && old.database;
+  bool same_user = user != nullptr && *user == '\0' && old.user;
+  const char* database_used = same_database ? old.database->c_str() : database;
+  const char* user_used = same_user ? old.user->c_str() : user;
+
+  std::optional<std::string> prompted;
+  if (terminal.ask_password) prompted = ask_password();
+  for (;;) {
+    const char* password = prompted ? prompted->c_str() : or_null(old.password);
+    terminal.connection.reset(PQsetdbLogin(or_null(old.host), or_null(old.port), nullptr,
+                                           nullptr, database_used, user_used, password));
+    if (!server_wants_password(terminal.connection.get()) || feof(stdin)) break;
+    terminal.connection.reset();
+    wipe(prompted);
+    prompted = ask_password();
+  }
+  wipe(prompted);
+  wipe(old.password);
+
+  bool connected = PQstatus(terminal.connection.get()) != CONNECTION_BAD;
+  if (connected) {
+    print_connected(same_user, same_database, database_used, user);
+    previous.reset();
+  } else {
+    report_failure(std::move(previous));
+  }
+  publish_connection();
+  return connected;
+}
 
 bool query_superuser(const char* user) {
   if (user == nullptr || !terminal.connection) return false;

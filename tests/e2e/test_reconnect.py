@@ -1,0 +1,233 @@
+"""\\c and \\connect: another database or user, the password question, and what
+a failed attempt leaves behind, interactively and in scripts."""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kelmtest  # noqa: E402
+from kelmtest import DB, HOST, PORT, USER, PtySession, run, sjis, sql  # noqa: E402
+
+PLAIN_USER = os.environ["KELM_TEST_PLAIN_USER"]
+PW_USER = os.environ["KELM_TEST_PW_USER"]
+PASSWORD = os.environ["KELM_TEST_PASSWORD"]
+OTHER_DB = f"kelm_reconnect_{os.getpid()}"
+MISSING_DB = f"kelm_reconnect_missing_{os.getpid()}"
+
+
+def server_failure(reason):
+    """libpq's message for a refused connection to the test cluster."""
+    return (f'connection to server on socket "{HOST}/.s.PGSQL.{PORT}" failed: '
+            f"{reason}\n")
+
+
+MISSING_DB_FAILURE = server_failure(f'FATAL:  database "{MISSING_DB}" does not exist')
+
+
+def setUpModule():
+    out, err, code = sql(f"CREATE DATABASE {OTHER_DB}")
+    assert code == 0, err
+
+
+def tearDownModule():
+    sql(f"DROP DATABASE IF EXISTS {OTHER_DB} WITH (FORCE)")
+
+
+def script(*lines):
+    return "".join(line + "\n" for line in lines).encode("cp932")
+
+
+def current_user_table(name):
+    rule = "-" * max(len(name) + 2, 14)
+    return (f" current_user \n{rule}\n {name}\n(1 row)\n\n")
+
+
+class Script(unittest.TestCase):
+    """Standard input is a pipe: the terminal is not interactive."""
+
+    def test_each_switch_names_what_changed(self):
+        stdin = script(
+            f"\\c {OTHER_DB}",
+            "\\echo :DBNAME :USER :HOST :PORT :ENCODING",
+            "\\c -",
+            f"\\c - {PLAIN_USER}",
+            "\\echo :DBNAME :USER",
+            f"\\connect {DB} {USER}",
+            f"\\c {OTHER_DB} {PLAIN_USER}",
+            "\\c",
+            "\\echo :DBNAME :USER",
+            "\\set QUIET",
+            f"\\c {OTHER_DB}",
+            "\\echo :DBNAME",
+        )
+        out, err, code = run(["-X"], stdin=stdin)
+        self.assertEqual((err, code), (b"", 0))
+        self.assertEqual(out, sjis(
+            f"データベース {OTHER_DB} に接続しました。\n"
+            f"{OTHER_DB} {USER} {HOST} {PORT} SJIS\n"
+            f"データベース {OTHER_DB} に接続しました。\n"
+            f"新規ユーザ {PLAIN_USER} として接続しました。\n"
+            f"{OTHER_DB} {PLAIN_USER}\n"
+            f"ユーザ {USER} としてデータベース {DB} に接続しました。\n"
+            f"ユーザ {PLAIN_USER} としてデータベース {OTHER_DB} に接続しました。\n"
+            # Without arguments the client library's defaults choose.
+            f"ユーザ {USER} としてデータベース {DB} に接続しました。\n"
+            f"{DB} {USER}\n"
+            f"{OTHER_DB}\n"))
+
+    def test_password_is_read_from_the_script_input(self):
+        # Asked after the server wants one, or at once with -W; asked once either way.
+        stdin = script(f"\\c - {PW_USER}", PASSWORD, "SELECT current_user;")
+        expected = sjis(f"新規ユーザ {PW_USER} として接続しました。\n"
+                        + current_user_table(PW_USER))
+        for options in ([], ["-W"]):
+            with self.subTest(options=options):
+                out, err, code = run(["-X", *options], stdin=stdin)
+                self.assertEqual((err, code), (b"Password: ", 0))
+                # -W also asks at start-up, before the script runs.
+                self.assertTrue(out.endswith(expected), out)
+                if not options:
+                    self.assertEqual(out, expected)
+
+    def test_password_failures_leave_no_connection(self):
+        cases = [
+            ("wrong password", script(f"\\c - {PW_USER}", "wrong", "SELECT 1;"),
+             server_failure(f'FATAL:  password authentication failed for user "{PW_USER}"')),
+            # The question is asked again until the input ends.
+            ("end of input", script(f"\\c - {PW_USER}", "", ""),
+             server_failure("fe_sendauth: no password supplied")),
+        ]
+        for name, stdin, failure in cases:
+            with self.subTest(name):
+                out, err, code = run(["-X"], stdin=stdin)
+                questions = b"Password: " * (1 if name == "wrong password" else 3)
+                self.assertEqual((out, err, code),
+                                 (b"", questions + sjis("\\connect: " + failure), 2))
+
+    def test_failure_in_a_script_file_ends_it(self):
+        folder = tempfile.mkdtemp(prefix="kelm-reconnect-")
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "switch.sql")
+        with open(path, "wb") as handle:
+            handle.write(script(f"\\c {MISSING_DB}", "SELECT 1;"))
+        out, err, code = run(["-X", "-f", path])
+        self.assertEqual((out, err, code),
+                         (b"", sjis(f"kelmj:{path}:1: \\connect: " + MISSING_DB_FAILURE), 2))
+
+    def test_failure_as_the_one_command(self):
+        out, err, code = run(["-X", "-c", f"\\c {MISSING_DB}"])
+        self.assertEqual((out, err, code), (b"", sjis("\\connect: " + MISSING_DB_FAILURE), 1))
+
+
+def console_bytes(text):
+    """Text as the pseudo-terminal shows it: Shift_JIS, newlines as CR LF."""
+    return sjis(text).replace(b"\n", b"\r\n")
+
+
+class Console(unittest.TestCase):
+    """Under a pseudo-terminal, without line editing, so typed lines echo plainly."""
+
+    def start(self, user=USER):
+        env = kelmtest.base_env(TERM="dumb", PAGER="cat")
+        session = PtySession(kelmtest.connect_args(user=user) + ["-X", "-n"],
+                             env=env, connect=False)
+        self.addCleanup(self.close, session)
+        return session
+
+    def close(self, session):
+        try:
+            os.kill(session.pid, 9)
+            os.waitpid(session.pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
+        try:
+            os.close(session.fd)
+        except OSError:
+            pass
+
+    def step(self, session, typed, until):
+        """Types a line, reads until the marker; returns what came after the echo."""
+        session.buffer = b""
+        session.send(typed)
+        seen = session.read_until(until)
+        echo = typed.replace(b"\n", b"\r\n")
+        self.assertTrue(seen.startswith(echo), seen)
+        return seen[len(echo):]
+
+    def quit(self, session):
+        session.buffer = b""
+        session.send(b"\\q\n")
+        _, code = session.finish()
+        self.assertEqual(code, 0)
+
+    def test_plain_user_turns_hash_into_greater_than(self):
+        session = self.start()
+        session.read_until(b"kelmtest=# ")
+        self.assertEqual(self.step(session, sjis(f"\\c - {PLAIN_USER}\n"), b"kelmtest=> "),
+                         console_bytes(f"新規ユーザ {PLAIN_USER} として接続しました。\n")
+                         + b"kelmtest=> ")
+        self.assertEqual(self.step(session, sjis(f"\\c - {USER}\n"), b"kelmtest=# "),
+                         console_bytes(f"新規ユーザ {USER} として接続しました。\n")
+                         + b"kelmtest=# ")
+        self.quit(session)
+
+    def test_password_question_does_not_echo(self):
+        session = self.start()
+        session.read_until(b"kelmtest=# ")
+        self.assertEqual(self.step(session, sjis(f"\\c - {PW_USER}\n"), b"Password: "),
+                         b"Password: ")
+        session.buffer = b""
+        session.send(PASSWORD.encode() + b"\n")
+        self.assertEqual(session.read_until(b"kelmtest=> "),
+                         console_bytes(f"新規ユーザ {PW_USER} として接続しました。\n")
+                         + b"kelmtest=> ")
+        self.assertEqual(self.step(session, b"\\echo :USER\n", b"kelmtest=> "),
+                         PW_USER.encode() + b"\r\nkelmtest=> ")
+        self.quit(session)
+
+    def test_failure_keeps_the_previous_connection(self):
+        session = self.start(user=PLAIN_USER)
+        session.read_until(b"kelmtest=> ")
+        self.assertEqual(self.step(session, sjis(f"\\c {MISSING_DB} {USER}\n"), b"kelmtest=> "),
+                         console_bytes(MISSING_DB_FAILURE + "Previous connection kept\n")
+                         + b"kelmtest=> ")
+        self.assertEqual(self.step(session, b"\\echo :DBNAME :USER :HOST :PORT :ENCODING\n",
+                                   b"kelmtest=> "),
+                         console_bytes(f"{DB} {PLAIN_USER} {HOST} {PORT} SJIS\n")
+                         + b"kelmtest=> ")
+        self.quit(session)
+
+    def test_failure_in_an_included_script_leaves_no_connection(self):
+        folder = tempfile.mkdtemp(prefix="kelm-reconnect-")
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "switch.sql")
+        with open(path, "wb") as handle:
+            handle.write(script(f"\\c {MISSING_DB}"))
+        session = self.start()
+        session.read_until(b"kelmtest=# ")
+        failure = sjis(f"kelmj:{path}:1: \\connect: ") + console_bytes(MISSING_DB_FAILURE)
+        # No connection: "!" in the prompt, and no superuser either.
+        prompt = b"!> "
+        self.assertEqual(self.step(session, f"\\i {path}\n".encode(), failure + prompt),
+                         failure + prompt)
+        no_connection = console_bytes("現在どのデータベースにも接続していません。\n")
+        self.assertEqual(self.step(session, b"SELECT 1;\n", no_connection + prompt),
+                         no_connection + prompt)
+        # The four names are gone; ENCODING names no encoding.
+        listed = self.step(session, b"\\set\n", prompt).split(b"\r\n")
+        connection_lines = [line for line in listed
+                            if line.split(b" = ")[0] in (b"DBNAME", b"USER", b"HOST", b"PORT",
+                                                         b"ENCODING")]
+        self.assertEqual(connection_lines, [b"ENCODING = ''"])
+        # With no connection to copy from, the client library's defaults choose.
+        self.assertEqual(self.step(session, f"\\c {DB}\n".encode(), b"kelmtest=# "),
+                         console_bytes(f"ユーザ {USER} としてデータベース {DB} に接続しました。\n")
+                         + b"kelmtest=# ")
+        self.quit(session)
+
+
+if __name__ == "__main__":
+    kelmtest.main()
