@@ -1,19 +1,196 @@
+// \lo_import, \lo_export, \lo_unlink and \lo_list: libpq's client-side large-object
+// calls wrapped in a transaction block of their own, and the large-object list.
+
 #include "terminal/commands/large_objects.h"
 
-#include "terminal/commands/not_available.h"
+#include <libpq-fe.h>
 
-bool lo_import_command(const char* /*file_name*/, const char* /*comment*/) {
-  return report_not_available("lo_import");
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/output/table_printer.h"
+
+namespace {
+
+// The last notice seen while capture_notice is installed.
+char captured_notice[80];
+
+// PostgreSQL 15 words the notice about a missing transaction block the same for
+// COMMIT and ROLLBACK, as a warning.
+constexpr const char* no_transaction_notice = "WARNING:  there is no transaction in progress\n";
+
+// PostgreSQL 15 keeps large objects in pg_largeobject_metadata (an empty object
+// has no pg_largeobject rows, and pg_largeobject is for superusers only), and a
+// comment belongs to an OID within one catalog.
+constexpr const char* large_object_list_query =
+    "SELECT loid as \"ID\", obj_description(loid, 'pg_largeobject') as \"Description\"\n"
+    "FROM (SELECT oid AS loid FROM pg_largeobject_metadata) x\n"
+    "ORDER BY \"ID\"";
+
+bool transaction_mode_is(const char* mode) {
+  const char* value = terminal_variable("LO_TRANSACTION");
+  return value != nullptr && std::strcmp(value, mode) == 0;
 }
 
-bool lo_export_command(const char* /*object_id*/, const char* /*file_name*/) {
-  return report_not_available("lo_export");
+// Written straight to the error stream, after what the user has been shown so far.
+void flush_shown_output() {
+  fflush(stdout);
+  if (terminal.query_output != stdout) fflush(terminal.query_output);
 }
 
-bool lo_unlink_command(const char* /*object_id*/) {
-  return report_not_available("lo_unlink");
+bool report_not_connected(const char* command_name) {
+  flush_shown_output();
+  if (!terminal.input_is_interactive) fprintf(stderr, "%s: ", terminal.program_name.c_str());
+  fprintf(stderr, "\\%s: データベースに接続されていません\n", command_name);
+  return false;
+}
+
+// Quiet on purpose: the failure that led here has been reported already.
+void roll_back_quietly() { PgResult(PQexec(terminal.connection.get(), "ROLLBACK")); }
+
+bool abandon_work(bool own_transaction) {
+  if (own_transaction) roll_back_quietly();
+  return false;
+}
+
+// A failed libpq large-object call leaves its text in the connection.
+bool report_large_object_failure() {
+  flush_shown_output();
+  fputs(PQerrorMessage(terminal.connection.get()), stderr);
+  return false;
+}
+
+// The frame the three writing commands share: connection check, own
+// transaction block around work(), rolled back when anything fails.
+bool run_large_object_work(const char* command_name, auto&& work) {
+  if (!terminal.connection) return report_not_connected(command_name);
+  const bool own_transaction = !transaction_mode_is("nothing");
+  if (own_transaction && (!close_open_transaction() || !exec_internal_query("BEGIN")))
+    return false;
+  if (!work()) return abandon_work(own_transaction);
+  if (own_transaction && !exec_internal_query("COMMIT")) return abandon_work(own_transaction);
+  return true;
+}
+
+// As C's atol: leading blanks and a sign allowed, anything else gives 0.
+Oid parse_object_id(const char* text) {
+  return static_cast<Oid>(std::strtol(text, nullptr, 10));
+}
+
+bool store_comment(Oid object_id, const char* comment) {
+  PGconn* connection = terminal.connection.get();
+  const std::size_t length = std::strlen(comment);
+  std::string literal(2 * length + 1, '\0');
+  int error = 0;
+  literal.resize(PQescapeStringConn(connection, literal.data(), comment, length, &error));
+  if (error != 0) {
+    report_error("%s", PQerrorMessage(connection));
+    return false;
+  }
+  // PostgreSQL 15 files a comment under its object's catalog as well (classoid,
+  // objsubid come between the OID and the text).
+  const std::string statement = "INSERT INTO pg_description VALUES (" +
+                                std::to_string(object_id) + ", 'pg_largeobject'::regclass, 0, '" +
+                                literal + "')";
+  return exec_internal_query(statement.c_str()) != nullptr;
+}
+
+void confirm(const char* line) {
+  fputs(line, terminal.query_output);
+  fflush(terminal.query_output);
+}
+
+}  // namespace
+
+bool lo_import_command(const char* file_name, const char* comment) {
+  Oid object_id = InvalidOid;
+  const bool done = run_large_object_work("lo_import", [&] {
+    object_id = lo_import(terminal.connection.get(), file_name);
+    if (object_id == InvalidOid) return report_large_object_failure();
+    return comment == nullptr || store_comment(object_id, comment);
+  });
+  if (!done) return false;
+
+  char line[32];
+  snprintf(line, sizeof line, "lo_import %d\n", static_cast<int>(object_id));
+  confirm(line);
+  char oid_text[16];
+  snprintf(oid_text, sizeof oid_text, "%u", object_id);
+  variable_set(terminal.variables.get(), "LASTOID", oid_text);
+  return true;
+}
+
+bool lo_export_command(const char* object_id, const char* file_name) {
+  const bool done = run_large_object_work("lo_export", [&] {
+    if (lo_export(terminal.connection.get(), parse_object_id(object_id), file_name) != 1)
+      return report_large_object_failure();
+    return true;
+  });
+  if (!done) return false;
+  confirm("lo_export\n");
+  return true;
+}
+
+bool lo_unlink_command(const char* object_id) {
+  const Oid id = parse_object_id(object_id);
+  const bool done = run_large_object_work("lo_unlink", [&] {
+    if (lo_unlink(terminal.connection.get(), id) < 0) return report_large_object_failure();
+    // Only the large object's comment: PostgreSQL 15 may use the same OID for
+    // objects of other catalogs.
+    char statement[256];
+    snprintf(statement, sizeof statement,
+             "DELETE FROM pg_description WHERE objoid = %u"
+             " AND classoid = 'pg_largeobject'::regclass",
+             id);
+    return exec_internal_query(statement) != nullptr;
+  });
+  if (!done) return false;
+
+  char line[32];
+  snprintf(line, sizeof line, "lo_unlink %d\n", static_cast<int>(id));
+  confirm(line);
+  return true;
 }
 
 bool lo_list_command() {
-  return report_not_available("lo_list");
+  PgResult result = exec_internal_query(large_object_list_query);
+  if (!result) return false;
+
+  QueryFormatOptions options = terminal.print_options;
+  options.table.tuples_only = false;
+  options.null_display.reset();
+  options.title = "ラージオブジェクト";
+  render_result(result.get(), options, terminal.query_output);
+  return true;
+}
+
+bool close_open_transaction() {
+  if (transaction_mode_is("nothing")) return true;
+  const bool commit = transaction_mode_is("commit");
+
+  captured_notice[0] = '\0';
+  const PQnoticeProcessor previous =
+      PQsetNoticeProcessor(terminal.connection.get(), capture_notice, nullptr);
+  const bool ended = exec_internal_query(commit ? "COMMIT" : "ROLLBACK") != nullptr;
+  if (ended) {
+    if (captured_notice[0] != '\0') {
+      // A notice means there was no block to end; only the expected one is dropped.
+      if (std::strcmp(captured_notice, no_transaction_notice) != 0)
+        report_error("%s", captured_notice);
+    } else if (!terminal_flag("QUIET")) {
+      puts(commit ? "警告: 実行中のトランザクションはコミットされました."
+                  : "警告: 実行中のトランザクションはロールバックされました.");
+    }
+  }
+  // Looked up again: a lost connection may have been dropped meanwhile.
+  PQsetNoticeProcessor(terminal.connection.get(), previous, nullptr);
+  return ended;
+}
+
+void capture_notice(void*, const char* message) {
+  std::snprintf(captured_notice, sizeof captured_notice, "%s", message);
 }

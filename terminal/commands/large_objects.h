@@ -1,8 +1,17 @@
 #pragma once
 // The large-object commands \lo_import, \lo_export, \lo_unlink and \lo_list.
+// The first three run in a transaction block of their own unless LO_TRANSACTION
+// is "nothing"; an open block is first committed ("commit") or rolled back.
 
 // comment may be null. Sets LASTOID on success.
 bool lo_import_command(const char* file_name, const char* comment);
 bool lo_export_command(const char* object_id, const char* file_name);
 bool lo_unlink_command(const char* object_id);
 bool lo_list_command();
+
+// Ends a transaction block that may be open, as LO_TRANSACTION says; false only
+// when the ending statement fails.
+bool close_open_transaction();
+// Notice processor that keeps the last notice (its first 79 bytes) for
+// close_open_transaction instead of showing it.
+void capture_notice(void* argument, const char* message);
