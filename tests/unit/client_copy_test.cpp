@@ -1,0 +1,133 @@
+// \copy arguments: every rule of the grammar and every parse error, and the
+// COPY statements the requests turn into.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/commands/client_copy.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+class ClientCopyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { terminal.client_encoding = pg_char_to_encoding("SJIS"); }
+};
+
+ClientCopyRequest request(const char* table, std::optional<std::string> file, bool from,
+                          bool oids = false, std::optional<std::string> delimiters = {},
+                          std::optional<std::string> null_string = {}) {
+  return {table, std::move(file), from, oids, std::move(delimiters), std::move(null_string)};
+}
+
+void expect_same(const ClientCopyRequest& got, const ClientCopyRequest& want, const char* text) {
+  EXPECT_EQ(got.table, want.table) << text;
+  EXPECT_EQ(got.file, want.file) << text;
+  EXPECT_EQ(got.from, want.from) << text;
+  EXPECT_EQ(got.oids, want.oids) << text;
+  EXPECT_EQ(got.delimiters, want.delimiters) << text;
+  EXPECT_EQ(got.null_string, want.null_string) << text;
+}
+
+struct ParseCase {
+  const char* text;
+  std::optional<ClientCopyRequest> request;  // none: refused with the error below
+  const char* error = "";
+};
+
+TEST_F(ClientCopyTest, ParsesEveryFormOfTheArguments) {
+  const char* at_end = "\\copy: parse error at end of line\n";
+  const std::vector<ParseCase> cases = {
+      {"mytab to out.txt", request("mytab", "out.txt", false)},
+      {"MyTab from in.txt", request("MyTab", "in.txt", true)},
+      {" \t MyTab\r\nFROM\tin.txt \n", request("MyTab", "in.txt", true)},
+      {"\"My Tab\" to out.txt", request("My Tab", "out.txt", false)},
+      {"\"say \\\"hi\\\"\" to f", request("say \"hi\"", "f", false)},
+      {"表 to 表.txt", request("表", "表.txt", false)},
+      // Keywords in any letter case; stdin and stdout in either direction.
+      {"t WITH OIDS To Stdin", request("t", std::nullopt, false, true)},
+      {"t from stdout", request("t", std::nullopt, true)},
+      {"t to STDOUT", request("t", std::nullopt, false)},
+      // A quoted stdin is a file of that name.
+      {"t from 'stdin'", request("t", "stdin", true)},
+      {"t to 'my file.txt'", request("t", "my file.txt", false)},
+      {"t to 'it\\'s'", request("t", "it's", false)},
+      {"t from f using delimiters ','", request("t", "f", true, false, ",")},
+      {"t from f USING DELIMITERS |", request("t", "f", true, false, "|")},
+      {"t from f using delimiters '\\''", request("t", "f", true, false, "'")},
+      {"t from f with null as 'x'", request("t", "f", true, false, std::nullopt, "x")},
+      {"t from f with null as ''", request("t", "f", true, false, std::nullopt, "")},
+      {"t from f with null as \\N", request("t", "f", true, false, std::nullopt, "\\N")},
+      // After "as" the null string may be missing; what follows it is ignored.
+      {"t from f with null as", request("t", "f", true)},
+      {"t from f with null as x trailing words", request("t", "f", true, false, std::nullopt, "x")},
+      {"t with oids from stdin using delimiters ';' with null as 'N'",
+       request("t", std::nullopt, true, true, ";", "N")},
+      // Refusals.
+      {nullptr, std::nullopt, "\\copy: 引数が足りません。\n"},
+      {"", std::nullopt, "\\copy: 引数が足りません。\n"},
+      {"   ", std::nullopt, at_end},
+      {"t", std::nullopt, at_end},
+      {"t from", std::nullopt, at_end},
+      {"t into x", std::nullopt, "\\copy: parse error at 'into'\n"},
+      {"t with", std::nullopt, at_end},
+      {"t with null as x", std::nullopt, "\\copy: parse error at 'null'\n"},
+      {"t with oids", std::nullopt, at_end},
+      {"t from f using", std::nullopt, at_end},
+      {"t from f using ','", std::nullopt, "\\copy: parse error at '',''\n"},
+      {"t from f using delimiters", std::nullopt, at_end},
+      {"t from f delimiters ','", std::nullopt, "\\copy: parse error at 'delimiters'\n"},
+      {"t from f using delimiters , null as x", std::nullopt, "\\copy: parse error at 'null'\n"},
+      {"t from f with", std::nullopt, at_end},
+      {"t from f with oids", std::nullopt, "\\copy: parse error at 'oids'\n"},
+      {"t from f with null", std::nullopt, at_end},
+      {"t from f with null is x", std::nullopt, "\\copy: parse error at 'is'\n"},
+      {"t from f using delimiters , with", std::nullopt, at_end},
+  };
+  for (const ParseCase& row : cases) {
+    const char* label = row.text != nullptr ? row.text : "(none)";
+    ::testing::internal::CaptureStderr();
+    std::optional<ClientCopyRequest> got = parse_copy_arguments(row.text);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.error) << label;
+    ASSERT_EQ(got.has_value(), row.request.has_value()) << label;
+    if (got) expect_same(*got, *row.request, label);
+  }
+}
+
+struct CommandCase {
+  ClientCopyRequest request;
+  const char* command;
+};
+
+TEST_F(ClientCopyTest, BuildsTheCopyStatement) {
+  const std::vector<CommandCase> cases = {
+      {request("mytab", "f", false), "COPY \"mytab\" TO STDOUT"},
+      {request("MyTab", std::nullopt, true), "COPY \"MyTab\" FROM STDIN"},
+      {request("t", "f", true, true, ",", "x"),
+       "COPY \"t\" WITH OIDS FROM STDIN USING DELIMITERS ',' WITH NULL AS 'x'"},
+      {request("t", "f", false, false, std::nullopt, ""), "COPY \"t\" TO STDOUT WITH NULL AS ''"},
+      {request("t", "f", false, false, "\\t", "\\N"),
+       "COPY \"t\" TO STDOUT USING DELIMITERS '\\t' WITH NULL AS '\\N'"},
+      // The name is cut to 32 bytes before its quotes are doubled.
+      {request("abcdefghijabcdefghijabcdefghijXYZ", "f", false),
+       "COPY \"abcdefghijabcdefghijabcdefghijXY\" TO STDOUT"},
+      {request("abcdefghijabcdefghijabcdefghij\"\"\"", "f", false),
+       "COPY \"abcdefghijabcdefghijabcdefghij\"\"\"\"\" TO STDOUT"},
+      // Quotes cannot end the name or the literals early.
+      {request("t\" TO STDOUT; DROP TABLE x; --", "f", false),
+       "COPY \"t\"\" TO STDOUT; DROP TABLE x; --\" TO STDOUT"},
+      {request("t", "f", true, false, "'; DROP TABLE x; --", "it's"),
+       "COPY \"t\" FROM STDIN USING DELIMITERS '''; DROP TABLE x; --' WITH NULL AS 'it''s'"},
+      // The second byte of 表 is a backslash; the name goes as it is.
+      {request("表", "f", false), "COPY \"表\" TO STDOUT"},
+  };
+  for (const CommandCase& row : cases) {
+    EXPECT_EQ(copy_command_text(row.request, nullptr), std::optional<std::string>(row.command))
+        << row.command;
+  }
+}
+
+}  // namespace
