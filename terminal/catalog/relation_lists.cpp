@@ -1,7 +1,200 @@
 #include "terminal/catalog/relation_lists.h"
 
-#include "terminal/commands/not_available.h"
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 
-bool list_relations(const char* /*type_letters*/, const char* /*pattern*/, bool /*verbose*/) {
-  return report_not_available("d");
+#include <libpq-fe.h>
+
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/output/table_printer.h"
+
+namespace {
+
+// Longest piece of the pattern that goes into each name filter.
+constexpr std::size_t pattern_byte_limit = 320;
+
+constexpr const char* list_title = "リレーション一覧";
+constexpr const char* no_relations_message = "リレーションがありません。\n";
+constexpr const char* no_matching_relations_message = "マッチするリレーションはありません。\n";
+
+constexpr const char* block_separator = "\nUNION\n\n";
+constexpr const char* half_separator = "UNION\n";
+constexpr const char* description_column = ", obj_description(c.oid) as \"Description\"";
+// Schemas came after the "pg_" naming rule: the server's information_schema
+// relations carry plain names, so they are sorted to the system side by schema.
+constexpr const char* user_relations_only =
+    "  AND c.relname !~ '^pg_'\n"
+    "  AND c.relnamespace not in (select oid from pg_namespace where nspname = 'information_schema')\n";
+constexpr const char* system_relations_only =
+    "  AND (c.relname ~ '^pg_'\n"
+    "    OR c.relnamespace in (select oid from pg_namespace where nspname = 'information_schema'))\n";
+constexpr const char* name_filter_head = "  AND c.relname ~ '^";
+constexpr const char* name_filter_tail = "'\n";
+constexpr const char* order_by_name = "\nORDER BY \"Name\"";
+
+// One block: relations whose owner is a known user, then those whose owner is not.
+struct RelationBlock {
+  const char* owned_columns;
+  const char* owned_source;
+  const char* orphan_columns;
+  const char* orphan_source;
+  bool system_filtered;
+};
+
+constexpr RelationBlock tables_block = {
+    "SELECT c.relname as \"Name\", 'table'::text as \"Type\", u.usename as \"Owner\"",
+    "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND c.relkind = 'r'\n",
+    "SELECT c.relname as \"Name\", 'table'::text as \"Type\", NULL as \"Owner\"",
+    "\nFROM pg_class c\nWHERE c.relkind = 'r'\n"
+    "  AND not exists (select 1 from pg_user where usesysid = c.relowner)\n",
+    true,
+};
+
+constexpr RelationBlock views_block = {
+    "SELECT c.relname as \"Name\", 'view'::text as \"Type\", u.usename as \"Owner\"",
+    "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND c.relkind = 'v'\n",
+    "SELECT c.relname as \"Name\", 'view'::text as \"Type\", NULL as \"Owner\"",
+    "\nFROM pg_class c\nWHERE c.relkind = 'v'\n"
+    "  AND not exists (select 1 from pg_user where usesysid = c.relowner)\n",
+    true,
+};
+
+// Its sources end in "relkind in (": the kind list and ")\n" follow.
+constexpr RelationBlock indexes_and_sequences_block = {
+    "SELECT c.relname as \"Name\",\n"
+    "  (CASE WHEN relkind = 'S' THEN 'sequence'::text ELSE 'index'::text END) as \"Type\",\n"
+    "  u.usename as \"Owner\"",
+    "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND relkind in (",
+    "SELECT c.relname as \"Name\",\n"
+    "  (CASE WHEN relkind = 'S' THEN 'sequence'::text ELSE 'index'::text END) as \"Type\",\n"
+    "  NULL as \"Owner\"",
+    "\nFROM pg_class c\nWHERE not exists (select 1 from pg_user where usesysid = c.relowner)"
+    " AND relkind in (",
+    true,
+};
+
+// The server of today has no relkind 's' any more; the block then simply
+// adds no rows. Its second source ends without a line break.
+constexpr RelationBlock special_block = {
+    "SELECT c.relname as \"Name\", 'special'::text as \"Type\", u.usename as \"Owner\"",
+    "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND c.relkind = 's'\n",
+    "SELECT c.relname as \"Name\", 'special'::text as \"Type\", NULL as \"Owner\"",
+    "\nFROM pg_class c\nWHERE c.relkind = 's'\n"
+    "  AND not exists (select 1 from pg_user where usesysid = c.relowner)",
+    false,
+};
+
+struct RelationSelection {
+  bool tables = false;
+  bool views = false;
+  bool indexes = false;
+  bool sequences = false;
+  bool system = false;
+};
+
+// Each letter counts by its presence alone; a lone S stands for "tvsS".
+RelationSelection selection_from_letters(const char* letters) {
+  RelationSelection selection;
+  selection.tables = std::strchr(letters, 't') != nullptr;
+  selection.views = std::strchr(letters, 'v') != nullptr;
+  selection.indexes = std::strchr(letters, 'i') != nullptr;
+  selection.sequences = std::strchr(letters, 's') != nullptr;
+  selection.system = std::strchr(letters, 'S') != nullptr;
+  if (selection.system && !selection.tables && !selection.views && !selection.indexes &&
+      !selection.sequences) {
+    selection.tables = selection.views = selection.sequences = true;
+  }
+  return selection;
+}
+
+const char* kind_list_of(const RelationSelection& selection) {
+  if (selection.indexes && selection.sequences) return "'i', 'S'";
+  return selection.indexes ? "'i'" : "'S'";
+}
+
+// The pattern as the body of a string literal, so a quote in it cannot end the literal.
+std::string literal_body(std::string_view text) {
+  PGconn* connection = terminal.connection.get();
+  if (connection == nullptr) return std::string(text);  // the query is not sent then
+  std::string escaped(2 * text.size() + 1, '\0');
+  int error = 0;
+  const std::size_t length =
+      PQescapeStringConn(connection, escaped.data(), text.data(), text.size(), &error);
+  // A cut inside a double-byte character is padded; the server then rejects the text.
+  escaped.resize(length);
+  return escaped;
+}
+
+// Shared by every SELECT of one query.
+struct SelectFilters {
+  bool verbose = false;
+  bool system = false;
+  std::string name_filter;  // empty without a pattern
+};
+
+void append_select(std::string& query, const char* columns, const char* source,
+                   const char* kind_list, bool system_filtered, const SelectFilters& filters) {
+  query += columns;
+  if (filters.verbose) query += description_column;
+  query += source;
+  if (kind_list != nullptr) {
+    query += kind_list;
+    query += ")\n";
+  }
+  if (system_filtered) query += filters.system ? system_relations_only : user_relations_only;
+  query += filters.name_filter;
+}
+
+void append_block(std::string& query, const RelationBlock& block, const char* kind_list,
+                  const SelectFilters& filters) {
+  if (!query.empty()) query += block_separator;
+  append_select(query, block.owned_columns, block.owned_source, kind_list,
+                block.system_filtered, filters);
+  query += half_separator;
+  append_select(query, block.orphan_columns, block.orphan_source, kind_list,
+                block.system_filtered, filters);
+}
+
+std::string relation_list_query(const RelationSelection& selection, const char* pattern,
+                                bool verbose) {
+  SelectFilters filters;
+  filters.verbose = verbose;
+  filters.system = selection.system;
+  if (pattern != nullptr) {
+    const std::string_view cut = std::string_view(pattern).substr(0, pattern_byte_limit);
+    filters.name_filter = name_filter_head + literal_body(cut) + name_filter_tail;
+  }
+
+  std::string query;
+  if (selection.tables) append_block(query, tables_block, nullptr, filters);
+  if (selection.views) append_block(query, views_block, nullptr, filters);
+  if (selection.indexes || selection.sequences)
+    append_block(query, indexes_and_sequences_block, kind_list_of(selection), filters);
+  if (selection.system && selection.tables) append_block(query, special_block, nullptr, filters);
+  query += order_by_name;
+  return query;
+}
+
+}  // namespace
+
+bool list_relations(const char* type_letters, const char* pattern, bool verbose) {
+  const std::string query =
+      relation_list_query(selection_from_letters(type_letters), pattern, verbose);
+  const PgResult result = exec_internal_query(query.c_str());
+  if (!result) return false;
+
+  if (PQntuples(result.get()) > 0 || terminal_flag("QUIET")) {
+    QueryFormatOptions options = terminal.print_options;
+    options.null_display.reset();
+    options.title = list_title;
+    render_result(result.get(), options, terminal.query_output);
+  } else {
+    std::fputs(pattern != nullptr ? no_matching_relations_message : no_relations_message,
+               terminal.query_output);
+  }
+  return true;
 }
