@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "terminal/core/password_request.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
@@ -16,17 +17,6 @@ namespace {
 
 constexpr int password_limit = 100;
 constexpr const char* connection_variables[] = {"DBNAME", "USER", "HOST", "PORT", "ENCODING"};
-
-// libpq now puts the server it tried in front of this text, so only the end is
-// compared.
-bool server_wants_password(PGconn* connection) {
-  static constexpr const char no_password[] = "fe_sendauth: no password supplied\n";
-  const char* message = PQerrorMessage(connection);
-  size_t length = std::strlen(message);
-  size_t tail = sizeof no_password - 1;
-  return PQstatus(connection) == CONNECTION_BAD && length >= tail &&
-         std::strcmp(message + length - tail, no_password) == 0;
-}
 
 // A parameter of a connection that may be gone by the time it is used.
 std::optional<std::string> copied(const char* text) {

@@ -13,6 +13,7 @@
 #include "terminal/commands/reconnect.h"
 #include "terminal/core/input_loop.h"
 #include "terminal/core/line_input.h"
+#include "terminal/core/password_request.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/copyright_notice.h"
@@ -20,17 +21,6 @@
 namespace {
 
 constexpr int password_limit = 100;
-
-// libpq now puts the server it tried in front of this text, so only the end is
-// compared.
-bool server_wants_password(PGconn* connection) {
-  static constexpr const char no_password[] = "fe_sendauth: no password supplied\n";
-  const char* message = PQerrorMessage(connection);
-  size_t length = std::strlen(message);
-  size_t tail = sizeof no_password - 1;
-  return PQstatus(connection) == CONNECTION_BAD && length >= tail &&
-         std::strcmp(message + length - tail, no_password) == 0;
-}
 
 const char* or_null(const std::optional<std::string>& text) {
   return text ? text->c_str() : nullptr;
