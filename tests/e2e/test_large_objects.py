@@ -7,7 +7,7 @@ import re
 import tempfile
 import unittest
 
-from kelmtest import connect_args, main, run, sjis, sql
+from kelmtest import PtySession, connect_args, main, run, sjis, sql
 
 DB = f"kelm_lo_{os.getpid()}"
 PLAIN_USER = os.environ.get("KELM_TEST_PLAIN_USER", "kelm_plain")
@@ -215,6 +215,24 @@ class LargeObjects(unittest.TestCase):
             "kelmj: \\lo_unlink: データベースに接続されていません\n"
             "現在どのデータベースにも接続していません。\n")), err)
         self.assertEqual(out, b"")
+
+    def test_without_a_connection_at_the_console(self):
+        # A database that refuses new connections makes the reset after the
+        # lost connection fail, which leaves the terminal without one.
+        gone = f"{DB}_gone"
+        self.assertEqual(sql(f"CREATE DATABASE {gone}")[2], 0)
+        self.addCleanup(sql, f"DROP DATABASE {gone} WITH (FORCE)")
+        session = PtySession(["-X", *connect_args(db=gone)], connect=False)
+        session.read_until(b"=# ")
+        self.assertEqual(sql(f"ALTER DATABASE {gone} ALLOW_CONNECTIONS false")[2], 0)
+        session.send(b"SELECT pg_terminate_backend(pg_backend_pid());\n")
+        session.read_until(b"Failed.\r\n")
+        session.send(rf"\lo_import {self.source}".encode() + b"\n")
+        message = sjis("\\lo_import: データベースに接続されていません\r\n")
+        shown = session.read_until(message)
+        session.send(b"\\q\n")
+        session.finish()
+        self.assertNotIn(b"kelmj: " + message, shown)
 
 
 if __name__ == "__main__":
