@@ -50,7 +50,9 @@ bool report_not_connected(const char* command_name) {
 }
 
 // Quiet on purpose: the failure that led here has been reported already.
-void roll_back_quietly() { PgResult(PQexec(terminal.connection.get(), "ROLLBACK")); }
+void roll_back_quietly() {
+  const PgResult ignored(PQexec(terminal.connection.get(), "ROLLBACK"));
+}
 
 bool abandon_work(bool own_transaction) {
   if (own_transaction) roll_back_quietly();
