@@ -265,6 +265,11 @@ class RelationListTest(unittest.TestCase):
         self.assertEqual(out.count(f"  AND c.relname ~ '^{pattern[:320]}'\n".encode()), 8)
         self.assertNotIn(pattern[:321].encode(), out)
 
+        # A cut through a double-byte character leaves text the server refuses.
+        out, err, code = kelmj('\\dt "' + "q" * 319 + '表"')
+        self.assertEqual((out, code), (b"", 1))
+        self.assertIn(b"invalid byte sequence for encoding", err)
+
     def test_quote_in_pattern_stays_inside_the_literal(self):
         self.assert_prints(kelmj("\\dtvsi \"x' OR true OR c.relname ~ 'y\""), NO_MATCH)
 
