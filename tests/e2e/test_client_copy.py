@@ -1,0 +1,229 @@
+"""\\copy end to end: table data to and from local files, standard output and
+standard input, the COPY statements sent, the parse errors and the files that
+cannot be opened, against the test cluster."""
+
+import itertools
+import os
+import tempfile
+import unittest
+
+from kelmtest import main, run, sjis, sql
+
+_serial = itertools.count()
+
+ECHO_HEAD = sjis("******* 問い合わせ ******\n")
+ECHO_TAIL = b"\n*************************\n\n"
+
+
+def script(*lines):
+    return "".join(line + "\n" for line in lines).encode("cp932")
+
+
+def piped(*lines, stdin_tail=b"", options=()):
+    """The lines as kelmj's piped standard input; returns (out, err, code)."""
+    return run(["-X", *options], stdin=script(*lines) + stdin_tail)
+
+
+def echoed(command):
+    """What ECHO_HIDDEN shows for one statement the terminal sends."""
+    return ECHO_HEAD + command.encode("cp932") + ECHO_TAIL
+
+
+def read(path):
+    with open(path, "rb") as stream:
+        return stream.read()
+
+
+def write(path, data):
+    with open(path, "wb") as stream:
+        stream.write(data)
+
+
+class CopyCase(unittest.TestCase):
+    """A private folder and tables of its own (names short: \\copy cuts them at 32 bytes)."""
+
+    def setUp(self):
+        self._folder = tempfile.TemporaryDirectory(prefix="kelm_copy_")
+        self.folder = self._folder.name
+        self.addCleanup(self._folder.cleanup)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def table(self, columns="a int, b text", rows=(), name=None):
+        """Creates a table with the rows (SQL value lists); returns its name."""
+        name = name or f"kc{os.getpid()}_{next(_serial)}"
+        quoted = '"' + name.replace('"', '""') + '"'
+        statements = [f"CREATE TABLE {quoted} ({columns})"]
+        statements += [f"INSERT INTO {quoted} VALUES ({row})" for row in rows]
+        # Through standard input: the rows may hold Shift_JIS text.
+        out, err, code = run(["-X"], stdin=script(*(s + ";" for s in statements)))
+        self.assertEqual((err, code), (b"", 0), out)
+        self.addCleanup(sql, f"DROP TABLE {quoted}")
+        return name
+
+
+class FilesAndStreams(CopyCase):
+    def test_to_a_file_and_back_from_it(self):
+        source = self.table(rows=("1, 'one'", "2, NULL", "3, '表'"))
+        target = self.table()
+        out_file = self.path("out.txt")
+        out, err, code = piped(fr"\copy {source} to {out_file}",
+                               fr"\copy {target} from '{out_file}'",
+                               fr"\copy {target} to stdout")
+        rows = b"1\tone\n2\t\\N\n3\t" + sjis("表") + b"\n"
+        self.assertEqual(read(out_file), rows)
+        self.assertEqual((out, err, code), (rows, b"", 0))
+
+    def test_a_named_file_is_truncated(self):
+        source = self.table(rows=("1, 'one'",))
+        out_file = self.path("out.txt")
+        write(out_file, b"old content that is longer\n")
+        self.assertEqual(run(["-X", "-c", fr"\copy {source} to {out_file}"]), (b"", b"", 0))
+        self.assertEqual(read(out_file), b"1\tone\n")
+
+    def test_the_name_keeps_its_capitals(self):
+        lower = self.table(rows=("1, 'lower'",), name=f"kcmixed{os.getpid()}")
+        mixed = self.table(rows=("2, 'Mixed'",), name=f"KcMixed{os.getpid()}")
+        out, err, code = piped(fr"\copy {mixed} to stdout", fr"\copy {lower} to stdout",
+                               fr'\copy "{mixed}" TO STDOUT')
+        self.assertEqual((out, err, code), (b"2\tMixed\n1\tlower\n2\tMixed\n", b"", 0))
+
+    def test_standard_input_amid_piped_commands(self):
+        target = self.table()
+        out, err, code = piped(fr"\copy {target} from stdin",
+                               "5\tfive", "6\t\\N", "\\.",
+                               r"\echo after the data",
+                               fr"\copy {target} to stdout",
+                               r"\echo standard output still open")
+        self.assertEqual(out, b"after the data\n5\tfive\n6\t\\N\nstandard output still open\n")
+        self.assertEqual((err, code), (b"", 0))
+
+    def test_standard_input_while_a_script_runs_ends_at_end_of_input(self):
+        target = self.table()
+        script_file = self.path("load.sql")
+        write(script_file, script(fr"\copy {target} from stdin", r"\echo loaded",
+                                  fr"\copy {target} to stdout"))
+        out, err, code = run(["-X", "-f", script_file], stdin=b"7\tseven\n8\teight")
+        self.assertEqual((out, err, code), (b"loaded\n7\tseven\n8\teight\n", b"", 0))
+
+    def test_lines_longer_than_a_chunk(self):
+        target = self.table()
+        # 8191 characters fill a chunk exactly; 20000 take three.
+        data = (b"1\t" + b"x" * 8189 + b"\n" + b"2\t" + b"y" * 8190 + b"\n"
+                + b"3\t" + b"z" * 20000 + b"\n" + b"4\tshort\n")
+        write(self.path("in.txt"), data)
+        out, err, code = piped(fr"\copy {target} from {self.path('in.txt')}",
+                               fr"\copy {target} to {self.path('out.txt')}",
+                               f"SELECT a, length(b) FROM {target} ORDER BY a;",
+                               options=("-A", "-t"))
+        self.assertEqual(out, b"1|8189\n2|8190\n3|20000\n4|5\n")
+        self.assertEqual(read(self.path("out.txt")), data)
+        self.assertEqual((err, code), (b"", 0))
+
+
+class Clauses(CopyCase):
+    def test_delimiters_and_null_string_both_ways(self):
+        source = self.table(rows=("1, 'one'", "2, NULL"))
+        target = self.table()
+        write(self.path("in.txt"), b"7,x\n8,eight\n")
+        out, err, code = piped(
+            r"\set ECHO_HIDDEN",
+            fr"\copy {source} to {self.path('out.txt')} using delimiters '|' with null as 'NULL'",
+            fr"\copy {target} from {self.path('in.txt')} USING DELIMITERS , WITH NULL AS x",
+            r"\unset ECHO_HIDDEN",
+            fr"\copy {target} to stdout with null as")
+        self.assertEqual(read(self.path("out.txt")), b"1|one\n2|NULL\n")
+        self.assertEqual(out, echoed(f"COPY \"{source}\" TO STDOUT USING DELIMITERS '|'"
+                                     " WITH NULL AS 'NULL'")
+                         + echoed(f"COPY \"{target}\" FROM STDIN USING DELIMITERS ','"
+                                  " WITH NULL AS 'x'")
+                         + b"7\t\\N\n8\teight\n")
+        self.assertEqual((err, code), (b"", 0))
+
+    def test_quotes_stay_inside_their_literals(self):
+        source = self.table(rows=("1, 'one'", "2, NULL"))
+        out, err, code = piped(
+            r"\set ECHO_HIDDEN",
+            fr"\copy {source} to stdout using delimiters '\''",
+            fr"\copy {source} to stdout using delimiters '|' with null as 'it\'s'")
+        self.assertEqual(out, echoed(f"COPY \"{source}\" TO STDOUT USING DELIMITERS ''''")
+                         + b"1'one\n2'\\N\n"
+                         + echoed(f"COPY \"{source}\" TO STDOUT USING DELIMITERS '|'"
+                                  " WITH NULL AS 'it''s'")
+                         + b"1|one\n2|it's\n")
+        self.assertEqual((err, code), (b"", 0))
+
+    def test_a_double_quote_stays_inside_the_table_name(self):
+        quoted = self.table(rows=("3, 'quoted'",), name=f'kc"{os.getpid()}')
+        victim = self.table(rows=("4, 'kept'",))
+        name = quoted.replace('"', '\\"')
+        out, err, code = piped(fr'\copy "{name}" to stdout',
+                               fr'\copy "{victim}\" TO STDOUT; DROP TABLE {victim}; --" to stdout',
+                               fr"\copy {victim} to stdout")
+        self.assertEqual(out, b"3\tquoted\n4\tkept\n")
+        # The whole attempt is one name, cut to 32 bytes.
+        attempt = f'{victim}" TO STDOUT; DROP TABLE {victim}; --'[:32]
+        error = f'ERROR:  relation "{attempt}" does not exist\n'.encode()
+        self.assertEqual((err, code), (error + b"\\copy: " + error, 0))
+
+    def test_with_oids_is_sent_and_refused_by_the_server(self):
+        source = self.table()
+        out, err, code = run(["-X", "-c", fr"\copy {source} with oids to stdout"])
+        error = (b'ERROR:  syntax error at or near "WITH"\n'
+                 + f'LINE 1: COPY "{source}" WITH OIDS TO STDOUT\n'.encode()
+                 + b" " * (len(f'LINE 1: COPY "{source}" ')) + b"^\n")
+        self.assertEqual((out, err, code), (b"", error + b"\\copy: " + error, 1))
+
+    def test_a_table_that_does_not_exist(self):
+        name = f"kc_none_{os.getpid()}"
+        out, err, code = run(["-X", "-c", fr"\copy {name} from stdin"])
+        error = f'ERROR:  relation "{name}" does not exist\n'.encode()
+        self.assertEqual((out, err, code), (b"", error + b"\\copy: " + error, 1))
+
+
+class Refusals(CopyCase):
+    def test_parse_errors_send_nothing(self):
+        out_file = self.path("never.txt")
+        out, err, code = piped(r"\set ECHO_HIDDEN",
+                               r"\copy",
+                               r"\copy mytab from",
+                               fr"\copy mytab into {out_file}",
+                               fr"\copy mytab with null as x to {out_file}",
+                               fr"\copy mytab to {out_file} using ','")
+        self.assertEqual(out, b"")
+        self.assertEqual(err, sjis("\\copy: 引数が足りません。\n")
+                         + b"\\copy: parse error at end of line\n"
+                         + b"\\copy: parse error at 'into'\n"
+                         + b"\\copy: parse error at 'null'\n"
+                         + b"\\copy: parse error at '',''\n")
+        self.assertEqual(code, 0)
+        self.assertFalse(os.path.exists(out_file))
+        self.assertEqual(run(["-X", "-c", r"\copy mytab into x"]),
+                         (b"", b"\\copy: parse error at 'into'\n", 1))
+
+    def test_files_that_cannot_be_opened_send_nothing(self):
+        source = self.table()
+        missing = self.path("no/such/file")
+        out, err, code = piped(r"\set ECHO_HIDDEN",
+                               fr"\copy {source} from {missing}",
+                               fr"\copy {source} to {missing}",
+                               fr"\copy {source} from {self.folder}")
+        self.assertEqual(out, b"")
+        self.assertEqual(err, (f"{missing}: No such file or directory\n"
+                               f"{missing}: No such file or directory\n"
+                               f"{self.folder}: Is a directory\n").encode())
+        self.assertEqual(code, 0)
+        self.assertEqual(run(["-X", "-c", fr"\copy {source} from {missing}"])[2], 1)
+
+    def test_script_position_in_front_of_errors(self):
+        script_file = self.path("bad.sql")
+        write(script_file, script(r"\echo first", r"\copy mytab from"))
+        out, err, code = run(["-X", "-f", script_file])
+        self.assertEqual(out, b"first\n")
+        self.assertEqual(err, f"kelmj:{script_file}:2: \\copy: parse error at end of line\n"
+                         .encode())
+
+
+if __name__ == "__main__":
+    main()
