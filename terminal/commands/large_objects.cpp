@@ -93,11 +93,10 @@ bool store_comment(Oid object_id, const char* comment) {
     report_error("%s", PQerrorMessage(connection));
     return false;
   }
-  // PostgreSQL 15 files a comment under its object's catalog as well (classoid,
-  // objsubid come between the OID and the text).
-  const std::string statement = "INSERT INTO pg_description VALUES (" +
-                                std::to_string(object_id) + ", 'pg_largeobject'::regclass, 0, '" +
-                                literal + "')";
+  // The comment catalog is open to superusers only now; COMMENT ON files the
+  // comment for the object's owner as well.
+  const std::string statement =
+      "COMMENT ON LARGE OBJECT " + std::to_string(object_id) + " IS '" + literal + "'";
   return exec_internal_query(statement.c_str()) != nullptr;
 }
 
@@ -140,15 +139,10 @@ bool lo_export_command(const char* object_id, const char* file_name) {
 bool lo_unlink_command(const char* object_id) {
   const Oid id = parse_object_id(object_id);
   const bool done = run_large_object_work("lo_unlink", [&] {
+    // The server drops the object's comment with the object; the comment
+    // catalog itself is open to superusers only.
     if (lo_unlink(terminal.connection.get(), id) < 0) return report_large_object_failure();
-    // Only the large object's comment: PostgreSQL 15 may use the same OID for
-    // objects of other catalogs.
-    char statement[256];
-    snprintf(statement, sizeof statement,
-             "DELETE FROM pg_description WHERE objoid = %u"
-             " AND classoid = 'pg_largeobject'::regclass",
-             id);
-    return exec_internal_query(statement) != nullptr;
+    return true;
   });
   if (!done) return false;
 

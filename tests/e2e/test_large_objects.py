@@ -139,11 +139,18 @@ class LargeObjects(unittest.TestCase):
         self.assertFalse(os.path.exists(self.path("out.bin")))
         self.assertEqual(command(r"\lo_list"), (one_object_list(oid), b"", 0))
 
-    def test_a_failing_comment_takes_the_import_back(self):
-        # Only superusers may write the comment catalog.
-        out, err, code = piped(rf"\lo_import {self.source} 'note'", r"\lo_list", user=PLAIN_USER)
-        self.assertEqual(err, b"ERROR:  permission denied for table pg_description\n")
-        self.assertEqual(out, EMPTY_LIST)
+    def test_an_ordinary_user_comments_and_unlinks_its_own_objects(self):
+        out, err, code = piped(rf"\lo_import {self.source} 'note'", r"\echo :LASTOID",
+                               r"\set id :LASTOID", r"\lo_list", r"\lo_unlink :id", r"\lo_list",
+                               user=PLAIN_USER)
+        self.assertEqual((err, code), (b"", 0))
+        oid = int(out.split(b"\n")[1])
+        self.assertEqual(out, b"lo_import %d\n%d\n" % (oid, oid) + sjis(
+            " ラージオブジェクト\n"
+            "  ID   | Description \n"
+            "-------+-------------\n"
+            f" {oid} | note\n"
+            "(1 row)\n\n") + b"lo_unlink %d\n" % oid + EMPTY_LIST)
 
     def test_transaction_statements_for_each_mode(self):
         cases = [
@@ -159,18 +166,15 @@ class LargeObjects(unittest.TestCase):
                                        r"\echo :LASTOID")
                 self.assertEqual((err, code), (b"", 0))
                 oid = int(out.split(b"\n")[-2])
-                insert = (f"INSERT INTO pg_description VALUES ({oid}, "
-                          "'pg_largeobject'::regclass, 0, 'c')")
+                insert = f"COMMENT ON LARGE OBJECT {oid} IS 'c'"
                 sent = queries[:2] + [insert] + queries[2:]
                 self.assertEqual(out, b"".join(hidden(q) for q in sent) +
                                  b"lo_import %d\n%d\n" % (oid, oid))
 
         out, err, code = piped(r"\set ECHO_HIDDEN", rf"\lo_unlink {oid}")
         self.assertEqual((err, code), (b"", 0))
-        self.assertEqual(out, hidden("ROLLBACK") + hidden("BEGIN") + hidden(
-            f"DELETE FROM pg_description WHERE objoid = {oid} "
-            "AND classoid = 'pg_largeobject'::regclass") + hidden("COMMIT") +
-            b"lo_unlink %d\n" % oid)
+        self.assertEqual(out, hidden("ROLLBACK") + hidden("BEGIN") + hidden("COMMIT") +
+                         b"lo_unlink %d\n" % oid)
 
     def test_an_open_block_is_ended_first(self):
         mark = "SELECT count(*) FROM pg_class WHERE relname = 'lo_mark';"
