@@ -8,7 +8,7 @@ packages=(
   libreadline-dev
   googletest libgtest-dev
   python3
-  libwxgtk3.2-dev xvfb xauth xdotool
+  libwxgtk3.2-dev xvfb xauth xdotool fonts-dejavu-core
 )
 
 missing=()
