@@ -154,6 +154,12 @@ class Clauses(CopyCase):
                          + b"1|one\n2|it's\n")
         self.assertEqual((err, code), (b"", 0))
 
+    def test_a_literal_with_half_a_character_is_not_sent(self):
+        source = self.table()
+        line = fr"\copy {source} to stdout using delimiters '".encode() + b"\x81'\n"
+        out, err, code = run(["-X"], stdin=script(r"\set ECHO_HIDDEN") + line)
+        self.assertEqual((out, err, code), (b"", b"\\copy: incomplete multibyte character\n", 0))
+
     def test_a_double_quote_stays_inside_the_table_name(self):
         quoted = self.table(rows=("3, 'quoted'",), name=f'kc"{os.getpid()}')
         victim = self.table(rows=("4, 'kept'",))
