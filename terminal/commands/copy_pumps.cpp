@@ -54,10 +54,14 @@ bool finish_copy_out(PGconn* connection) {
 
 bool copy_out_to_stream(PGconn* connection, FILE* output) {
   char buffer[copy_buffer_size];
+  bool line_start = true;
   for (;;) {
     int status = PQgetline(connection, buffer, sizeof buffer);
-    if (std::strcmp(buffer, "\\.") == 0) break;
+    // Only a whole line "\." ends the data: the tail chunk of a long line may
+    // read the same.
+    if (line_start && status == 0 && std::strcmp(buffer, "\\.") == 0) break;
     fputs(buffer, output);
+    line_start = status != 1;
     if (status == 1) continue;
     fputc('\n', output);
     if (status != 0) break;

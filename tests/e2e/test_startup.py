@@ -129,6 +129,10 @@ class Statements(unittest.TestCase):
 
     def test_copy_out_and_in(self):
         self.assertEqual(sql("COPY (SELECT 1, 'x') TO STDOUT"), (b"1\tx\n", b"", 0))
+        # A long line whose last chunk reads "\." is data, not the end.
+        long_line = ("COPY (SELECT v FROM (VALUES (1, repeat('x', 8190) || E'\\\\.'), "
+                     "(2, 'second')) t(n, v) ORDER BY n) TO STDOUT")
+        self.assertEqual(sql(long_line), (b"x" * 8190 + b"\\\\.\nsecond\n", b"", 0))
         # The server's error in the middle of the data is shown, not only counted.
         self.assertEqual(sql("COPY (SELECT 1 / (2 - x) FROM generate_series(1, 3) x) TO STDOUT"),
                          (b"1\n", b"ERROR:  division by zero\n", 1))

@@ -137,9 +137,9 @@ TEST_F(DispatcherTest, CommandLinesGiveStatusResumePositionAndOutput) {
       {"pset 'format", nullptr, CommandFailed, "", "",
        "行末でパースエラーを検出しました。\n\\pset: 必要な引数がありません。\n"},
       // Raw commands take the whole text; nothing is left over.
-      {"copy a b c \\p", nullptr, CommandFailed, "", "", "\\copy: このコマンドはまだ使えません。\n"},
-      {"COPY a", nullptr, CommandFailed, "", "", "\\copy: このコマンドはまだ使えません。\n"},
-      {"Copy a", nullptr, CommandFailed, "", "", "\\copy: このコマンドはまだ使えません。\n"},
+      {"copy a b c \\p", nullptr, CommandFailed, "", "", "\\copy: parse error at 'b'\n"},
+      {"COPY a", nullptr, CommandFailed, "", "", "\\copy: parse error at end of line\n"},
+      {"Copy a", nullptr, CommandFailed, "", "", "\\copy: parse error at end of line\n"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
