@@ -82,11 +82,13 @@ inline std::string field(const std::string& line, std::size_t n) {
 // A server (needing no PATH) that logs "start PID NANOSECONDS PIDFILE-STATE ARGS..." and waits; on
 // SIGINT it logs "interrupt PID" and ends.
 inline std::string waiting_server_body(const std::string& log, const std::string& pid_file) {
-  return "trap 'kill $child 2>/dev/null; echo \"interrupt $$\" >>" + log + "; exit 0' INT\n"
+  // Short sleeps in the foreground rather than a background sleep and "wait":
+  // an interrupt that lands while the shell is starting its child is then still
+  // acted on at the next command, and no sleeper is left behind.
+  return "trap 'echo \"interrupt $$\" >>" + log + "; exit 0' INT\n"
          "state=absent; [ -e " + pid_file + " ] && state=present\n"
          "echo \"start $$ $(/bin/date +%s%N) $state $*\" >>" + log + "\n"
-         "/bin/sleep 1000 & child=$!\n"
-         "wait $child\n";
+         "while :; do /bin/sleep 0.05; done\n";
 }
 
 // A server that logs its start the same way and ends at once, as one with a bad
