@@ -175,8 +175,11 @@ bool close_open_transaction() {
   if (ended) {
     if (captured_notice[0] != '\0') {
       // A notice means there was no block to end; only the expected one is dropped.
-      if (std::strcmp(captured_notice, no_transaction_notice) != 0)
-        report_error("%s", captured_notice);
+      // Passed on as the server sent it, without the script position in front.
+      if (std::strcmp(captured_notice, no_transaction_notice) != 0) {
+        flush_shown_output();
+        fputs(captured_notice, stderr);
+      }
     } else if (!terminal_flag("QUIET")) {
       puts(commit ? "警告: 実行中のトランザクションはコミットされました."
                   : "警告: 実行中のトランザクションはロールバックされました.");

@@ -196,6 +196,29 @@ class LargeObjects(unittest.TestCase):
                 self.assertEqual(out, sjis(shown + warning) +
                                  b"lo_import %d\n%d\n     %d\n\n" % (oid, oid, marks))
 
+    def test_another_notice_from_ending_the_block_is_passed_on(self):
+        # A deferred trigger speaks at the COMMIT that ends the user's block. Its
+        # notice is cut to 79 bytes and reaches the error stream without the
+        # script position; a notice means no warning about the block.
+        words = "0123456789" * 10
+        script_path = self.path("notice.sql")
+        with open(script_path, "wb") as stream:
+            stream.write(script(
+                r"\set LO_TRANSACTION commit",
+                "BEGIN;",
+                "CREATE TEMP TABLE lo_checked (x int);",
+                "CREATE FUNCTION pg_temp.lo_note() RETURNS trigger LANGUAGE plpgsql AS "
+                f"'BEGIN RAISE NOTICE ''{words}''; RETURN NULL; END';",
+                "CREATE CONSTRAINT TRIGGER lo_note AFTER INSERT ON lo_checked DEFERRABLE "
+                "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION pg_temp.lo_note();",
+                "INSERT INTO lo_checked VALUES (1);",
+                rf"\lo_import {self.source}",
+            ))
+        out, err, code = run(["-X", *connect_args(db=DB), "-f", script_path], connect=False)
+        self.assertEqual((err, code), (("NOTICE:  " + words)[:79].encode(), 0))
+        self.assertRegex(out, b"\\ABEGIN\nCREATE TABLE\nCREATE FUNCTION\nCREATE TRIGGER\n"
+                         b"INSERT 0 1\nlo_import \\d+\n\\Z")
+
     def test_nothing_leaves_the_block_to_the_user(self):
         out, err, code = piped(r"\set LO_TRANSACTION nothing", r"\set ECHO_HIDDEN",
                                "BEGIN;", rf"\lo_import {self.source}", r"\unset ECHO_HIDDEN",
