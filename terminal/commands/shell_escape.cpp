@@ -103,7 +103,9 @@ bool remove_edit_file(const char* file_name) {
 }
 
 // A fresh file only we can read or write, under a name nobody could have
-// taken first: mkstemp creates it exclusively with mode 0600.
+// taken first: mkstemp creates it exclusively with mode 0600. When it fails no
+// file of ours exists, so nothing is removed (a fixed name would be someone
+// else's file).
 FILE* create_edit_file(char (&file_name)[kEditFileNameSize]) {
   const char* folder = std::getenv("TMPDIR");
   std::snprintf(file_name, sizeof file_name, "%s/kelm.edit.XXXXXX", folder != nullptr ? folder : "/tmp");

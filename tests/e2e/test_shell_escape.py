@@ -113,6 +113,25 @@ class Editing(unittest.TestCase):
         self.assertEqual(out, b"select 1 as a\n" + ONE_ROW)
         self.assertFalse(os.path.exists(self.path("seen_name")))
 
+    def test_edited_text_is_scanned_as_typed_lines(self):
+        # Each complete statement is sent at once, :name is substituted, a ";"
+        # inside quotes ends nothing, and the unfinished tail waits for more.
+        self.write("new_text", b"select 1 as a;\nselect :v as b; select 'x;y' as c;\nselect 3\n")
+        out, err, code = run(["-X", "-v", "v=5"], env=self.env,
+                             stdin=script("select 0 as z", r"\e", r"\echo tail", "as d;"))
+        self.assertEqual(self.read("seen_text"), b"select 0 as z\n")
+        self.assertEqual(out, ONE_ROW + b" b \n---\n 5\n(1 row)\n\n"
+                         b"  c  \n-----\n x;y\n(1 row)\n\n"
+                         b"tail\n d \n---\n 3\n(1 row)\n\n")
+        self.assertEqual((err, code), (b"", 0))
+
+    def test_after_a_statement_the_last_one_is_edited(self):
+        self.write("new_text", b"select 2 as b\n")
+        out, err, code = self.piped("select 1 as a;", r"\e", r"\p", r"\echo end")
+        self.assertEqual(self.read("seen_text"), b"select 1 as a;\n")
+        self.assertEqual(out, ONE_ROW + b"select 2 as b\n\nend\n b \n---\n 2\n(1 row)\n\n")
+        self.assertEqual((err, code), (b"", 0))
+
     def test_interactive_editor_gets_the_terminal(self):
         self.write("new_text", b"select 7 as seven;\n")
         env = dict(self.env, TERM="dumb", PAGER="cat")
