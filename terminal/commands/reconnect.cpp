@@ -33,11 +33,10 @@ void wipe(std::optional<std::string>& secret) {
   secret.reset();
 }
 
-// The answer to the password question; nothing when the answer is empty.
+// The answer to the password question, an empty one included: only a failed
+// question falls back to the previous connection's password.
 std::optional<std::string> ask_password() {
-  std::optional<std::string> answer = prompt_for_input("Password: ", password_limit, false);
-  if (answer && answer->empty()) answer.reset();
-  return answer;
+  return prompt_for_input("Password: ", password_limit, false);
 }
 
 // What the previous connection leaves for the next one to reuse.

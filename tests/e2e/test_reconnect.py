@@ -53,6 +53,7 @@ class Script(unittest.TestCase):
             f"\\c {OTHER_DB}",
             "\\echo :DBNAME :USER :HOST :PORT :ENCODING",
             "\\c -",
+            "\\c - -",
             f"\\c - {PLAIN_USER}",
             "\\echo :DBNAME :USER",
             f"\\connect {DB} {USER}",
@@ -68,6 +69,7 @@ class Script(unittest.TestCase):
         self.assertEqual(out, sjis(
             f"データベース {OTHER_DB} に接続しました。\n"
             f"{OTHER_DB} {USER} {HOST} {PORT} SJIS\n"
+            f"データベース {OTHER_DB} に接続しました。\n"
             f"データベース {OTHER_DB} に接続しました。\n"
             f"新規ユーザ {PLAIN_USER} として接続しました。\n"
             f"{OTHER_DB} {PLAIN_USER}\n"
@@ -91,6 +93,18 @@ class Script(unittest.TestCase):
                 self.assertTrue(out.endswith(expected), out)
                 if not options:
                     self.assertEqual(out, expected)
+
+    def test_an_empty_answer_is_not_the_previous_password(self):
+        # With -W every switch asks; an empty answer sends no password, so the
+        # server's request brings the question back.
+        stdin = script(f"\\c - {PW_USER}", PASSWORD, f"\\c {OTHER_DB}", "", PASSWORD,
+                       "SELECT current_user;")
+        out, err, code = run(["-X", "-W"], stdin=stdin)
+        self.assertEqual((err, code), (b"Password: " * 3, 0))
+        self.assertTrue(out.endswith(sjis(
+            f"新規ユーザ {PW_USER} として接続しました。\n"
+            f"データベース {OTHER_DB} に接続しました。\n"
+            + current_user_table(PW_USER))), out)
 
     def test_password_failures_leave_no_connection(self):
         cases = [
@@ -118,8 +132,27 @@ class Script(unittest.TestCase):
                          (b"", sjis(f"kelmj:{path}:1: \\connect: " + MISSING_DB_FAILURE), 2))
 
     def test_failure_as_the_one_command(self):
-        out, err, code = run(["-X", "-c", f"\\c {MISSING_DB}"])
-        self.assertEqual((out, err, code), (b"", sjis("\\connect: " + MISSING_DB_FAILURE), 1))
+        # Only an unquoted "-" names the current database.
+        for argument, database in ((MISSING_DB, MISSING_DB), ("'-'", "-")):
+            with self.subTest(argument):
+                out, err, code = run(["-X", "-c", f"\\c {argument}"])
+                failure = server_failure(f'FATAL:  database "{database}" does not exist')
+                self.assertEqual((out, err, code), (b"", sjis("\\connect: " + failure), 1))
+
+    def test_superuser_question_cuts_and_quotes_the_name(self):
+        name = f"kelm'rc_{os.getpid()}_".ljust(40, "x")
+        quoted = name.replace("'", "\\'")
+        out, err, code = sql(f'CREATE ROLE "{name}" LOGIN SUPERUSER')
+        self.assertEqual(code, 0, err)
+        self.addCleanup(sql, f'DROP ROLE "{name}"')
+        out, err, code = run(["-X"], stdin=script("\\set ECHO_HIDDEN", f"\\c - '{quoted}'"))
+        self.assertEqual((err, code), (b"", 0))
+        cut = name[:32].replace("'", "''")
+        self.assertEqual(out, sjis(
+            f"新規ユーザ {name} として接続しました。\n"
+            "******* 問い合わせ ******\n"
+            f"SELECT usesuper FROM pg_user WHERE usename = '{cut}'\n"
+            "*************************\n\n"))
 
 
 def console_bytes(text):
