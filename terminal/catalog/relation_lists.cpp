@@ -1,7 +1,7 @@
 #include "terminal/catalog/relation_lists.h"
 
 #include <cstdio>
-#include <cstring>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -95,14 +95,39 @@ struct RelationSelection {
   bool system = false;
 };
 
-// Each letter counts by its presence alone; a lone S stands for "tvsS".
+// Bytes of the character at text, never past its end.
+std::size_t character_length(const char* text) {
+  const int length = PQmblen(text, terminal.client_encoding);
+  std::size_t step = 1;
+  while (step < static_cast<std::size_t>(length) && text[step] != '\0') ++step;
+  return step;
+}
+
+// Each letter counts by its presence alone; a lone S stands for "tvsS". Stepped
+// by whole characters: a Shift_JIS trail byte may equal one of the letters.
 RelationSelection selection_from_letters(const char* letters) {
   RelationSelection selection;
-  selection.tables = std::strchr(letters, 't') != nullptr;
-  selection.views = std::strchr(letters, 'v') != nullptr;
-  selection.indexes = std::strchr(letters, 'i') != nullptr;
-  selection.sequences = std::strchr(letters, 's') != nullptr;
-  selection.system = std::strchr(letters, 'S') != nullptr;
+  for (const char* c = letters; *c != '\0'; c += character_length(c)) {
+    switch (*c) {
+      case 't':
+        selection.tables = true;
+        break;
+      case 'v':
+        selection.views = true;
+        break;
+      case 'i':
+        selection.indexes = true;
+        break;
+      case 's':
+        selection.sequences = true;
+        break;
+      case 'S':
+        selection.system = true;
+        break;
+      default:
+        break;
+    }
+  }
   if (selection.system && !selection.tables && !selection.views && !selection.indexes &&
       !selection.sequences) {
     selection.tables = selection.views = selection.sequences = true;

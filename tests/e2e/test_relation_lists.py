@@ -77,6 +77,24 @@ QUOTED_AND_TAB = table(
     "(2 rows)",
     "")
 
+TABLES = table(
+    "         リレーション一覧",
+    "     Name     | Type  |   Owner    ",
+    "--------------+-------+------------",
+    " kelm_o'k     | table | kelm_plain",
+    " kelm_rel_tab | table | kelm_plain",
+    " 表計算       | table | kelm_plain",
+    "(3 rows)",
+    "")
+
+VIEWS = table(
+    "        リレーション一覧",
+    "     Name      | Type |  Owner  ",
+    "---------------+------+---------",
+    " kelm_rel_view | view | kelm_pw",
+    "(1 row)",
+    "")
+
 # Command, then what it prints (rows ordered by name, as the server sorts bytes).
 LISTS = [
     ("\\d", ALL_BUT_INDEXES),
@@ -85,22 +103,8 @@ LISTS = [
     ("\\dsi", INDEXES_AND_SEQUENCES),
     ("\\dis", INDEXES_AND_SEQUENCES),
     ("\\diss", INDEXES_AND_SEQUENCES),
-    ("\\dt", table(
-        "         リレーション一覧",
-        "     Name     | Type  |   Owner    ",
-        "--------------+-------+------------",
-        " kelm_o'k     | table | kelm_plain",
-        " kelm_rel_tab | table | kelm_plain",
-        " 表計算       | table | kelm_plain",
-        "(3 rows)",
-        "")),
-    ("\\dv", table(
-        "        リレーション一覧",
-        "     Name      | Type |  Owner  ",
-        "---------------+------+---------",
-        " kelm_rel_view | view | kelm_pw",
-        "(1 row)",
-        "")),
+    ("\\dt", TABLES),
+    ("\\dv", VIEWS),
     ("\\di", table(
         "           リレーション一覧",
         "       Name       | Type  |   Owner    ",
@@ -115,16 +119,11 @@ LISTS = [
         " kelm_rel_seq | sequence | kelm_plain",
         "(1 row)",
         "")),
-    # Letters other than the five count for nothing.
-    ("\\dtxy", table(
-        "         リレーション一覧",
-        "     Name     | Type  |   Owner    ",
-        "--------------+-------+------------",
-        " kelm_o'k     | table | kelm_plain",
-        " kelm_rel_tab | table | kelm_plain",
-        " 表計算       | table | kelm_plain",
-        "(3 rows)",
-        "")),
+    # Letters other than the five count for nothing, and so do the bytes of a
+    # double-byte character: ピ ends in the byte of s, フ in that of t.
+    ("\\dtxy", TABLES),
+    ("\\dtピ", TABLES),
+    ("\\dvフ", VIEWS),
     ("\\dti kelm_rel_t", table(
         "           リレーション一覧",
         "       Name       | Type  |   Owner    ",
@@ -272,6 +271,33 @@ class RelationListTest(unittest.TestCase):
 
     def test_quote_in_pattern_stays_inside_the_literal(self):
         self.assert_prints(kelmj("\\dtvsi \"x' OR true OR c.relname ~ 'y\""), NO_MATCH)
+
+    def test_owner_who_is_no_user_leaves_the_owner_empty(self):
+        # A role that cannot log in has no row in pg_user, as a dropped owner
+        # had none: each relation comes once, from the second half of its block.
+        db, role = f"{DB}_orphans", f"kelm_rel_group_{os.getpid()}"
+        for statement, undo in [(f"CREATE ROLE {role} NOLOGIN", f"DROP ROLE {role}"),
+                                (f"CREATE DATABASE {db}", f"DROP DATABASE {db}")]:
+            out, err, code = sql(statement)
+            self.assertEqual((err, code), (b"", 0))
+            self.addCleanup(sql, undo)
+        objects = (
+            "CREATE TABLE kelm_gone_tab (a int); CREATE INDEX kelm_gone_idx ON kelm_gone_tab (a);"
+            " CREATE SEQUENCE kelm_gone_seq; CREATE VIEW kelm_gone_view AS SELECT 1 AS one;"
+            f" ALTER TABLE kelm_gone_tab OWNER TO {role}; ALTER SEQUENCE kelm_gone_seq OWNER TO {role};"
+            f" ALTER VIEW kelm_gone_view OWNER TO {role};")
+        args = connect_args(db=db) + ["-X", "-c"]
+        self.assertEqual(run(args + [objects], connect=False)[1:], (b"", 0))
+        self.assert_prints(run(args + ["\\dtvsi"], connect=False), table(
+            "         リレーション一覧",
+            "      Name      |   Type   | Owner ",
+            "----------------+----------+-------",
+            " kelm_gone_idx  | index    | ",
+            " kelm_gone_seq  | sequence | ",
+            " kelm_gone_tab  | table    | ",
+            " kelm_gone_view | view     | ",
+            "(4 rows)",
+            ""))
 
     def test_server_error_prints_nothing(self):
         out, err, code = kelmj('\\dt "("')
