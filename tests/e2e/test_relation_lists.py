@@ -334,6 +334,34 @@ class RelationListTest(unittest.TestCase):
                                  " kelm_rel_seq | sequence | kelm_plain | ",
                                  "(1 row)", ""))
 
+    def test_second_letter_picks_the_list(self):
+        # Command, a text of the query it must build, a text it must not hold.
+        routes = [
+            ("\\dT kelm_pat", "FROM pg_type t", '"Internal name"'),
+            ("\\dT+ kelm_pat", '"Internal name"', None),
+            ("\\da kelm_pat", "'(all types)'", None),
+            ("\\dd kelm_pat", "pg_description d", None),
+            ("\\df kelm_pat", "FROM pg_proc p", '"Source"'),
+            ("\\df+ kelm_pat", '"Source"', None),
+            ("\\do kelm_pat", 'AS "Op"', None),
+            ("\\dp kelm_pat", '"Access permissions"', None),
+            ("\\dl kelm_pat", "pg_largeobject", "kelm_pat"),
+            ("\\d kelm_pat", "relname='kelm_pat'", None),
+            ("\\d+ kelm_pat", "relname='kelm_pat'", None),
+            # No list for the second letter: the rest of the name is the relation.
+            ("\\dkelm_pat", "relname='kelm_pat'", None),
+            ("\\dFoo", "relname='foo'", None),
+        ]
+        for command, present, absent in routes:
+            with self.subTest(command=command):
+                out, err, code = kelmj(command, "-v", "ECHO_HIDDEN=noexec")
+                self.assertEqual((err, code), (b"", 1))
+                self.assertIn(present.encode(), out)
+                if "kelm_pat" in command and absent != "kelm_pat":
+                    self.assertIn(b"kelm_pat", out)
+                if absent is not None:
+                    self.assertNotIn(absent.encode(), out)
+
     def test_echo_hidden_special_block(self):
         # Tables with S add the special relations, whose second half has no
         # system filter and keeps the name filter on its last line.
