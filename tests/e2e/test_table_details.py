@@ -3,6 +3,7 @@ of each kind of relation, compared byte for byte, in a database of its own."""
 
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -35,8 +36,14 @@ CREATE TABLE empty_one ();
 CREATE TABLE "it's" (a integer);
 CREATE TABLE 表示 (a integer NOT NULL DEFAULT 1);
 CREATE TABLE long_default (a text DEFAULT '%s');
+CREATE TABLE wide_default (a text NOT NULL DEFAULT '%s');
 CREATE TABLE abcdefghijabcdefghijabcdefghij12 (a integer);
-""" % ("a" * 140)
+CREATE TABLE events (n integer);
+CREATE RULE r_del AS ON DELETE TO events DO INSTEAD NOTHING;
+CREATE RULE r_upd AS ON UPDATE TO events DO INSTEAD NOTHING;
+CREATE TRIGGER t_ins BEFORE INSERT ON events FOR EACH ROW EXECUTE FUNCTION kd_trigger();
+CREATE TYPE pair AS (a integer, b text);
+""" % ("a" * 140, "表" * 140)
 
 TABLE_FOOTERS = [
     "Indices: items_name,",
@@ -149,6 +156,29 @@ CASES = [
         '-----------+------+' + '-' * 138,
         " a         | text | default '" + "a" * 127,
         '']),
+    # 127 double-byte characters after "not null default '": more than 256 bytes.
+    ("double-byte default cut to 128 characters", r"\d wide_default", [
+        " " * 135 + 'テーブル "wide_default"',
+        ' Attribute | Type | ' + ' ' * 132 + 'Modifier' + ' ' * 133,
+        '-----------+------+' + '-' * 274,
+        " a         | text | not null default '" + "表" * 127,
+        '']),
+    ("several rules, one trigger", r"\d events", [
+        '       テーブル "events"',
+        ' Attribute |  Type   | Modifier ',
+        '-----------+---------+----------',
+        ' n         | integer | ',
+        'Rules: r_del,',
+        '       r_upd',
+        'Trigger: t_ins',
+        '']),
+    ("other kind of relation", r"\d pair", [
+        '     ?c? "pair"',
+        ' Attribute |  Type   ',
+        '-----------+---------',
+        ' a         | integer',
+        ' b         | text',
+        '']),
     ("name cut to 32 bytes", r"\d abcdefghijabcdefghijabcdefghij12345678", [
         'テーブル "abcdefghijabcdefghijabcdefghij12"',
         ' Attribute |  Type   | Modifier ',
@@ -197,6 +227,15 @@ class TableDetails(unittest.TestCase):
                 ("only in a schema off the search path", r"\d off_path", message % "off_path")]:
             with self.subTest(name):
                 self.assertEqual(describe(command), (b"", sjis(expected), 1))
+
+    def test_missing_relation_in_a_script(self):
+        # The message goes out as it is, without the script position in front.
+        with tempfile.TemporaryDirectory() as folder:
+            script = os.path.join(folder, "missing.sql")
+            with open(script, "wb") as file:
+                file.write(b"\\d nothere\n")
+            self.assertEqual(describe(None, "-f", script),
+                             (b"", sjis('"nothere" という名前のリレーションはありません。\n'), 0))
 
     def test_missing_relation_quiet(self):
         out, err, code = describe(None, stdin=b"\\set QUIET\n\\d nothere\n\\echo done\n")
