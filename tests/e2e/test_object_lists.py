@@ -42,8 +42,10 @@ COMMENT ON COLUMN {name('t')}.note IS 'a column, not a relation';
 GRANT SELECT ON {name('t')} TO {PLAIN_USER};
 CREATE VIEW {name('v')} AS SELECT id FROM {name('t')};
 COMMENT ON VIEW {name('v')} IS 'the view';
+COMMENT ON RULE "_RETURN" ON {name('v')} IS 'the view''s own rule';
 CREATE SEQUENCE {name('s')};
 GRANT UPDATE ON {name('s')} TO {PLAIN_USER};
+COMMENT ON SEQUENCE {name('s')} IS 'the sequence';
 CREATE RULE {name('r')} AS ON DELETE TO {name('t')} DO INSTEAD NOTHING;
 COMMENT ON RULE {name('r')} ON {name('t')} IS 'the rule';
 CREATE FUNCTION {name('tf')}() RETURNS trigger LANGUAGE plpgsql
@@ -54,6 +56,10 @@ COMMENT ON TRIGGER {name('g')} ON {name('t')} IS 'the trigger';
 CREATE FUNCTION {name('f')}(integer, text) RETURNS integer LANGUAGE sql AS 'SELECT $1';
 COMMENT ON FUNCTION {name('f')}(integer, text) IS 'the function';
 CREATE FUNCTION {name('f')}() RETURNS text LANGUAGE sql AS 'SELECT ''x''';
+CREATE FUNCTION {name('d')}(integer) RETURNS integer LANGUAGE sql AS 'SELECT 1';
+CREATE FUNCTION {name('d')}(text) RETURNS integer LANGUAGE sql AS 'SELECT 2';
+COMMENT ON FUNCTION {name('d')}(integer) IS 'twice';
+COMMENT ON FUNCTION {name('d')}(text) IS 'twice';
 CREATE FUNCTION {name('add')}(integer, integer) RETURNS integer LANGUAGE sql
   AS 'SELECT $1 + $2';
 COMMENT ON FUNCTION {name('add')}(integer, integer) IS 'adds';
@@ -123,6 +129,21 @@ class DatabaseList(unittest.TestCase):
         names = [r.split("|")[0].strip() for r in rows]
         self.assertEqual(names, sorted(names))
 
+    def test_startup_option_exits_with_1_when_the_list_is_not_sent(self):
+        out, err, code = run(["-l", "-v", "ECHO_HIDDEN=noexec"])
+        self.assertEqual((err, code), (b"", 1))
+        owner = "SELECT pg_database.datname as \"Database\",\n       %s as \"Owner\""
+        encoding = ",\n       pg_encoding_to_char(pg_database.encoding) as \"Encoding\""
+        self.assertEqual(out, sjis(
+            "******* 問い合わせ ******\n"
+            + owner % "pg_user.usename" + encoding
+            + "FROM pg_database, pg_user\nWHERE pg_database.datdba = pg_user.usesysid\n"
+            "\nUNION\n\n"
+            + owner % "NULL" + encoding
+            + "FROM pg_database\nWHERE pg_database.datdba NOT IN (SELECT usesysid FROM pg_user)\n"
+            "ORDER BY \"Database\"\n"
+            "*************************\n\n"))
+
     def test_verbose_form_adds_the_database_comment(self):
         for form in (r"\l+", r"\list+"):
             with self.subTest(form=form):
@@ -151,14 +172,17 @@ class ObjectLists(unittest.TestCase):
         self.assertEqual(code, 0)
 
     def test_aggregates(self):
-        self.check(rf"\da {name('a')}", lines(
-            "                  集約関数一覧",
-            "       Name        |    Type     | Description  ",
-            "-------------------+-------------+--------------",
-            f" {name('a')} | (all types) | counts rows",
-            f" {name('a')} | integer     | adds them up",
-            "(2 rows)",
-            ""))
+        # The pattern starts the name; kelm_obj_add is a function, not an aggregate.
+        for pattern in (name('a'), "kelm_obj_a"):
+            with self.subTest(pattern=pattern):
+                self.check(rf"\da {pattern}", lines(
+                    "                  集約関数一覧",
+                    "       Name        |    Type     | Description  ",
+                    "-------------------+-------------+--------------",
+                    f" {name('a')} | (all types) | counts rows",
+                    f" {name('a')} | integer     | adds them up",
+                    "(2 rows)",
+                    ""))
 
     def test_functions_leave_aggregates_to_their_own_list(self):
         self.check(rf"\df {name('f')}", lines(
@@ -214,6 +238,11 @@ class ObjectLists(unittest.TestCase):
             " integer        | int4           | 4    | -2 billion to 2 billion integer, 4-byte storage",
             "(3 rows)",
             ""))
+        self.check(r"\dT double", sjis(
+            "型一覧\n"
+            "Type|Description\n"
+            "double precision|double-precision floating point number, 8-byte storage\n"
+            "(1 row)\n"), "-A")
 
     def test_operators_compare_the_name_for_equality(self):
         self.check(r"\do #%#", lines(
@@ -253,14 +282,16 @@ class ObjectLists(unittest.TestCase):
             f" {name('a')}   | aggregate   | adds them up",
             f" {name('a')}   | aggregate   | counts rows",
             f" {name('add')} | function    | adds",
+            f" {name('d')}   | function    | twice",
             f" {name('e')}   | type        | the enum",
             f" {name('f')}   | function    | the function",
             f" {name('g')}   | trigger     | the trigger",
             f" {name('neg')} | function    | negates",
             f" {name('r')}   | rule        | the rule",
+            f" {name('s')}   | relation(S) | the sequence",
             f" {name('t')}   | relation(r) | the table",
             f" {name('v')}   | relation(v) | the view",
-            "(10 rows)",
+            "(12 rows)",
             ""))
         self.check(r"\dd #%#", lines(
             "      オブジェクトの説明",
@@ -270,6 +301,18 @@ class ObjectLists(unittest.TestCase):
             " #%#  | operator | negates",
             "(2 rows)",
             ""))
+
+    def test_comments_filter_types_by_internal_name_and_never_show_view_rules(self):
+        out, err, code = command(r"\dd int4", "-A")
+        self.assertEqual((err, code), (b"", 0))
+        self.assertIn(b"\ninteger|type|-2 billion to 2 billion integer, 4-byte storage\n", out)
+        out, err, code = command(r"\dd integer", "-A")
+        self.assertEqual((err, code), (b"", 0))
+        self.assertNotIn(b"|type|", out)
+        self.check(r"\dd _RET", sjis(
+            "オブジェクトの説明\n"
+            "Name|Object|Description\n"
+            "(0 rows)\n"), "-A")
 
     def test_a_quote_in_a_pattern_is_matched_not_run(self):
         self.check(r"\dd it's", lines(
@@ -290,6 +333,34 @@ class ObjectLists(unittest.TestCase):
         self.assertEqual((err, code), (b"", 0))
         self.assertEqual(out.count(b"  AND p.proname ~ '^" + b"k" * 320 + b"'\n"), 2)
         self.assertNotIn(b"k" * 321, out)
+
+    def test_the_cut_counts_bytes_and_may_split_a_double_byte_character(self):
+        whole = "k" * 318 + "あ"
+        self.check(rf"\dT {whole}", sjis("型一覧\nType|Description\n(0 rows)\n"), "-A")
+        out, err, code = command(r"\dT k" + whole)  # the 320th byte opens a character
+        self.assertEqual(out, b"")
+        self.assertTrue(err.startswith(b'ERROR:  invalid byte sequence for encoding "SJIS"'), err)
+        self.assertNotEqual(code, 0)
+
+    def test_every_list_cuts_the_pattern_at_each_place_it_goes_in(self):
+        cut = b"k" * 320
+        cases = [
+            ("df", [(b"  AND p.proname ~ '^" + cut + b"'\nORDER BY", 1)]),
+            ("df+", [(b"  AND p.proname ~ '^" + cut + b"'\nORDER BY", 1)]),
+            ("dT", [(b"  AND (format_type(t.oid, NULL) ~ '^" + cut
+                     + b"' OR t.typname ~ '^" + cut + b"')\nORDER BY", 1)]),
+            ("do", [(b"  AND o.oprname = '" + cut + b"'\n\nUNION", 1),
+                    (b"\nAND o.oprname = '" + cut + b"'\n\n", 2)]),
+            ("z", [(b"  AND relname ~ '^" + cut + b"'\nORDER BY", 1)]),
+            ("dd", [(b" ~ '^" + cut + b"'\n\n", 6), (b" = '" + cut + b"'\n\n", 1)]),
+        ]
+        for letters, fragments in cases:
+            with self.subTest(command=letters):
+                out, err, code = command(f"\\{letters} " + "k" * 400, "-v", "ECHO_HIDDEN=on")
+                self.assertEqual((err, code), (b"", 0))
+                for fragment, count in fragments:
+                    self.assertEqual(out.count(fragment), count, fragment)
+                self.assertNotIn(b"k" * 321, out)
 
 
 if __name__ == "__main__":
