@@ -102,6 +102,8 @@ bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt) {
   // end-of-file mark, and the next question or line would end at once.
   if (stream_is_terminal(input)) clearerr(input);
   int status = PQendcopy(connection);
-  terminal.input_line_number += lines;
+  // Only lines taken from the current input move its position; the lines of a
+  // local file, or of standard input while a script runs, are not the script's.
+  if (input == terminal.input_stream) terminal.input_line_number += lines;
   return status == 0;
 }

@@ -107,6 +107,33 @@ class FilesAndStreams(CopyCase):
         out, err, code = run(["-X", "-f", script_file], stdin=b"7\tseven\n8\teight")
         self.assertEqual((out, err, code), (b"loaded\n7\tseven\n8\teight\n", b"", 0))
 
+    def test_a_terminator_followed_by_blanks_is_data(self):
+        target = self.table()
+        out, err, code = piped(fr"\copy {target} from stdin",
+                               "\\. ", r"\echo still data", "\\.",
+                               r"\echo after the data")
+        # The server refuses the line; the lines after it still went as data.
+        self.assertEqual(out, b"after the data\n")
+        self.assertEqual(err, b"ERROR:  end-of-copy marker corrupt\n"
+                         + f"CONTEXT:  COPY {target}, line 1\n".encode())
+        self.assertEqual(code, 0)
+
+    def test_only_lines_of_the_script_move_its_position(self):
+        target = self.table()
+        write(self.path("in.txt"), b"1\tone\n2\ttwo\n")
+        script_file = self.path("load.sql")
+        write(script_file, script(fr"\copy {target} from {self.path('in.txt')}",
+                                  fr"\copy {target} from stdin",
+                                  "SELECT 1 / 0;",
+                                  f"COPY {target} FROM STDIN;", "5\tfive", "\\.",
+                                  "SELECT 2 / 0;"))
+        out, err, code = run(["-X", "-f", script_file], stdin=b"3\tthree\n4\tfour\n")
+        self.assertEqual(err, f"kelmj:{script_file}:3: ERROR:  division by zero\n"
+                              f"kelmj:{script_file}:7: ERROR:  division by zero\n".encode())
+        self.assertEqual((out, code), (b"", 0))
+        out, err, code = piped(fr"\copy {target} to stdout")
+        self.assertEqual(out, b"1\tone\n2\ttwo\n3\tthree\n4\tfour\n5\tfive\n")
+
     def test_lines_longer_than_a_chunk(self):
         target = self.table()
         # 8191 characters fill a chunk exactly; 20000 take three.
