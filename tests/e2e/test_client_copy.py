@@ -4,10 +4,11 @@ cannot be opened, against the test cluster."""
 
 import itertools
 import os
+import select
 import tempfile
 import unittest
 
-from kelmtest import main, run, sjis, sql
+from kelmtest import DB, PtySession, main, run, sjis, sql
 
 _serial = itertools.count()
 
@@ -256,6 +257,68 @@ class Refusals(CopyCase):
         self.assertEqual(out, b"first\n")
         self.assertEqual(err, f"kelmj:{script_file}:2: \\copy: parse error at end of line\n"
                          .encode())
+
+
+class AtTheConsole(unittest.TestCase):
+    PROMPT = DB.encode() + b"=# "
+    ASK_FOR_DATA = (b"Enter data to be copied followed by a newline.\r\n"
+                    b"End with a backslash and a period on a line by itself.\r\n")
+
+    def setUp(self):
+        # Without the line editor the console echoes what is typed, in order.
+        self.session = PtySession(["-X", "-n"])
+        self.session.read_until(self.PROMPT)
+
+    def typed(self, keys, ending):
+        """Types the keys; returns what the console shows up to the ending."""
+        session = self.session
+        start = len(session.buffer)
+        session.send(keys)
+        while ending not in session.buffer[start:]:
+            ready, _, _ = select.select([session.fd], [], [], 20)
+            self.assertTrue(ready, session.buffer[start:])
+            chunk = os.read(session.fd, 4096)
+            self.assertTrue(chunk, session.buffer[start:])
+            session.buffer += chunk
+        return session.buffer[start:]
+
+    def test_typed_copy_asks_for_data_and_prompts_each_line(self):
+        p = self.PROMPT
+        self.typed(b"CREATE TEMP TABLE console_in (a int, b text);\r", b"TABLE\r\n" + p)
+        self.assertEqual(self.typed(b"COPY console_in FROM STDIN;\r", b">> "),
+                         b"COPY console_in FROM STDIN;\r\n" + self.ASK_FOR_DATA + b">> ")
+        self.assertEqual(self.typed(b"1\tone\r", b">> "), b"1\tone\r\n>> ")
+        self.assertEqual(self.typed(b"\\.\r", p), b"\\.\r\n" + p)
+        # The third prompt is expanded; the end of input ends the data only.
+        self.typed(b"\\set PROMPT3 '%/ data> '\r", p)
+        self.assertEqual(self.typed(b"COPY console_in FROM STDIN;\r", b"data> "),
+                         b"COPY console_in FROM STDIN;\r\n" + self.ASK_FOR_DATA
+                         + DB.encode() + b" data> ")
+        self.assertEqual(self.typed(b"2\ttwo\r", b"data> "),
+                         b"2\ttwo\r\n" + DB.encode() + b" data> ")
+        self.assertEqual(self.typed(b"\x04", p), b"\\.\r\n" + p)
+        # QUIET keeps the prompt and drops the text.
+        self.typed(b"\\set QUIET\r", p)
+        self.assertEqual(self.typed(b"COPY console_in FROM STDIN;\r", b"data> "),
+                         b"COPY console_in FROM STDIN;\r\n" + DB.encode() + b" data> ")
+        self.assertEqual(self.typed(b"\\.\r", p), b"\\.\r\n" + p)
+        self.assertEqual(self.typed(b"SELECT a, b FROM console_in ORDER BY a;\r", p)
+                         .split(b"\r\n")[3:5], [b" 1 | one", b" 2 | two"])
+        self.session.send(b"\\q\r")
+        self.assertEqual(self.session.finish()[1], 0)
+
+    def test_backslash_copy_neither_asks_nor_prompts(self):
+        p = self.PROMPT
+        self.typed(b"CREATE TEMP TABLE console_in (a int);\r", b"TABLE\r\n" + p)
+        self.assertEqual(self.typed(b"\\copy console_in from stdin\r", b"stdin\r\n"),
+                         b"\\copy console_in from stdin\r\n")
+        self.assertEqual(self.typed(b"7\r", b"\r\n"), b"7\r\n")
+        # At the end of input the terminator is shown as if typed.
+        self.assertEqual(self.typed(b"\x04", p), b"\\.\r\n" + p)
+        self.assertEqual(self.typed(b"\\copy console_in to stdout\r", p),
+                         b"\\copy console_in to stdout\r\n7\r\n" + p)
+        self.session.send(b"\\q\r")
+        self.assertEqual(self.session.finish()[1], 0)
 
 
 if __name__ == "__main__":
