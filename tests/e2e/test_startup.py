@@ -142,6 +142,10 @@ class Statements(unittest.TestCase):
             self.assertEqual(sql(f"COPY {name} FROM STDIN", stdin=b"1\tone\n2\ttwo\n")[2], 0)
             self.assertEqual(sql(f"SELECT count(*) AS n FROM {name}")[0],
                              b" n \n---\n 2\n(1 row)\n\n")
+            # Data the server refuses fails the statement with the server's words.
+            self.assertEqual(sql(f"COPY {name} FROM STDIN", stdin=b"3\tthree\nx\tbad\n"),
+                             (b"", b'ERROR:  invalid input syntax for type integer: "x"\n'
+                                   + f'CONTEXT:  COPY {name}, line 2, column a: "x"\n'.encode(), 1))
         finally:
             sql(f"DROP TABLE {name}")
 
