@@ -70,6 +70,20 @@ bool copy_out_to_stream(PGconn* connection, FILE* output) {
   return finish_copy_out(connection);
 }
 
+bool copy_binary_out_to_stream(PGconn* connection, FILE* output) {
+  char* data = nullptr;
+  int length;
+  bool written = true;
+  while ((length = PQgetCopyData(connection, &data, 0)) > 0) {
+    written = fwrite(data, 1, static_cast<size_t>(length), output) == static_cast<size_t>(length) &&
+              written;
+    PQfreemem(data);
+  }
+  fflush(output);
+  if (length == -2) forward_notice(nullptr, PQerrorMessage(connection));
+  return finish_copy_out(connection) && written;
+}
+
 bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt) {
   if (!stream_is_terminal(input)) prompt = nullptr;
   char buffer[copy_buffer_size];

@@ -89,6 +89,8 @@ bool handle_result(PGresult* result) {
       render_result(result, terminal.print_options, terminal.query_output);
       return true;
     case PGRES_COPY_OUT:
+      if (PQbinaryTuples(result))
+        return copy_binary_out_to_stream(terminal.connection.get(), terminal.query_output);
       return copy_out_to_stream(terminal.connection.get(), terminal.query_output);
     case PGRES_COPY_IN: {
       const char* prompt = nullptr;

@@ -129,6 +129,11 @@ class Statements(unittest.TestCase):
 
     def test_copy_out_and_in(self):
         self.assertEqual(sql("COPY (SELECT 1, 'x') TO STDOUT"), (b"1\tx\n", b"", 0))
+        # Binary data arrives unchanged: the file signature, then one row.
+        out, err, code = sql("COPY (SELECT 7::int4) TO STDOUT (FORMAT binary)")
+        self.assertEqual((err, code), (b"", 0))
+        self.assertTrue(out.startswith(b"PGCOPY\n\xff\r\n\x00"), out)
+        self.assertIn(b"\x00\x01\x00\x00\x00\x04\x00\x00\x00\x07", out)
         # A long line whose last chunk reads "\." is data, not the end.
         long_line = ("COPY (SELECT v FROM (VALUES (1, repeat('x', 8190) || E'\\\\.'), "
                      "(2, 'second')) t(n, v) ORDER BY n) TO STDOUT")
