@@ -9,6 +9,7 @@
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
+#include "terminal/core/sql_literal.h"
 
 namespace sql = object_lists_sql;
 
@@ -20,15 +21,8 @@ constexpr std::size_t pattern_limit = 320;
 // The pattern's first bytes as the body of a quoted literal: a quote in it is
 // matched as a quote and can no longer end the literal early.
 std::string pattern_literal(const char* pattern) {
-  const std::string cut(pattern, strnlen(pattern, pattern_limit));
-  PGconn* connection = terminal.connection.get();
-  // Without a connection the query is never sent.
-  if (connection == nullptr) return cut;
-  std::string escaped(2 * cut.size() + 1, '\0');
-  int error = 0;
-  // A character cut in half is replaced by bytes the server rejects.
-  escaped.resize(PQescapeStringConn(connection, escaped.data(), cut.c_str(), cut.size(), &error));
-  return escaped;
+  // A character cut in half becomes bytes the server rejects.
+  return sql_literal_body(std::string_view(pattern, strnlen(pattern, pattern_limit)));
 }
 
 void add_filter(std::string& query, const char* opening, const char* pattern) {

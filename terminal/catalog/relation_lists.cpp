@@ -10,6 +10,7 @@
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
+#include "terminal/core/sql_literal.h"
 
 namespace {
 
@@ -140,19 +141,6 @@ const char* kind_list_of(const RelationSelection& selection) {
   return selection.indexes ? "'i'" : "'S'";
 }
 
-// The pattern as the body of a string literal, so a quote in it cannot end the literal.
-std::string literal_body(std::string_view text) {
-  PGconn* connection = terminal.connection.get();
-  if (connection == nullptr) return std::string(text);  // the query is not sent then
-  std::string escaped(2 * text.size() + 1, '\0');
-  int error = 0;
-  const std::size_t length =
-      PQescapeStringConn(connection, escaped.data(), text.data(), text.size(), &error);
-  // A cut inside a double-byte character is padded; the server then rejects the text.
-  escaped.resize(length);
-  return escaped;
-}
-
 // Shared by every SELECT of one query.
 struct SelectFilters {
   bool verbose = false;
@@ -190,7 +178,7 @@ std::string relation_list_query(const RelationSelection& selection, const char* 
   filters.system = selection.system;
   if (pattern != nullptr) {
     const std::string_view cut = std::string_view(pattern).substr(0, pattern_byte_limit);
-    filters.name_filter = name_filter_head + literal_body(cut) + name_filter_tail;
+    filters.name_filter = name_filter_head + sql_literal_body(cut) + name_filter_tail;
   }
 
   std::string query;

@@ -13,6 +13,7 @@
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
+#include "terminal/core/sql_literal.h"
 
 namespace sql = table_details_sql;
 
@@ -62,21 +63,6 @@ std::string format_text(const char* format, ...) {
   if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, arguments);
   va_end(arguments);
   return text;
-}
-
-// The name as the inside of a string literal, so that a quote in it stays part of the name.
-std::string escape_literal(const std::string& text) {
-  std::string escaped(text.size() * 2 + 1, '\0');
-  std::size_t length;
-  if (terminal.connection) {
-    int error = 0;
-    length = PQescapeStringConn(terminal.connection.get(), escaped.data(), text.c_str(),
-                                text.size(), &error);
-  } else {
-    length = PQescapeString(escaped.data(), text.c_str(), text.size());
-  }
-  escaped.resize(length);
-  return escaped;
 }
 
 bool is_true(const char* text) { return std::strcmp(text, "t") == 0; }
@@ -204,7 +190,7 @@ void* checked_alloc(std::size_t size) {
 
 bool describe_relation(const char* name, bool verbose) {
   const std::string relation(name, strnlen(name, relation_name_limit));
-  const std::string literal = escape_literal(relation);
+  const std::string literal = sql_literal_body(relation);
 
   const std::optional<RelationFacts> facts = read_facts(relation, literal);
   if (!facts) return false;

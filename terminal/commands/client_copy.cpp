@@ -15,6 +15,7 @@
 #include "terminal/core/input_loop.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/core/sql_literal.h"
 
 namespace {
 
@@ -70,22 +71,13 @@ std::string identifier_body(const std::string& name) {
 // The text between the single quotes of a literal. Without a connection (when
 // nothing can be sent anyway) only the quotes are doubled.
 std::optional<std::string> literal_body(const std::string& text, PGconn* connection) {
-  if (connection == nullptr) {
-    std::string body;
-    for (char c : text) {
-      if (c == '\'') body += '\'';
-      body += c;
-    }
-    return body;
-  }
-  std::vector<char> body(2 * text.size() + 1);
-  int error = 0;
-  PQescapeStringConn(connection, body.data(), text.data(), text.size(), &error);
-  if (error != 0) {
+  bool invalid = false;
+  std::string body = sql_literal_body(text, &invalid);
+  if (invalid) {
     report_error("\\copy: %s", PQerrorMessage(connection));
     return std::nullopt;
   }
-  return std::string(body.data());
+  return body;
 }
 
 // The local end of the copy: a named file, closed here, or a standard stream,

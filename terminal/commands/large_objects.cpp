@@ -13,6 +13,7 @@
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
+#include "terminal/core/sql_literal.h"
 
 namespace {
 
@@ -85,11 +86,9 @@ Oid parse_object_id(const char* text) {
 
 bool store_comment(Oid object_id, const char* comment) {
   PGconn* connection = terminal.connection.get();
-  const std::size_t length = std::strlen(comment);
-  std::string literal(2 * length + 1, '\0');
-  int error = 0;
-  literal.resize(PQescapeStringConn(connection, literal.data(), comment, length, &error));
-  if (error != 0) {
+  bool invalid = false;
+  const std::string literal = sql_literal_body(comment, &invalid);
+  if (invalid) {
     report_error("%s", PQerrorMessage(connection));
     return false;
   }

@@ -1,0 +1,24 @@
+// Escaping text for the queries the terminal builds.
+
+#include "terminal/core/sql_literal.h"
+
+#include "terminal/core/terminal_state.h"
+
+std::string sql_literal_body(std::string_view text, bool* invalid) {
+  if (invalid != nullptr) *invalid = false;
+  PGconn* connection = terminal.connection.get();
+  if (connection == nullptr) {
+    // Nothing is sent without a connection; doubling the quotes is enough.
+    std::string body;
+    for (char c : text) {
+      if (c == '\'') body += '\'';
+      body += c;
+    }
+    return body;
+  }
+  std::string body(2 * text.size() + 1, '\0');
+  int error = 0;
+  body.resize(PQescapeStringConn(connection, body.data(), text.data(), text.size(), &error));
+  if (invalid != nullptr) *invalid = error != 0;
+  return body;
+}
