@@ -14,8 +14,9 @@
 
 namespace {
 
+// Running out of memory is fatal everywhere, with the script position in front.
 [[noreturn]] void out_of_memory() {
-  fputs("メモリ不足です。\n", stderr);
+  report_error("メモリ不足です。\n");
   std::exit(1);
 }
 
