@@ -36,7 +36,8 @@ if [ "$me" = root ]; then
   chown "$server_account" "$cluster"
   chmod 0700 "$cluster"
   ln -sfn "$cluster" "$local_dir/cluster"
-  as_server() { runuser -u "$server_account" -- "$@"; }
+  # From "/": the server's account may not enter the folder we were started in.
+  as_server() { (cd / && runuser -u "$server_account" -- "$@"); }
 else
   cluster=$local_dir/cluster
   mkdir -p -m 0700 "$cluster"
