@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "terminal/core/connection_variables.h"
 #include "terminal/core/password_request.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int password_limit = 100;
-constexpr const char* connection_variables[] = {"DBNAME", "USER", "HOST", "PORT", "ENCODING"};
 
 // A parameter of a connection that may be gone by the time it is used.
 std::optional<std::string> copied(const char* text) {
@@ -85,14 +85,9 @@ void report_failure(PgConnection previous) {
 // Whatever connection the terminal has now, possibly none, is described afresh.
 void publish_connection() {
   PGconn* connection = terminal.connection.get();
-  VariableStore* variables = terminal.variables.get();
   PQsetNoticeProcessor(connection, forward_notice, nullptr);
   terminal.client_encoding = PQclientEncoding(connection);
-  variable_set(variables, "DBNAME", PQdb(connection));
-  variable_set(variables, "USER", PQuser(connection));
-  variable_set(variables, "HOST", PQhost(connection));
-  variable_set(variables, "PORT", PQport(connection));
-  variable_set(variables, "ENCODING", pg_encoding_to_char(terminal.client_encoding));
+  publish_connection_variables();
   terminal.user_is_superuser = query_superuser(PQuser(connection));
 }
 
@@ -101,7 +96,7 @@ void publish_connection() {
 bool reconnect(const char* database, const char* user) {
   PgConnection previous = std::move(terminal.connection);
   PreviousConnection old = previous_of(previous.get());
-  for (const char* name : connection_variables) variable_delete(terminal.variables.get(), name);
+  forget_connection_variables();
 
   bool same_database = previous && database != nullptr && *database == '\0' && old.database;
   bool same_user = user != nullptr && *user == '\0' && old.user;

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "terminal/catalog/object_lists.h"
+#include "terminal/core/connection_variables.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/startup.h"
 #include "terminal/core/terminal_state.h"

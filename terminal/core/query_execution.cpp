@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "terminal/commands/copy_pumps.h"
+#include "terminal/core/connection_variables.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
@@ -35,8 +36,7 @@ bool recover_lost_connection(const char* reset_message) {
   }
   fputs("Failed.\n", stderr);
   terminal.connection.reset();
-  for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
-    variable_delete(terminal.variables.get(), name);
+  forget_connection_variables();
   return false;
 }
 

@@ -26,10 +26,6 @@ const char* or_null(const std::optional<std::string>& text) {
   return text ? text->c_str() : nullptr;
 }
 
-void set_or_delete(const char* name, const char* value) {
-  variable_set(terminal.variables.get(), name, value);
-}
-
 }  // namespace
 
 void print_version() {
@@ -80,15 +76,6 @@ void print_welcome() {
          "\\g またはセミコロンで終わらせることにより、クエリーを実行します。\n"
          "\\q で終了します。\n\n",
          terminal.program_name.c_str());
-}
-
-void publish_connection_variables() {
-  PGconn* connection = terminal.connection.get();
-  set_or_delete("DBNAME", PQdb(connection));
-  set_or_delete("USER", PQuser(connection));
-  set_or_delete("HOST", PQhost(connection));
-  set_or_delete("PORT", PQport(connection));
-  set_or_delete("ENCODING", pg_encoding_to_char(terminal.client_encoding));
 }
 
 void connect_to_server(const StartupOptions& options, std::string host, std::string user,

@@ -12,8 +12,6 @@ std::string read_masked_password();
 // Runs "$HOME/.kelmrc-7.1.2", else "$HOME/.kelmrc", when one exists.
 void run_startup_file();
 void print_welcome();
-// Publishes the connection in DBNAME, USER, HOST, PORT and ENCODING.
-void publish_connection_variables();
 // Connects as the options say, asking again for a password when the server wants
 // one; ends the process with 2 when no connection can be made.
 void connect_to_server(const StartupOptions& options, std::string host, std::string user,

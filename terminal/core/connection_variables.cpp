@@ -1,0 +1,21 @@
+// The connection's variables.
+
+#include "terminal/core/connection_variables.h"
+
+#include "terminal/core/terminal_state.h"
+
+void publish_connection_variables() {
+  PGconn* connection = terminal.connection.get();
+  VariableStore* variables = terminal.variables.get();
+  // A null value deletes the variable.
+  variable_set(variables, "DBNAME", PQdb(connection));
+  variable_set(variables, "USER", PQuser(connection));
+  variable_set(variables, "HOST", PQhost(connection));
+  variable_set(variables, "PORT", PQport(connection));
+  variable_set(variables, "ENCODING", pg_encoding_to_char(terminal.client_encoding));
+}
+
+void forget_connection_variables() {
+  for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
+    variable_delete(terminal.variables.get(), name);
+}
