@@ -9,6 +9,7 @@
 
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/text/shift_jis.h"
 #include "terminal/output/table_printer.h"
 #include "terminal/core/sql_literal.h"
 
@@ -96,19 +97,11 @@ struct RelationSelection {
   bool system = false;
 };
 
-// Bytes of the character at text, never past its end.
-std::size_t character_length(const char* text) {
-  const int length = PQmblen(text, terminal.client_encoding);
-  std::size_t step = 1;
-  while (step < static_cast<std::size_t>(length) && text[step] != '\0') ++step;
-  return step;
-}
-
 // Each letter counts by its presence alone; a lone S stands for "tvsS". Stepped
 // by whole characters: a Shift_JIS trail byte may equal one of the letters.
 RelationSelection selection_from_letters(const char* letters) {
   RelationSelection selection;
-  for (const char* c = letters; *c != '\0'; c += character_length(c)) {
+  for (const char* c = letters; *c != '\0'; c += character_length(c, terminal.client_encoding)) {
     switch (*c) {
       case 't':
         selection.tables = true;

@@ -14,17 +14,9 @@
 #include "platform/runtime.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
-
-// Byte length of the character at `text`, never past the end of the text nor
-// past `limit` bytes: a lead byte without its trail byte counts alone.
-std::size_t character_length(const char* text, std::size_t limit = SIZE_MAX) {
-  const std::size_t length = static_cast<std::size_t>(PQmblen(text, terminal.client_encoding));
-  std::size_t whole = 1;
-  while (whole < length && whole < limit && text[whole] != '\0') ++whole;
-  return whole;
-}
 
 bool is_whitespace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
@@ -39,7 +31,7 @@ void report_parse_error(const char*& cursor) {
 // backslashes. Null when the text ends first.
 const char* find_closing_quote(const char* open, char quote) {
   int backslash_run = 0;
-  for (const char* p = open + 1; *p != '\0'; p += character_length(p)) {
+  for (const char* p = open + 1; *p != '\0'; p += character_length(p, terminal.client_encoding)) {
     if (*p == quote && backslash_run % 2 == 0) return p;
     backslash_run = *p == '\\' ? backslash_run + 1 : 0;
   }
@@ -49,13 +41,13 @@ const char* find_closing_quote(const char* open, char quote) {
 // The end of a plain word or a variable name: the next whitespace or the end.
 const char* word_end(const char* start) {
   const char* p = start;
-  while (*p != '\0' && !is_whitespace(*p)) p += character_length(p);
+  while (*p != '\0' && !is_whitespace(*p)) p += character_length(p, terminal.client_encoding);
   return p;
 }
 
 std::string folded_to_lower_case(const char* start, const char* end) {
   std::string word(start, end);
-  for (std::size_t i = 0; i < word.size(); i += character_length(word.c_str() + i))
+  for (std::size_t i = 0; i < word.size(); i += character_length(word.c_str() + i, terminal.client_encoding))
     if (word[i] >= 'A' && word[i] <= 'Z') word[i] = static_cast<char>(word[i] - 'A' + 'a');
   return word;
 }
@@ -145,7 +137,7 @@ std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, cha
     }
     case '`': {
       const char* close = start + 1;
-      while (*close != '\0' && *close != '`') close += character_length(close);
+      while (*close != '\0' && *close != '`') close += character_length(close, terminal.client_encoding);
       if (*close == '\0') {
         report_parse_error(cursor);
         return std::nullopt;
@@ -189,7 +181,7 @@ std::string decode_quoted_text(const char* text, std::size_t length) {
       escape_pending = false;
       continue;
     }
-    const std::size_t size = character_length(p, remaining);
+    const std::size_t size = character_length(p, remaining, terminal.client_encoding);
     if (escape_pending) {
       switch (*p) {
         case 'n': value.push_back('\n'); break;

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "terminal/commands/copy_pumps.h"
-#include "terminal/core/input_loop.h"
+#include "terminal/core/copy_pumps.h"
+#include "terminal/commands/copy_tokenizer.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/core/sql_literal.h"

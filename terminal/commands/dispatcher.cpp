@@ -5,14 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "terminal/commands/command_table.h"
-#include "terminal/core/input_loop.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
@@ -20,18 +19,10 @@ bool ends_command_name(char c) {
   return c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\\';
 }
 
-// Bytes of the character at text, never past its end.
-std::size_t character_length(const char* text) {
-  const int length = PQmblen(text, terminal.client_encoding);
-  std::size_t step = 1;
-  while (step < static_cast<std::size_t>(length) && text[step] != '\0') ++step;
-  return step;
-}
-
 // Stepped by whole characters, so a Shift_JIS trail byte 0x5C never ends the name.
 std::size_t command_name_length(const char* line) {
   std::size_t length = 0;
-  while (!ends_command_name(line[length])) length += character_length(line + length);
+  while (!ends_command_name(line[length])) length += character_length(line + length, terminal.client_encoding);
   return length;
 }
 
@@ -53,16 +44,6 @@ void report_surplus_arguments(CommandCall& call, CommandStatus status) {
   }
 }
 
-// A folder opens for reading on POSIX but yields no lines; it is refused as on Windows.
-FILE* open_script(const char* file_name) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(file_name, ignored)) {
-    errno = EISDIR;
-    return nullptr;
-  }
-  return std::fopen(file_name, "r");
-}
-
 }  // namespace
 
 CommandStatus dispatch_backslash_command(const char* line, std::string* query_buffer,
@@ -82,7 +63,7 @@ CommandStatus dispatch_backslash_command(const char* line, std::string* query_bu
   CommandStatus status = run_named_command(name.c_str(), arguments, &command_stop, query_buffer);
   if (status == NotACommand && !name.empty()) {
     // The old one-letter form: \ofile is \o file.
-    const std::size_t letter_length = character_length(line);
+    const std::size_t letter_length = character_length(line, terminal.client_encoding);
     const std::string letter(line, letter_length);
     status = run_named_command(letter.c_str(), line + letter_length, &command_stop, query_buffer);
   }
@@ -116,20 +97,4 @@ CommandStatus run_named_command(const char* name, const char* arguments,
     *end_position = call.cursor != nullptr ? arguments + (call.cursor - copy) : nullptr;
   }
   return status;
-}
-
-int run_script_file(const char* file_name) {
-  if (file_name == nullptr) return 1;
-  FILE* stream = open_script(file_name);
-  if (stream == nullptr) {
-    const int error = errno;
-    report_error("%s: %s\n", file_name, std::strerror(error));
-    return 1;
-  }
-  std::optional<std::string> outer_script = terminal.input_file_name;
-  terminal.input_file_name = file_name;
-  const int result = run_input_loop(stream);
-  terminal.input_file_name = std::move(outer_script);
-  std::fclose(stream);
-  return result;
 }

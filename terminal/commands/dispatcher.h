@@ -1,5 +1,5 @@
 #pragma once
-// Backslash commands: the command table, dispatch and the script runner.
+// Backslash commands: the command table and dispatch.
 
 #include <string>
 
@@ -11,5 +11,3 @@ CommandStatus dispatch_backslash_command(const char* line, std::string* query_bu
                                          const char** end_position);
 CommandStatus run_named_command(const char* name, const char* arguments,
                                 const char** end_position, std::string* query_buffer);
-// Runs a file through the input loop; 0 for success.
-int run_script_file(const char* file_name);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "terminal/commands/command_table.h"
-#include "terminal/commands/dispatcher.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
 
 CommandStatus quit_command(CommandCall& /*call*/) {
   return QuitLoop;
@@ -19,7 +19,8 @@ CommandStatus include_command(CommandCall& call) {
     report_error("\\%s: 問い合わせの引数が足りません。\n", call.name);
     return CommandFailed;
   }
-  return status_of(run_script_file(file_name->c_str()) == 0);
+  return status_of(terminal.script_runner != nullptr &&
+                   terminal.script_runner(file_name->c_str()) == 0);
 }
 
 CommandStatus save_history_command(CommandCall& call) {

@@ -9,7 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "terminal/commands/copy_pumps.h"
+#include "terminal/core/copy_pumps.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"

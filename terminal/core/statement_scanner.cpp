@@ -221,16 +221,6 @@ void resume_after_command(LineScan& line, std::size_t end) {
   if (end < line.text.size()) advance(line);
 }
 
-std::size_t character_length(const char* text, std::size_t available, int encoding) {
-  static const int shift_jis = pg_char_to_encoding("SJIS");
-  if (available == 0) return 0;
-  const int length = PQmblen(text, encoding);
-  if (length <= 1) return 1;
-  if (available < 2) return available;  // a lead byte at the end of the line
-  if (encoding == shift_jis && static_cast<unsigned char>(text[1]) < 0x40) return 1;
-  return std::min<std::size_t>(length, available);
-}
-
 bool has_visible_text(std::string_view text) {
   return text.find_first_not_of(" \t\n\r") != std::string_view::npos;
 }

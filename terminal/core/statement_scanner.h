@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/text/shift_jis.h"
+
 // What stays open from one line to the next.
 struct StatementScanState {
   char quote = 0;              // the open quote byte, or 0
@@ -59,11 +61,6 @@ std::string_view remaining_text(const LineScan& line);
 void resume_after_statement(LineScan& line);
 // end: offset where the command's text stopped; that character is not examined.
 void resume_after_command(LineScan& line, std::size_t end);
-
-// Byte length of the character at text (PQmblen), never past `available`. In
-// broken Shift_JIS a lead byte followed by a byte that cannot be a second byte
-// (a quote, ";", a blank...) stands alone, so that byte keeps its meaning.
-std::size_t character_length(const char* text, std::size_t available, int encoding);
 
 // Whether the text holds a byte other than blank, tab, newline and carriage return.
 bool has_visible_text(std::string_view text);

@@ -28,6 +28,8 @@ struct TerminalState {
   std::optional<std::string> input_file_name;
   std::uint32_t input_line_number = 0;
   bool user_is_superuser = false;
+  // Runs a script through the input loop for \i; the program's top layer sets it.
+  int (*script_runner)(const char* file_name) = nullptr;
 };
 
 extern TerminalState terminal;

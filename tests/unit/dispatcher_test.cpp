@@ -15,6 +15,7 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include "terminal/app/script_runner.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/core/terminal_state.h"
 
@@ -25,6 +26,7 @@ const char kMissingArgument[] = "必要な引数がありません。\n";
 class DispatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    terminal.script_runner = run_script_file;
     terminal.variables = variable_store_create();
     terminal.client_encoding = pg_char_to_encoding("SJIS");
     terminal.print_options = QueryFormatOptions{};

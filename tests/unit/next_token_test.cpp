@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/core/input_loop.h"
+#include "terminal/commands/copy_tokenizer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terminal/core/startup_options.h"
+#include "terminal/app/startup_options.h"
 
 #include <gtest/gtest.h>
 

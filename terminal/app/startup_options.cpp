@@ -1,6 +1,6 @@
 // Reading the command line: a BSD-style option scanner and the options' effects.
 
-#include "terminal/core/startup_options.h"
+#include "terminal/app/startup_options.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Copy data between the connection and a stream, 8 KiB at a time; a longer
 // line travels in chunks.
 
-#include "terminal/commands/copy_pumps.h"
+#include "terminal/core/copy_pumps.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal/core/startup_options.h"
+#include "terminal/app/startup_options.h"
 
 void print_version();
 // Reads a password key by key from the console, one "*" per key, at most 100.

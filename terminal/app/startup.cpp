@@ -1,7 +1,7 @@
 // Start-up pieces: version text, password reading, connecting, the start-up
 // file and the five actions.
 
-#include "terminal/core/startup.h"
+#include "terminal/app/startup.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +11,8 @@
 #include "terminal/catalog/object_lists.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/commands/reconnect.h"
-#include "terminal/core/input_loop.h"
+#include "terminal/app/input_loop.h"
+#include "terminal/app/script_runner.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/password_request.h"
 #include "terminal/core/query_execution.h"

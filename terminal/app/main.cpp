@@ -9,7 +9,8 @@
 #include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/query_execution.h"
-#include "terminal/core/startup.h"
+#include "terminal/app/script_runner.h"
+#include "terminal/app/startup.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   terminal.input_is_interactive = false;
   terminal.client_encoding = PQenv2encoding();
   terminal.variables = variable_store_create();
+  terminal.script_runner = run_script_file;  // \i reaches the input loop through it
   terminal.query_output = stdout;
   variable_set(terminal.variables.get(), "VERSION",
                "PostgreSQL 7.1.2 on Windows-NT, compiled by MS-cl ");

@@ -1,0 +1,44 @@
+#include "terminal/app/script_runner.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "terminal/app/input_loop.h"
+#include "terminal/core/query_execution.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+// A folder opens for reading on POSIX but yields no lines; it is refused as on Windows.
+FILE* open_script(const char* file_name) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file_name, ignored)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  return std::fopen(file_name, "r");
+}
+
+}  // namespace
+
+int run_script_file(const char* file_name) {
+  if (file_name == nullptr) return 1;
+  FILE* stream = open_script(file_name);
+  if (stream == nullptr) {
+    const int error = errno;
+    report_error("%s: %s\n", file_name, std::strerror(error));
+    return 1;
+  }
+  std::optional<std::string> outer_script = terminal.input_file_name;
+  terminal.input_file_name = file_name;
+  const int result = run_input_loop(stream);
+  terminal.input_file_name = std::move(outer_script);
+  std::fclose(stream);
+  return result;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Running a script file through the input loop (-f, \i and the start-up file).
+
+// 0 for success; 1 when the file cannot be read, else the loop's result.
+int run_script_file(const char* file_name);

@@ -1,0 +1,20 @@
+#pragma once
+// The character rules every scanner, cut and printer of the terminal uses, so
+// that the second byte of a double-byte character (0x5C, a quote, a semicolon)
+// is never taken for a character of its own.
+
+#include <cstddef>
+
+// The id of the Shift_JIS client encoding, as libpq numbers encodings.
+int shift_jis_encoding();
+
+// Bytes of the character at `text`, never past `available` and never over a NUL:
+// single bytes need no table; in Shift_JIS a lead byte counts two only with a
+// valid trail byte after it, otherwise it stands alone. 0 when nothing is available.
+std::size_t character_length(const char* text, std::size_t available, int encoding);
+// The same for NUL-terminated text.
+std::size_t character_length(const char* text, int encoding);
+
+// The longest prefix of the `size` bytes at `text` that is at most `limit`
+// bytes and ends on a character boundary.
+std::size_t boundary_cut(const char* text, std::size_t size, std::size_t limit, int encoding);
