@@ -16,6 +16,7 @@ void publish_connection_variables() {
 }
 
 void forget_connection_variables() {
+  terminal.identifier_limit_of = nullptr;  // a new connection may reuse the address
   for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
     variable_delete(terminal.variables.get(), name);
 }

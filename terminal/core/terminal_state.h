@@ -28,6 +28,9 @@ struct TerminalState {
   std::optional<std::string> input_file_name;
   std::uint32_t input_line_number = 0;
   bool user_is_superuser = false;
+  // The server's name limit, and the connection it was asked of.
+  std::size_t identifier_limit = 32;
+  const PGconn* identifier_limit_of = nullptr;
   // Runs a script through the input loop for \i; the program's top layer sets it.
   int (*script_runner)(const char* file_name) = nullptr;
 };
