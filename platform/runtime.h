@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+// Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that no
+// file or socket opened later takes the place of a standard stream.
+void standard_descriptors_open();
 // Process-wide settings the rest of the layer relies on; called first in main.
 void runtime_install();
 

@@ -25,6 +25,18 @@ std::map<FILE*, pid_t> pipe_children;
 
 }  // namespace
 
+void standard_descriptors_open() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lower ones are open by now, so open() returns this one.
+    int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+    if (opened > descriptor) {
+      dup2(opened, descriptor);
+      close(opened);
+    }
+  }
+}
+
 void runtime_install() {
   // A write to a pipe whose reader is gone fails with EPIPE, as it does on the
   // console platforms the terminal grew up on, instead of ending the process.

@@ -18,6 +18,7 @@
 #include "terminal/commands/command_status.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/core/line_input.h"
+#include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/statement_scanner.h"
 #include "terminal/core/terminal_state.h"
@@ -54,11 +55,6 @@ class SavedInputFields {
   bool interactive_;
   std::uint32_t line_number_;
 };
-
-[[noreturn]] void out_of_memory() {
-  report_error("メモリ不足です\n");
-  std::exit(1);
-}
 
 const char* lookup_variable(const std::string& name) { return terminal_variable(name.c_str()); }
 

@@ -2,35 +2,61 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection_variables.h"
+#include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/app/script_runner.h"
 #include "terminal/app/startup.h"
+#include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
 
 namespace {
 
-// Running out of memory is fatal everywhere, with the script position in front.
-[[noreturn]] void out_of_memory() {
-  report_error("メモリ不足です。\n");
-  std::exit(1);
-}
-
 // Answers to the questions the command line left open.
 std::string ask(const char* prompt) { return prompt_for_input(prompt, 100, true).value_or(""); }
+
+// Connects, runs the chosen action and returns the exit code.
+int connect_and_run(const StartupOptions& options, std::string host, std::string user,
+                    std::optional<std::string> password) {
+  if (!sockets_start()) {
+    fputs("WSAStartup error.\n", stderr);
+    return 1;
+  }
+  if (!connect_to_server(options, std::move(host), std::move(user), std::move(password)))
+    return 2;
+
+  if (options.action == ShowDatabaseList) {
+    bool listed = list_databases(false);
+    terminal.connection.reset();
+    return listed ? 0 : 1;
+  }
+
+  publish_connection_variables();
+  int result = run_startup_action(options);
+
+  sockets_cleanup();
+  terminal.connection.reset();
+  set_query_output(nullptr);
+  return result;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything opens a file: a closed 0, 1 or 2 would be the next
+  // descriptor libpq's socket gets, and the terminal's output would go there.
+  standard_descriptors_open();
   runtime_install();  // broken pipes are errors, not the end of the terminal
   console_install();  // Shift_JIS meets a UTF-8 terminal only at this boundary
-  std::set_new_handler(out_of_memory);
+  install_out_of_memory_handler();  // fatal everywhere, with the script position in front
 
   // Every connection asks for Shift_JIS, so this comes before anything else.
   put_environment("PGCLIENTENCODING=SJIS");
@@ -59,7 +85,7 @@ int main(int argc, char** argv) {
 
   StartupOptions options;
   terminal.ask_password = false;
-  parse_command_line(argc, argv, options);
+  if (const std::optional<int> end = parse_command_line(argc, argv, options)) return *end;
 
   // Separators the command line left unset get their defaults only now.
   TableFormatOptions& table = terminal.print_options.table;
@@ -78,23 +104,9 @@ int main(int argc, char** argv) {
   std::optional<std::string> password;
   if (terminal.ask_password) password = read_masked_password();
 
-  if (!sockets_start()) {
-    fputs("WSAStartup error.\n", stderr);
-    return 1;
+  try {
+    return connect_and_run(options, std::move(host), std::move(user), std::move(password));
+  } catch (const TerminalExit& end) {
+    return end.code;
   }
-  connect_to_server(options, std::move(host), std::move(user), std::move(password));
-
-  if (options.action == ShowDatabaseList) {
-    bool listed = list_databases(false);
-    terminal.connection.reset();
-    return listed ? 0 : 1;
-  }
-
-  publish_connection_variables();
-  int result = run_startup_action(options);
-
-  sockets_cleanup();
-  terminal.connection.reset();
-  set_query_output(nullptr);
-  return result;
 }

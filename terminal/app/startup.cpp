@@ -10,22 +10,19 @@
 #include "platform/runtime.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/commands/dispatcher.h"
-#include "terminal/commands/reconnect.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/app/script_runner.h"
 #include "terminal/core/line_input.h"
-#include "terminal/core/password_request.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/copyright_notice.h"
 
 namespace {
 
-constexpr int password_limit = 100;
+constexpr std::size_t kPasswordLimit = 100;
 
-const char* or_null(const std::optional<std::string>& text) {
-  return text ? text->c_str() : nullptr;
-}
+std::optional<std::string> ask_masked_password() { return read_masked_password(); }
 
 }  // namespace
 
@@ -47,7 +44,7 @@ std::string read_masked_password() {
   std::string password;
   for (;;) {
     int key = console_getch();
-    if (key == 13 || password.size() == password_limit) break;
+    if (key == 13 || password.size() == kPasswordLimit) break;
     password.push_back(static_cast<char>(key));
     fputc('*', stdout);
     fflush(stdout);
@@ -79,34 +76,37 @@ void print_welcome() {
          terminal.program_name.c_str());
 }
 
-void connect_to_server(const StartupOptions& options, std::string host, std::string user,
+bool connect_to_server(const StartupOptions& options, std::string host, std::string user,
                        std::optional<std::string> password) {
-  const char* database =
-      options.action == ShowDatabaseList ? "template1" : or_null(options.database_name);
-  for (;;) {
-    terminal.connection.reset(PQsetdbLogin(host.c_str(), or_null(options.port), nullptr,
-                                           nullptr, database, user.c_str(), or_null(password)));
-    // An empty password is no password to libpq: asking again would never end
-    // when no console answers.
-    bool answered = !password || !password->empty();
-    if (!server_wants_password(terminal.connection.get()) || feof(stdin) || !answered) break;
-    password = read_masked_password();
-  }
+  ConnectionParameters parameters;
+  if (options.action == ShowDatabaseList)
+    parameters.add("dbname", "template1");
+  else
+    parameters.add("dbname", options.database_name);
+  parameters.add("host", host.c_str());
+  parameters.add("port", options.port);
+  parameters.add("user", user.c_str());
+  const PasswordRetry retry{
+      .ask = ask_masked_password, .fallback = std::nullopt, .stop_at_empty_answer = true};
+  terminal.connection = open_connection(parameters, std::move(password), retry);
+  // The user name is discarded with the password.
   std::fill(user.begin(), user.end(), '\0');
-  if (password) std::fill(password->begin(), password->end(), '\0');
+  for (auto& setting : parameters.settings)
+    std::fill(setting.second.begin(), setting.second.end(), '\0');
 
   if (PQstatus(terminal.connection.get()) == CONNECTION_BAD) {
     fprintf(stderr, "%s: %s", terminal.program_name.c_str(),
             PQerrorMessage(terminal.connection.get()));
     terminal.connection.reset();
-    std::exit(2);
+    return false;
   }
   PQsetNoticeProcessor(terminal.connection.get(), forward_notice, nullptr);
   terminal.client_encoding = PQclientEncoding(terminal.connection.get());
+  return true;
 }
 
 int run_startup_action(const StartupOptions& options) {
-  const char* text = or_null(options.action_text);
+  const char* text = options.action_text ? options.action_text->c_str() : nullptr;
   const char* echo = terminal_variable("ECHO");
   bool echo_all = echo != nullptr && std::strcmp(echo, "all") == 0;
   switch (options.action) {

@@ -13,8 +13,8 @@ std::string read_masked_password();
 void run_startup_file();
 void print_welcome();
 // Connects as the options say, asking again for a password when the server wants
-// one; ends the process with 2 when no connection can be made.
-void connect_to_server(const StartupOptions& options, std::string host, std::string user,
+// one; false, after the message, when no connection can be made.
+bool connect_to_server(const StartupOptions& options, std::string host, std::string user,
                        std::optional<std::string> password);
 // Runs the chosen action and returns the exit code.
 int run_startup_action(const StartupOptions& options);

@@ -2,7 +2,6 @@
 
 #include "terminal/app/startup_options.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "terminal/core/query_execution.h"
@@ -28,7 +27,10 @@ void step_to_next_argument() {
 
 const char* program() { return terminal.program_name.c_str(); }
 
-void apply_print_option(const char* setting) {
+// The options' failures, like the scanner's, end the run with this code.
+constexpr int kOptionFailure = 1;
+
+bool apply_print_option(const char* setting) {
   std::string name = setting;
   const char* value = nullptr;
   if (const char* equals = std::strchr(setting, '=')) {
@@ -37,31 +39,34 @@ void apply_print_option(const char* setting) {
   }
   if (!apply_print_setting(name.c_str(), value, terminal.print_options, true)) {
     fprintf(stderr, "%s: 印刷パラメータ %s をセットできませんでした。\n", program(), name.c_str());
-    std::exit(1);
+    return false;
   }
+  return true;
 }
 
-void apply_variable_option(const char* setting) {
+bool apply_variable_option(const char* setting) {
   if (const char* equals = std::strchr(setting, '=')) {
     std::string name(setting, equals);
     if (!variable_set(terminal.variables.get(), name.c_str(), equals + 1)) {
       fprintf(stderr, "%s: 変数 %s をセットできませんでした。\n", program(), name.c_str());
-      std::exit(1);
+      return false;
     }
   } else if (!variable_delete(terminal.variables.get(), setting)) {
     fprintf(stderr, "%s: 変数 %s を削除できませんでした。\n", program(), setting);
-    std::exit(1);
+    return false;
   }
+  return true;
 }
 
-void handle_option_error(char* const* argv) {
+// The exit code after the scanner's error letter: "-?" and "--help" ask for the usage.
+int handle_option_error(char* const* argv) {
   const char* handled = argv[option_scan.next_index - 1];
   if (std::strcmp(handled, "-?") == 0 || std::strcmp(handled, "--help") == 0) {
     print_usage();
-    std::exit(0);
+    return 0;
   }
   fprintf(stderr, "詳細は '%s --help' をごらんください。\n", program());
-  std::exit(1);
+  return kOptionFailure;
 }
 
 void set_action(StartupOptions& options, StartupAction action, const char* text) {
@@ -112,7 +117,7 @@ int next_option_letter(int argc, char* const* argv, const char* letters) {
   return letter;
 }
 
-void parse_command_line(int argc, char* const* argv, StartupOptions& options) {
+std::optional<int> parse_command_line(int argc, char* const* argv, StartupOptions& options) {
   bool warn_about_u = false;
   TableFormatOptions& table = terminal.print_options.table;
   VariableStore* variables = terminal.variables.get();
@@ -139,7 +144,9 @@ void parse_command_line(int argc, char* const* argv, StartupOptions& options) {
       case 'n': options.no_line_editing = true; break;
       case 'o': set_query_output(argument); break;
       case 'p': options.port = argument; break;
-      case 'P': apply_print_option(argument); break;
+      case 'P':
+        if (!apply_print_option(argument)) return kOptionFailure;
+        break;
       case 'q': variable_set_bool(variables, "QUIET"); break;
       case 'R': table.record_separator = argument; break;
       case 's': variable_set_bool(variables, "SINGLESTEP"); break;
@@ -152,8 +159,12 @@ void parse_command_line(int argc, char* const* argv, StartupOptions& options) {
         warn_about_u = true;
         break;
       case 'U': options.user_name = argument; break;
-      case 'v': apply_variable_option(argument); break;
-      case 'V': print_version(); std::exit(0);
+      case 'v':
+        if (!apply_variable_option(argument)) return kOptionFailure;
+        break;
+      case 'V':
+        print_version();
+        return 0;
       case 'W': terminal.ask_password = true; break;
       case 'x': table.expanded = true; break;
       case 'X': options.skip_startup_file = true; break;
@@ -162,8 +173,9 @@ void parse_command_line(int argc, char* const* argv, StartupOptions& options) {
                 "%s のコンパイル時に、長いオプションのサポートが組み込まれていません。\n"
                 "--help で起動時オプションが表示できます。\n",
                 program());
-        std::exit(1);
-      default: handle_option_error(argv);
+        return kOptionFailure;
+      default:
+        return handle_option_error(argv);
     }
   }
 
@@ -178,4 +190,5 @@ void parse_command_line(int argc, char* const* argv, StartupOptions& options) {
   }
   if (warn_about_u && !quiet)
     fprintf(stderr, "%s: 警告: -u は旧式です。-U を使ってください。\n", program());
+  return std::nullopt;
 }

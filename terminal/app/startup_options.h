@@ -36,5 +36,6 @@ extern OptionScanState option_scan;
 
 // The next option letter, '?' for an error, or -1 when the options end.
 int next_option_letter(int argc, char* const* argv, const char* option_letters);
-// Fills options from the command line; may end the process.
-void parse_command_line(int argc, char* const* argv, StartupOptions& options);
+// Fills options from the command line. An exit code when the command line ends
+// the run (an option error, -V, -? and --help), after its message.
+std::optional<int> parse_command_line(int argc, char* const* argv, StartupOptions& options);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "terminal/catalog/table_details_sql.h"
+#include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
@@ -181,10 +182,7 @@ bool add_table_footers(const RelationFacts& facts, const std::string& literal,
 
 void* checked_alloc(std::size_t size) {
   void* block = std::malloc(size > 0 ? size : 1);
-  if (block == nullptr) {
-    report_error("メモリ不足です。\n");
-    std::exit(1);
-  }
+  if (block == nullptr) out_of_memory();
   return block;
 }
 

@@ -1,16 +1,54 @@
 // \c and \connect: another database, another user, or both.
 
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "terminal/commands/command_table.h"
 #include "terminal/commands/reconnect.h"
+#include "terminal/core/query_execution.h"
 
 namespace {
+
+constexpr const char* kReuseOption = "-reuse-previous=";
 
 // reconnect reads the empty string as "the current one".
 bool names_current(const std::string& argument, char quote_kind) {
   return quote_kind == 0 && argument == "-";
+}
+
+// A name in double quotes, as pg_dump writes it, without its quotes; "" inside
+// stands for one quote.
+std::string unquoted(const std::string& argument, char quote_kind) {
+  if (quote_kind != '"' || argument.size() < 2) return argument;
+  std::string name;
+  for (std::size_t i = 1; i + 1 < argument.size(); ++i) {
+    name.push_back(argument[i]);
+    if (argument[i] == '"' && argument[i + 1] == '"') ++i;
+  }
+  return name;
+}
+
+// \connect -reuse-previous=on|off [database or connection string [user]]
+CommandStatus connect_reusing(CommandCall& call, const std::string& option) {
+  const std::string value = option.substr(std::strlen(kReuseOption));
+  if (value != "on" && value != "off") {
+    report_error("\\%s: -reuse-previous の値 %s は on か off です。\n", call.name, value.c_str());
+    return CommandFailed;
+  }
+  const bool reuse = value == "on";
+  char target_quote = 0;
+  char user_quote = 0;
+  const std::optional<std::string> target = next_argument(call, &target_quote);
+  const std::optional<std::string> user = next_argument(call, &user_quote);
+  if (!target) return status_of(reuse ? reconnect("", "") : reconnect(nullptr, nullptr));
+
+  const bool current_database = names_current(*target, target_quote);
+  std::optional<std::string> user_name;
+  if (user) user_name = names_current(*user, user_quote) ? "" : unquoted(*user, user_quote);
+  const char* user_text = user_name ? user_name->c_str() : nullptr;
+  if (current_database) return status_of(reconnect("", user_text != nullptr ? user_text : ""));
+  return status_of(reconnect_with(unquoted(*target, target_quote).c_str(), user_text, reuse));
 }
 
 }  // namespace
@@ -19,6 +57,8 @@ CommandStatus connect_command(CommandCall& call) {
   char database_quote = 0;
   char user_quote = 0;
   const std::optional<std::string> database = next_argument(call, &database_quote);
+  if (database && database_quote == 0 && database->starts_with(kReuseOption))
+    return connect_reusing(call, *database);
   const std::optional<std::string> user = next_argument(call, &user_quote);
   if (!database) return status_of(reconnect(nullptr, nullptr));
 

@@ -1,23 +1,22 @@
-// Reconnecting and the superuser test.
+// Reconnecting: \connect and its -reuse-previous form.
 
 #include "terminal/commands/reconnect.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "terminal/core/connection.h"
 #include "terminal/core/connection_variables.h"
-#include "terminal/core/password_request.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
-#include "terminal/core/sql_literal.h"
 
 namespace {
 
-constexpr int password_limit = 100;
+constexpr int kPasswordLimit = 100;
 
 // A parameter of a connection that may be gone by the time it is used.
 std::optional<std::string> copied(const char* text) {
@@ -25,19 +24,10 @@ std::optional<std::string> copied(const char* text) {
   return std::string(text);
 }
 
-const char* or_null(const std::optional<std::string>& text) {
-  return text ? text->c_str() : nullptr;
-}
-
-void wipe(std::optional<std::string>& secret) {
-  if (secret) std::fill(secret->begin(), secret->end(), '\0');
-  secret.reset();
-}
-
 // The answer to the password question, an empty one included: only a failed
 // question falls back to the previous connection's password.
 std::optional<std::string> ask_password() {
-  return prompt_for_input("Password: ", password_limit, false);
+  return prompt_for_input("Password: ", kPasswordLimit, false);
 }
 
 // What the previous connection leaves for the next one to reuse.
@@ -55,13 +45,25 @@ PreviousConnection previous_of(PGconn* connection) {
           copied(PQhost(connection)), copied(PQport(connection))};
 }
 
-void print_connected(bool same_user, bool same_database, const char* database, const char* user) {
+// One switch: what the new connection is opened with and what it took from
+// the previous one, for the message.
+struct Switch {
+  ConnectionParameters parameters;  // the password aside
+  std::optional<std::string> password;
+  std::optional<std::string> database_used;
+  const char* user_argument = nullptr;
+  bool same_database = false;
+  bool same_user = false;
+};
+
+void print_connected(const Switch& plan) {
   if (terminal_flag("QUIET")) return;
   PGconn* connection = terminal.connection.get();
-  if (same_user)
-    printf("データベース %s に接続しました。\n", database);
-  else if (same_database)
-    printf("新規ユーザ %s として接続しました。\n", user);
+  if (plan.same_user)
+    printf("データベース %s に接続しました。\n",
+           plan.database_used ? plan.database_used->c_str() : "(null)");
+  else if (plan.same_database)
+    printf("新規ユーザ %s として接続しました。\n", plan.user_argument);
   else
     printf("ユーザ %s としてデータベース %s に接続しました。\n", PQuser(connection),
            PQdb(connection));
@@ -91,35 +93,21 @@ void publish_connection() {
   terminal.user_is_superuser = query_superuser(PQuser(connection));
 }
 
-}  // namespace
-
-bool reconnect(const char* database, const char* user) {
+bool switch_connection(Switch plan) {
   PgConnection previous = std::move(terminal.connection);
-  PreviousConnection old = previous_of(previous.get());
   forget_connection_variables();
-
-  bool same_database = previous && database != nullptr && *database == '\0' && old.database;
-  bool same_user = user != nullptr && *user == '\0' && old.user;
-  const char* database_used = same_database ? old.database->c_str() : database;
-  const char* user_used = same_user ? old.user->c_str() : user;
 
   std::optional<std::string> prompted;
   if (terminal.ask_password) prompted = ask_password();
-  for (;;) {
-    const char* password = prompted ? prompted->c_str() : or_null(old.password);
-    terminal.connection.reset(PQsetdbLogin(or_null(old.host), or_null(old.port), nullptr,
-                                           nullptr, database_used, user_used, password));
-    if (!server_wants_password(terminal.connection.get()) || feof(stdin)) break;
-    terminal.connection.reset();
-    wipe(prompted);
-    prompted = ask_password();
-  }
+  std::optional<std::string> first = prompted ? std::move(prompted) : plan.password;
+  terminal.connection = open_connection(plan.parameters, std::move(first),
+                                        {.ask = ask_password, .fallback = plan.password});
   wipe(prompted);
-  wipe(old.password);
+  wipe(plan.password);
 
-  bool connected = PQstatus(terminal.connection.get()) != CONNECTION_BAD;
+  const bool connected = PQstatus(terminal.connection.get()) != CONNECTION_BAD;
   if (connected) {
-    print_connected(same_user, same_database, database_used, user);
+    print_connected(plan);
     previous.reset();
   } else {
     report_failure(std::move(previous));
@@ -128,13 +116,92 @@ bool reconnect(const char* database, const char* user) {
   return connected;
 }
 
-bool query_superuser(const char* user) {
-  if (user == nullptr || !terminal.connection) return false;
-  // Names are cut at 32 bytes; the rest of the text is escaped so that a quote
-  // in a user name cannot change the query.
-  std::string query = "SELECT usesuper FROM pg_user WHERE usename = '" +
-                      sql_literal_body(std::string_view(user, strnlen(user, 32))) + "'";
-  PgResult result = exec_internal_query(query.c_str());
-  return result && PQntuples(result.get()) > 0 && PQnfields(result.get()) > 0 &&
-         !PQgetisnull(result.get(), 0, 0) && std::strcmp(PQgetvalue(result.get(), 0, 0), "t") == 0;
+// A connection string as libpq reads it (a URI, or keyword=value pairs).
+bool is_connection_string(const char* text) {
+  return std::strchr(text, '=') != nullptr || std::strncmp(text, "postgresql://", 13) == 0 ||
+         std::strncmp(text, "postgres://", 11) == 0;
+}
+
+// The plan for a connection string; none, after the message, when libpq cannot read it.
+std::optional<Switch> plan_for_string(const char* text, const char* user, bool reuse,
+                                      const PreviousConnection& old) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(text, &error);
+  if (options == nullptr) {
+    report_error("\\connect: %s", error != nullptr ? error : "メモリ不足です。\n");
+    PQfreemem(error);
+    return std::nullopt;
+  }
+  Switch plan;
+  plan.parameters.expand_database = false;  // the name is a value of the string
+  std::optional<std::string> given_database;
+  std::optional<std::string> given_user;
+  std::optional<std::string> given_host;
+  std::optional<std::string> given_port;
+  for (PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+    if (option->val == nullptr) continue;
+    const std::string_view keyword = option->keyword;
+    if (keyword == "dbname")
+      given_database = option->val;
+    else if (keyword == "user")
+      given_user = option->val;
+    else if (keyword == "host")
+      given_host = option->val;
+    else if (keyword == "port")
+      given_port = option->val;
+    else if (keyword == "password")
+      plan.password = option->val;
+    else
+      plan.parameters.add(option->keyword, option->val);
+  }
+  PQconninfoFree(options);
+
+  bool user_kept = false;
+  if (user != nullptr) {
+    plan.user_argument = user;
+    user_kept = *user == '\0' && old.user;
+    given_user = *user == '\0' ? old.user : copied(user);
+  }
+  plan.same_database = reuse && !given_database && old.database;
+  plan.same_user = user_kept || (reuse && !given_user && old.user);
+  plan.database_used = given_database ? given_database : reuse ? old.database : std::nullopt;
+  plan.parameters.add("dbname", plan.database_used);
+  plan.parameters.add("host", given_host ? given_host : reuse ? old.host : std::nullopt);
+  plan.parameters.add("port", given_port ? given_port : reuse ? old.port : std::nullopt);
+  plan.parameters.add("user", given_user ? given_user : reuse ? old.user : std::nullopt);
+  if (!plan.password && reuse) plan.password = old.password;
+  return plan;
+}
+
+}  // namespace
+
+bool reconnect(const char* database, const char* user) {
+  const PreviousConnection old = previous_of(terminal.connection.get());
+  Switch plan;
+  plan.same_database = old.database && database != nullptr && *database == '\0';
+  plan.same_user = user != nullptr && *user == '\0' && old.user;
+  plan.database_used = plan.same_database ? old.database : copied(database);
+  plan.user_argument = user;
+  plan.password = old.password;
+  plan.parameters.add("dbname", plan.database_used);
+  plan.parameters.add("host", old.host);
+  plan.parameters.add("port", old.port);
+  plan.parameters.add("user", plan.same_user ? old.user->c_str() : user);
+  return switch_connection(std::move(plan));
+}
+
+bool reconnect_with(const char* target, const char* user, bool reuse_previous) {
+  if (!is_connection_string(target)) {
+    if (reuse_previous) return reconnect(target, user != nullptr ? user : "");
+    Switch plan;
+    plan.database_used = target;
+    plan.user_argument = user;
+    plan.parameters.add("dbname", target);
+    plan.parameters.add("user", user);
+    return switch_connection(std::move(plan));
+  }
+  std::optional<Switch> plan =
+      plan_for_string(target, user, reuse_previous, previous_of(terminal.connection.get()));
+  if (!plan) return false;
+  return switch_connection(std::move(*plan));
 }

@@ -1,7 +1,11 @@
 #pragma once
-// Switching to another database or user, and the superuser test.
+// Switching to another database or user.
 
-// The work behind \connect: true when the new connection is in use.
+// The work behind \connect: true when the new connection is in use. A database
+// or user given as "" is the current connection's; none is libpq's default.
 bool reconnect(const char* database, const char* user);
-// Whether the server reports the user as a superuser; false without a user.
-bool query_superuser(const char* user);
+// \connect -reuse-previous=on|off with a database name or a connection string
+// ("dbname='x' ..."): with reuse, what the argument leaves out (host, port,
+// database, user, password) comes from the current connection; without, from
+// libpq's defaults. The user, when given, is as for reconnect.
+bool reconnect_with(const char* target, const char* user, bool reuse_previous);

@@ -1,11 +1,9 @@
 // Input control: \q \i \s.
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "terminal/commands/command_table.h"
-#include "terminal/core/line_input.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
@@ -23,11 +21,10 @@ CommandStatus include_command(CommandCall& call) {
                    terminal.script_runner(file_name->c_str()) == 0);
 }
 
+// The terminal keeps no history of its own (the console's line editing does),
+// so there is never one to save: the command takes its file name and fails
+// without a message.
 CommandStatus save_history_command(CommandCall& call) {
-  const std::optional<std::string> file_name = next_argument(call);
-  if (!save_input_history(file_name ? file_name->c_str() : "/dev/tty")) return CommandFailed;
-  if (file_name && !call.quiet) {
-    std::printf("%s にコマンド履歴を書き込みました。\n", file_name->c_str());
-  }
-  return CommandDone;
+  next_argument(call);
+  return CommandFailed;
 }

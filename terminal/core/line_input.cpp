@@ -4,8 +4,6 @@
 
 #include "terminal/core/line_input.h"
 
-#include <cstdlib>
-
 #include "platform/line_editor_posix.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
@@ -56,15 +54,4 @@ std::optional<std::string> read_file_line(FILE* stream) {
   return line;
 }
 
-void start_line_input(bool use_line_editing) {
-  static bool exit_hook_registered = false;
-  line_editor_enable(use_line_editing);
-  if (!exit_hook_registered) {
-    exit_hook_registered = true;
-    std::atexit(finish_line_input);
-  }
-}
-
-void finish_line_input() {}
-
-bool save_input_history(const char* /*file_name*/) { return false; }
+void start_line_input(bool use_line_editing) { line_editor_enable(use_line_editing); }

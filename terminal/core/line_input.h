@@ -22,5 +22,3 @@ std::optional<std::string> read_file_line(FILE* stream);
 // The prompt for the situation, in a static buffer cut at 256 bytes.
 const char* expand_prompt(PromptKind kind);
 void start_line_input(bool use_line_editing);
-void finish_line_input();
-bool save_input_history(const char* file_name);

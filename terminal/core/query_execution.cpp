@@ -12,6 +12,7 @@
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/line_input.h"
+#include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
 
@@ -21,12 +22,12 @@ constexpr const char* not_connected = "現在どのデータベースにも接�
 
 bool connection_is_bad() { return PQstatus(terminal.connection.get()) == CONNECTION_BAD; }
 
-// Lost connection: fatal when not interactive, else one reset attempt.
-// Returns false when the terminal is left without a connection.
+// Lost connection: the end of the run when not interactive, else one reset
+// attempt. Returns false when the terminal is left without a connection.
 bool recover_lost_connection(const char* reset_message) {
   if (!terminal.input_is_interactive) {
     report_error("サーバへの接続が失われました。\n");
-    std::exit(2);
+    throw TerminalExit{2};
   }
   fputs(reset_message, stderr);
   PQreset(terminal.connection.get());
@@ -241,18 +242,4 @@ std::optional<std::string> prompt_for_input(const char* prompt, int max_length, 
   }
   if (!buffer.empty() && buffer.back() == '\n') buffer.pop_back();
   return buffer;
-}
-
-char* xstrdup(const char* text) {
-  if (text == nullptr) {
-    fprintf(stderr, "%s: xstrdup: NULL ポインタを複製できません（内部エラー）\n",
-            terminal.program_name.c_str());
-    std::exit(1);
-  }
-  char* copy = strdup(text);
-  if (copy == nullptr) {
-    report_error("メモリ不足です。\n");
-    std::exit(1);
-  }
-  return copy;
 }

@@ -19,5 +19,3 @@ void forward_notice(void* argument, const char* message);
 bool set_query_output(const char* target);
 // One answer line from standard input, prompted on standard error.
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo);
-// Copy of a C string, or the end of the process.
-char* xstrdup(const char* text);

@@ -10,6 +10,8 @@
 #include "platform/console.h"
 #include "terminal/output/printer_internal.h"
 
+void (*printer_out_of_memory)(const char* allocation) = nullptr;
+
 namespace {
 
 std::size_t list_length(const char* const* list) {
@@ -31,9 +33,9 @@ Printer choose_printer(OutputFormat format, bool expanded) {
   }
 }
 
-void fail_allocation(const char* function) {
-  std::perror(function);
-  std::exit(1);
+[[noreturn]] void fail_allocation(const char* function) {
+  if (printer_out_of_memory != nullptr) printer_out_of_memory(function);
+  std::abort();  // no handler installed (a test): nothing to report to
 }
 
 }  // namespace

@@ -13,3 +13,8 @@ void render_table(const char* title, const char* const* headers, const char* con
                   const char* const* footers, const char* alignment,
                   const TableFormatOptions& options, FILE* output);
 void render_result(const PGresult* result, const QueryFormatOptions& options, FILE* output);
+
+// Called when an allocation of the printer fails, with "calloc" or "malloc";
+// it must not return. The terminal installs its out-of-memory handler here,
+// which sits a floor above the printer.
+extern void (*printer_out_of_memory)(const char* allocation);

@@ -85,6 +85,4 @@ TEST(LineInputTest, NulMessageNamesTheLineItIsIn) {
   std::fclose(stream);
 }
 
-TEST(LineInputTest, KeepsNoHistoryFile) { EXPECT_FALSE(save_input_history("/tmp/history")); }
-
 }  // namespace

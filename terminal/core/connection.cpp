@@ -1,0 +1,89 @@
+// Connecting with a password retry, and the superuser test.
+
+#include "terminal/core/connection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "terminal/core/query_execution.h"
+#include "terminal/core/server_limits.h"
+#include "terminal/core/sql_literal.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/text/shift_jis.h"
+
+namespace {
+
+// libpq puts the server it tried in front of "fe_sendauth: no password
+// supplied\n", so only the end of its message is compared.
+bool server_wants_password(PGconn* connection) {
+  static constexpr std::string_view kNoPassword = "fe_sendauth: no password supplied\n";
+  const std::string_view message = PQerrorMessage(connection);
+  return PQstatus(connection) == CONNECTION_BAD && message.ends_with(kNoPassword);
+}
+
+PGconn* connect_once(const ConnectionParameters& parameters, const char* password) {
+  std::vector<const char*> keywords;
+  std::vector<const char*> values;
+  for (const auto& [keyword, value] : parameters.settings) {
+    keywords.push_back(keyword.c_str());
+    values.push_back(value.c_str());
+  }
+  if (password != nullptr) {
+    keywords.push_back("password");
+    values.push_back(password);
+  }
+  keywords.push_back(nullptr);
+  values.push_back(nullptr);
+  return PQconnectdbParams(keywords.data(), values.data(), parameters.expand_database ? 1 : 0);
+}
+
+}  // namespace
+
+void ConnectionParameters::add(const char* keyword, const char* value) {
+  if (value != nullptr) settings.emplace_back(keyword, value);
+}
+
+void ConnectionParameters::add(const char* keyword, const std::optional<std::string>& value) {
+  if (value) settings.emplace_back(keyword, *value);
+}
+
+void wipe(std::optional<std::string>& secret) {
+  if (secret) std::fill(secret->begin(), secret->end(), '\0');
+  secret.reset();
+}
+
+PgConnection open_connection(const ConnectionParameters& parameters,
+                             std::optional<std::string> password, PasswordRetry retry) {
+  PgConnection connection;
+  for (;;) {
+    connection.reset(connect_once(parameters, password ? password->c_str() : nullptr));
+    const bool empty_answer = password && password->empty();
+    if (!server_wants_password(connection.get()) || std::feof(stdin) ||
+        (retry.stop_at_empty_answer && empty_answer))
+      break;
+    connection.reset();
+    wipe(password);
+    password = retry.ask();
+    if (!password && retry.fallback) password = retry.fallback;
+  }
+  wipe(password);
+  wipe(retry.fallback);
+  return connection;
+}
+
+std::string superuser_query(const char* user, std::size_t name_limit, int encoding) {
+  const std::size_t cut = boundary_cut(user, std::strlen(user), name_limit, encoding);
+  // The rest is escaped so that a quote in a user name cannot change the query.
+  return "SELECT usesuper FROM pg_user WHERE usename = '" +
+         sql_literal_body(std::string_view(user, cut)) + "'";
+}
+
+bool query_superuser(const char* user) {
+  if (user == nullptr || !terminal.connection) return false;
+  const std::string query = superuser_query(user, identifier_limit(), terminal.client_encoding);
+  PgResult result = exec_internal_query(query.c_str());
+  return result && PQntuples(result.get()) > 0 && PQnfields(result.get()) > 0 &&
+         !PQgetisnull(result.get(), 0, 0) && std::strcmp(PQgetvalue(result.get(), 0, 0), "t") == 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Opening a server connection, asking again for a password while the server
+// wants one, and the superuser test: start-up and \connect share them.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "terminal/core/pq_handles.h"
+
+// What a connection is opened with: libpq keywords and values in order, a later
+// value overriding an earlier one; a keyword left out, or given an empty value,
+// is left to libpq's defaults.
+struct ConnectionParameters {
+  std::vector<std::pair<std::string, std::string>> settings;
+  // A database name holding "=" or a URI is read as a connection string, as
+  // PQsetdbLogin reads it; off when the value is a name taken from one.
+  bool expand_database = true;
+
+  // Adds the setting when there is a value.
+  void add(const char* keyword, const char* value);
+  void add(const char* keyword, const std::optional<std::string>& value);
+};
+
+// How the user is asked again when the server wants a password.
+struct PasswordRetry {
+  // The question; none when no answer could be had.
+  std::optional<std::string> (*ask)();
+  // Used when the question yields none.
+  std::optional<std::string> fallback;
+  // libpq takes an empty password for none: without a console to answer,
+  // asking again would never end.
+  bool stop_at_empty_answer = false;
+};
+
+// Opens the connection with the password (none: libpq's own), asking again as
+// `retry` says while the server wants one and standard input has not ended.
+// The passwords are wiped before it returns. The connection may be failed.
+PgConnection open_connection(const ConnectionParameters& parameters,
+                             std::optional<std::string> password, PasswordRetry retry);
+
+// Whether the server reports the user as a superuser; false without a user or
+// a connection. Asked through exec_internal_query, so ECHO_HIDDEN shows it.
+bool query_superuser(const char* user);
+// The text of that question: the name cut to `name_limit` bytes on a character
+// boundary of the encoding, and quoted as a literal.
+std::string superuser_query(const char* user, std::size_t name_limit, int encoding);
+
+// Overwrites a secret before its memory is released.
+void wipe(std::optional<std::string>& secret);
