@@ -31,16 +31,16 @@ std::string unquoted(const std::string& argument, char quote_kind) {
 
 // \connect -reuse-previous=on|off [database or connection string [user]]
 CommandStatus connect_reusing(CommandCall& call, const std::string& option) {
-  const std::string value = option.substr(std::strlen(kReuseOption));
-  if (value != "on" && value != "off") {
-    report_error("\\%s: -reuse-previous の値 %s は on か off です。\n", call.name, value.c_str());
-    return CommandFailed;
-  }
-  const bool reuse = value == "on";
   char target_quote = 0;
   char user_quote = 0;
   const std::optional<std::string> target = next_argument(call, &target_quote);
   const std::optional<std::string> user = next_argument(call, &user_quote);
+  const std::string value = option.substr(std::strlen(kReuseOption));
+  if (value != "on" && value != "off") {
+    report_error("\\%s: -reuse-previous には on か off を指定してください。\n", call.name);
+    return CommandFailed;
+  }
+  const bool reuse = value == "on";
   if (!target) return status_of(reuse ? reconnect("", "") : reconnect(nullptr, nullptr));
 
   const bool current_database = names_current(*target, target_quote);

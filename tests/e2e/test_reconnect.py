@@ -3,6 +3,7 @@ a failed attempt leaves behind, interactively and in scripts."""
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -140,19 +141,114 @@ class Script(unittest.TestCase):
                 self.assertEqual((out, err, code), (b"", sjis("\\connect: " + failure), 1))
 
     def test_superuser_question_cuts_and_quotes_the_name(self):
-        name = f"kelm'rc_{os.getpid()}_".ljust(40, "x")
+        # The server keeps the first 63 bytes of a longer name, at the role and
+        # at the login alike; the question asks for those 63.
+        name = f"kelm'rc_{os.getpid()}_".ljust(70, "x")
         quoted = name.replace("'", "\\'")
         out, err, code = sql(f'CREATE ROLE "{name}" LOGIN SUPERUSER')
         self.assertEqual(code, 0, err)
         self.addCleanup(sql, f'DROP ROLE "{name}"')
-        out, err, code = run(["-X"], stdin=script("\\set ECHO_HIDDEN", f"\\c - '{quoted}'"))
+        out, err, code = run(["-X"], stdin=script("\\set ECHO_HIDDEN", f"\\c - '{quoted}'",
+                                                  "SELECT current_user = usename AS same, usesuper"
+                                                  " FROM pg_user WHERE usename = current_user;"))
         self.assertEqual((err, code), (b"", 0))
-        cut = name[:32].replace("'", "''")
+        cut = name[:63].replace("'", "''")
         self.assertEqual(out, sjis(
             f"新規ユーザ {name} として接続しました。\n"
             "******* 問い合わせ ******\n"
             f"SELECT usesuper FROM pg_user WHERE usename = '{cut}'\n"
-            "*************************\n\n"))
+            "*************************\n\n"
+            " same | usesuper \n------+----------\n t    | t\n(1 row)\n\n"))
+
+
+class ReusePrevious(unittest.TestCase):
+    """\\connect -reuse-previous=on|off, as pg_dump -C writes it."""
+
+    def test_names_and_connection_strings(self):
+        stdin = script(
+            f"\\connect -reuse-previous=on \"dbname='{OTHER_DB}'\"",
+            "\\echo :DBNAME :USER",
+            f"\\c -reuse-previous=on {DB}",
+            "\\echo :DBNAME :USER",
+            # What the string names wins; the rest still comes from the current one.
+            f"\\c -reuse-previous=on \"dbname={OTHER_DB} user='{USER}'\"",
+            "\\echo :DBNAME :USER :HOST :PORT",
+            f"\\c - {PLAIN_USER}",
+            f"\\c -reuse-previous=on \"postgresql:///{DB}\"",
+            "\\echo :DBNAME :USER",
+            # Off: nothing is reused, so the client library's default user comes back.
+            f"\\c -reuse-previous=off \"dbname={OTHER_DB}\"",
+            "\\echo :DBNAME :USER",
+            f"\\c - {PLAIN_USER}",
+            f"\\c -reuse-previous=off {DB}",
+            "\\echo :DBNAME :USER",
+        )
+        out, err, code = run(["-X", "-U", PLAIN_USER], stdin=stdin)
+        self.assertEqual((err, code), (b"", 0))
+        self.assertEqual(out, sjis(
+            f"データベース {OTHER_DB} に接続しました。\n"
+            f"{OTHER_DB} {PLAIN_USER}\n"
+            f"データベース {DB} に接続しました。\n"
+            f"{DB} {PLAIN_USER}\n"
+            f"ユーザ {USER} としてデータベース {OTHER_DB} に接続しました。\n"
+            f"{OTHER_DB} {USER} {HOST} {PORT}\n"
+            f"新規ユーザ {PLAIN_USER} として接続しました。\n"
+            f"データベース {DB} に接続しました。\n"
+            f"{DB} {PLAIN_USER}\n"
+            f"ユーザ {USER} としてデータベース {OTHER_DB} に接続しました。\n"
+            f"{OTHER_DB} {USER}\n"
+            f"新規ユーザ {PLAIN_USER} として接続しました。\n"
+            f"ユーザ {USER} としてデータベース {DB} に接続しました。\n"
+            f"{DB} {USER}\n"))
+
+    def test_refusals_keep_the_connection(self):
+        stdin = script("\\c -reuse-previous=yes x",
+                       f"\\c -reuse-previous=on \"dbname='{OTHER_DB}\"",
+                       "\\echo :DBNAME")
+        out, err, code = run(["-X"], stdin=stdin)
+        self.assertEqual((out, code), (f"{DB}\n".encode(), 0))
+        self.assertEqual(err, sjis("\\c: -reuse-previous には on か off を指定してください。\n"
+                                   "\\connect: unterminated quoted string in connection info "
+                                   "string\n"))
+
+    def test_a_pg_dump_create_script_restores_into_a_new_database(self):
+        # A name that needs the connection-string form: a blank, a quote, a dash.
+        name = f"kelm re'stored-{os.getpid()}"
+        ident = '"' + name + '"'
+        rows = ["ソ表能", "C:\\temp\\", "it's"]
+        bindir = os.environ["KELM_PG_BINDIR"]
+        self.assertEqual(sql(f"CREATE DATABASE {ident}")[2], 0)
+        self.addCleanup(sql, f"DROP DATABASE IF EXISTS {ident} WITH (FORCE)")
+        values = ", ".join(f"({i}, '{word.replace(chr(39), chr(39) * 2)}')"
+                           for i, word in enumerate(rows))
+        out, err, code = run(["-X", "-h", HOST, "-p", PORT, "-U", USER, "-d", name, "-c",
+                              (f"CREATE TABLE words (id int, word text); "
+                               f"INSERT INTO words VALUES {values}").encode("cp932")],
+                             connect=False)
+        self.assertEqual((err, code), (b"", 0))
+
+        def dump():
+            proc = subprocess.run([os.path.join(bindir, "pg_dump"), "-C", "-E", "SJIS",
+                                   "-h", HOST, "-p", PORT, "-U", USER, name],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
+            # The restriction key is new for every dump.
+            return b"".join(line for line in proc.stdout.splitlines(keepends=True)
+                            if not line.startswith((b"\\restrict ", b"\\unrestrict ")))
+
+        before = dump()
+        self.assertIn(b"\\connect -reuse-previous=on \"dbname='kelm re\\'stored", before)
+        self.assertEqual(sql(f"DROP DATABASE {ident}")[2], 0)
+        folder = tempfile.mkdtemp(prefix="kelm-reconnect-")
+        self.addCleanup(shutil.rmtree, folder)
+        path = os.path.join(folder, "dump.sql")
+        with open(path, "wb") as handle:
+            handle.write(before)
+        out, err, code = run(["-X", "-q", "-v", "ON_ERROR_STOP=1", "-f", path])
+        self.assertEqual((err, code), (b"", 0))
+        self.assertEqual(dump(), before)
+        out, err, code = run(["-X", "-h", HOST, "-p", PORT, "-U", USER, "-d", name, "-A", "-t",
+                              "-c", "SELECT word FROM words ORDER BY id"], connect=False)
+        self.assertEqual((out, err, code), (sjis("".join(w + "\n" for w in rows)), b"", 0))
 
 
 def console_bytes(text):

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "terminal/core/terminal_state.h"
 
 namespace {
 
@@ -48,6 +51,39 @@ TEST(OptionScanner, BsdRules) {
     EXPECT_EQ(scan(c.argv, &errors), c.steps) << c.argv[1];
     EXPECT_EQ(errors, c.errors) << c.argv[1];
   }
+}
+
+// The command line's ends come back as exit codes; nothing below main exits.
+TEST(CommandLine, EndsOfTheRunAreReturned) {
+  struct Case {
+    std::vector<const char*> argv;
+    std::optional<int> end;
+  } cases[] = {
+      {{"kelmj", "-V"}, 0},
+      {{"kelmj", "-q", "-?"}, 0},
+      {{"kelmj", "-z"}, 1},
+      {{"kelmj", "-"}, 1},
+      {{"kelmj", "-v", "a-b=1"}, 1},
+      {{"kelmj", "-v", "a-b"}, 1},
+      {{"kelmj", "-P", "nosuch=1"}, 1},
+      {{"kelmj", "-q", "-v", "X=1", "db", "user", "extra"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const char* a : c.argv) argv.push_back(const_cast<char*>(a));
+    option_scan = OptionScanState{};
+    terminal.variables = variable_store_create();
+    terminal.program_name = "kelmj";
+    StartupOptions options;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const std::optional<int> end =
+        parse_command_line(static_cast<int>(argv.size()), argv.data(), options);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end, c.end) << c.argv.back();
+  }
+  terminal.variables.reset();
 }
 
 }  // namespace
