@@ -2,11 +2,12 @@
 the console boundary, against the test cluster."""
 
 import os
+import subprocess
 import tempfile
 import unittest
 
-from kelmtest import (HOST, PORT, USER, DB, PtySession, base_env, connect_args, main,
-                      run, sjis, sql)
+from kelmtest import (HOST, KELMJ, PORT, USER, DB, PtySession, base_env, connect_args,
+                      main, run, sjis, sql)
 
 PW_USER = os.environ["KELM_TEST_PW_USER"]
 PASSWORD = os.environ["KELM_TEST_PASSWORD"].encode()
@@ -210,6 +211,28 @@ class Scripts(unittest.TestCase):
             os.remove(os.path.join(home, ".kelmrc-7.1.2"))
             self.assertEqual(run(["-f", os.devnull], env=env), (b"plain\n", b"", 0))
 
+    def test_lost_connection_in_an_included_script_ends_the_run(self):
+        with tempfile.TemporaryDirectory() as folder:
+            inner = os.path.join(folder, "inner.sql")
+            with open(inner, "wb") as f:
+                f.write(b"SELECT pg_terminate_backend(pg_backend_pid());\n\\echo inner\n")
+            out, err, code = run(["-X", "-q", "-t"],
+                                 stdin=f"\\i {inner}\n\\echo outer\n".encode())
+            self.assertEqual(code, 2)
+            self.assertNotIn(b"inner", out)
+            self.assertNotIn(b"outer", out)
+            self.assertTrue(err.endswith(f"kelmj:{inner}:1: ".encode()
+                                         + sjis("サーバへの接続が失われました。\n")), err)
+
+    def test_history_is_never_saved(self):
+        # The console keeps the history; \s takes its file name and fails silently.
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "history")
+            stdin = f"\\s {path}\n\\s\n\\echo after\n".encode()
+            self.assertEqual(run(["-X"], stdin=stdin), (b"after\n", b"", 0))
+            self.assertEqual(run(["-X", "-v", "ON_ERROR_STOP=1"], stdin=stdin), (b"", b"", 3))
+            self.assertFalse(os.path.exists(path))
+
     def test_notices_carry_the_script_position(self):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "notice.sql")
@@ -219,6 +242,49 @@ class Scripts(unittest.TestCase):
             self.assertEqual(code, 0)
             self.assertEqual(err, f'kelmj:{path}:2: NOTICE:  table "no_such_table_here" '
                                   f'does not exist, skipping\n'.encode())
+
+
+class ClosedStandardStreams(unittest.TestCase):
+    """Started with 0, 1 or 2 closed, the server connection must not take the
+    free descriptor: the terminal's own output would go into it."""
+
+    def run_closed(self, descriptor, args):
+        argv = [KELMJ] + connect_args() + list(args)
+        proc = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, env=base_env(), timeout=30,
+                              start_new_session=True, preexec_fn=lambda: os.close(descriptor))
+        return proc.stdout, proc.stderr, proc.returncode
+
+    def test_each_closed_descriptor(self):
+        table = f"closed_fd_{os.getpid()}"
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "script.sql")
+            for descriptor in (0, 1, 2):
+                with self.subTest(descriptor=descriptor):
+                    with open(path, "wb") as f:
+                        f.write(f"CREATE TABLE {table}_{descriptor} (a int);\n"
+                                f"INSERT INTO {table}_{descriptor} VALUES ({descriptor});\n"
+                                "SELECT 1 / 0;\n"
+                                f"SELECT a FROM {table}_{descriptor};\n".encode())
+                    # -s reads its answers from standard input itself.
+                    out, err, code = self.run_closed(descriptor, ["-X", "-q", "-s", "-f", path])
+                    self.addCleanup(sql, f"DROP TABLE IF EXISTS {table}_{descriptor}")
+                    self.assertEqual(code, 0, err)
+                    if descriptor != 1:
+                        self.assertTrue(out.endswith(f" a \n---\n {descriptor}\n(1 row)\n\n"
+                                                     .encode()), out)
+                    if descriptor != 2:
+                        self.assertEqual(err, f"kelmj:{path}:3: ERROR:  division by zero\n"
+                                         .encode())
+                    self.assertEqual(sql(f"SELECT a FROM {table}_{descriptor}")[0],
+                                     f" a \n---\n {descriptor}\n(1 row)\n\n".encode())
+            # A password question reads standard input, which must not be the socket.
+            with open(path, "wb") as f:
+                f.write(f"\\c - {PW_USER}\n".encode())
+            out, err, code = self.run_closed(0, ["-X", "-q", "-f", path])
+            self.assertEqual(code, 2)
+            self.assertTrue(err.startswith(b"Password: "), err)
+            self.assertTrue(err.endswith(b"fe_sendauth: no password supplied\n"), err)
 
 
 class Interactive(unittest.TestCase):
