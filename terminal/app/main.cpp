@@ -1,6 +1,6 @@
 // kelmj: the interactive terminal. Start-up in the order it must happen.
 
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -8,12 +8,12 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "terminal/app/script_runner.h"
+#include "terminal/app/startup.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_execution.h"
-#include "terminal/app/script_runner.h"
-#include "terminal/app/startup.h"
 #include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   console_install();  // Shift_JIS meets a UTF-8 terminal only at this boundary
   install_out_of_memory_handler();  // fatal everywhere, with the script position in front
 
-  // Every connection asks for Shift_JIS, so this comes before anything else.
+  // Every connection asks for Shift_JIS, so this comes before anything connects.
   put_environment("PGCLIENTENCODING=SJIS");
   terminal.program_name = program_name_from_path(argv[0]);
 

@@ -12,15 +12,13 @@
 #include "terminal/commands/dispatcher.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/app/script_runner.h"
-#include "terminal/core/line_input.h"
 #include "terminal/core/connection.h"
+#include "terminal/core/line_input.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/copyright_notice.h"
 
 namespace {
-
-constexpr std::size_t kPasswordLimit = 100;
 
 std::optional<std::string> ask_masked_password() { return read_masked_password(); }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kPasswordLimit = 100;
-
 // A parameter of a connection that may be gone by the time it is used.
 std::optional<std::string> copied(const char* text) {
   if (text == nullptr) return std::nullopt;
@@ -27,7 +25,7 @@ std::optional<std::string> copied(const char* text) {
 // The answer to the password question, an empty one included: only a failed
 // question falls back to the previous connection's password.
 std::optional<std::string> ask_password() {
-  return prompt_for_input("Password: ", kPasswordLimit, false);
+  return prompt_for_input("Password: ", static_cast<int>(kPasswordLimit), false);
 }
 
 // What the previous connection leaves for the next one to reuse.

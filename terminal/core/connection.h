@@ -10,6 +10,9 @@
 
 #include "terminal/core/pq_handles.h"
 
+// The longest password asked for, at start-up and by \connect alike.
+inline constexpr std::size_t kPasswordLimit = 100;
+
 // What a connection is opened with: libpq keywords and values in order, a later
 // value overriding an earlier one; a keyword left out, or given an empty value,
 // is left to libpq's defaults.
