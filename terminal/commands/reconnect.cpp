@@ -120,9 +120,18 @@ bool is_connection_string(const char* text) {
          std::strncmp(text, "postgres://", 11) == 0;
 }
 
-// The plan for a connection string; none, after the message, when libpq cannot read it.
-std::optional<Switch> plan_for_string(const char* text, const char* user, bool reuse,
-                                      const PreviousConnection& old) {
+// What a -reuse-previous argument names itself.
+struct GivenParameters {
+  std::optional<std::string> database;
+  std::optional<std::string> user;
+  std::optional<std::string> host;
+  std::optional<std::string> port;
+  std::optional<std::string> password;
+  ConnectionParameters others;  // sslmode=... and the like, in their order
+};
+
+// What a connection string names; none, after the message, when libpq cannot read it.
+std::optional<GivenParameters> parse_connection_string(const char* text) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(text, &error);
   if (options == nullptr) {
@@ -130,57 +139,66 @@ std::optional<Switch> plan_for_string(const char* text, const char* user, bool r
     PQfreemem(error);
     return std::nullopt;
   }
-  Switch plan;
-  plan.parameters.expand_database = false;  // the name is a value of the string
-  std::optional<std::string> given_database;
-  std::optional<std::string> given_user;
-  std::optional<std::string> given_host;
-  std::optional<std::string> given_port;
+  GivenParameters given;
   for (PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
     if (option->val == nullptr) continue;
     const std::string_view keyword = option->keyword;
     if (keyword == "dbname")
-      given_database = option->val;
+      given.database = option->val;
     else if (keyword == "user")
-      given_user = option->val;
+      given.user = option->val;
     else if (keyword == "host")
-      given_host = option->val;
+      given.host = option->val;
     else if (keyword == "port")
-      given_port = option->val;
+      given.port = option->val;
     else if (keyword == "password")
-      plan.password = option->val;
+      given.password = option->val;
     else
-      plan.parameters.add(option->keyword, option->val);
+      given.others.add(option->keyword, option->val);
   }
   PQconninfoFree(options);
+  return given;
+}
 
+// With reuse, what is not given comes from the previous connection. A user
+// argument ("" for the current one) outranks the string's.
+Switch plan_reusing(GivenParameters given, const char* user, bool reuse,
+                    const PreviousConnection& old) {
+  Switch plan;
+  plan.parameters = std::move(given.others);
+  plan.parameters.expand_database = false;  // a name, even one holding "="
   bool user_kept = false;
   if (user != nullptr) {
     plan.user_argument = user;
     user_kept = *user == '\0' && old.user;
-    given_user = *user == '\0' ? old.user : copied(user);
+    given.user = *user == '\0' ? old.user : copied(user);
   }
-  plan.same_database = reuse && !given_database && old.database;
-  plan.same_user = user_kept || (reuse && !given_user && old.user);
-  plan.database_used = given_database ? given_database : reuse ? old.database : std::nullopt;
+  auto pick = [reuse](const std::optional<std::string>& own,
+                      const std::optional<std::string>& kept) {
+    return own ? own : reuse ? kept : std::nullopt;
+  };
+  plan.same_database = reuse && !given.database && old.database;
+  plan.same_user = user_kept || (reuse && !given.user && old.user);
+  plan.database_used = pick(given.database, old.database);
+  plan.password = pick(given.password, old.password);
   plan.parameters.add("dbname", plan.database_used);
-  plan.parameters.add("host", given_host ? given_host : reuse ? old.host : std::nullopt);
-  plan.parameters.add("port", given_port ? given_port : reuse ? old.port : std::nullopt);
-  plan.parameters.add("user", given_user ? given_user : reuse ? old.user : std::nullopt);
-  if (!plan.password && reuse) plan.password = old.password;
+  plan.parameters.add("host", pick(given.host, old.host));
+  plan.parameters.add("port", pick(given.port, old.port));
+  plan.parameters.add("user", pick(given.user, old.user));
+  wipe(given.password);
   return plan;
 }
 
 }  // namespace
 
 bool reconnect(const char* database, const char* user) {
-  const PreviousConnection old = previous_of(terminal.connection.get());
+  PreviousConnection old = previous_of(terminal.connection.get());
   Switch plan;
   plan.same_database = old.database && database != nullptr && *database == '\0';
   plan.same_user = user != nullptr && *user == '\0' && old.user;
   plan.database_used = plan.same_database ? old.database : copied(database);
   plan.user_argument = user;
-  plan.password = old.password;
+  plan.password = std::move(old.password);
   plan.parameters.add("dbname", plan.database_used);
   plan.parameters.add("host", old.host);
   plan.parameters.add("port", old.port);
@@ -189,17 +207,16 @@ bool reconnect(const char* database, const char* user) {
 }
 
 bool reconnect_with(const char* target, const char* user, bool reuse_previous) {
-  if (!is_connection_string(target)) {
-    if (reuse_previous) return reconnect(target, user != nullptr ? user : "");
-    Switch plan;
-    plan.database_used = target;
-    plan.user_argument = user;
-    plan.parameters.add("dbname", target);
-    plan.parameters.add("user", user);
-    return switch_connection(std::move(plan));
+  std::optional<GivenParameters> given;
+  if (is_connection_string(target)) {
+    given = parse_connection_string(target);
+    if (!given) return false;
+  } else {
+    given.emplace();
+    given->database = target;
   }
-  std::optional<Switch> plan =
-      plan_for_string(target, user, reuse_previous, previous_of(terminal.connection.get()));
-  if (!plan) return false;
-  return switch_connection(std::move(*plan));
+  PreviousConnection old = previous_of(terminal.connection.get());
+  Switch plan = plan_reusing(std::move(*given), user, reuse_previous, old);
+  wipe(old.password);
+  return switch_connection(std::move(plan));
 }

@@ -182,6 +182,10 @@ class ReusePrevious(unittest.TestCase):
             f"\\c - {PLAIN_USER}",
             f"\\c -reuse-previous=off {DB}",
             "\\echo :DBNAME :USER",
+            # "-" still names the current user.
+            f"\\c - {PLAIN_USER}",
+            f"\\c -reuse-previous=off {OTHER_DB} -",
+            "\\echo :DBNAME :USER",
         )
         out, err, code = run(["-X", "-U", PLAIN_USER], stdin=stdin)
         self.assertEqual((err, code), (b"", 0))
@@ -199,7 +203,10 @@ class ReusePrevious(unittest.TestCase):
             f"{OTHER_DB} {USER}\n"
             f"新規ユーザ {PLAIN_USER} として接続しました。\n"
             f"ユーザ {USER} としてデータベース {DB} に接続しました。\n"
-            f"{DB} {USER}\n"))
+            f"{DB} {USER}\n"
+            f"新規ユーザ {PLAIN_USER} として接続しました。\n"
+            f"データベース {OTHER_DB} に接続しました。\n"
+            f"{OTHER_DB} {PLAIN_USER}\n"))
 
     def test_refusals_keep_the_connection(self):
         stdin = script("\\c -reuse-previous=yes x",
