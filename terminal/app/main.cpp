@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
   std::string host = options.host ? *options.host : ask("ホスト名: ");
   std::string user;
-  if (!options.user_name || *options.user_name == ask_marker) {
+  if (!options.user_name || *options.user_name == kAskMarker) {
     terminal.ask_password = true;
     user = ask("ユーザ名: ");
   } else {

@@ -15,10 +15,10 @@ OptionScanState option_scan;
 
 namespace {
 
-constexpr const char* option_letters = "aAc:d:eEf:F:h:Hlno:p:P:qR:sStT:uU:v:VWxX?-";
+constexpr const char* kOptionLetters = "aAc:d:eEf:F:h:Hlno:p:P:qR:sStT:uU:v:VWxX?-";
 
 // The scanner's own messages carry this fixed name.
-constexpr const char* scanner_name = "kelm";
+constexpr const char* kScannerName = "kelm";
 
 void step_to_next_argument() {
   ++option_scan.next_index;
@@ -94,7 +94,7 @@ int next_option_letter(int argc, char* const* argv, const char* letters) {
   const char* known = letter == ':' ? nullptr : std::strchr(letters, letter);
   if (known == nullptr || letter == '\0') {
     if (*option_scan.group == '\0') step_to_next_argument();
-    fprintf(stderr, "%s: illegal option -- %c\n", scanner_name, letter);
+    fprintf(stderr, "%s: illegal option -- %c\n", kScannerName, letter);
     return '?';
   }
   if (known[1] != ':') {
@@ -111,7 +111,7 @@ int next_option_letter(int argc, char* const* argv, const char* letters) {
     option_scan.group = "";
   } else {
     step_to_next_argument();
-    fprintf(stderr, "%s: option requires an argument -- %c\n", scanner_name, letter);
+    fprintf(stderr, "%s: option requires an argument -- %c\n", kScannerName, letter);
     return '?';
   }
   return letter;
@@ -122,7 +122,7 @@ std::optional<int> parse_command_line(int argc, char* const* argv, StartupOption
   TableFormatOptions& table = terminal.print_options.table;
   VariableStore* variables = terminal.variables.get();
   int letter;
-  while ((letter = next_option_letter(argc, argv, option_letters)) != -1) {
+  while ((letter = next_option_letter(argc, argv, kOptionLetters)) != -1) {
     const char* argument = option_scan.argument;
     switch (letter) {
       case 'a': variable_set(variables, "ECHO", "all"); break;
@@ -155,7 +155,7 @@ std::optional<int> parse_command_line(int argc, char* const* argv, StartupOption
       case 'T': table.table_attributes = argument; break;
       case 'u':
         terminal.ask_password = true;
-        options.user_name = ask_marker;
+        options.user_name = kAskMarker;
         warn_about_u = true;
         break;
       case 'U': options.user_name = argument; break;

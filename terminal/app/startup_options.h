@@ -13,7 +13,7 @@ enum StartupAction {
 };
 
 // The user name that means "ask for it" (-u, or -U with this one byte).
-inline constexpr const char* ask_marker = "\x01";
+inline constexpr const char* kAskMarker = "\x01";
 
 struct StartupOptions {
   std::optional<std::string> database_name;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* letters = "aAc:d:eEf:F:h:Hlno:p:P:qR:sStT:uU:v:VWxX?-";
+constexpr const char* kLetters = "aAc:d:eEf:F:h:Hlno:p:P:qR:sStT:uU:v:VWxX?-";
 
 // Scans argv from the start; each step is the letter, and its argument after '='.
 std::string scan(std::vector<const char*> args, std::string* errors) {
@@ -20,7 +20,8 @@ std::string scan(std::vector<const char*> args, std::string* errors) {
   testing::internal::CaptureStderr();
   std::string steps;
   int letter;
-  while ((letter = next_option_letter(static_cast<int>(argv.size()), argv.data(), letters)) != -1) {
+  const int argc = static_cast<int>(argv.size());
+  while ((letter = next_option_letter(argc, argv.data(), kLetters)) != -1) {
     steps += static_cast<char>(letter);
     if (letter != '?' && option_scan.argument != nullptr)
       steps += std::string("=") + option_scan.argument + " ";
