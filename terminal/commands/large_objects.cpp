@@ -14,11 +14,12 @@
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
 #include "terminal/core/sql_literal.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
-// The last notice seen while capture_notice is installed.
-char captured_notice[80];
+// Bytes of a notice that capture_notice keeps.
+constexpr std::size_t kCapturedNoticeLimit = 79;
 
 // PostgreSQL 15 words the notice about a missing transaction block the same for
 // COMMIT and ROLLBACK, as a warning.
@@ -167,17 +168,17 @@ bool close_open_transaction() {
   if (transaction_mode_is("nothing")) return true;
   const bool commit = transaction_mode_is("commit");
 
-  captured_notice[0] = '\0';
+  std::string captured;
   const PQnoticeProcessor previous =
-      PQsetNoticeProcessor(terminal.connection.get(), capture_notice, nullptr);
+      PQsetNoticeProcessor(terminal.connection.get(), capture_notice, &captured);
   const bool ended = exec_internal_query(commit ? "COMMIT" : "ROLLBACK") != nullptr;
   if (ended) {
-    if (captured_notice[0] != '\0') {
+    if (!captured.empty()) {
       // A notice means there was no block to end; only the expected one is dropped.
       // Passed on as the server sent it, without the script position in front.
-      if (std::strcmp(captured_notice, no_transaction_notice) != 0) {
+      if (captured != no_transaction_notice) {
         flush_shown_output();
-        fputs(captured_notice, stderr);
+        fputs(captured.c_str(), stderr);
       }
     } else if (!terminal_flag("QUIET")) {
       puts(commit ? "警告: 実行中のトランザクションはコミットされました."
@@ -189,6 +190,8 @@ bool close_open_transaction() {
   return ended;
 }
 
-void capture_notice(void*, const char* message) {
-  std::snprintf(captured_notice, sizeof captured_notice, "%s", message);
+void capture_notice(void* capture, const char* message) {
+  const std::size_t length =
+      boundary_cut(message, std::strlen(message), kCapturedNoticeLimit, terminal.client_encoding);
+  static_cast<std::string*>(capture)->assign(message, length);
 }

@@ -12,6 +12,7 @@ bool lo_list_command();
 // Ends a transaction block that may be open, as LO_TRANSACTION says; false only
 // when the ending statement fails.
 bool close_open_transaction();
-// Notice processor that keeps the last notice (its first 79 bytes) for
+// Notice processor that keeps the last notice (its first 79 bytes, whole
+// characters) in the std::string its context points to, for
 // close_open_transaction instead of showing it.
-void capture_notice(void* argument, const char* message);
+void capture_notice(void* capture, const char* message);

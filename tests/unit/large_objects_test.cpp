@@ -1,0 +1,32 @@
+// The notice capture of the large-object commands: the notice lands in the
+// string the context points to, whole characters only.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <libpq-fe.h>
+
+#include "terminal/commands/large_objects.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+TEST(NoticeCapture, KeepsTheLastNoticeInTheContextCutAtACharacterBoundary) {
+  terminal.client_encoding = pg_char_to_encoding("SJIS");
+  std::string first;
+  std::string second;
+  capture_notice(&first, "NOTICE:  one\n");
+  capture_notice(&first, "NOTICE:  two\n");
+  EXPECT_EQ(first, "NOTICE:  two\n");
+  EXPECT_EQ(second, "");
+
+  // 78 single bytes, then 表 (95 5C): the 79-byte cut would fall inside it.
+  const std::string head(78, 'x');
+  capture_notice(&second, (head + "表 tail").c_str());
+  EXPECT_EQ(second, head);
+  capture_notice(&second, (std::string(77, 'x') + "表 tail").c_str());
+  EXPECT_EQ(second, std::string(77, 'x') + "表");
+}
+
+}  // namespace
