@@ -119,7 +119,9 @@ inline constexpr const char permissions_head[] =
     "       relacl as \"Access permissions\"\n"
     "FROM   pg_class\n"
     "WHERE  relkind in ('r', 'v', 'S') AND\n"
-    "       relname !~ '^pg_'\n";
+    "       relname !~ '^pg_'\n"
+    // As \d does: the server's information_schema relations carry plain names.
+    "  AND relnamespace not in (select oid from pg_namespace where nspname = 'information_schema')\n";
 inline constexpr const char permissions_filter[] = "  AND relname ~ '^";
 inline constexpr const char permissions_order[] = "ORDER BY relname";
 

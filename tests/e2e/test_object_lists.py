@@ -261,13 +261,17 @@ class ObjectLists(unittest.TestCase):
             ""))
 
     def test_permissions_of_tables_views_and_sequences(self):
-        self.check(rf"\z {'kelm_obj_'}", sjis(
-            f"データベース \"{DATABASE}\" のアクセス権\n"
-            "Relation|Access permissions\n"
-            f"{name('s')}|{{{USER}=rwU/{USER},{PLAIN_USER}=w/{USER}}}\n"
-            f"{name('t')}|{{{USER}=arwdDxt/{USER},{PLAIN_USER}=r/{USER}}}\n"
-            f"{name('v')}|\n"
-            "(3 rows)\n"), "-A")
+        # Without a pattern as well: this database holds nothing else of its own,
+        # and the server's information_schema relations stay out, as with \d.
+        for listing in (rf"\z {'kelm_obj_'}", r"\z"):
+            with self.subTest(listing=listing):
+                self.check(listing, sjis(
+                    f"データベース \"{DATABASE}\" のアクセス権\n"
+                    "Relation|Access permissions\n"
+                    f"{name('s')}|{{{USER}=rwU/{USER},{PLAIN_USER}=w/{USER}}}\n"
+                    f"{name('t')}|{{{USER}=arwdDxt/{USER},{PLAIN_USER}=r/{USER}}}\n"
+                    f"{name('v')}|\n"
+                    "(3 rows)\n"), "-A")
         self.check(rf"\dp {name('v')}", sjis(
             f"データベース \"{DATABASE}\" のアクセス権\n"
             "Relation|Access permissions\n"
