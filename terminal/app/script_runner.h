@@ -1,5 +1,6 @@
 #pragma once
 // Running a script file through the input loop (-f, \i and the start-up file).
 
-// 0 for success; 1 when the file cannot be read, else the loop's result.
+// 0 for success; 1 when the file cannot be read or 64 scripts are open
+// already (a script that includes itself), else the loop's result.
 int run_script_file(const char* file_name);

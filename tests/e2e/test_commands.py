@@ -171,6 +171,17 @@ class Scripts(Folder):
         self.assertIn(b"nosuchcolumn", err)
         self.assertEqual(out, b" ok \n----\n  1\n(1 row)\n\n")
 
+    def test_a_script_that_includes_itself_stops_at_64_levels(self):
+        loop = self.path("loop.sql")
+        self.write("loop.sql", r"\echo level", r"\i " + loop, r"\echo back")
+        refusal = sjis(f"kelmj:{loop}:2: {loop}: スクリプトの入れ子が 64 段を超えるため読み込みません。\n")
+        out, err, code = run(["-X", "-f", loop])
+        self.assertEqual(out, b"level\n" * 64 + b"back\n" * 64)
+        self.assertEqual((err, code), (refusal, 0))
+        # The refused include fails as an unreadable file does.
+        out, err, code = run(["-X", "-v", "ON_ERROR_STOP=1", "-f", loop])
+        self.assertEqual((out, err, code), (b"level\n" * 64, refusal, 3))
+
     def test_f_of_a_missing_file_exits_1(self):
         missing = self.path("missing.sql")
         out, err, code = run(["-X", "-f", missing])
