@@ -10,19 +10,22 @@
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
 #include "terminal/core/sql_literal.h"
+#include "terminal/text/shift_jis.h"
 
 namespace sql = object_lists_sql;
 
 namespace {
 
 // Only this much of a pattern reaches the query, at every place it goes in.
-constexpr std::size_t pattern_limit = 320;
+constexpr std::size_t kPatternLimit = 320;
 
 // The pattern's first bytes as the body of a quoted literal: a quote in it is
-// matched as a quote and can no longer end the literal early.
+// matched as a quote and can no longer end the literal early. The cut keeps
+// whole characters: half a character is bytes the server rejects.
 std::string pattern_literal(const char* pattern) {
-  // A character cut in half becomes bytes the server rejects.
-  return sql_literal_body(std::string_view(pattern, strnlen(pattern, pattern_limit)));
+  const std::size_t length =
+      boundary_cut(pattern, std::strlen(pattern), kPatternLimit, terminal.client_encoding);
+  return sql_literal_body(std::string_view(pattern, length));
 }
 
 void add_filter(std::string& query, const char* opening, const char* pattern) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,7 @@
 namespace {
 
 // Longest piece of the pattern that goes into each name filter.
-constexpr std::size_t pattern_byte_limit = 320;
+constexpr std::size_t kPatternLimit = 320;
 
 constexpr const char* list_title = "リレーション一覧";
 constexpr const char* no_relations_message = "リレーションがありません。\n";
@@ -170,7 +171,9 @@ std::string relation_list_query(const RelationSelection& selection, const char* 
   filters.verbose = verbose;
   filters.system = selection.system;
   if (pattern != nullptr) {
-    const std::string_view cut = std::string_view(pattern).substr(0, pattern_byte_limit);
+    // Whole characters only: half a character is bytes the server rejects.
+    const std::string_view cut(pattern, boundary_cut(pattern, std::strlen(pattern), kPatternLimit,
+                                                     terminal.client_encoding));
     filters.name_filter = name_filter_head + sql_literal_body(cut) + name_filter_tail;
   }
 

@@ -14,14 +14,13 @@
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
+#include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
+#include "terminal/text/shift_jis.h"
 
 namespace sql = table_details_sql;
 
 namespace {
-
-// Longer names are looked up, titled and reported by their first bytes.
-constexpr std::size_t relation_name_limit = 32;
 
 struct RelationFacts {
   bool has_index = false;
@@ -187,7 +186,10 @@ void* checked_alloc(std::size_t size) {
 }
 
 bool describe_relation(const char* name, bool verbose) {
-  const std::string relation(name, strnlen(name, relation_name_limit));
+  // Longer names are looked up, titled and reported by the first bytes the server
+  // keeps of a name, whole characters only.
+  const std::string relation(
+      name, boundary_cut(name, std::strlen(name), identifier_limit(), terminal.client_encoding));
   const std::string literal = sql_literal_body(relation);
 
   const std::optional<RelationFacts> facts = read_facts(relation, literal);

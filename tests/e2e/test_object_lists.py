@@ -338,13 +338,17 @@ class ObjectLists(unittest.TestCase):
         self.assertEqual(out.count(b"  AND p.proname ~ '^" + b"k" * 320 + b"'\n"), 2)
         self.assertNotIn(b"k" * 321, out)
 
-    def test_the_cut_counts_bytes_and_may_split_a_double_byte_character(self):
-        whole = "k" * 318 + "あ"
-        self.check(rf"\dT {whole}", sjis("型一覧\nType|Description\n(0 rows)\n"), "-A")
-        out, err, code = command(r"\dT k" + whole)  # the 320th byte opens a character
-        self.assertEqual(out, b"")
-        self.assertTrue(err.startswith(b'ERROR:  invalid byte sequence for encoding "SJIS"'), err)
-        self.assertNotEqual(code, 0)
+    def test_the_cut_counts_bytes_and_keeps_whole_characters(self):
+        # 表 is 95 5C: a character that would be cut in half is left out whole.
+        empty_types = sjis("型一覧\nType|Description\n(0 rows)\n")
+        for pattern, sent in [("k" * 318 + "表", "k" * 318 + "表"),
+                              ("k" * 319 + "表", "k" * 319)]:
+            with self.subTest(bytes=len(sjis(pattern))):
+                self.check(sjis(rf"\dT {pattern}"), empty_types, "-A")
+                out, err, code = command(sjis(rf"\dT {pattern}"), "-v", "ECHO_HIDDEN=on")
+                self.assertEqual((err, code), (b"", 0))
+                self.assertIn(sjis(f"  AND (format_type(t.oid, NULL) ~ '^{sent}' OR "
+                                   f"t.typname ~ '^{sent}')\n"), out)
 
     def test_every_list_cuts_the_pattern_at_each_place_it_goes_in(self):
         cut = b"k" * 320

@@ -264,10 +264,18 @@ class RelationListTest(unittest.TestCase):
         self.assertEqual(out.count(f"  AND c.relname ~ '^{pattern[:320]}'\n".encode()), 8)
         self.assertNotIn(pattern[:321].encode(), out)
 
-        # A cut through a double-byte character leaves text the server refuses.
-        out, err, code = kelmj('\\dt "' + "q" * 319 + '表"')
-        self.assertEqual((out, code), (b"", 1))
-        self.assertIn(b"invalid byte sequence for encoding", err)
+        # The cut keeps whole characters: 表 (95 5C) ending at byte 320 stays, one
+        # that would be cut in half is left out rather than sent as a lone byte.
+        self.assert_prints(kelmj('\\dt "' + "q" * 317 + '|表"'), table(
+            "      リレーション一覧",
+            "  Name  | Type  |   Owner    ",
+            "--------+-------+------------",
+            " 表計算 | table | kelm_plain",
+            "(1 row)",
+            ""))
+        self.assert_prints(kelmj('\\dt "' + "q" * 319 + '表"'), NO_MATCH)
+        out, err, code = kelmj('\\dt "' + "q" * 319 + '表"', "-v", "ECHO_HIDDEN=noexec")
+        self.assertEqual(out.count(b"  AND c.relname ~ '^" + b"q" * 319 + b"'\n"), 2)
 
     def test_quote_in_pattern_stays_inside_the_literal(self):
         self.assert_prints(kelmj("\\dtvsi \"x' OR true OR c.relname ~ 'y\""), NO_MATCH)

@@ -12,6 +12,12 @@ from kelmtest import connect_args, run, sjis, sql  # noqa: E402
 
 DB = f"kelm_desc_{os.getpid()}"
 
+# Names longer than the old servers' 32 bytes, up to today's 63: 40 and 63
+# bytes; 62 bytes (表 after them would end at byte 64); 表 (95 5C) across byte
+# 32; twenty-one 表, whose 63 bytes in the database's UTF-8 are 42 here.
+LONG_NAMES = ("abcdefghij" * 4, ("abcdefghij" * 7)[:63], "a" * 62, "a" * 31 + "表示",
+              "表" * 21)
+
 # A dropped column in the middle, and a table of the same name in a schema off
 # the search path: neither may show up in \d items.
 SETUP = """
@@ -37,13 +43,17 @@ CREATE TABLE "it's" (a integer);
 CREATE TABLE 表示 (a integer NOT NULL DEFAULT 1);
 CREATE TABLE long_default (a text DEFAULT '%s');
 CREATE TABLE wide_default (a text NOT NULL DEFAULT '%s');
-CREATE TABLE abcdefghijabcdefghijabcdefghij12 (a integer);
+CREATE TABLE %s (a integer);
+CREATE TABLE %s (a integer);
+CREATE TABLE %s (a integer);
+CREATE TABLE %s (a integer);
+CREATE TABLE %s (a integer);
 CREATE TABLE events (n integer);
 CREATE RULE r_del AS ON DELETE TO events DO INSTEAD NOTHING;
 CREATE RULE r_upd AS ON UPDATE TO events DO INSTEAD NOTHING;
 CREATE TRIGGER t_ins BEFORE INSERT ON events FOR EACH ROW EXECUTE FUNCTION kd_trigger();
 CREATE TYPE pair AS (a integer, b text);
-""" % ("a" * 140, "表" * 140)
+""" % ("a" * 140, "表" * 140, *LONG_NAMES)
 
 TABLE_FOOTERS = [
     "Indices: items_name,",
@@ -179,12 +189,19 @@ CASES = [
         ' a         | integer',
         ' b         | text',
         '']),
-    ("name cut to 32 bytes", r"\d abcdefghijabcdefghijabcdefghij12345678", [
-        'テーブル "abcdefghijabcdefghijabcdefghij12"',
+    *[(f"name of {len(sjis(typed))} bytes", f"\\d {typed}", [
+        f'テーブル "{shown}"',
         ' Attribute |  Type   | Modifier ',
         '-----------+---------+----------',
         ' a         | integer | ',
-        '']),
+        '']) for typed, shown in [
+            (LONG_NAMES[0], LONG_NAMES[0]),
+            (LONG_NAMES[1], LONG_NAMES[1]),
+            # Cut to the server's 63 bytes, and never inside a character.
+            (LONG_NAMES[1] + "XYZxyz0", LONG_NAMES[1]),
+            ("A" * 62 + "表", LONG_NAMES[2]),
+            (LONG_NAMES[3], LONG_NAMES[3]),
+            (LONG_NAMES[4], LONG_NAMES[4])]],
     ("the user's output format", r"\d item_seq", [
         'シーケンス "item_seq"',
         'Attribute|Type',
@@ -222,8 +239,8 @@ class TableDetails(unittest.TestCase):
         for name, command, expected in [
                 ("plain", r"\d nothere", message % "nothere"),
                 # Unquoted names are folded to lower case before they are cut.
-                ("cut name", r"\d abcdefghijabcdefghijabcdefghijXXXXXXXX",
-                 message % "abcdefghijabcdefghijabcdefghijxx"),
+                ("cut name", "\\d " + "abcdefghiJ" * 6 + "XXXXXXXX",
+                 message % ("abcdefghij" * 6 + "xxx")),
                 ("only in a schema off the search path", r"\d off_path", message % "off_path")]:
             with self.subTest(name):
                 self.assertEqual(describe(command), (b"", sjis(expected), 1))
