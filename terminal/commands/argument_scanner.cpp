@@ -22,7 +22,10 @@ bool is_whitespace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
+bool hit_parse_error = false;
+
 void report_parse_error(const char*& cursor) {
+  hit_parse_error = true;
   report_error("行末でパースエラーを検出しました。\n");
   cursor += std::strlen(cursor);
 }
@@ -101,6 +104,7 @@ std::string number_text(const char* text, std::size_t limit) {
 }  // namespace
 
 std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, char* quote_kind) {
+  hit_parse_error = false;
   if (quote_kind != nullptr) *quote_kind = 0;
   if (cursor == nullptr) return std::nullopt;
   while (is_whitespace(*cursor)) ++cursor;
@@ -160,6 +164,8 @@ std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, cha
   if (mode == ScanIdentifier) return folded_to_lower_case(start, end);
   return std::string(start, end);
 }
+
+bool last_scan_hit_parse_error() { return hit_parse_error; }
 
 std::string decode_quoted_text(const char* text, std::size_t length) {
   std::string value;

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <utility>
 
 #include "terminal/core/query_execution.h"
 
@@ -44,6 +45,9 @@ constexpr CommandEntry command_table[] = {
     {"quit", MatchExact, NoArguments, quit_command},
     {"r", MatchExact, NoArguments, reset_buffer_command},
     {"reset", MatchExact, NoArguments, reset_buffer_command},
+    // pg_dump writes these around every dump; the key is read unscanned.
+    {"restrict", MatchExact, RawArguments, restrict_command},
+    {"unrestrict", MatchExact, RawArguments, unrestrict_command},
     {"s", MatchExact, PlainArguments, save_history_command},
     {"set", MatchExact, PlainArguments, set_command},
     {"t", MatchExact, NoArguments, tuples_only_command},
@@ -69,8 +73,8 @@ bool row_matches(const CommandEntry& entry, const char* name) {
   return false;
 }
 
-ScanMode scan_mode_of(ArgumentMode mode) {
-  switch (mode) {
+ScanMode scan_mode_of(const CommandEntry* entry) {
+  switch (entry != nullptr ? entry->mode : PlainArguments) {
     case IdentifierArguments:
       return ScanIdentifier;
     case TargetArguments:
@@ -89,8 +93,22 @@ const CommandEntry* find_command(const char* name) {
   return nullptr;
 }
 
+bool scan_arguments(CommandCall& call) {
+  ScanMode mode = scan_mode_of(call.entry);
+  char quote_kind = 0;
+  while (std::optional<std::string> argument = scan_argument(call.cursor, mode, &quote_kind)) {
+    call.scanned.push_back({std::move(*argument), quote_kind});
+    mode = ScanPlain;
+  }
+  return !last_scan_hit_parse_error();
+}
+
 std::optional<std::string> next_argument(CommandCall& call, char* quote_kind) {
-  return scan_argument(call.cursor, scan_mode_of(call.entry->mode), quote_kind);
+  if (quote_kind != nullptr) *quote_kind = 0;
+  if (call.taken >= call.scanned.size()) return std::nullopt;
+  const ScannedArgument& argument = call.scanned[call.taken++];
+  if (quote_kind != nullptr) *quote_kind = argument.quote_kind;
+  return argument.value;
 }
 
 CommandStatus report_missing_argument(const CommandCall& call) {

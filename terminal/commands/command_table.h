@@ -2,8 +2,10 @@
 // The terminal's command vocabulary: one row per command name, read by the
 // dispatcher to find a command, to scan its arguments and to report surplus ones.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "terminal/commands/argument_scanner.h"
 #include "terminal/commands/command_status.h"
@@ -15,7 +17,8 @@ enum NameMatch {
   MatchPrefix,      // families: every name that begins with the row's name
 };
 
-// How a command reads the text after its name.
+// How a command reads the text after its name. The modes other than plain and
+// raw apply to the first argument (such commands take one); later ones are plain.
 enum ArgumentMode {
   NoArguments,
   PlainArguments,       // ScanPlain
@@ -26,7 +29,15 @@ enum ArgumentMode {
 
 struct CommandEntry;
 
-// One run of one command. cursor walks a private copy of the argument text.
+// One argument as the scanner gave it.
+struct ScannedArgument {
+  std::string value;
+  char quote_kind;
+};
+
+// One run of one command. Its arguments are all scanned before it runs (so that
+// a parse error anywhere on the line stops it before it does anything); the
+// command takes them in turn and the rest are surplus.
 struct CommandCall {
   const CommandEntry* entry;
   const char* name;       // as typed: messages and families read it
@@ -34,6 +45,8 @@ struct CommandCall {
   const char* cursor;
   std::string* query_buffer;
   bool quiet;
+  std::vector<ScannedArgument> scanned;
+  std::size_t taken = 0;
 };
 
 using CommandHandler = CommandStatus (*)(CommandCall& call);
@@ -48,7 +61,12 @@ struct CommandEntry {
 // The row for a typed name, or null when the name is not a command.
 const CommandEntry* find_command(const char* name);
 
-// The next argument, scanned the way the command's row says.
+// Scans every argument of the call's text into call.scanned, the way the
+// command's row says (plain when the call has no row). False when the scan
+// stopped at a parse error, which the scanner has reported.
+bool scan_arguments(CommandCall& call);
+
+// The next argument the call has not taken yet.
 std::optional<std::string> next_argument(CommandCall& call, char* quote_kind = nullptr);
 
 // The status of a command whose result is its operation's success.
@@ -89,6 +107,8 @@ CommandStatus copyright_command(CommandCall& call);
 
 CommandStatus include_command(CommandCall& call);
 CommandStatus save_history_command(CommandCall& call);
+CommandStatus restrict_command(CommandCall& call);
+CommandStatus unrestrict_command(CommandCall& call);
 
 CommandStatus describe_family_command(CommandCall& call);
 CommandStatus list_databases_command(CommandCall& call);

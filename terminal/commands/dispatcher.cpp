@@ -35,13 +35,19 @@ void report_unknown_command(const char* name) {
   }
 }
 
-// Scanned in every case so that back-quoted commands among them still run.
-void report_surplus_arguments(CommandCall& call, CommandStatus status) {
-  while (std::optional<std::string> surplus = scan_argument(call.cursor, ScanPlain)) {
-    if (status != NotACommand) {
-      report_error("\\%s: 余分な引数 '%s' は無視されます。\n", call.name, surplus->c_str());
-    }
+void report_surplus_arguments(CommandCall& call) {
+  for (std::size_t i = call.taken; i < call.scanned.size(); ++i) {
+    report_error("\\%s: 余分な引数 '%s' は無視されます。\n", call.name,
+                 call.scanned[i].value.c_str());
   }
+}
+
+// In the mode that \restrict enters, only \unrestrict runs.
+bool refused_while_restricted(const std::string& name) {
+  if (!terminal.restrict_key || name == "unrestrict") return false;
+  report_error("\\%s: 制限モード中のため実行しません（\\unrestrict で解除します）。\n",
+               name.c_str());
+  return true;
 }
 
 }  // namespace
@@ -57,6 +63,14 @@ CommandStatus dispatch_backslash_command(const char* line, std::string* query_bu
     stop = separator[1] == '\\' ? separator + 2 : separator;
   } else if (*separator != '\0') {
     arguments = separator + 1;
+  }
+
+  if (refused_while_restricted(name)) {
+    // Its arguments are not even scanned (a back-quote in them must not run), so
+    // the rest of the line goes with the command.
+    if (arguments != nullptr) stop = nullptr;
+    if (end_position != nullptr) *end_position = stop != nullptr ? stop : line + std::strlen(line);
+    return CommandFailed;
   }
 
   const char* command_stop = nullptr;
@@ -83,15 +97,21 @@ CommandStatus run_named_command(const char* name, const char* arguments,
                                 const char** end_position, std::string* query_buffer) {
   const std::string text = arguments != nullptr ? arguments : "";
   const char* copy = arguments != nullptr ? text.c_str() : nullptr;
-  CommandCall call{nullptr, name, copy, copy, query_buffer, terminal_flag("QUIET")};
+  CommandCall call{nullptr, name, copy, copy, query_buffer, terminal_flag("QUIET"), {}, 0};
+  call.entry = find_command(name);
 
   CommandStatus status = NotACommand;
-  if (const CommandEntry* entry = find_command(name)) {
-    call.entry = entry;
-    status = entry->handler(call);
-    if (entry->mode == RawArguments && copy != nullptr) call.cursor = copy + text.size();
+  if (call.entry != nullptr && call.entry->mode == RawArguments) {
+    status = call.entry->handler(call);
+    if (copy != nullptr) call.cursor = copy + text.size();
+  } else if (!scan_arguments(call)) {
+    // A command whose line holds a parse error does nothing; a name that is
+    // no command stays one, for the one-letter retry.
+    if (call.entry != nullptr) status = CommandFailed;
+  } else if (call.entry != nullptr) {
+    status = call.entry->handler(call);
+    if (status != NotACommand) report_surplus_arguments(call);
   }
-  report_surplus_arguments(call, status);
 
   if (end_position != nullptr) {
     *end_position = call.cursor != nullptr ? arguments + (call.cursor - copy) : nullptr;

@@ -1,11 +1,26 @@
-// Input control: \q \i \s.
+// Input control: \q \i \s, and \restrict \unrestrict that pg_dump writes around a dump.
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "terminal/commands/command_table.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
+
+namespace {
+
+// The key: the command's whole text, without the blanks around it.
+std::string_view restrict_key_of(const CommandCall& call) {
+  constexpr std::string_view kBlanks = " \t\n\r";
+  std::string_view text = call.arguments != nullptr ? call.arguments : "";
+  const std::size_t start = text.find_first_not_of(kBlanks);
+  if (start == std::string_view::npos) return {};
+  text.remove_prefix(start);
+  return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+}  // namespace
 
 CommandStatus quit_command(CommandCall& /*call*/) {
   return QuitLoop;
@@ -27,4 +42,27 @@ CommandStatus include_command(CommandCall& call) {
 CommandStatus save_history_command(CommandCall& call) {
   next_argument(call);
   return CommandFailed;
+}
+
+CommandStatus restrict_command(CommandCall& call) {
+  const std::string_view key = restrict_key_of(call);
+  if (key.empty()) return report_missing_argument(call);
+  terminal.restrict_key = std::string(key);
+  return CommandDone;
+}
+
+// Reached only by name: while restricted, the dispatcher runs nothing else.
+CommandStatus unrestrict_command(CommandCall& call) {
+  const std::string_view key = restrict_key_of(call);
+  if (!terminal.restrict_key) {
+    report_error("\\%s: 制限モードではありません。\n", call.name);
+    return CommandFailed;
+  }
+  if (key.empty()) return report_missing_argument(call);
+  if (key != *terminal.restrict_key) {
+    report_error("\\%s: キーが一致しません。\n", call.name);
+    return CommandFailed;
+  }
+  terminal.restrict_key.reset();
+  return CommandDone;
 }

@@ -33,6 +33,8 @@ struct TerminalState {
   const PGconn* identifier_limit_of = nullptr;
   // Runs a script through the input loop for \i; the program's top layer sets it.
   int (*script_runner)(const char* file_name) = nullptr;
+  // Set by \restrict: until \unrestrict with this key, backslash commands are refused.
+  std::optional<std::string> restrict_key;
 };
 
 extern TerminalState terminal;

@@ -188,6 +188,49 @@ class Scripts(Folder):
         self.assertEqual((out, err, code), (b"", (missing + ": No such file or directory\n").encode(), 1))
 
 
+class Restricted(Folder):
+    """What pg_dump writes around a dump: between \\restrict KEY and \\unrestrict KEY
+    no other backslash command runs, and none of their text is scanned."""
+
+    def test_commands_are_refused_while_sql_and_copy_data_go_on(self):
+        shell_marker, quote_marker = self.path("shell.txt"), self.path("quote.txt")
+        key = "Ab3dE6gH9jK2mN5pQ8sT1vW4yZ7bC0eF3hJ6kM9nP2rS5uV8xY1zA4cD7fG0iL3o"
+        out, err, code = piped(
+            rf"\restrict {key}",
+            rf"\! echo shell > {shell_marker}",
+            rf"\echo `echo quote > {quote_marker}`",
+            r"\set x 1",
+            "SELECT 'SQL goes on' AS s;",
+            "CREATE TEMP TABLE kept (a text);",
+            "COPY kept FROM stdin;",
+            r"\! COPY data, not a command",
+            "表示",
+            r"\.",
+            "SELECT a FROM kept;",
+            r"\unrestrict not-the-key",
+            r"\echo still refused",
+            rf"\unrestrict {key}",
+            r"\echo free again :x")
+        refused = "制限モード中のため実行しません（\\unrestrict で解除します）。\n"
+        self.assertEqual(err, sjis(f"\\!: {refused}\\echo: {refused}\\set: {refused}"
+                                   f"\\unrestrict: キーが一致しません。\n\\echo: {refused}"))
+        self.assertEqual(out, sjis(
+            "      s      \n-------------\n SQL goes on\n(1 row)\n\n"
+            "CREATE TABLE\n"
+            "             a              \n----------------------------\n"
+            " ! COPY data, not a command\n 表示\n(2 rows)\n\n"
+            "free again \n"))  # x was never set
+        self.assertEqual(code, 0)
+        self.assertFalse(os.path.exists(shell_marker))
+        self.assertFalse(os.path.exists(quote_marker))
+
+    def test_a_refused_command_fails_a_script_under_on_error_stop(self):
+        out, err, code = piped(r"\restrict k", r"\q", "SELECT 1;",
+                               options=("-v", "ON_ERROR_STOP=1"))
+        self.assertEqual((out, code), (b"", 3))
+        self.assertEqual(err, sjis("\\q: 制限モード中のため実行しません（\\unrestrict で解除します）。\n"))
+
+
 class CommandLine(unittest.TestCase):
     def test_quit_succeeds(self):
         self.assertEqual(backslash(r"\q"), (b"", b"", 0))

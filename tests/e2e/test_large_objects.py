@@ -139,6 +139,21 @@ class LargeObjects(unittest.TestCase):
         self.assertFalse(os.path.exists(self.path("out.bin")))
         self.assertEqual(command(r"\lo_list"), (one_object_list(oid), b"", 0))
 
+    def test_a_parse_error_in_the_line_stops_the_command(self):
+        # An unterminated comment, or a bad quote among surplus arguments: the file
+        # is not imported, no object is unlinked, nothing is exported.
+        oid = self.import_one()
+        exported = self.path("out.bin")
+        for line in [rf"\lo_import {self.source} 'unterminated comment",
+                     f"\\lo_import {self.source} 'comment' \"surplus",
+                     rf"\lo_unlink {oid} `no end",
+                     rf"\lo_export {oid} {exported} 'x"]:
+            with self.subTest(line=line):
+                self.assertEqual(command(line),
+                                 (b"", sjis("行末でパースエラーを検出しました。\n"), 1))
+        self.assertFalse(os.path.exists(exported))
+        self.assertEqual(command(r"\lo_list"), (one_object_list(oid), b"", 0))
+
     def test_an_ordinary_user_comments_and_unlinks_its_own_objects(self):
         out, err, code = piped(rf"\lo_import {self.source} 'note'", r"\echo :LASTOID",
                                r"\set id :LASTOID", r"\lo_list", r"\lo_unlink :id", r"\lo_list",

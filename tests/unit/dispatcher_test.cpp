@@ -33,6 +33,7 @@ class DispatcherTest : public ::testing::Test {
     terminal.print_options.table.field_separator = "|";
     terminal.print_options.table.record_separator = "\n";
     terminal.once_output_target.reset();
+    terminal.restrict_key.reset();
     terminal.input_is_interactive = false;
     terminal.input_file_name.reset();
     terminal.input_line_number = 0;
@@ -44,6 +45,7 @@ class DispatcherTest : public ::testing::Test {
   void TearDown() override {
     terminal.variables.reset();
     terminal.once_output_target.reset();
+    terminal.restrict_key.reset();
     std::filesystem::remove_all(folder);
   }
 
@@ -135,9 +137,10 @@ TEST_F(DispatcherTest, CommandLinesGiveStatusResumePositionAndOutput) {
       {"s history.txt", nullptr, CommandFailed, "", "", ""},
       {"encoding", nullptr, CommandDone, "", "SJIS\n", ""},
       {"encoding NO_SUCH", nullptr, CommandDone, "", "", "NO_SUCH: 無効なエンコーディング名です。\n"},
-      // An unterminated quote drops the rest of the line; the command sees no argument.
-      {"pset 'format", nullptr, CommandFailed, "", "",
-       "行末でパースエラーを検出しました。\n\\pset: 必要な引数がありません。\n"},
+      // An unterminated quote drops the rest of the line, and the command does nothing.
+      {"pset 'format", nullptr, CommandFailed, "", "", "行末でパースエラーを検出しました。\n"},
+      {"q 'extra", nullptr, CommandFailed, "", "", "行末でパースエラーを検出しました。\n"},
+      {"p `echo x", "select 1", CommandFailed, "", "", "行末でパースエラーを検出しました。\n"},
       // Raw commands take the whole text; nothing is left over.
       {"copy a b c \\p", nullptr, CommandFailed, "", "", "\\copy: parse error at 'b'\n"},
       {"COPY a", nullptr, CommandFailed, "", "", "\\copy: parse error at end of line\n"},
@@ -366,6 +369,89 @@ TEST_F(DispatcherTest, OneLetterRetryTakesTheRestOfTheNameAsText) {
   const std::string line = "w" + file.string();
   EXPECT_EQ(dispatch(line.c_str(), &buffer).status, CommandDone);
   EXPECT_EQ(read_file(file), "select 42\n");
+}
+
+// The whole line is scanned before the command runs: a parse error anywhere in
+// it, even among surplus arguments, leaves everything as it was.
+TEST_F(DispatcherTest, ACommandWhoseLineHoldsAParseErrorDoesNothing) {
+  const std::filesystem::path file = folder / "untouched.txt";
+  const std::string parse_error = "行末でパースエラーを検出しました。\n";
+  std::string buffer = "select 1";
+  terminal.print_options.title = "kept";
+  const std::vector<std::string> lines = {
+      "set x a 'b",
+      "o " + file.string() + " 'surplus",
+      "w " + file.string() + " \"open",
+      "g " + file.string() + " `no end",
+      "C 'new title",
+      "unset never_set 'x",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const Outcome outcome = dispatch(line.c_str(), &buffer);
+    EXPECT_EQ(outcome.status, CommandFailed);
+    EXPECT_EQ(outcome.err, parse_error);
+    EXPECT_EQ(outcome.rest, "");
+  }
+  EXPECT_EQ(variable("x"), "(unset)");
+  EXPECT_EQ(terminal.query_output, stdout);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(terminal.once_output_target.has_value());
+  EXPECT_EQ(terminal.print_options.title.value_or("(none)"), "kept");
+  EXPECT_EQ(buffer, "select 1");
+}
+
+// Restricted mode: nothing but \unrestrict with the key runs, and a refused
+// command's text is not scanned, so no back-quoted command in it runs.
+TEST_F(DispatcherTest, RestrictedModeRefusesEveryCommandButUnrestrictWithTheKey) {
+  const std::filesystem::path marker = folder / "ran.txt";
+  const std::string touch = "touch " + marker.string();
+  const std::string refused_tail = ": 制限モード中のため実行しません（\\unrestrict で解除します）。\n";
+  EXPECT_EQ(dispatch("restrict").err, "\\restrict: 必要な引数がありません。\n");
+  EXPECT_FALSE(terminal.restrict_key.has_value());
+  EXPECT_EQ(dispatch("unrestrict abc").err, "\\unrestrict: 制限モードではありません。\n");
+
+  EXPECT_EQ(dispatch("restrict  Key123 ").status, CommandDone);
+  struct RefusedCase {
+    std::string line;
+    std::string name;
+    std::string rest;
+  };
+  const std::vector<RefusedCase> refused = {
+      {"! " + touch, "!", ""},
+      {"echo `" + touch + "`", "echo", ""},
+      {"set x `" + touch + "` 'open", "set", ""},
+      {"i `" + touch + "`", "i", ""},
+      {"restrict other", "restrict", ""},
+      {"unrestrictKey123", "unrestrictKey123", ""},
+      // Without arguments the line goes on as it would.
+      {"p\\\\select 1", "p", "select 1"},
+      {"r\\p", "r", "\\p"},
+  };
+  std::string buffer = "select 1";
+  for (const RefusedCase& c : refused) {
+    SCOPED_TRACE(c.line);
+    const Outcome outcome = dispatch(c.line.c_str(), &buffer);
+    EXPECT_EQ(outcome.status, CommandFailed);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "\\" + c.name + refused_tail);
+    EXPECT_EQ(outcome.rest, c.rest);
+  }
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_EQ(variable("x"), "(unset)");
+  EXPECT_EQ(buffer, "select 1");
+
+  const Outcome wrong = dispatch("unrestrict key123");
+  EXPECT_EQ(wrong.status, CommandFailed);
+  EXPECT_EQ(wrong.err, "\\unrestrict: キーが一致しません。\n");
+  EXPECT_EQ(dispatch("unrestrict").err, "\\unrestrict: 必要な引数がありません。\n");
+  EXPECT_EQ(dispatch("echo still").err, "\\echo" + refused_tail);
+
+  const Outcome freed = dispatch("unrestrict Key123\t");
+  EXPECT_EQ(freed.status, CommandDone);
+  EXPECT_EQ(freed.err, "");
+  EXPECT_FALSE(terminal.restrict_key.has_value());
+  EXPECT_EQ(dispatch("echo free").out, "free\n");
 }
 
 TEST_F(DispatcherTest, ScriptRunnerReportsAMissingFileWithTheOuterPosition) {
