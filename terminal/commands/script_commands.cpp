@@ -51,7 +51,7 @@ CommandStatus restrict_command(CommandCall& call) {
   return CommandDone;
 }
 
-// Reached only by name: while restricted, the dispatcher runs nothing else.
+// While restricted, the one command the dispatcher lets through.
 CommandStatus unrestrict_command(CommandCall& call) {
   const std::string_view key = restrict_key_of(call);
   if (!terminal.restrict_key) {
