@@ -304,6 +304,11 @@ TEST_F(DispatcherTest, FamiliesAndTheOneLetterRetry) {
   EXPECT_NE(lo_foo.err.find("\\l: 余分な引数 'o_foo' は無視されます。\n"), std::string::npos);
   const Outcome describe = dispatch("dt a b");
   EXPECT_NE(describe.err.find("\\dt: 余分な引数 'b' は無視されます。\n"), std::string::npos);
+  // Only the family's own argument is an SQL name; surplus ones are read plain.
+  const Outcome quoted = dispatch("dt A \"B c\" D");
+  EXPECT_NE(quoted.err.find("\\dt: 余分な引数 '\"B c\"' は無視されます。\n"
+                            "\\dt: 余分な引数 'D' は無視されます。\n"),
+            std::string::npos);
 
   const std::vector<std::pair<const char*, const char*>> missing = {
       {"lo_export 1", "\\lo_export: "}, {"lo_import", "\\lo_import: "}, {"lo_unlink", "\\lo_unlink: "}};
