@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "terminal/catalog/table_details_sql.h"
-#include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
@@ -45,10 +43,6 @@ constexpr FooterGroup constraint_group{sql::check_constraints, "Constraint:", "C
 constexpr FooterGroup rule_group{sql::rule_names, "Rule:", "Rules:", "      ", true};
 constexpr FooterGroup trigger_group{sql::trigger_names, "Trigger:", "Triggers:", "         ",
                                     true};
-
-struct FreeDeleter {
-  void operator()(void* block) const { std::free(block); }
-};
 
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -179,12 +173,6 @@ bool add_table_footers(const RelationFacts& facts, const std::string& literal,
 
 }  // namespace
 
-void* checked_alloc(std::size_t size) {
-  void* block = std::malloc(size > 0 ? size : 1);
-  if (block == nullptr) out_of_memory();
-  return block;
-}
-
 bool describe_relation(const char* name, bool verbose) {
   // Longer names are looked up, titled and reported by the first bytes the server
   // keeps of a name, whole characters only.
@@ -225,16 +213,15 @@ bool describe_relation(const char* name, bool verbose) {
   }
 
   const std::size_t cell_count = static_cast<std::size_t>(rows) * column_count;
-  std::unique_ptr<const char*[], FreeDeleter> cells(
-      static_cast<const char**>(checked_alloc((cell_count + 1) * sizeof(const char*))));
-  std::size_t next = 0;
+  std::vector<const char*> cells;
+  cells.reserve(cell_count + 1);
   for (int row = 0; row < rows; ++row) {
-    cells[next++] = PQgetvalue(attributes.get(), row, 0);
-    cells[next++] = PQgetvalue(attributes.get(), row, 1);
-    if (with_modifier) cells[next++] = modifiers[static_cast<std::size_t>(row)].c_str();
-    if (verbose) cells[next++] = PQgetvalue(attributes.get(), row, 5);
+    cells.push_back(PQgetvalue(attributes.get(), row, 0));
+    cells.push_back(PQgetvalue(attributes.get(), row, 1));
+    if (with_modifier) cells.push_back(modifiers[static_cast<std::size_t>(row)].c_str());
+    if (verbose) cells.push_back(PQgetvalue(attributes.get(), row, 5));
   }
-  cells[next] = nullptr;
+  cells.push_back(nullptr);
 
   std::vector<std::string> footer_lines;
   if (facts->kind == 'i') {
@@ -250,7 +237,7 @@ bool describe_relation(const char* name, bool verbose) {
 
   QueryFormatOptions options = terminal.print_options;
   options.title = relation_title(facts->kind, relation);
-  render_table(options.title->c_str(), headers.data(), cells.get(),
+  render_table(options.title->c_str(), headers.data(), cells.data(),
                footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,
                terminal.query_output);
   return true;
