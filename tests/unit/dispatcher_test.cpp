@@ -42,10 +42,13 @@ class DispatcherTest : public ::testing::Test {
              ("kelm_dispatcher_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }
+  // Later tests in the same process see no script position of these.
   void TearDown() override {
     terminal.variables.reset();
     terminal.once_output_target.reset();
     terminal.restrict_key.reset();
+    terminal.input_file_name.reset();
+    terminal.input_line_number = 0;
     std::filesystem::remove_all(folder);
   }
 

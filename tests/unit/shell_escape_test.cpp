@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -47,12 +50,30 @@ class EditFixture : public ::testing::Test {
                "[ -f \"$dir/new_text\" ] && cat \"$dir/new_text\" > \"$1\"\n"
                "exit $(cat \"$dir/exit_code\" 2>/dev/null || echo 0)\n");
     fs::permissions(editor_, fs::perms::owner_all);
+    for (const char* name : kEnvironment) {
+      const char* value = std::getenv(name);
+      saved_environment_.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
+                                                             : std::nullopt);
+    }
     setenv("TMPDIR", edit_folder_.c_str(), 1);
     setenv("KELM_EDITOR", editor_.c_str(), 1);
     unsetenv("EDITOR");
     unsetenv("VISUAL");
   }
-  void TearDown() override { fs::remove_all(root_); }
+  // The tests that run after these in the same process find the environment as it was.
+  void TearDown() override {
+    fs::remove_all(root_);
+    for (const auto& [name, value] : saved_environment_) {
+      if (value) {
+        setenv(name, value->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+
+  static constexpr const char* kEnvironment[] = {"TMPDIR", "KELM_EDITOR", "EDITOR", "VISUAL"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_environment_;
 
   std::string seen(const char* what) { return read_text(root_ / what); }
   bool edit_folder_is_empty() { return fs::is_empty(edit_folder_); }
