@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::string_view password_mask = "********";
+constexpr std::string_view kPasswordMask = "********";
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -61,7 +61,7 @@ std::string masked_uri(std::string_view text, std::size_t start) {
   auto mask = [&](std::size_t begin, std::size_t end) {
     if (end <= begin) return;
     shown.append(text.substr(copied, begin - copied));
-    shown.append(password_mask);
+    shown.append(kPasswordMask);
     copied = end;
   };
   const std::size_t authority = text.find("://", start) + 3;
@@ -87,7 +87,7 @@ std::string masked_uri(std::string_view text, std::size_t start) {
 }
 
 std::string shown_value(std::string_view keyword, std::string_view value) {
-  if (keyword == "password" && !value.empty()) return std::string(password_mask);
+  if (keyword == "password" && !value.empty()) return std::string(kPasswordMask);
   // dbname may carry a whole URI, password included.
   if (keyword == "dbname" && uri_start(value) != std::string_view::npos) {
     // A quoted URI keeps its closing quote outside a masked last parameter.

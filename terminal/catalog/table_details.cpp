@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/free_deleter.h"
 #include "terminal/catalog/table_details_sql.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
@@ -45,10 +46,6 @@ constexpr FooterGroup constraint_group{sql::check_constraints, "Constraint:", "C
 constexpr FooterGroup rule_group{sql::rule_names, "Rule:", "Rules:", "      ", true};
 constexpr FooterGroup trigger_group{sql::trigger_names, "Trigger:", "Triggers:", "         ",
                                     true};
-
-struct FreeDeleter {
-  void operator()(void* block) const { std::free(block); }
-};
 
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

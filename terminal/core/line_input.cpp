@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/line_editor_posix.h"
+#include "platform/line_editor.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
