@@ -308,7 +308,9 @@ void hold_keys(int fd) {
 
 ConsoleKeys::ConsoleKeys() { hold_keys(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)); }
 
-ConsoleKeys::ConsoleKeys(int fd) { hold_keys(isatty(fd) == 1 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1); }
+ConsoleKeys::ConsoleKeys(int fd) {
+  hold_keys(isatty(fd) == 1 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1);
+}
 
 ConsoleKeys::~ConsoleKeys() {
   if (--keys_depth > 0 || keys_fd < 0) return;

@@ -26,7 +26,8 @@ TEST(ConninfoDisplay, MasksEveryPasswordOfTheText) {
       {"user=secret host=x", "user=secret host=x"},
       {"", ""},
       // URIs: the user part and the query, keys decoded as libpq decodes them.
-      {"postgresql://u:secret@/db?host=/x&password=x", "postgresql://u:********@/db?host=/x&password=********"},
+      {"postgresql://u:secret@/db?host=/x&password=x",
+       "postgresql://u:********@/db?host=/x&password=********"},
       {"postgres://u:p%40ss@h/db", "postgres://u:********@h/db"},
       {"postgresql://u:p@ss@h/db", "postgresql://u:********@h/db"},
       {"postgresql://u:@h/db", "postgresql://u:@h/db"},

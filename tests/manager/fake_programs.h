@@ -109,7 +109,8 @@ inline std::string slow_server_body(const std::string& log, const std::string& d
          "  /bin/sleep 0.05\n"
          "  if [ -n \"$stopping\" ] && [ " + delay + " != never ]; then\n"
          "    waited=$((waited + 1))\n"
-         "    [ $waited -ge $((" + delay + " * 20)) ] && { echo \"ended $$\" >>" + log + "; exit 0; }\n"
+         "    [ $waited -ge $((" + delay + " * 20)) ] &&\n"
+         "      { echo \"ended $$\" >>" + log + "; exit 0; }\n"
          "  fi\n"
          "done\n";
 }

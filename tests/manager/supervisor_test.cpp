@@ -152,7 +152,8 @@ TEST_F(SupervisorTest, ShutDownWaitsForTheServerAndQuitsOnlyAStuckOne) {
     std::vector<std::string> last_words;
   };
   const Case cases[] = {
-      {"ends within the grace time", "1", std::chrono::milliseconds(20'000), {"interrupt", "ended"}},
+      {"ends within the grace time", "1", std::chrono::milliseconds(20'000),
+       {"interrupt", "ended"}},
       {"still running after it", "never", std::chrono::milliseconds(500), {"interrupt", "quit"}},
   };
   for (const Case& c : cases) {
