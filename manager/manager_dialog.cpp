@@ -21,12 +21,12 @@ constexpr int kResetId = 1000;
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(ManagerDialog, wxDialog)
-  EVT_INIT_DIALOG(ManagerDialog::OnInitDialog)
-  EVT_BUTTON(kStartupId, ManagerDialog::OnOK)
-  EVT_BUTTON(kCancelId, ManagerDialog::OnCancel)
-  EVT_CLOSE(ManagerDialog::OnClose)
-  EVT_BUTTON(kResetId, ManagerDialog::OnResetXlog)
-  EVT_LEFT_DCLICK(ManagerDialog::OnLeftDoubleClick)
+  EVT_INIT_DIALOG(ManagerDialog::on_init_dialog)
+  EVT_BUTTON(kStartupId, ManagerDialog::on_ok)
+  EVT_BUTTON(kCancelId, ManagerDialog::on_cancel)
+  EVT_CLOSE(ManagerDialog::on_close)
+  EVT_BUTTON(kResetId, ManagerDialog::on_reset_xlog)
+  EVT_LEFT_DCLICK(ManagerDialog::on_left_double_click)
 wxEND_EVENT_TABLE()
 
 ManagerDialog::ManagerDialog()
@@ -49,12 +49,12 @@ ManagerDialog::ManagerDialog()
   // dialog; a double click there is one on the client area all the same.
   for (wxWindow* child : GetChildren()) {
     if (!child->IsKindOf(wxCLASSINFO(wxButton))) {
-      child->Bind(wxEVT_LEFT_DCLICK, &ManagerDialog::OnLeftDoubleClick, this);
+      child->Bind(wxEVT_LEFT_DCLICK, &ManagerDialog::on_left_double_click, this);
     }
   }
 }
 
-void ManagerDialog::OnInitDialog(wxInitDialogEvent& event) {
+void ManagerDialog::on_init_dialog(wxInitDialogEvent& event) {
   event.Skip();
   // The toolkit initialises a dialog again on every Show(true), Startup's too;
   // the dialog is set up once, when it opens.
@@ -70,7 +70,7 @@ void ManagerDialog::OnInitDialog(wxInitDialogEvent& event) {
   wxMilliSleep(1000);
 }
 
-void ManagerDialog::OnOK(wxCommandEvent&) {
+void ManagerDialog::on_ok(wxCommandEvent&) {
   session_.prepare_startup();
   enable_button(kStartupId, true);
   enable_button(kResetId, true);
@@ -84,17 +84,17 @@ void ManagerDialog::OnOK(wxCommandEvent&) {
   show_buttons();
 }
 
-void ManagerDialog::OnCancel(wxCommandEvent&) { session_.cancel(); }
+void ManagerDialog::on_cancel(wxCommandEvent&) { session_.cancel(); }
 
-void ManagerDialog::OnClose(wxCloseEvent&) { session_.cancel(); }
+void ManagerDialog::on_close(wxCloseEvent&) { session_.cancel(); }
 
-void ManagerDialog::OnResetXlog(wxCommandEvent&) {
+void ManagerDialog::on_reset_xlog(wxCommandEvent&) {
   int answer = wxMessageBox(manager_texts::kResetQuestion, manager_texts::kResetQuestionCaption,
                             wxYES_NO | wxICON_QUESTION, this);
   if (answer == wxYES) session_.reset_transaction_log();
 }
 
-void ManagerDialog::OnLeftDoubleClick(wxMouseEvent&) { Iconize(true); }
+void ManagerDialog::on_left_double_click(wxMouseEvent&) { Iconize(true); }
 
 void ManagerDialog::show_buttons() {
   ButtonStates buttons = buttons_for(session_.state());
