@@ -78,10 +78,11 @@ class DialogTest(unittest.TestCase):
         manager = PtyManager(folder.path("cwd"), folder.env(DISPLAY=os.environ["DISPLAY"]))
         self.addCleanup(manager.kill)
         box = find_window("brannock")
+        # The same reason on the error stream, for whoever started it from a terminal.
+        manager.expect(b"brannock: ")
+        manager.expect(folder.path("run", "brannock.lock").encode())
         keys_to(box, "Return")
         self.assertEqual(manager.wait(), 1)
-        self.assertIn(b"brannock: ", manager.buffer)
-        self.assertIn(folder.path("run", "brannock.lock").encode(), manager.buffer)
         self.assertEqual(folder.lines("start"), [])
 
 
