@@ -31,8 +31,8 @@ extern "C" PGconn* connectdb(const char* options) {
   EasyState& state = easy_state();
   state.connection = PQconnectdb(options);
   if (PQstatus(state.connection) == CONNECTION_BAD) {
-    halt("Connection to database using '%s' failed.\n%s\n",
-         conninfo_for_display(options).c_str(), PQerrorMessage(state.connection));
+    halt("Connection to database using '%s' failed.\n%s\n", conninfo_for_display(options).c_str(),
+         connection_error_for_display(options, PQerrorMessage(state.connection)).c_str());
   }
   return state.connection;
 }

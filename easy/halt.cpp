@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char perror_prefix[] = "PERROR";
+constexpr char kPerrorPrefix[] = "PERROR";
 
 // The program's SIGTERM handler, else its SIGINT handler: at most one runs.
 // Each is reset to the default as it is read, so it cannot run twice.
@@ -30,8 +30,8 @@ void run_cleanup_handler() {
 extern "C" void halt(const char* format, ...) {
   // Formatting may change errno before its text is written.
   const int error_number = errno;
-  const std::size_t prefix_length = sizeof perror_prefix - 1;
-  const bool with_error_text = std::strncmp(format, perror_prefix, prefix_length) == 0;
+  const std::size_t prefix_length = sizeof kPerrorPrefix - 1;
+  const bool with_error_text = std::strncmp(format, kPerrorPrefix, prefix_length) == 0;
   const char* message = format;
   if (with_error_text) {
     message += prefix_length;

@@ -1,5 +1,5 @@
 // What loading and unloading the library does to the process.
-#include "easy/easy_sockets.h"
+#include "platform/runtime.h"
 
 #include <cstdlib>
 
@@ -9,13 +9,13 @@ bool sockets_started = false;
 
 // Every connection libpq opens in this process then asks for Shift_JIS.
 __attribute__((constructor)) void merrow_load() {
-  sockets_started = easy_sockets_start();
+  sockets_started = sockets_start();
   // Without sockets no connection can be made; the environment is left alone.
   if (sockets_started) setenv("PGCLIENTENCODING", "SJIS", 1);
 }
 
 __attribute__((destructor)) void merrow_unload() {
-  if (sockets_started) easy_sockets_cleanup();
+  if (sockets_started) sockets_cleanup();
 }
 
 }  // namespace

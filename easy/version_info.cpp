@@ -2,7 +2,7 @@
 // them) but exported nowhere: the library exports its export list only.
 namespace {
 
-[[gnu::used]] constexpr char merrow_version_info[] =
+[[gnu::used]] constexpr char kMerrowVersionInfo[] =
     "FileDescription=PostgreSQL EasyAccess Library\0"
     "InternalName=libmerrow\0"
     "OriginalFilename=libmerrow.so\0"

@@ -38,7 +38,7 @@ bool load_dialog_resource() {
 }
 
 wxSize dialog_resource_size() {
-  const wxXmlNode* dialog = wxXmlResource::Get()->GetResourceNode(dialog_resource_name);
+  const wxXmlNode* dialog = wxXmlResource::Get()->GetResourceNode(kDialogResourceName);
   for (const wxXmlNode* child = dialog ? dialog->GetChildren() : nullptr; child != nullptr;
        child = child->GetNext()) {
     long width = 0, height = 0;

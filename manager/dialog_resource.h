@@ -6,7 +6,7 @@
 
 // Registers the handlers of the resource's controls and loads the resource once.
 bool load_dialog_resource();
-inline constexpr const char* dialog_resource_name = "102";
+inline constexpr const char* kDialogResourceName = "102";
 
 // The dialog's size in dialog units as the resource gives it. The toolkit turns
 // it into pixels before the dialog's font is set, so the dialog measures it again.

@@ -8,6 +8,7 @@
 
 #include "manager/manager_app.h"
 #include "manager/text_front.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ bool toolkit_started(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  console_install();  // the manager's Shift_JIS messages readable on a UTF-8 terminal
   if (!display_named() || !toolkit_started(argc, argv)) return run_text_front();
   wxTheApp->CallOnInit();
   wxEntryCleanup();

@@ -2,14 +2,31 @@
 
 #include "manager/manager_app.h"
 
+#include <cstdio>
+#include <string>
+
+#include <wx/msgdlg.h>
+#include <wx/strconv.h>
+
 #include "manager/manager_dialog.h"
+#include "manager/manager_session.h"
 #include "manager/manager_start.h"
 #include "manager/manager_texts.h"
 
 bool ManagerApp::OnInit() {
-  SetAppName(manager_texts::program_name);
-  // Another manager runs: end without showing anything.
-  if (is_another_instance_running()) return false;
+  SetAppName(manager_texts::kProgramName);
+  std::string reason;
+  switch (take_single_instance_lock(reason)) {
+    case InstanceCheck::Alone:
+      break;
+    case InstanceCheck::AnotherRuns:
+      return false;  // end without showing anything
+    case InstanceCheck::Failed:
+      std::fprintf(stderr, "%s: %s\n", manager_texts::kProgramName, reason.c_str());
+      wxMessageBox(wxString(reason.c_str(), wxCSConv("CP932")), manager_texts::kProgramName,
+                   wxOK | wxICON_EXCLAMATION);
+      end_manager(1);
+  }
   default_pgdata();
   ManagerDialog dialog;
   if (!dialog.is_loaded()) return false;

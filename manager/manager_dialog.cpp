@@ -14,19 +14,19 @@
 
 namespace {
 
-constexpr int startup_id = 1;
-constexpr int cancel_id = 2;
-constexpr int reset_id = 1000;
+constexpr int kStartupId = 1;
+constexpr int kCancelId = 2;
+constexpr int kResetId = 1000;
 
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(ManagerDialog, wxDialog)
-  EVT_INIT_DIALOG(ManagerDialog::OnInitDialog)
-  EVT_BUTTON(startup_id, ManagerDialog::OnOK)
-  EVT_BUTTON(cancel_id, ManagerDialog::OnCancel)
-  EVT_CLOSE(ManagerDialog::OnClose)
-  EVT_BUTTON(reset_id, ManagerDialog::OnResetXlog)
-  EVT_LEFT_DCLICK(ManagerDialog::OnLeftDoubleClick)
+  EVT_INIT_DIALOG(ManagerDialog::on_init_dialog)
+  EVT_BUTTON(kStartupId, ManagerDialog::on_ok)
+  EVT_BUTTON(kCancelId, ManagerDialog::on_cancel)
+  EVT_CLOSE(ManagerDialog::on_close)
+  EVT_BUTTON(kResetId, ManagerDialog::on_reset_xlog)
+  EVT_LEFT_DCLICK(ManagerDialog::on_left_double_click)
 wxEND_EVENT_TABLE()
 
 ManagerDialog::ManagerDialog()
@@ -37,24 +37,24 @@ ManagerDialog::ManagerDialog()
         CallAfter([this, text] { show_failure(text); });
       }) {
   loaded_ = load_dialog_resource() &&
-            wxXmlResource::Get()->LoadDialog(this, nullptr, dialog_resource_name);
+            wxXmlResource::Get()->LoadDialog(this, nullptr, kDialogResourceName);
   if (!loaded_) return;
   wxSize size = dialog_resource_size();
   if (size != wxDefaultSize) SetClientSize(ConvertDialogToPixels(size));
   // Escape and the close box go the way of Cancel; Startup is no affirmative
   // button, so pressing it leaves the dialog open.
-  SetEscapeId(cancel_id);
+  SetEscapeId(kCancelId);
   SetAffirmativeId(wxID_NONE);
   // The toolkit gives a click on a static control to the control, not to the
   // dialog; a double click there is one on the client area all the same.
   for (wxWindow* child : GetChildren()) {
     if (!child->IsKindOf(wxCLASSINFO(wxButton))) {
-      child->Bind(wxEVT_LEFT_DCLICK, &ManagerDialog::OnLeftDoubleClick, this);
+      child->Bind(wxEVT_LEFT_DCLICK, &ManagerDialog::on_left_double_click, this);
     }
   }
 }
 
-void ManagerDialog::OnInitDialog(wxInitDialogEvent& event) {
+void ManagerDialog::on_init_dialog(wxInitDialogEvent& event) {
   event.Skip();
   // The toolkit initialises a dialog again on every Show(true), Startup's too;
   // the dialog is set up once, when it opens.
@@ -70,42 +70,42 @@ void ManagerDialog::OnInitDialog(wxInitDialogEvent& event) {
   wxMilliSleep(1000);
 }
 
-void ManagerDialog::OnOK(wxCommandEvent&) {
+void ManagerDialog::on_ok(wxCommandEvent&) {
   session_.prepare_startup();
-  enable_button(startup_id, true);
-  enable_button(reset_id, true);
+  enable_button(kStartupId, true);
+  enable_button(kResetId, true);
   Iconize(true);
   wxMilliSleep(1000);
   if (!session_.start_supervision()) {
-    wxMessageBox(manager_texts::thread_error, manager_texts::program_name,
+    wxMessageBox(manager_texts::kThreadError, manager_texts::kProgramName,
                  wxOK | wxICON_EXCLAMATION, this);
   }
   Show(true);
   show_buttons();
 }
 
-void ManagerDialog::OnCancel(wxCommandEvent&) { session_.cancel(); }
+void ManagerDialog::on_cancel(wxCommandEvent&) { session_.cancel(); }
 
-void ManagerDialog::OnClose(wxCloseEvent&) { session_.cancel(); }
+void ManagerDialog::on_close(wxCloseEvent&) { session_.cancel(); }
 
-void ManagerDialog::OnResetXlog(wxCommandEvent&) {
-  int answer = wxMessageBox(manager_texts::reset_question, manager_texts::reset_question_caption,
+void ManagerDialog::on_reset_xlog(wxCommandEvent&) {
+  int answer = wxMessageBox(manager_texts::kResetQuestion, manager_texts::kResetQuestionCaption,
                             wxYES_NO | wxICON_QUESTION, this);
   if (answer == wxYES) session_.reset_transaction_log();
 }
 
-void ManagerDialog::OnLeftDoubleClick(wxMouseEvent&) { Iconize(true); }
+void ManagerDialog::on_left_double_click(wxMouseEvent&) { Iconize(true); }
 
 void ManagerDialog::show_buttons() {
   ButtonStates buttons = buttons_for(session_.state());
-  enable_button(startup_id, buttons.startup);
-  enable_button(reset_id, buttons.reset);
-  enable_button(cancel_id, buttons.cancel);
+  enable_button(kStartupId, buttons.startup);
+  enable_button(kResetId, buttons.reset);
+  enable_button(kCancelId, buttons.cancel);
   // The toolkit leaves the keyboard nowhere when the focused button is disabled,
   // and Escape would then reach no one.
   wxWindow* focused = FindFocus();
   if (focused == nullptr || !focused->IsEnabled()) {
-    if (wxWindow* cancel = FindWindow(cancel_id)) cancel->SetFocus();
+    if (wxWindow* cancel = FindWindow(kCancelId)) cancel->SetFocus();
   }
 }
 
@@ -114,5 +114,5 @@ void ManagerDialog::enable_button(int id, bool enabled) {
 }
 
 void ManagerDialog::show_failure(const std::string& message) {
-  wxMessageBox(message, manager_texts::program_name, wxOK | wxICON_EXCLAMATION, this);
+  wxMessageBox(message, manager_texts::kProgramName, wxOK | wxICON_EXCLAMATION, this);
 }

@@ -16,12 +16,12 @@ class ManagerDialog : public wxDialog {
   bool is_loaded() const { return loaded_; }
 
  private:
-  void OnInitDialog(wxInitDialogEvent& event);
-  void OnOK(wxCommandEvent& event);  // Startup; the dialog stays open
-  void OnCancel(wxCommandEvent& event);
-  void OnClose(wxCloseEvent& event);
-  void OnResetXlog(wxCommandEvent& event);
-  void OnLeftDoubleClick(wxMouseEvent& event);
+  void on_init_dialog(wxInitDialogEvent& event);
+  void on_ok(wxCommandEvent& event);  // Startup; the dialog stays open
+  void on_cancel(wxCommandEvent& event);
+  void on_close(wxCloseEvent& event);
+  void on_reset_xlog(wxCommandEvent& event);
+  void on_left_double_click(wxMouseEvent& event);
 
   void show_buttons();
   void enable_button(int id, bool enabled);

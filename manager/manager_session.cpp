@@ -10,11 +10,11 @@
 #include "manager/manager_texts.h"
 #include "manager/server_files.h"
 #include "manager/server_programs.h"
-#include "platform/process_posix.h"
+#include "platform/process.h"
 
 namespace {
 
-std::optional<std::vector<std::string>> server_command() {
+std::optional<std::vector<std::string>> locate_server_command() {
   std::optional<std::string> program = locate_server_program();
   if (!program) return std::nullopt;
   return server_command_line(*program);
@@ -22,7 +22,7 @@ std::optional<std::vector<std::string>> server_command() {
 
 std::string data_directory() {
   const char* pgdata = std::getenv("PGDATA");
-  return pgdata != nullptr ? pgdata : manager_texts::data_directory;
+  return pgdata != nullptr ? pgdata : manager_texts::kDataDirectory;
 }
 
 }  // namespace
@@ -40,9 +40,9 @@ ButtonStates buttons_for(ManagerState state) {
 }
 
 ManagerSession::ManagerSession(std::function<void(const char* message)> report_failure)
-    : supervisor_({server_command, manager_texts::pid_file, std::move(report_failure)}) {}
+    : supervisor_({locate_server_command, manager_texts::kPidFile, std::move(report_failure)}) {}
 
-void ManagerSession::prepare_startup() { remove_stale_pid_file(manager_texts::pid_file); }
+void ManagerSession::prepare_startup() { remove_stale_pid_file(manager_texts::kPidFile); }
 
 bool ManagerSession::start_supervision() {
   state_ = ManagerState::Supervising;
@@ -50,7 +50,7 @@ bool ManagerSession::start_supervision() {
 }
 
 void ManagerSession::reset_transaction_log() {
-  remove_stale_pid_file(manager_texts::pid_file);
+  remove_stale_pid_file(manager_texts::kPidFile);
   std::optional<std::string> program = locate_reset_program();
   if (!program) return;
   std::optional<ProcessId> reset =
@@ -60,7 +60,7 @@ void ManagerSession::reset_transaction_log() {
 
 void ManagerSession::cancel() {
   state_ = ManagerState::Gone;
-  supervisor_.stop();
+  supervisor_.shut_down(kShutdownGrace);
   end_manager(1);
 }
 

@@ -4,40 +4,48 @@
 
 namespace manager_texts {
 
-inline constexpr const char* program_name = "brannock";
-inline constexpr const char* mutex_name = "brannock";
+inline constexpr const char* kProgramName = "brannock";
+inline constexpr const char* kMutexName = "brannock";
 
 // The data folder beside the manager's current directory (PGDATA when unset),
 // and the server's process-id file in it.
-inline constexpr const char* data_directory = "../data";
-inline constexpr const char* pid_file = "../data/postmaster.pid";
+inline constexpr const char* kDataDirectory = "../data";
+inline constexpr const char* kPidFile = "../data/postmaster.pid";
 
 // Server launcher and its options; the reset tool and its option.
-inline constexpr const char* server_program = "postmaster";
-inline constexpr const char* server_fallback_program = "postgres";
-inline constexpr const char* server_options[] = {"-N16", "-B128", "-i"};
-inline constexpr const char* reset_program = "pg_resetxlog";
-inline constexpr const char* reset_fallback_program = "pg_resetwal";
-inline constexpr const char* reset_option = "-f";
+inline constexpr const char* kServerProgram = "postmaster";
+inline constexpr const char* kServerFallbackProgram = "postgres";
+inline constexpr const char* kServerOptions[] = {"-N16", "-B128", "-i"};
+inline constexpr const char* kResetProgram = "pg_resetxlog";
+inline constexpr const char* kResetFallbackProgram = "pg_resetwal";
+inline constexpr const char* kResetOption = "-f";
 
 // Dialog resource 102.
-inline constexpr const char* dialog_caption = "Brannock Version 0.1.9R";
-inline constexpr const char* startup_label = "&Startup";
-inline constexpr const char* cancel_label = "&Cancel";
-inline constexpr const char* reset_label = "&ResetXlog";
-inline constexpr const char* version_text =
+inline constexpr const char* kDialogCaption = "Brannock Version 0.1.9R";
+inline constexpr const char* kStartupLabel = "&Startup";
+inline constexpr const char* kCancelLabel = "&Cancel";
+inline constexpr const char* kResetLabel = "&ResetXlog";
+inline constexpr const char* kVersionText =
     "PostgreSQL Version 7.1.3\nFor the windows native mode developer";
-inline constexpr const char* precaution_title = "Precaution";
-inline constexpr const char* precaution_lines[] = {
+inline constexpr const char* kPrecautionTitle = "Precaution";
+inline constexpr const char* kPrecautionLines[] = {
     "This doesn't have the function which is equal to standard product.",
     "It is likely to become covered with the fatal difficulty by the operation.",
     "Use it only with the purpose of the development.",
 };
 
 // Message boxes: failures carry the program's name as caption.
-inline constexpr const char* thread_error = "Thread error";
-inline constexpr const char* server_start_failed = "postmaster.exe couldn't start.";
-inline constexpr const char* reset_question = "Resetting the xlog may cause data to be lost!";
-inline constexpr const char* reset_question_caption = "May I really reset it?";
+inline constexpr const char* kThreadError = "Thread error";
+inline constexpr const char* kServerStartFailed = "postmaster.exe couldn't start.";
+inline constexpr const char* kResetQuestion = "Resetting the xlog may cause data to be lost!";
+inline constexpr const char* kResetQuestionCaption = "May I really reset it?";
+
+// The single-instance lock that cannot be had while no other manager runs:
+// "%s" is the lock file, the reason follows.
+inline constexpr const char* kLockUnusable = "二重起動を防ぐロック \"%s\" を使えません: %s";
+inline constexpr const char* kLockFolderOfAnotherUser = "そのフォルダの持ち主は別のユーザーです。";
+inline constexpr const char* kLockFolderOpenToOthers =
+    "そのフォルダには他のユーザーも入れます (0700 にしてください)。";
+inline constexpr const char* kLockNotAFolder = "フォルダの場所に別のもの (ファイルやシンボリックリンク) があります。";
 
 }  // namespace manager_texts

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/process_posix.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "manager/server_programs.h"
 
 #include "manager/manager_texts.h"
-#include "platform/process_posix.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -23,27 +23,27 @@ std::vector<std::string> program_search_folders() {
 }
 
 std::optional<std::string> locate_server_program() {
-  if (auto found = find_executable(manager_texts::server_program, program_search_folders())) {
+  if (auto found = find_executable(manager_texts::kServerProgram, program_search_folders())) {
     return found;
   }
   std::optional<std::string> bin = installation_bin_folder();
   if (!bin) return std::nullopt;
-  return find_executable(manager_texts::server_fallback_program, {*bin});
+  return find_executable(manager_texts::kServerFallbackProgram, {*bin});
 }
 
 std::optional<std::string> locate_reset_program() {
   std::vector<std::string> folders = program_search_folders();
-  if (auto found = find_executable(manager_texts::reset_program, folders)) return found;
-  return find_executable(manager_texts::reset_fallback_program, folders);
+  if (auto found = find_executable(manager_texts::kResetProgram, folders)) return found;
+  return find_executable(manager_texts::kResetFallbackProgram, folders);
 }
 
 std::vector<std::string> server_command_line(const std::string& program) {
   std::vector<std::string> command{program};
-  for (const char* option : manager_texts::server_options) command.emplace_back(option);
+  for (const char* option : manager_texts::kServerOptions) command.emplace_back(option);
   return command;
 }
 
 std::vector<std::string> reset_command_line(const std::string& program,
                                             const std::string& data_directory) {
-  return {program, manager_texts::reset_option, "-D", data_directory};
+  return {program, manager_texts::kResetOption, "-D", data_directory};
 }

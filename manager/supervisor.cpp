@@ -8,7 +8,7 @@
 #include "manager/server_files.h"
 
 bool pause_before_restart(std::chrono::steady_clock::duration lifetime) {
-  return lifetime < quick_exit_limit;
+  return lifetime < kQuickExitLimit;
 }
 
 ServerSupervisor::ServerSupervisor(SupervisorSettings settings) : settings_(std::move(settings)) {}
@@ -20,7 +20,7 @@ ServerSupervisor::~ServerSupervisor() {
 
 bool ServerSupervisor::start() {
   try {
-    supervisor_thread_ = std::thread(&ServerSupervisor::supervise, this);
+    supervisor_thread_ = std::thread(&ServerSupervisor::run, this);
   } catch (const std::system_error&) {
     return false;
   }
@@ -36,6 +36,27 @@ void ServerSupervisor::stop() {
 
 void ServerSupervisor::join() {
   if (supervisor_thread_.joinable()) supervisor_thread_.join();
+}
+
+void ServerSupervisor::shut_down(std::chrono::milliseconds grace) {
+  stop();
+  if (!supervisor_thread_.joinable()) return;
+  {
+    std::unique_lock<std::mutex> guard(lock_);
+    // Under the lock the server is either still unreleased or already forgotten,
+    // so the signal cannot reach a process that took over its id.
+    if (!supervision_ended_.wait_for(guard, grace, [this] { return ended_; }) && server_process_) {
+      process_request_immediate_shutdown(*server_process_);
+    }
+  }
+  join();
+}
+
+void ServerSupervisor::run() {
+  supervise();
+  std::lock_guard<std::mutex> guard(lock_);
+  ended_ = true;
+  supervision_ended_.notify_all();
 }
 
 bool ServerSupervisor::stop_requested() {
@@ -71,7 +92,7 @@ void ServerSupervisor::supervise() {
     std::optional<ProcessId> server;
     if (command) server = start_server(*command);
     if (!server) {
-      if (!stop_requested()) settings_.report_failure(manager_texts::server_start_failed);
+      if (!stop_requested()) settings_.report_failure(manager_texts::kServerStartFailed);
       return;
     }
     auto started = std::chrono::steady_clock::now();
@@ -80,7 +101,7 @@ void ServerSupervisor::supervise() {
 
     std::unique_lock<std::mutex> guard(lock_);
     if (pause_before_restart(std::chrono::steady_clock::now() - started)) {
-      stop_requested_.wait_for(guard, quick_exit_limit, [this] { return stopping_; });
+      stop_requested_.wait_for(guard, kQuickExitLimit, [this] { return stopping_; });
     }
     if (stopping_) return;
   }

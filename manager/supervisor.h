@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/process_posix.h"
+#include "platform/process.h"
 
 struct SupervisorSettings {
   // The server's command line, looked up anew before every start; none when the
@@ -27,8 +27,13 @@ struct SupervisorSettings {
 
 // A server that ends sooner than this after its start is started again only
 // after the same time, so a server that cannot run does not spin the processor.
-inline constexpr std::chrono::milliseconds quick_exit_limit{1000};
+inline constexpr std::chrono::milliseconds kQuickExitLimit{1000};
 bool pause_before_restart(std::chrono::steady_clock::duration lifetime);
+
+// How long a server is given for its fast shutdown before it is told to shut
+// down at once. The manager's server has 1 MB of shared buffers, so its
+// shutdown checkpoint is short; a server still busy after this is stuck.
+inline constexpr std::chrono::milliseconds kShutdownGrace{30'000};
 
 class ServerSupervisor {
  public:
@@ -46,10 +51,15 @@ class ServerSupervisor {
   void stop();
   // Waits for the supervisor thread to end (after stop or a failed start).
   void join();
+  // stop, then waits until the server has ended: one still running after the
+  // grace time is asked for an immediate shutdown (never killed outright, so
+  // that it can end its own children and leave its data recoverable).
+  void shut_down(std::chrono::milliseconds grace);
 
   std::optional<ProcessId> server_process();
 
  private:
+  void run();
   void supervise();
   // Starts the server unless stopping; records it as server_process.
   std::optional<ProcessId> start_server(const std::vector<std::string>& command);
@@ -59,7 +69,9 @@ class ServerSupervisor {
   SupervisorSettings settings_;
   std::mutex lock_;
   std::condition_variable stop_requested_;
+  std::condition_variable supervision_ended_;
   std::optional<ProcessId> server_process_;  // guarded by lock_
   bool stopping_ = false;                    // guarded by lock_
+  bool ended_ = false;                       // guarded by lock_
   std::thread supervisor_thread_;
 };

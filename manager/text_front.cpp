@@ -13,45 +13,24 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "manager/manager_session.h"
 #include "manager/manager_start.h"
 #include "manager/manager_texts.h"
+#include "platform/console.h"
 
 namespace {
 
-constexpr int escape_key = 27;
-constexpr int interrupt_key = 3;  // Ctrl+C, the terminal's close box
-constexpr int end_of_input = -1;
-constexpr int message_ready = -2;
-constexpr std::size_t dialog_width = 84;
-
-// Keys one at a time, without echo, while the terminal is ours.
-struct RawTerminal {
-  bool active = false;
-  termios saved{};
-
-  void enter() {
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return;
-    termios raw = saved;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    active = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
-  }
-  void leave() {
-    if (active) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    active = false;
-  }
-};
-
-RawTerminal terminal;
+constexpr int kEscapeKey = 27;
+constexpr int kInterruptKey = 3;  // Ctrl+C, the terminal's close box
+constexpr int kEndOfInput = -1;
+constexpr int kMessageReady = -2;
+constexpr std::size_t kDialogWidth = 84;
 
 // The terminal's modes come back also when a signal from outside ends the manager.
 void leave_on_signal(int signal_number) {
-  if (terminal.active) tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
+  console_keys_restore();
   std::signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
@@ -88,18 +67,18 @@ bool byte_waiting(int milliseconds) {
   return poll(&input, 1, milliseconds) > 0;
 }
 
-// The next key, or message_ready when the supervisor has something to say (only
+// The next key, or kMessageReady when the supervisor has something to say (only
 // when asked to listen for it). A lone Escape is Escape; the sequences of cursor
 // and function keys, which also begin with it, are read and ignored.
 int next_key(bool listen_for_messages) {
   while (true) {
     pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {queue.wake[0], POLLIN, 0}};
     if (poll(sources, listen_for_messages ? 2 : 1, -1) < 0) continue;
-    if (sources[1].revents & POLLIN) return message_ready;
+    if (sources[1].revents & POLLIN) return kMessageReady;
     if (!(sources[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
     unsigned char byte;
-    if (read(STDIN_FILENO, &byte, 1) != 1) return end_of_input;
-    if (byte != escape_key || !byte_waiting(30)) return byte;
+    if (read(STDIN_FILENO, &byte, 1) != 1) return kEndOfInput;
+    if (byte != kEscapeKey || !byte_waiting(30)) return byte;
     while (byte_waiting(30) && read(STDIN_FILENO, &byte, 1) == 1) {
     }
   }
@@ -149,25 +128,25 @@ void show_lines(const std::string& lines) {
 std::string dialog_screen(ManagerState state) {
   namespace t = manager_texts;
   ButtonStates buttons = buttons_for(state);
-  std::size_t inner = dialog_width - 4;
-  std::string version(t::version_text);
+  std::size_t inner = kDialogWidth - 4;
+  std::string version(t::kVersionText);
   std::size_t newline = version.find('\n');
-  std::string screen = top_border(t::dialog_caption, dialog_width) + "\n";
-  screen += framed("", dialog_width) + "\n";
-  screen += framed(" /PG\\  " + version.substr(0, newline), dialog_width) + "\n";
-  screen += framed(" \\__/  " + version.substr(newline + 1), dialog_width) + "\n";
-  screen += framed("", dialog_width) + "\n";
-  screen += framed(top_border(t::precaution_title, inner), dialog_width) + "\n";
-  for (const char* line : t::precaution_lines) {
-    screen += framed(framed(line, inner), dialog_width) + "\n";
+  std::string screen = top_border(t::kDialogCaption, kDialogWidth) + "\n";
+  screen += framed("", kDialogWidth) + "\n";
+  screen += framed(" /PG\\  " + version.substr(0, newline), kDialogWidth) + "\n";
+  screen += framed(" \\__/  " + version.substr(newline + 1), kDialogWidth) + "\n";
+  screen += framed("", kDialogWidth) + "\n";
+  screen += framed(top_border(t::kPrecautionTitle, inner), kDialogWidth) + "\n";
+  for (const char* line : t::kPrecautionLines) {
+    screen += framed(framed(line, inner), kDialogWidth) + "\n";
   }
-  screen += framed(bottom_border(inner), dialog_width) + "\n";
-  screen += framed("", dialog_width) + "\n";
-  screen += framed("  " + button(t::startup_label, buttons.startup) + "   " +
-                       button(t::cancel_label, buttons.cancel) + "   " +
-                       button(t::reset_label, buttons.reset),
-                   dialog_width) + "\n";
-  screen += bottom_border(dialog_width) + "\n";
+  screen += framed(bottom_border(inner), kDialogWidth) + "\n";
+  screen += framed("", kDialogWidth) + "\n";
+  screen += framed("  " + button(t::kStartupLabel, buttons.startup) + "   " +
+                       button(t::kCancelLabel, buttons.cancel) + "   " +
+                       button(t::kResetLabel, buttons.reset),
+                   kDialogWidth) + "\n";
+  screen += bottom_border(kDialogWidth) + "\n";
   screen += " Keys: S, C, R; Escape is Cancel.\n";
   return screen;
 }
@@ -182,10 +161,10 @@ std::string message_screen(const std::string& caption, const std::string& text,
 
 // A message box with an OK button; Enter, Space, O or Escape closes it.
 void show_message(const std::string& text) {
-  show_lines(message_screen(manager_texts::program_name, text, "[(O)K]"));
+  show_lines(message_screen(manager_texts::kProgramName, text, "[(O)K]"));
   while (true) {
     int key = next_key(false);
-    if (key == end_of_input || key == '\r' || key == '\n' || key == ' ' || key == escape_key ||
+    if (key == kEndOfInput || key == '\r' || key == '\n' || key == ' ' || key == kEscapeKey ||
         std::tolower(key) == 'o') {
       return;
     }
@@ -194,17 +173,17 @@ void show_message(const std::string& text) {
 
 // The Yes/No question, answered with y or n.
 bool ask_reset() {
-  show_lines(message_screen(manager_texts::reset_question_caption,
-                            std::string("? ") + manager_texts::reset_question, "[(Y)es]  [(N)o]"));
+  show_lines(message_screen(manager_texts::kResetQuestionCaption,
+                            std::string("? ") + manager_texts::kResetQuestion, "[(Y)es]  [(N)o]"));
   while (true) {
     int key = next_key(false);
-    if (key == end_of_input || std::tolower(key) == 'n') return false;
+    if (key == kEndOfInput || std::tolower(key) == 'n') return false;
     if (std::tolower(key) == 'y') return true;
   }
 }
 
 [[noreturn]] void cancel(ManagerSession& session) {
-  terminal.leave();
+  console_keys_restore();
   std::fputs("\n", stdout);
   session.cancel();
 }
@@ -213,7 +192,7 @@ bool ask_reset() {
 void startup(ManagerSession& session) {
   session.prepare_startup();
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  if (!session.start_supervision()) show_message(manager_texts::thread_error);
+  if (!session.start_supervision()) show_message(manager_texts::kThreadError);
 }
 
 void show_pending_messages() {
@@ -224,12 +203,21 @@ void show_pending_messages() {
 }  // namespace
 
 int run_text_front() {
-  if (is_another_instance_running()) return 0;
+  std::string reason;
+  switch (take_single_instance_lock(reason)) {
+    case InstanceCheck::Alone:
+      break;
+    case InstanceCheck::AnotherRuns:
+      return 0;
+    case InstanceCheck::Failed:
+      std::fprintf(stderr, "%s: %s\n", manager_texts::kProgramName, reason.c_str());
+      return 1;
+  }
   default_pgdata();
   if (pipe2(queue.wake, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
   ManagerSession session([](const char* message) { queue.post(message); });
 
-  terminal.enter();
+  ConsoleKeys keys(STDIN_FILENO);  // keys one at a time, unseen, until the manager ends
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     std::signal(signal_number, leave_on_signal);
   }
@@ -241,9 +229,9 @@ int run_text_front() {
     show_lines(dialog_screen(session.state()));
     ButtonStates buttons = buttons_for(session.state());
     int key = next_key(true);
-    if (key == message_ready) {
+    if (key == kMessageReady) {
       show_pending_messages();
-    } else if (key == end_of_input || key == escape_key || key == interrupt_key ||
+    } else if (key == kEndOfInput || key == kEscapeKey || key == kInterruptKey ||
                std::tolower(key) == 'c') {
       cancel(session);
     } else if (std::tolower(key) == 's' && buttons.startup) {

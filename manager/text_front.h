@@ -4,5 +4,6 @@
 // the buttons, the same supervisor underneath.
 
 // Runs the manager on standard input and output. Returns 0 when another manager
-// already runs; Cancel, Escape, Ctrl+C and the end of input end the process with 1.
+// already runs, 1 after a message when the single-instance lock cannot be had;
+// Cancel, Escape, Ctrl+C and the end of input end the process with 1.
 int run_text_front();

@@ -26,20 +26,30 @@ int console_close_pager(FILE* pipe);
 // The descriptor under a standard stream, also when it was swapped for a
 // converting one.
 int console_stream_descriptor(FILE* stream);
+// Whether the stream (a converting one included) is a terminal.
+bool stream_is_terminal(FILE* stream);
 
-// Holds the controlling terminal in key-by-key mode without echo for its
-// lifetime, so that keys typed ahead of console_getch are not echoed either.
+// Holds a terminal in key-by-key mode without echo for its lifetime, so that
+// keys typed ahead of console_getch are not echoed either: the controlling
+// terminal, or the terminal on the descriptor given (nothing when it is none).
+// Holders nest; the outermost one chooses the terminal.
 class ConsoleKeys {
  public:
   ConsoleKeys();
+  explicit ConsoleKeys(int fd);
   ~ConsoleKeys();
   ConsoleKeys(const ConsoleKeys&) = delete;
   ConsoleKeys& operator=(const ConsoleKeys&) = delete;
 };
 
-// One key from the controlling terminal, without echo or line buffering; Enter is 13.
-// Without a terminal the read ends as if Enter were pressed.
+// One key from the terminal of the ConsoleKeys in force (else the controlling
+// terminal), without echo or line buffering; Enter is 13. Without a terminal
+// the read ends as if Enter were pressed.
 int console_getch();
+
+// Gives the terminal of the ConsoleKeys in force its modes back at once, for a
+// process about to end without running destructors; safe in a signal handler.
+void console_keys_restore();
 
 // Turns the terminal's echo off for its lifetime (no effect without a terminal).
 class ConsoleEchoOff {

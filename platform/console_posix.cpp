@@ -208,6 +208,8 @@ int console_stream_descriptor(FILE* stream) {
   return fileno(stream);
 }
 
+bool stream_is_terminal(FILE* stream) { return isatty(console_stream_descriptor(stream)) == 1; }
+
 std::optional<std::string> console_input_to_cp932(const std::string& typed) {
   if (!converting) return typed;
   iconv_t converter = iconv_open("CP932", console_charset());
@@ -289,15 +291,25 @@ int read_key(int fd) {
   return key;
 }
 
-}  // namespace
-
-ConsoleKeys::ConsoleKeys() {
-  if (keys_depth++ > 0) return;
-  keys_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+// Takes the terminal on fd (ours to close) into key mode for the outermost holder.
+void hold_keys(int fd) {
+  if (keys_depth++ > 0) {
+    if (fd >= 0) close(fd);
+    return;
+  }
+  keys_fd = fd;
   if (keys_fd >= 0 && !enter_key_mode(keys_fd, keys_saved)) {
     close(keys_fd);
     keys_fd = -1;
   }
+}
+
+}  // namespace
+
+ConsoleKeys::ConsoleKeys() { hold_keys(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)); }
+
+ConsoleKeys::ConsoleKeys(int fd) {
+  hold_keys(isatty(fd) == 1 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1);
 }
 
 ConsoleKeys::~ConsoleKeys() {
@@ -305,6 +317,10 @@ ConsoleKeys::~ConsoleKeys() {
   tcsetattr(keys_fd, TCSANOW, &keys_saved);
   close(keys_fd);
   keys_fd = -1;
+}
+
+void console_keys_restore() {
+  if (keys_fd >= 0) tcsetattr(keys_fd, TCSANOW, &keys_saved);
 }
 
 int console_getch() {

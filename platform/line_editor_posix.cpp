@@ -1,6 +1,6 @@
 // GNU readline in place of the Windows console's own line editing.
 
-#include "platform/line_editor_posix.h"
+#include "platform/line_editor.h"
 
 #include <clocale>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <readline/readline.h>
 
 #include "platform/console.h"
+#include "platform/free_deleter.h"
 
 namespace {
 
@@ -56,10 +57,6 @@ void prepare_editor() {
   // A tab is text in SQL, not a request for file-name completion.
   rl_bind_key('\t', rl_insert);
 }
-
-struct FreeDeleter {
-  void operator()(char* text) const { std::free(text); }
-};
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // Child processes on POSIX: posix_spawn, waitid and signals.
 
-#include "platform/process_posix.h"
+#include "platform/process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -93,6 +93,8 @@ void process_release_when_ended(ProcessId child) {
 }
 
 bool process_request_fast_shutdown(ProcessId child) { return kill(child, SIGINT) == 0; }
+
+bool process_request_immediate_shutdown(ProcessId child) { return kill(child, SIGQUIT) == 0; }
 
 bool process_exists(long id) {
   if (id <= 0 || id != static_cast<pid_t>(id)) return false;

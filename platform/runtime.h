@@ -1,6 +1,7 @@
 #pragma once
 // The C run-time and socket facilities the terminal was written against,
-// with their meaning on this platform.
+// with their meaning on this platform. The console boundary (console.h) builds
+// on these; they know nothing of it.
 
 #include <cstdio>
 #include <string>
@@ -20,7 +21,6 @@ FILE* pipe_open(const char* command, const char* mode);
 // Waits for the child; its exit status as pclose gives it.
 int pipe_close(FILE* pipe);
 
-bool stream_is_terminal(FILE* stream);
 bool file_exists(const char* path);
 // Puts "NAME=value" into the environment, replacing any earlier value.
 bool put_environment(const char* assignment);

@@ -2,8 +2,6 @@
 
 #include "platform/runtime.h"
 
-#include "platform/console.h"
-
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -100,8 +98,6 @@ int pipe_close(FILE* pipe) {
   pipe_children.erase(child);
   return status;
 }
-
-bool stream_is_terminal(FILE* stream) { return isatty(console_stream_descriptor(stream)) == 1; }
 
 bool file_exists(const char* path) { return access(path, F_OK) == 0; }
 

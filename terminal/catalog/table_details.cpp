@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/free_deleter.h"
 #include "terminal/catalog/table_details_sql.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/runtime.h"
+#include "platform/console.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 

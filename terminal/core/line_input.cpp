@@ -4,7 +4,7 @@
 
 #include "terminal/core/line_input.h"
 
-#include "platform/line_editor_posix.h"
+#include "platform/line_editor.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 

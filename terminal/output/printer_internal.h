@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/free_deleter.h"
 #include "terminal/output/print_format.h"
 
 // One call's table. Footers are never null here; border is already limited to 2
@@ -80,9 +81,6 @@ class TableWriter {
   char buffer_[1 << 16];
 };
 
-struct FreeDeleter {
-  void operator()(void* block) const { std::free(block); }
-};
 template <typename T>
 using PrinterBuffer = std::unique_ptr<T[], FreeDeleter>;
 

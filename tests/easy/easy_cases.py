@@ -25,6 +25,12 @@ def failed_connection(shown):
         + b"(?s:.+)\n\n")
 
 
+def failed_connection_hiding(shown, secret):
+    # Nowhere in the error stream, libpq's reason included, is the secret.
+    return re.compile(b"(?!(?s:.*)" + re.escape(secret.encode()) + b")"
+                      + failed_connection(shown).pattern)
+
+
 PASSED = exact("")
 
 # case, argument, extra environment, exit status, standard output, error stream
@@ -61,6 +67,13 @@ CASES = [
     ("failed_connection", "dbname='postgresql:///nothing?password=secret' host=/nonexistent/easy",
      {}, 1, exact(""),
      failed_connection("dbname='postgresql:///nothing?password=********' host=/nonexistent/easy")),
+    # Preceded by a blank the URI is no URI to libpq, whose message repeats it.
+    ("failed_connection", " postgresql://easy:secret@/nothing?host=/nonexistent/easy", {}, 1,
+     exact(""),
+     failed_connection_hiding(" postgresql://easy:********@/nothing?host=/nonexistent/easy",
+                              "secret")),
+    ("failed_connection", "postgresql://easy:se%zzcret@/nothing", {}, 1, exact(""),
+     failed_connection_hiding("postgresql://easy:********@/nothing", "zzcret")),
     ("halt_with_handlers", "handler", {}, 1, exact("SIGTERM handler 0\n"),
      exact("cannot open easy.dat: No such file or directory\n")),
     ("halt_with_handlers", "default", {}, 1, exact("SIGINT handler 0\n"),

@@ -96,3 +96,21 @@ inline std::string waiting_server_body(const std::string& log, const std::string
 inline std::string failing_server_body(const std::string& log) {
   return "echo \"start $$ $(/bin/date +%s%N) - $*\" >>" + log + "\nexit 1\n";
 }
+
+// A server whose fast shutdown takes its time: it logs "start PID" and waits; on
+// SIGINT it logs "interrupt PID", and ends delay seconds later ("ended PID"),
+// "never" leaving it running. SIGQUIT logs "quit PID" and ends it at once.
+inline std::string slow_server_body(const std::string& log, const std::string& delay) {
+  return "trap 'echo \"quit $$\" >>" + log + "; exit 3' QUIT\n"
+         "trap 'echo \"interrupt $$\" >>" + log + "; stopping=1' INT\n"
+         "echo \"start $$\" >>" + log + "\n"
+         "waited=0\n"
+         "while :; do\n"
+         "  /bin/sleep 0.05\n"
+         "  if [ -n \"$stopping\" ] && [ " + delay + " != never ]; then\n"
+         "    waited=$((waited + 1))\n"
+         "    [ $waited -ge $((" + delay + " * 20)) ] &&\n"
+         "      { echo \"ended $$\" >>" + log + "; exit 0; }\n"
+         "  fi\n"
+         "done\n";
+}

@@ -53,6 +53,7 @@ class ManagerFolder:
         self.root = tempfile.mkdtemp(prefix="manager-e2e.")
         for name in ("cwd", "data", "bin", "run"):
             os.mkdir(self.path(name))
+        os.chmod(self.path("run"), 0o700)  # a runtime directory is its user's alone
         self.log = self.path("programs.log")
         open(self.log, "w").close()
         if with_server:

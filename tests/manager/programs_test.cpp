@@ -1,16 +1,21 @@
 // Where the manager finds the server's programs, their command lines, and the
-// single-instance lock.
+// single-instance lock and its folder.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "fake_programs.h"
 #include "manager/server_programs.h"
-#include "platform/named_mutex_posix.h"
+#include "platform/named_mutex.h"
 
 namespace {
 
@@ -107,7 +112,95 @@ TEST(NamedMutex, OneOwnerAtATimeUntilTheOwnerEnds) {
 TEST(NamedMutex, SharedTemporaryFolderNamesTheUser) {
   ScopedEnvironment runtime("XDG_RUNTIME_DIR", "");
   ScopedEnvironment temp("TMPDIR", "/var/tmp");
-  EXPECT_EQ(named_mutex_path("brannock"), "/var/tmp/brannock-" + std::to_string(getuid()) + ".lock");
+  const std::string folder = "/var/tmp/brannock-" + std::to_string(getuid());
+  EXPECT_EQ(named_mutex_folder("brannock"), folder);
+  EXPECT_EQ(named_mutex_path("brannock"), folder + "/brannock.lock");
+}
+
+// The lock's folder in the shared temporary directory, as another user may have
+// prepared it: the lock is taken only in a real folder of this user's that no one
+// else may enter.
+TEST(NamedMutex, LockFolderMustBeTheUsersOwnAndClosed) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder)> prepare;
+    NamedMutexOutcome outcome;
+    NamedMutexFailure failure;
+  };
+  const Case cases[] = {
+      {"made when missing", [](const std::string&) {}, NamedMutexOutcome::Owned,
+       NamedMutexFailure::None},
+      {"the user's own, closed", [](const std::string& f) { mkdir(f.c_str(), 0700); },
+       NamedMutexOutcome::Owned, NamedMutexFailure::None},
+      {"open to others",
+       [](const std::string& f) {
+         mkdir(f.c_str(), 0700);
+         chmod(f.c_str(), 0777);
+       },
+       NamedMutexOutcome::Failed, NamedMutexFailure::FolderOpenToOthers},
+      {"readable by the group",
+       [](const std::string& f) {
+         mkdir(f.c_str(), 0700);
+         chmod(f.c_str(), 0750);
+       },
+       NamedMutexOutcome::Failed, NamedMutexFailure::FolderOpenToOthers},
+      {"a symbolic link to a closed folder",
+       [](const std::string& f) {
+         mkdir((f + ".real").c_str(), 0700);
+         symlink((f + ".real").c_str(), f.c_str());
+       },
+       NamedMutexOutcome::Failed, NamedMutexFailure::NotAFolder},
+      {"a file", [](const std::string& f) { write_file(f, ""); }, NamedMutexOutcome::Failed,
+       NamedMutexFailure::NotAFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    ScopedEnvironment runtime("XDG_RUNTIME_DIR", "");
+    ScopedEnvironment tmpdir("TMPDIR", temp.path());
+    const std::string folder = named_mutex_folder("brannock");
+    c.prepare(folder);
+    NamedMutex mutex("brannock");
+    EXPECT_EQ(mutex.outcome(), c.outcome);
+    EXPECT_EQ(mutex.failure(), c.failure);
+    if (c.outcome != NamedMutexOutcome::Owned) continue;
+    struct stat facts {};
+    ASSERT_EQ(lstat(folder.c_str(), &facts), 0);
+    EXPECT_TRUE(S_ISDIR(facts.st_mode));
+    EXPECT_EQ(facts.st_mode & 0777, 0700u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(named_mutex_path("brannock")));
+    EXPECT_EQ(NamedMutex("brannock").outcome(), NamedMutexOutcome::AlreadyExists);
+  }
+}
+
+TEST(NamedMutex, FolderOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  TempFolder temp;
+  ScopedEnvironment runtime("XDG_RUNTIME_DIR", "");
+  ScopedEnvironment tmpdir("TMPDIR", temp.path());
+  const std::string folder = named_mutex_folder("brannock");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+  NamedMutex mutex("brannock");
+  EXPECT_EQ(mutex.outcome(), NamedMutexOutcome::Failed);
+  EXPECT_EQ(mutex.failure(), NamedMutexFailure::FolderOfAnotherUser);
+}
+
+// XDG_RUNTIME_DIR is held to the same rules; a missing one is an error of its own.
+TEST(NamedMutex, RuntimeDirectoryFollowsTheSameRules) {
+  TempFolder runtime;
+  {
+    ScopedEnvironment folder("XDG_RUNTIME_DIR", runtime / "missing");
+    NamedMutex mutex("brannock");
+    EXPECT_EQ(mutex.outcome(), NamedMutexOutcome::Failed);
+    EXPECT_EQ(mutex.failure(), NamedMutexFailure::SystemError);
+    EXPECT_EQ(mutex.error_number(), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(runtime / "missing"));
+  }
+  chmod(runtime.path().c_str(), 0755);
+  ScopedEnvironment folder("XDG_RUNTIME_DIR", runtime.path());
+  NamedMutex mutex("brannock");
+  EXPECT_EQ(mutex.failure(), NamedMutexFailure::FolderOpenToOthers);
 }
 
 }  // namespace

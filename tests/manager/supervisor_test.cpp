@@ -59,7 +59,7 @@ TEST_F(SupervisorTest, StartsTheServerAndStartsItAgainWhenItIsKilled) {
 
   // A live server's file stays, whoever wrote it; this one names the test itself.
   write_file(pid_file, std::to_string(getpid()) + "\n");
-  std::this_thread::sleep_for(quick_exit_limit);  // a normal run, not an instant exit
+  std::this_thread::sleep_for(kQuickExitLimit);  // a normal run, not an instant exit
   kill(-std::stoi(field(first, 1)), SIGKILL);  // the server and its child: its own group
   ASSERT_TRUE(wait_for_lines(log, "start", 2));
   std::string second = starts()[1];
@@ -140,6 +140,56 @@ TEST_F(SupervisorTest, NeverStartsTheServerAgainAfterStopHoweverTheThreadsInterl
     EXPECT_FALSE(supervisor.server_process());
   }
   EXPECT_TRUE(failures.empty());
+}
+
+// Cancel's shutdown: the server gets SIGINT, and SIGQUIT only when it has not
+// ended within the grace time; shut_down returns once the server has ended.
+TEST_F(SupervisorTest, ShutDownWaitsForTheServerAndQuitsOnlyAStuckOne) {
+  struct Case {
+    const char* name;
+    const char* delay;  // seconds from SIGINT to the server's end
+    std::chrono::milliseconds grace;
+    std::vector<std::string> last_words;
+  };
+  const Case cases[] = {
+      {"ends within the grace time", "1", std::chrono::milliseconds(20'000),
+       {"interrupt", "ended"}},
+      {"still running after it", "never", std::chrono::milliseconds(500), {"interrupt", "quit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(log);
+    write_script(server, slow_server_body(log, c.delay));
+    ServerSupervisor supervisor(settings_for(server));
+    ASSERT_TRUE(supervisor.start());
+    ASSERT_TRUE(wait_for_lines(log, "start", 1));
+    const pid_t pid = std::stoi(field(starts()[0], 1));
+    const auto began = std::chrono::steady_clock::now();
+    supervisor.shut_down(c.grace);
+    const auto took = std::chrono::steady_clock::now() - began;
+
+    std::vector<std::string> words;
+    for (const std::string& line : read_lines(log)) {
+      if (line.rfind("start ", 0) != 0) words.push_back(field(line, 0));
+      EXPECT_EQ(field(line, 1), std::to_string(pid)) << line;
+    }
+    EXPECT_EQ(words, c.last_words) << "logged by the server itself: it was not killed";
+    EXPECT_NE(kill(pid, 0), 0) << "the server has ended and was reaped";
+    EXPECT_FALSE(supervisor.server_process());
+    EXPECT_EQ(starts().size(), 1u);
+    if (c.last_words.back() == "quit") {
+      EXPECT_GE(took, c.grace);
+    } else {
+      EXPECT_LT(took, c.grace);
+    }
+  }
+}
+
+TEST_F(SupervisorTest, ShutDownBeforeStartupReturnsAtOnce) {
+  ServerSupervisor supervisor(settings_for(server));
+  const auto began = std::chrono::steady_clock::now();
+  supervisor.shut_down(std::chrono::milliseconds(60'000));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(30'000));
 }
 
 TEST_F(SupervisorTest, StopDuringThePauseEndsSupervision) {

@@ -1,7 +1,7 @@
 """brannock's dialog on an X display (under_xvfb.sh gives it one), driven with
 xdotool: the window appears with its caption, a second manager ends silently,
 Alt+R asks before the reset, Alt+S starts the (fake) server, Escape ends the
-manager with exit code 1."""
+manager with exit code 1; a lock that cannot be had is shown in a message box."""
 
 import os
 import shutil
@@ -70,6 +70,20 @@ class DialogTest(unittest.TestCase):
         self.assertEqual(folder.wait_for_lines("interrupt", 1), [["interrupt", start[1]]])
         self.assertEqual(len(folder.lines("start")), 1)
         self.assertEqual(len(folder.lines("reset")), 1)
+
+    def test_an_unusable_lock_is_shown_and_ends_the_manager(self):
+        folder = ManagerFolder()
+        self.addCleanup(folder.cleanup)
+        os.chmod(folder.path("run"), 0o755)  # open to others: refused
+        manager = PtyManager(folder.path("cwd"), folder.env(DISPLAY=os.environ["DISPLAY"]))
+        self.addCleanup(manager.kill)
+        box = find_window("brannock")
+        # The same reason on the error stream, for whoever started it from a terminal.
+        manager.expect(b"brannock: ")
+        manager.expect(folder.path("run", "brannock.lock").encode())
+        keys_to(box, "Return")
+        self.assertEqual(manager.wait(), 1)
+        self.assertEqual(folder.lines("start"), [])
 
 
 if __name__ == "__main__":

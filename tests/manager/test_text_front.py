@@ -129,6 +129,57 @@ class TextFrontTest(unittest.TestCase):
         self.assertEqual(manager.wait(), 1)
         self.assertEqual(folder.lines("start"), [])
 
+    def test_cancel_waits_until_the_server_has_ended(self):
+        folder = self.folder()
+        folder.write_program("postmaster", f"""#!/bin/bash
+trap 'echo "interrupt $$" >>{folder.log}; stopping=1' INT
+echo "start $$" >>{folder.log}
+while [ -z "$stopping" ]; do /bin/sleep 0.05; done
+/bin/sleep 1
+echo "ended $$" >>{folder.log}
+""")
+        manager = self.manager(folder)
+        manager.expect(READY_BUTTONS)
+        manager.press(b"s")
+        start = folder.wait_for_lines("start", 1)[0]
+        manager.press(b"c")
+        self.assertEqual(manager.wait(), 1)
+        with open(folder.log) as f:
+            self.assertEqual(f.read().split(), ["start", start[1], "interrupt", start[1],
+                                                "ended", start[1]])
+
+    def test_a_lock_folder_prepared_by_someone_else_stops_the_manager(self):
+        # Without XDG_RUNTIME_DIR the lock lies in a folder of the temporary
+        # directory, where another user may have made that folder first.
+        folder = self.folder()
+        uid = os.getuid()
+        cases = [("open to others", 0o777, uid)]
+        if uid == 0:
+            cases.append(("another user's", 0o700, 65534))
+        for name, mode, owner in cases:
+            with self.subTest(name):
+                temp = folder.path("tmp-" + str(mode))
+                lock_folder = os.path.join(temp, f"brannock-{uid}")
+                os.makedirs(lock_folder)
+                os.chmod(lock_folder, mode)
+                os.chown(lock_folder, owner, -1)
+                out, err, code = run_detached(
+                    folder, env=folder.env(XDG_RUNTIME_DIR="", TMPDIR=temp))
+                self.assertEqual((out, code), (b"", 1))
+                self.assertTrue(err.startswith(b"brannock: "), err)
+                self.assertIn(f'"{lock_folder}/brannock.lock"'.encode(), err)
+                self.assertTrue(err.endswith(b"\n"))
+                self.assertEqual(os.listdir(lock_folder), [], "nothing made in that folder")
+        self.assertEqual(folder.lines("start"), [])
+
+        # A folder of its own is made closed, and the manager runs.
+        temp = folder.path("tmp-own")
+        os.mkdir(temp)
+        out, err, code = run_detached(folder, env=folder.env(XDG_RUNTIME_DIR="", TMPDIR=temp))
+        self.assertEqual((code, err), (1, b""))
+        self.assertIn(READY_BUTTONS, out)
+        self.assertEqual(os.stat(os.path.join(temp, f"brannock-{uid}")).st_mode & 0o777, 0o700)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -81,4 +81,31 @@ TEST(Console, EchoOffKeepsTypedAheadInput) {
   close(master);
 }
 
+// The text front's key mode on its own standard input, and the way back to the
+// terminal's modes for a process that ends without unwinding.
+TEST(Console, KeysOnADescriptorAndTheirRestore) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int console = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(console, 0);
+  termios before{}, during{}, restored{}, after{};
+  tcgetattr(console, &before);
+  {
+    ConsoleKeys keys(console);
+    tcgetattr(console, &during);
+    console_keys_restore();
+    tcgetattr(console, &restored);
+  }
+  tcgetattr(console, &after);
+  EXPECT_NE(before.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(restored.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_NE(fcntl(console, F_GETFD), -1) << "the caller's descriptor stays open";
+  close(console);
+  close(master);
+}
+
 }  // namespace

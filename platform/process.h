@@ -30,6 +30,9 @@ void process_release_when_ended(ProcessId child);
 
 // SIGINT: a PostgreSQL server's fast shutdown.
 bool process_request_fast_shutdown(ProcessId child);
+// SIGQUIT: a PostgreSQL server's immediate shutdown, for one that does not end
+// after the fast one; the server still ends its own children and its files.
+bool process_request_immediate_shutdown(ProcessId child);
 
 // Whether a process with this id exists, whoever owns it.
 bool process_exists(long id);
