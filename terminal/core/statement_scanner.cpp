@@ -21,10 +21,22 @@ bool is_name_byte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// A character that continues an identifier for the server: a name byte or any
-// character beyond ASCII (the server reads the text converted to its own encoding).
-bool is_identifier_character(char first) {
-  return is_name_byte(first) || static_cast<unsigned char>(first) >= 0x80;
+// A character that may start an identifier for the server: a letter, "_" or
+// any character beyond ASCII (the server reads the text in its own encoding).
+bool starts_identifier(char first) {
+  return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' ||
+         static_cast<unsigned char>(first) >= 0x80;
+}
+
+bool continues_identifier(char first) {
+  return starts_identifier(first) || (first >= '0' && first <= '9') || first == '$';
+}
+
+// Characters of the identifier that ends with this one (at most 2 are told apart):
+// a digit or "$" after anything else starts none.
+int next_word_run(int word_run, char first) {
+  if (word_run > 0) return continues_identifier(first) ? 2 : 0;
+  return starts_identifier(first) ? 1 : 0;
 }
 
 // Bytes outside quotes and comments that can start nothing.
@@ -35,9 +47,7 @@ constexpr std::array<bool, 256> kPlainBytes = [] {
   return plain;
 }();
 
-void note_word(LineScan& line, char first) {
-  line.word_run = is_identifier_character(first) ? std::min(line.word_run + 1, 2) : 0;
-}
+void note_word(LineScan& line, char first) { line.word_run = next_word_run(line.word_run, first); }
 
 // Moves the bytes of [position, to) behind the scanned text.
 void carry(LineScan& line, std::size_t to) {
@@ -84,7 +94,7 @@ bool skip_plain_bytes(LineScan& line) {
   while (end < size) {
     const char byte = line.text[end];
     if (!kPlainBytes[static_cast<unsigned char>(byte)]) break;
-    word_run = is_name_byte(byte) ? std::min(word_run + 1, 2) : 0;
+    word_run = next_word_run(word_run, byte);
     ++end;
   }
   if (end == line.position) return false;
@@ -180,7 +190,7 @@ std::string_view dollar_delimiter(const LineScan& line) {
   bool first = true;
   while (at < text.size() && text[at] != '$') {
     const char byte = text[at];
-    if (!is_identifier_character(byte) || (first && byte >= '0' && byte <= '9')) return {};
+    if (first ? !starts_identifier(byte) : !continues_identifier(byte)) return {};
     at += char_length_at(line, at);
     first = false;
   }

@@ -37,7 +37,7 @@ struct LineScan {
   std::size_t consumed = 0;         // start of the scanned text not yet handed on
   std::size_t char_length = 0;      // of the current character, cut at the line end
   char previous_byte = 0;           // first byte of the previous character, 0 at the start
-  int word_run = 0;                 // identifier characters just before the current one (at most 2)
+  int word_run = 0;                 // the identifier before the current character: 0 none, 1 one character, 2 more
   // Ends of the substituted values that enclose the position, innermost last:
   // a reference inside a value is scanned again, so the nesting must be bounded.
   std::vector<std::size_t> substituted_ends;

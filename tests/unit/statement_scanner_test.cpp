@@ -240,6 +240,8 @@ TEST(StatementScanner, DollarQuotesHoldEverythingUpToTheirOwnTag) {
       {{"SELECT $1, $1$ a; x$$ b; 'c$$'; \"d$$\";"},
        "[SELECT $1, $1$ a;][ x$$ b;][ 'c$$';][ \"d$$\";]()"},
       {{"SELECT $a b$; $;"}, "[SELECT $a b$;][ $;]()"},
+      // After a parameter or a number a tag may start; inside a name it may not.
+      {{"SELECT $1$x$;$x$, 2$$;$$, a1$x$; b;"}, "[SELECT $1$x$;$x$, 2$$;$$, a1$x$;][ b;]()"},
       {{"SELECT ':v', $$:v$$, :v;"}, "(SELECT ':v', $$:v$$, ';) quote '"},
   }, variables);
 }
