@@ -198,6 +198,20 @@ std::string_view dollar_delimiter(const LineScan& line) {
   return std::string_view(text).substr(line.position, at + 1 - line.position);
 }
 
+// The next character, from the one after the current, that is the quote or a
+// backslash; the end of the line when there is none.
+std::size_t next_quote_or_backslash(const LineScan& line, char quote) {
+  const char* text = line.text.data();
+  const std::size_t size = line.text.size();
+  std::size_t at = line.position + line.char_length;
+  while (at < size) {
+    const char byte = text[at];
+    if (byte == quote || byte == '\\') break;
+    at += static_cast<unsigned char>(byte) < 0x80 ? 1 : character_length(text + at, size - at, line.encoding);
+  }
+  return std::min(at, size);
+}
+
 // Inside a quote: handles the current character; true when the scan should
 // look at the new position at once (a jump was made).
 bool scan_in_quote(StatementScanState& state, LineScan& line) {
@@ -223,8 +237,16 @@ bool scan_in_quote(StatementScanState& state, LineScan& line) {
     jump_in_quote(line, next == std::string::npos ? line.text.size() : next);
     return true;
   }
-  if (current == state.quote && state.backslash_run % 2 == 0) state.quote = 0;
-  return false;
+  // The backslash rule: a backslash protects the character after it.
+  if (state.backslash_run % 2 == 1) return false;
+  if (current == state.quote) {
+    state.quote = 0;
+    return false;
+  }
+  if (current == '\\') return false;
+  const std::size_t next = next_quote_or_backslash(line, state.quote);
+  jump_in_quote(line, next);
+  return true;
 }
 
 }  // namespace
