@@ -8,6 +8,7 @@ packages=(
   libreadline-dev
   googletest libgtest-dev
   python3
+  skkdic
   libwxgtk3.2-dev xvfb xauth xdotool fonts-dejavu-core
 )
 

@@ -61,6 +61,7 @@ const char* lookup_variable(const std::string& name) { return terminal_variable(
 PromptKind prompt_kind(const InputLoop& loop) {
   if (loop.scan.quote == '\'') return InsideSingleQuotes;
   if (loop.scan.quote == '"') return InsideDoubleQuotes;
+  if (loop.scan.quote == '$') return InsideDollarQuotes;
   if (loop.scan.in_comment) return InsideComment;
   if (loop.scan.parenthesis_depth != 0) return InsideParentheses;
   if (!loop.query_buffer.empty()) return InsideStatement;
@@ -146,13 +147,17 @@ std::size_t offset_in_line(const LineScan& line, const char* end) {
 // Returns the line's success flag.
 bool run_statement_end(InputLoop& loop, LineScan& line) {
   const std::string_view statement = text_before_stop(line, ScanStop::StatementEnd);
-  if (has_visible_text(statement)) {
+  if (!has_visible_text(statement)) {
+    resume_after_statement(line);
+  } else if (loop.query_buffer.empty()) {
+    loop.query_buffer = take_statement(line);
+  } else {
     append_statement_text(loop.query_buffer, statement);
     loop.query_buffer += ';';
+    resume_after_statement(line);
   }
   const bool succeeded = send_query_buffer(loop);
   loop.last_status = succeeded ? SendBuffer : CommandFailed;
-  resume_after_statement(line);
   return succeeded;
 }
 
@@ -190,6 +195,12 @@ bool scan_and_run_line(InputLoop& loop, LineScan& line, bool on_error_stop) {
             "この参照は置換しません。\n",
             line.runaway_name.c_str(), kMaxSubstitutionDepth);
         continue;
+      case ScanStop::LineTooLong:
+        report_error(
+            "変数 %s を置換すると置換された値が 1 行で %zu MB を超えます。"
+            "この行の残りは実行しません。\n",
+            line.runaway_name.c_str(), kMaxSubstitutedBytes >> 20);
+        return false;
       case ScanStop::StatementEnd:
         line_succeeded = run_statement_end(loop, line);
         break;
@@ -200,6 +211,14 @@ bool scan_and_run_line(InputLoop& loop, LineScan& line, bool on_error_stop) {
     }
     if (!line_succeeded && on_error_stop) return false;
   }
+}
+
+// The server reads '...' as it says; without a connection, or from a server
+// that does not say, the backslash rule holds.
+bool server_uses_standard_strings() {
+  if (!terminal.connection) return false;
+  const char* value = PQparameterStatus(terminal.connection.get(), "standard_conforming_strings");
+  return value != nullptr && std::strcmp(value, "on") == 0;
 }
 
 int run_loop(InputLoop& loop, FILE* stream) {
@@ -216,6 +235,8 @@ int run_loop(InputLoop& loop, FILE* stream) {
     if (text->empty() && loop.scan.quote == 0) continue;
     echo_line_if_asked(loop, *text);
 
+    // A SET earlier in the session takes effect from the next line on.
+    loop.scan.standard_strings = server_uses_standard_strings();
     LineScan line = start_line_scan(std::move(*text), terminal.client_encoding);
     bool line_succeeded = scan_and_run_line(loop, line, on_error_stop);
     if (loop.last_status == QuitLoop) {
@@ -224,7 +245,13 @@ int run_loop(InputLoop& loop, FILE* stream) {
     }
     const std::string_view rest = remaining_text(line);
     if (loop.scan.quote != 0 || has_visible_text(rest)) {
-      append_statement_text(loop.query_buffer, rest);
+      if (loop.query_buffer.empty() && line.consumed == 0) {
+        // The whole line starts the statement: it moves into the buffer.
+        line.text.resize(line.written);
+        loop.query_buffer = std::move(line.text);
+      } else {
+        append_statement_text(loop.query_buffer, rest);
+      }
     }
     if (!loop.query_buffer.empty() && terminal_flag("SINGLELINE")) {
       line_succeeded = send_query_buffer(loop);

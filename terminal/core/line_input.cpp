@@ -4,11 +4,15 @@
 
 #include "terminal/core/line_input.h"
 
+#include <cstring>
+
 #include "platform/line_editor.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
+
+constexpr std::size_t kKeptBlock = std::size_t{1} << 20;
 
 // The input loop counts a line only once it has it: while its own stream is
 // read, the line being read is the one after the count.
@@ -29,24 +33,31 @@ std::optional<std::string> read_interactive_line(const char* prompt) {
 }
 
 std::optional<std::string> read_file_line(FILE* stream) {
+  // The C library reads the stream in blocks and finds the line end in them;
+  // what it leaves in the stream is there for the next reader (COPY data).
+  static char* block = nullptr;
+  static std::size_t capacity = 0;
+  const ssize_t got = getline(&block, &capacity, stream);
+  if (got <= 0) return std::nullopt;
+  std::size_t size = static_cast<std::size_t>(got);
+  const bool saw_newline = block[size - 1] == '\n';
+  if (saw_newline) --size;
   std::string line;
-  bool saw_newline = false;
-  bool dropped_nul = false;
-  flockfile(stream);
-  for (int c; (c = getc_unlocked(stream)) != EOF;) {
-    if (c == '\n') {
-      saw_newline = true;
-      break;
-    }
-    // A NUL would silently cut the line short wherever it is used as C text.
-    if (c == '\0') {
-      dropped_nul = true;
-      continue;
-    }
-    line.push_back(static_cast<char>(c));
+  // A NUL would silently cut the line short wherever it is used as C text.
+  if (std::memchr(block, '\0', size) != nullptr) {
+    line.reserve(size);
+    for (std::size_t i = 0; i < size; ++i)
+      if (block[i] != '\0') line.push_back(block[i]);
+    report_for_line_being_read(stream, "入力行の NUL 文字を無視しました。\n");
+  } else {
+    line.assign(block, size);
   }
-  funlockfile(stream);
-  if (dropped_nul) report_for_line_being_read(stream, "入力行の NUL 文字を無視しました。\n");
+  // Past a long line the block goes back, rather than stay for the whole run.
+  if (capacity > kKeptBlock) {
+    std::free(block);
+    block = nullptr;
+    capacity = 0;
+  }
   if (!saw_newline && line.empty()) return std::nullopt;
   // Script files and standard input are text streams: a CRLF line end counts
   // as one line end, as the Windows run-time delivers it.

@@ -13,6 +13,7 @@ enum PromptKind {
   InsideDoubleQuotes = 4,
   InsideParentheses = 5,
   CopyDataLine = 6,
+  InsideDollarQuotes = 7,
 };
 
 // Prints the prompt and returns the typed line without its newline; none at end of input.

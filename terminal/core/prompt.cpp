@@ -7,12 +7,13 @@
 #include "platform/runtime.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
 constexpr std::size_t kPromptLimit = 256;
-// fgets with this size keeps at most 254 bytes of the command's first line.
-constexpr int kCommandLineBuffer = 255;
+// At most this much of the command's first line is shown.
+constexpr std::size_t kCommandLineLimit = 254;
 
 const char* prompt_template(PromptKind kind) {
   switch (kind) {
@@ -23,6 +24,7 @@ const char* prompt_template(PromptKind kind) {
     case InsideSingleQuotes:
     case InsideDoubleQuotes:
     case InsideParentheses:
+    case InsideDollarQuotes:
       return terminal_variable("PROMPT2");
     case CopyDataLine:
       return terminal_variable("PROMPT3");
@@ -45,15 +47,23 @@ std::string kind_character(PromptKind kind) {
       return "\"";
     case InsideParentheses:
       return "(";
+    case InsideDollarQuotes:
+      return "$";
     case CopyDataLine:
       break;
   }
   return "";
 }
 
+// Every cut ends on a character boundary.
+std::size_t whole_characters(const char* text, std::size_t size, std::size_t limit) {
+  return boundary_cut(text, size, limit, terminal.client_encoding);
+}
+
 std::string cut(const char* text) {
   if (text == nullptr) return "";
-  return std::string(text, strnlen(text, kPromptLimit));
+  const std::size_t size = strnlen(text, kPromptLimit + 1);
+  return std::string(text, whole_characters(text, size, kPromptLimit));
 }
 
 // A Unix-domain socket folder is not a host: a local connection shows none.
@@ -81,13 +91,13 @@ std::string home_or_database() {
 std::string command_first_line(const std::string& command) {
   FILE* pipe = pipe_open(command.c_str(), "r");
   if (pipe == nullptr) return "";
-  char line[kCommandLineBuffer] = {};
   std::string text;
-  if (std::fgets(line, sizeof line, pipe) != nullptr) {
-    text = line;
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-  }
+  for (int c; text.size() <= kCommandLineLimit && (c = std::fgetc(pipe)) != EOF && c != '\n';)
+    text.push_back(static_cast<char>(c));
   pipe_close(pipe);
+  // The output ends at a NUL, as text read into a C buffer would.
+  text.resize(std::strlen(text.c_str()));
+  text.resize(whole_characters(text.data(), text.size(), kCommandLineLimit));
   return text;
 }
 
@@ -99,8 +109,7 @@ std::string command_first_line(const std::string& command) {
 std::string enclosed_text(const char*& cursor, char closing) {
   const char* end = cursor;
   while (*end != '\0' && *end != closing) {
-    const int length = closing == '`' ? PQmblen(end, terminal.client_encoding) : 1;
-    for (int i = 0; i < length && *end != '\0'; ++i) ++end;
+    end += closing == '`' ? character_length(end, terminal.client_encoding) : 1;
   }
   std::string text(cursor, end);
   cursor = end;
@@ -156,7 +165,10 @@ std::string expand_escape(const char*& cursor, PromptKind kind) {
     const char byte = static_cast<char>(static_cast<unsigned long>(value) % 256);
     return byte == '\0' ? "" : std::string(1, byte);
   }
-  return std::string(1, letter);
+  const std::size_t length = character_length(cursor, terminal.client_encoding);
+  std::string character(cursor, length);
+  cursor += length - 1;
+  return character;
 }
 
 }  // namespace
@@ -173,13 +185,16 @@ const char* expand_prompt(PromptKind kind) {
       if (*cursor == '\0') break;
       piece = expand_escape(cursor, kind);
     } else {
-      piece.assign(1, *cursor);
+      // A double-byte character of the template is copied whole.
+      const std::size_t length = character_length(cursor, terminal.client_encoding);
+      piece.assign(cursor, length);
+      cursor += length - 1;
     }
-    const std::size_t room = kPromptLimit - used;
-    const std::size_t length = piece.size() < room ? piece.size() : room;
+    const std::size_t length = whole_characters(piece.data(), piece.size(), kPromptLimit - used);
     std::memcpy(prompt + used, piece.data(), length);
     used += length;
-    if (*cursor == '\0') break;
+    // A character that did not fit fills the prompt: nothing after it is shown.
+    if (length < piece.size() || *cursor == '\0') break;
   }
   prompt[used] = '\0';
   return prompt;

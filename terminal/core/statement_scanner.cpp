@@ -1,12 +1,14 @@
 // The statement splitter, stepped one whole character at a time: with the
 // Shift_JIS client encoding the second byte of a double-byte character may
-// equal a backslash, a quote or a semicolon and must never act as one.
+// equal a backslash, a quote or a semicolon and must never act as one. Quote,
+// dollar and the bytes that open or close a quote are never second bytes, so
+// the scan may jump to them.
 
 #include "terminal/core/statement_scanner.h"
 
-#include <libpq-fe.h>
-
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -15,16 +17,67 @@ std::size_t char_length_at(const LineScan& line, std::size_t at) {
   return character_length(line.text.data() + at, line.text.size() - at, line.encoding);
 }
 
+bool is_name_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A character that may start an identifier for the server: a letter, "_" or
+// any character beyond ASCII (the server reads the text in its own encoding).
+bool starts_identifier(char first) {
+  return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' ||
+         static_cast<unsigned char>(first) >= 0x80;
+}
+
+bool continues_identifier(char first) {
+  return starts_identifier(first) || (first >= '0' && first <= '9') || first == '$';
+}
+
+// Characters of the identifier that ends with this one (at most 2 are told apart):
+// a digit or "$" after anything else starts none.
+int next_word_run(int word_run, char first) {
+  if (word_run > 0) return continues_identifier(first) ? 2 : 0;
+  return starts_identifier(first) ? 1 : 0;
+}
+
+// Bytes outside quotes and comments that can start nothing.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 1; byte < 0x80; ++byte) plain[byte] = true;
+  for (const char special : std::string_view("/'\"-():;\\$")) plain[static_cast<unsigned char>(special)] = false;
+  return plain;
+}();
+
+void note_word(LineScan& line, char first) { line.word_run = next_word_run(line.word_run, first); }
+
+// Moves the bytes of [position, to) behind the scanned text.
+void carry(LineScan& line, std::size_t to) {
+  const std::size_t count = to - line.position;
+  if (line.written != line.position) std::memmove(&line.text[line.written], &line.text[line.position], count);
+  line.written += count;
+  line.position = to;
+}
+
 void advance(LineScan& line) {
-  line.previous_length = line.char_length;
-  line.position += line.char_length;
+  const char first = line.text[line.position];
+  carry(line, line.position + line.char_length);
+  line.previous_byte = first;
+  note_word(line, first);
+  line.char_length = char_length_at(line, line.position);
+}
+
+// Jumps to `to` inside a quote, where nothing but the closing byte counts.
+void jump_in_quote(LineScan& line, std::size_t to) {
+  carry(line, to);
+  line.previous_byte = 0;
+  line.word_run = 0;
   line.char_length = char_length_at(line, line.position);
 }
 
 // Steps onto the second byte of a two-character token ("/*", "*/"); the
 // following advance then steps over it.
 void step_into_pair(LineScan& line) {
-  line.position += line.char_length;
+  carry(line, line.position + line.char_length);
+  line.word_run = 0;
   line.char_length = char_length_at(line, line.position);
 }
 
@@ -33,20 +86,23 @@ char byte_after_current(const LineScan& line) {
   return next < line.text.size() ? line.text[next] : '\0';
 }
 
-bool is_name_byte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Replaces count bytes at `at` by replacement, keeping the substituted ends in step.
-void replace_text(LineScan& line, std::size_t at, std::size_t count, std::string_view replacement) {
-  line.text.replace(at, count, replacement);
-  for (std::size_t& end : line.substituted_ends) {
-    if (end >= at + count) {
-      end = end - count + replacement.size();
-    } else if (end > at) {
-      end = at + replacement.size();
-    }
+// Steps over a run of plain bytes at once; false when the current one is not plain.
+bool skip_plain_bytes(LineScan& line) {
+  const std::size_t size = line.text.size();
+  std::size_t end = line.position;
+  int word_run = line.word_run;
+  while (end < size) {
+    const char byte = line.text[end];
+    if (!kPlainBytes[static_cast<unsigned char>(byte)]) break;
+    word_run = next_word_run(word_run, byte);
+    ++end;
   }
+  if (end == line.position) return false;
+  carry(line, end);
+  line.previous_byte = line.text[line.written - 1];
+  line.word_run = word_run;
+  line.char_length = char_length_at(line, line.position);
+  return true;
 }
 
 void leave_finished_substitutions(LineScan& line) {
@@ -56,9 +112,23 @@ void leave_finished_substitutions(LineScan& line) {
   if (line.substituted_ends.empty()) line.substitution_stopped = false;
 }
 
-enum class Substitution { Done, NotFound, Refused, RefusedFirst };
+// Widens the gap before `at` to hold `needed` bytes; returns how far the text
+// from `at` on moved. The gap grows by half the line at least, so growing
+// costs no more in total than the text it makes room for.
+std::size_t make_room(LineScan& line, std::size_t at, std::size_t needed) {
+  const std::size_t available = at - line.written;
+  if (needed <= available) return 0;
+  const std::size_t grow = std::max(needed - available, line.text.size() / 2 + 64);
+  line.text.insert(line.written, grow, '\0');
+  line.position += grow;
+  for (std::size_t& end : line.substituted_ends) end += grow;
+  return grow;
+}
 
-// The colon at position is followed by a name.
+enum class Substitution { Done, NotFound, Refused, RefusedFirst, TooLong };
+
+// The colon at position is followed by a name. The value takes the place of
+// the colon and the name, just before the text after the name.
 Substitution substitute_variable(LineScan& line, const VariableLookup& lookup) {
   const std::size_t name_start = line.position + 1;
   std::size_t name_end = name_start;
@@ -74,10 +144,22 @@ Substitution substitute_variable(LineScan& line, const VariableLookup& lookup) {
     line.runaway_name = std::move(name);
     return Substitution::RefusedFirst;
   }
-
   const std::string_view replacement(value);
-  replace_text(line, line.position, name_end - line.position, replacement);
-  std::size_t end = line.position + replacement.size();
+  if (replacement.size() > kMaxSubstitutedBytes - line.substituted_bytes) {
+    line.runaway_name = std::move(name);
+    return Substitution::TooLong;
+  }
+  line.substituted_bytes += replacement.size();
+
+  name_end += make_room(line, name_end, replacement.size());
+  const std::size_t start = name_end - replacement.size();
+  if (!replacement.empty()) std::memcpy(&line.text[start], replacement.data(), replacement.size());
+  // A value whose end was inside the replaced name now ends where the name did.
+  for (std::size_t& end : line.substituted_ends) {
+    if (end > line.position && end < name_end) end = name_end;
+  }
+  line.position = start;
+  std::size_t end = name_end;
   if (nested) end = std::min(end, line.substituted_ends.back());
   line.substituted_ends.push_back(end);
   line.char_length = char_length_at(line, line.position);
@@ -89,22 +171,82 @@ Substitution substitute_variable(LineScan& line, const VariableLookup& lookup) {
 // ends at the next newline and the text after it is kept.
 void cut_dash_comment(LineScan& line) {
   const std::size_t newline = line.text.find('\n', line.position);
-  if (newline == std::string::npos) {
-    replace_text(line, line.position, line.text.size() - line.position, {});
-    line.char_length = 0;
-    return;
-  }
-  replace_text(line, line.position, newline - line.position, {});
+  line.position = newline == std::string::npos ? line.text.size() : newline;
   line.char_length = char_length_at(line, line.position);
 }
 
 // "\;" and "\:" stand for the plain byte: the backslash goes, the byte stays,
 // and the scan goes on with the character after it.
 void remove_escaping_backslash(LineScan& line) {
-  const std::size_t backslash = line.position - line.previous_length;
-  replace_text(line, backslash, 1, {});
-  line.previous_length = 1;
-  line.char_length = char_length_at(line, line.position);
+  --line.written;
+  advance(line);
+}
+
+// The "$tag$" that starts at position, or empty: the tag is empty or an
+// identifier that does not begin with a digit.
+std::string_view dollar_delimiter(const LineScan& line) {
+  const std::string& text = line.text;
+  std::size_t at = line.position + 1;
+  bool first = true;
+  while (at < text.size() && text[at] != '$') {
+    const char byte = text[at];
+    if (first ? !starts_identifier(byte) : !continues_identifier(byte)) return {};
+    at += char_length_at(line, at);
+    first = false;
+  }
+  if (at >= text.size()) return {};
+  return std::string_view(text).substr(line.position, at + 1 - line.position);
+}
+
+// The next character, from the one after the current, that is the quote or a
+// backslash; the end of the line when there is none.
+std::size_t next_quote_or_backslash(const LineScan& line, char quote) {
+  const char* text = line.text.data();
+  const std::size_t size = line.text.size();
+  std::size_t at = line.position + line.char_length;
+  while (at < size) {
+    const char byte = text[at];
+    if (byte == quote || byte == '\\') break;
+    at += static_cast<unsigned char>(byte) < 0x80 ? 1 : character_length(text + at, size - at, line.encoding);
+  }
+  return std::min(at, size);
+}
+
+// Inside a quote: handles the current character; true when the scan should
+// look at the new position at once (a jump was made).
+bool scan_in_quote(StatementScanState& state, LineScan& line) {
+  const char current = line.text[line.position];
+  if (state.quote == '$') {
+    if (current == '$' && line.text.compare(line.position, state.dollar_tag.size(), state.dollar_tag) == 0) {
+      // Onto the delimiter's last "$"; the advance steps over it.
+      jump_in_quote(line, line.position + state.dollar_tag.size() - 1);
+      state.quote = 0;
+      state.dollar_tag.clear();
+      return false;
+    }
+    const std::size_t next = line.text.find('$', line.position + 1);
+    jump_in_quote(line, next == std::string::npos ? line.text.size() : next);
+    return true;
+  }
+  if (!state.quote_escapes) {
+    if (current == state.quote) {
+      state.quote = 0;
+      return false;
+    }
+    const std::size_t next = line.text.find(state.quote, line.position + 1);
+    jump_in_quote(line, next == std::string::npos ? line.text.size() : next);
+    return true;
+  }
+  // The backslash rule: a backslash protects the character after it.
+  if (state.backslash_run % 2 == 1) return false;
+  if (current == state.quote) {
+    state.quote = 0;
+    return false;
+  }
+  if (current == '\\') return false;
+  const std::size_t next = next_quote_or_backslash(line, state.quote);
+  jump_in_quote(line, next);
+  return true;
 }
 
 }  // namespace
@@ -120,16 +262,18 @@ LineScan start_line_scan(std::string text, int encoding) {
 ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLookup& lookup) {
   while (line.position < line.text.size()) {
     leave_finished_substitutions(line);
-    const std::size_t position = line.position;
-    const bool after_backslash =
-        position > 0 && line.text[position - line.previous_length] == '\\';
+    const bool after_backslash = line.previous_byte == '\\';
     state.backslash_run = after_backslash ? state.backslash_run + 1 : 0;
-    const char current = line.text[position];
-    const char next = byte_after_current(line);
-
     if (state.quote != 0) {
-      if (current == state.quote && state.backslash_run % 2 == 0) state.quote = 0;
-    } else if (state.in_comment) {
+      if (scan_in_quote(state, line)) continue;
+      advance(line);
+      continue;
+    }
+    if (!state.in_comment && !after_backslash && skip_plain_bytes(line)) continue;
+
+    const char current = line.text[line.position];
+    const char next = byte_after_current(line);
+    if (state.in_comment) {
       if (current == '*' && next == '/') {
         if (state.comment_depth > 0) {
           --state.comment_depth;
@@ -146,6 +290,15 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
       step_into_pair(line);
     } else if ((current == '\'' || current == '"') && !after_backslash) {
       state.quote = current;
+      // E'...' keeps backslash escapes whatever the server's setting.
+      const bool escape_string = current == '\'' && line.word_run == 1 &&
+                                 (line.previous_byte == 'E' || line.previous_byte == 'e');
+      state.quote_escapes = !state.standard_strings || escape_string;
+    } else if (current == '$' && !after_backslash && line.word_run == 0 &&
+               !dollar_delimiter(line).empty()) {
+      state.dollar_tag = dollar_delimiter(line);
+      state.quote = '$';
+      jump_in_quote(line, line.position + state.dollar_tag.size() - 1);
     } else if (current == '-' && next == '-') {
       cut_dash_comment(line);
       if (line.char_length == 0) return ScanStop::LineEnd;
@@ -154,14 +307,18 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
     } else if (current == ')' && state.parenthesis_depth > 0) {
       --state.parenthesis_depth;
     } else if (current == ':' && !after_backslash) {
-      const bool after_colon = position > 0 && line.text[position - line.previous_length] == ':';
-      if (is_name_byte(next) && !after_colon) {
+      if (is_name_byte(next) && line.previous_byte != ':') {
         switch (substitute_variable(line, lookup)) {
           case Substitution::Done:
             continue;  // the value is scanned like typed text
           case Substitution::RefusedFirst:
             advance(line);
             return ScanStop::SubstitutionLimit;
+          case Substitution::TooLong:
+            line.consumed = line.written;
+            line.position = line.text.size();
+            line.char_length = 0;
+            return ScanStop::LineTooLong;
           case Substitution::NotFound:
           case Substitution::Refused:
             break;
@@ -175,13 +332,6 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
     } else if (after_backslash) {
       state.parenthesis_depth = 0;
       return ScanStop::BackslashCommand;
-    } else if (current == '\\' && position + 1 == line.text.size()) {
-      // A backslash alone at the end of a line is an empty (unknown) command;
-      // left in the text it would spoil the next statement.
-      state.parenthesis_depth = 0;
-      line.position = line.text.size();
-      line.char_length = 0;
-      return ScanStop::BackslashCommand;
     }
     advance(line);
   }
@@ -189,9 +339,8 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
 }
 
 std::string_view text_before_stop(const LineScan& line, ScanStop stop) {
-  std::size_t end = line.position;
+  std::size_t end = line.written;
   if (stop == ScanStop::BackslashCommand && end > 0) --end;  // the backslash
-  if (stop == ScanStop::LineEnd || stop == ScanStop::SubstitutionLimit) end = line.text.size();
   if (end <= line.consumed) return {};
   return std::string_view(line.text).substr(line.consumed, end - line.consumed);
 }
@@ -200,23 +349,53 @@ const char* command_text(const LineScan& line) {
   return line.text.c_str() + std::min(line.position, line.text.size());
 }
 
-std::string_view remaining_text(const LineScan& line) {
-  if (line.consumed >= line.text.size()) return {};
-  return std::string_view(line.text).substr(line.consumed);
+std::string_view remaining_text(LineScan& line) {
+  if (line.position < line.text.size()) {
+    // The scan stopped early: the rest follows the scanned text as typed.
+    line.text.erase(line.written, line.position - line.written);
+    line.written = line.position = line.text.size();
+    line.char_length = 0;
+  }
+  if (line.consumed >= line.written) return {};
+  return std::string_view(line.text).substr(line.consumed, line.written - line.consumed);
 }
 
 void resume_after_statement(LineScan& line) {
-  line.consumed = line.position + 1;
   advance(line);
+  line.consumed = line.written;
+}
+
+std::string take_statement(LineScan& line) {
+  const std::size_t after = line.position + 1;
+  const std::size_t rest = line.text.size() - after;
+  // Moving pays only when the text left after the ";" is no longer than the
+  // statement: then each byte is carried at most as often as a statement ends.
+  if (line.consumed != 0 || rest > line.written) {
+    std::string statement(line.text, line.consumed, line.written - line.consumed);
+    statement += ';';
+    resume_after_statement(line);
+    return statement;
+  }
+  std::string tail = line.text.substr(after);
+  std::string statement = std::move(line.text);
+  statement.resize(line.written);
+  statement += ';';
+  line.text = std::move(tail);
+  for (std::size_t& end : line.substituted_ends) end -= after;
+  line.position = line.written = line.consumed = 0;
+  line.previous_byte = ';';
+  line.word_run = 0;
+  line.char_length = char_length_at(line, 0);
+  return statement;
 }
 
 void resume_after_command(LineScan& line, std::size_t end) {
   end = std::clamp(end, std::min(line.position, line.text.size()), line.text.size());
-  // A backslash that ends the command at the end of the line starts nothing
-  // more; kept as text it would spoil the next statement.
-  if (end + 1 == line.text.size() && line.text[end] == '\\') end = line.text.size();
+  // The text before the command is handed on already; the scan starts afresh here.
   line.consumed = end;
+  line.written = end;
   line.position = end;
+  line.word_run = 0;
   line.char_length = char_length_at(line, end);
   if (end < line.text.size()) advance(line);
 }

@@ -13,36 +13,52 @@
 
 // What stays open from one line to the next.
 struct StatementScanState {
-  char quote = 0;              // the open quote byte, or 0
+  char quote = 0;              // the open quote byte ("'", the double quote, "$"), or 0
+  bool quote_escapes = true;   // a backslash inside the open quote protects the next byte
+  std::string dollar_tag;      // the delimiter of the open "$tag$" quote
   bool in_comment = false;     // inside a "/*" comment
   int comment_depth = 0;       // further "/*" met inside the open comment
   int parenthesis_depth = 0;   // "(" not yet closed
   int backslash_run = 0;       // backslashes directly before the current character
+  // The server reads '...' without backslash escapes (standard_conforming_strings
+  // on); set by the input loop before each line.
+  bool standard_strings = false;
 };
 
 // One line and the scan's place in it. Positions are byte offsets into text.
+// The scanned text is [0, written); the text still to scan is [position, end).
+// Removals and substitutions only move these two marks, so every edit costs
+// what it inserts, never a rewrite of the rest of the line.
 struct LineScan {
   std::string text;
-  int encoding = 0;                 // for PQmblen
+  int encoding = 0;
   std::size_t position = 0;         // first byte of the current character
-  std::size_t consumed = 0;         // start of the text not yet handed on
+  std::size_t written = 0;          // end of the scanned text
+  std::size_t consumed = 0;         // start of the scanned text not yet handed on
   std::size_t char_length = 0;      // of the current character, cut at the line end
-  std::size_t previous_length = 0;  // of the previous character
+  char previous_byte = 0;           // first byte of the previous character, 0 at the start
+  int word_run = 0;                 // the identifier before the current character: 0 none, 1 one character, 2 more
   // Ends of the substituted values that enclose the position, innermost last:
   // a reference inside a value is scanned again, so the nesting must be bounded.
   std::vector<std::size_t> substituted_ends;
   bool substitution_stopped = false;  // a runaway was cut; references inside values wait
-  std::string runaway_name;           // the reference that hit the bound
+  std::string runaway_name;           // the reference that hit a bound
+  std::size_t substituted_bytes = 0;  // value bytes brought into the line so far
 };
 
 // Substituted values may refer to further variables this deep, no deeper.
 inline constexpr std::size_t kMaxSubstitutionDepth = 16;
+// Values brought into one line by substitution, counted each time they are
+// brought in; past this the rest of the line is refused. Keeps a fan of
+// references within seconds and far below the server's 1 GB statement limit.
+inline constexpr std::size_t kMaxSubstitutedBytes = std::size_t{256} << 20;
 
 enum class ScanStop {
   LineEnd,            // the scan of the line is over; remaining_text() is left
   StatementEnd,       // a top-level ";" is at position
   BackslashCommand,   // a command starts at position (just after its backslash)
   SubstitutionLimit,  // runaway_name was left as typed; scan_line may go on
+  LineTooLong,        // runaway_name would pass kMaxSubstitutedBytes; the rest is dropped
 };
 
 using VariableLookup = std::function<const char*(const std::string& name)>;
@@ -55,10 +71,13 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
 std::string_view text_before_stop(const LineScan& line, ScanStop stop);
 // The command's text: from position to the end of the line, NUL-terminated.
 const char* command_text(const LineScan& line);
-// Unconsumed text once the scan of the line is over.
-std::string_view remaining_text(const LineScan& line);
+// Unconsumed text; a scan stopped early ends here, the rest of the line kept as typed.
+std::string_view remaining_text(LineScan& line);
 
 void resume_after_statement(LineScan& line);
+// At a statement end: the text before the ";" and the ";", then resumes after
+// it. A statement that starts the line is moved out rather than copied.
+std::string take_statement(LineScan& line);
 // end: offset where the command's text stopped; that character is not examined.
 void resume_after_command(LineScan& line, std::size_t end);
 

@@ -21,10 +21,14 @@ std::size_t character_length(const char* text, std::size_t available, int encodi
   if (available == 0) return 0;
   const auto first = static_cast<unsigned char>(text[0]);
   if (first < 0x80) return 1;
+  if (encoding == shift_jis_encoding()) {
+    // The whole Shift_JIS rule, without a library call per character:
+    // half-width katakana stand alone, any other high byte leads a pair.
+    if (first >= 0xA1 && first <= 0xDF) return 1;
+    return available >= 2 && is_shift_jis_trail(static_cast<unsigned char>(text[1])) ? 2 : 1;
+  }
   const int length = PQmblen(text, encoding);
   if (length <= 1 || available < 2) return 1;
-  if (encoding == shift_jis_encoding())
-    return is_shift_jis_trail(static_cast<unsigned char>(text[1])) ? 2 : 1;
   const std::size_t limit = std::min<std::size_t>(length, available);
   std::size_t whole = 1;
   while (whole < limit && text[whole] != '\0') ++whole;

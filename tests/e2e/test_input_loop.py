@@ -158,9 +158,6 @@ class BadInput(ScriptTest):
     def test_bad_input_is_reported_and_the_next_statement_works(self):
         long_text = b"x" * (4 << 20)
         cases = [
-            ("lone backslash", b"\\\nSELECT 'next';\n", sjis("\\ は無効なコマンドです。")),
-            ("two backslashes", b"\\\\\nSELECT 'next';\n", sjis("\\ は無効なコマンドです。")),
-            ("command ending in a backslash", b"\\p\\\nSELECT 'next';\n", None),
             ("several megabytes", b"SELECT length('" + long_text + b"');\nSELECT 'next';\n", None),
             ("broken Shift_JIS", b"SELECT '\x81';\nSELECT 'next';\n", b"invalid byte sequence"),
             ("binary junk", b"\x00\x01\xff\xfe\x80\x00junk\x7f\n;\nSELECT 'next';\n", b"ERROR"),
@@ -177,10 +174,131 @@ class BadInput(ScriptTest):
                 if message is not None:
                     self.assertIn(message, err)
 
+    def test_backslash_at_the_end_of_a_line_stays_for_the_server(self):
+        for script in (b"\\\nSELECT 'lost';\nSELECT 'next';\n",
+                       b"SELECT 'lost' \\\n;\nSELECT 'next';\n",
+                       b"\\p\\\nSELECT 'lost';\nSELECT 'next';\n"):
+            with self.subTest(script=script):
+                for out, err, code in self.run_both_ways(script):
+                    self.assertEqual((out[-5:], code), (b"next\n", 0), err)
+                    self.assertNotIn(b"lost", out)
+                    self.assertIn(b'syntax error at or near "\\"', err)
+                    self.assertNotIn(sjis("無効なコマンド"), err)
+
     def test_unterminated_quote_goes_to_the_server_at_the_end(self):
         self.expect_both_ways(b"SELECT 'ok';\nSELECT 'never closed;\n", b"ok\n", 0, None)
         for _, err, _ in self.run_both_ways(b"SELECT 'never closed;\n"):
             self.assertIn(b"unterminated quoted string", err)
+
+
+SKK_DICTIONARY = "/usr/share/skk/SKK-JISYO.L"
+
+
+def skk_words_with_backslash_bytes(count):
+    """Headwords of Debian's SKK dictionary whose Shift_JIS form holds a 0x5C second byte."""
+    words = []
+    with open(SKK_DICTIONARY, "rb") as f:
+        for raw in f:
+            if raw.startswith(b";"):
+                continue
+            for candidate in raw.split(b"/")[1:-1]:
+                try:
+                    word = candidate.split(b";")[0].decode("euc_jp").encode("cp932")
+                except (UnicodeDecodeError, UnicodeEncodeError):
+                    continue
+                if b"\\" in word and b"'" not in word and word not in words:
+                    words.append(word)
+            if len(words) >= count:
+                return words
+    return words
+
+
+class ServerStringRules(ScriptTest):
+    """Quotes are read as today's server reads them (standard_conforming_strings)."""
+
+    def test_a_backslash_before_the_closing_quote_ends_the_literal(self):
+        script = (b"CREATE TEMP TABLE keep (x int);\n"
+                  b"CREATE TEMP TABLE t (a int, b text);\n"
+                  b"CREATE TEMP VIEW v AS SELECT 'D:\\'::text AS p;\n"
+                  b"COPY t FROM stdin;\n"
+                  b"1\tit's fine; DROP TABLE keep;\n"
+                  b"\\.\n"
+                  b"SELECT b FROM t; SELECT count(*) FROM keep; SELECT p FROM v;\n"
+                  b"select 'C:\\temp\\' as p;\n"
+                  b"select 2;\n")
+        self.expect_both_ways(script, b"it's fine; DROP TABLE keep;\n0\nD:\\\nC:\\temp\\\n2\n")
+
+    def test_japanese_text_with_backslashes_keeps_its_statements_apart(self):
+        words = skk_words_with_backslash_bytes(40)
+        self.assertEqual(len(words), 40)
+        # Each literal ends in a real backslash right before its quote.
+        script = b"".join(b"SELECT '" + word + b"\\';\n" for word in words)
+        self.expect_both_ways(script, b"".join(word + b"\\\n" for word in words))
+
+    def test_standard_conforming_strings_off_keeps_the_backslash_rule(self):
+        # -e shows each statement as it goes to the server. The server refuses
+        # \' with a Shift_JIS client; what counts is where the statements end.
+        # A SET takes effect from the next line on; E'...' keeps its escapes.
+        script = (b"SET standard_conforming_strings = off;\n"
+                  b"SELECT 'C:\\\\temp', 'a\\'; SELECT 2';\n"
+                  b"SET standard_conforming_strings = on; SELECT 'same line\\'; b';\n"
+                  b"SELECT 'next line\\', E'\\'; c';\n")
+        for out, err, code in self.run_both_ways(script, "-e"):
+            self.assertEqual(out, b"SET standard_conforming_strings = off;\n"
+                                  b"SELECT 'C:\\\\temp', 'a\\'; SELECT 2';\n"
+                                  b"SET standard_conforming_strings = on;\n"
+                                  b" SELECT 'same line\\'; b';\n"
+                                  b"SELECT 'next line\\', E'\\'; c';\n")
+            self.assertEqual(err.count(b"unsafe use of \\' in a string literal"), 2, err)
+
+
+class DollarQuotes(ScriptTest):
+    def test_bodies_hold_semicolons_comments_commands_and_other_tags(self):
+        script = sjis("""\\set v 'substituted'
+CREATE FUNCTION pg_temp.f(n int) RETURNS text LANGUAGE plpgsql AS $fn$
+BEGIN
+  -- 数えます; it's a comment
+  /* a ; comment
+\\echo never run :v
+  */ RETURN 'n=' || n || ';' || $$ $x$ ; $$ || ':v;';
+END
+$fn$;
+SELECT pg_temp.f(3);
+SELECT $1 || $$;$$, :v;
+""")
+        for out, err, code in self.run_both_ways(script):
+            self.assertEqual(code, 0, err)
+            self.assertEqual(out, sjis("n=3; $x$ ; :v;\n"))
+            # $1 is a parameter, not a tag: the last statement reaches the server whole.
+            self.assertIn(b"there is no parameter $1", err)
+        self.expect_both_ways(sjis("SELECT $$a;b$$, $表$ソ;$表$, $tag$ :v $tag$;\n"),
+                              sjis("a;b|ソ;| :v \n"))
+
+
+class WindowsLineEnds(ScriptTest):
+    def test_carriage_return_before_line_feed_is_dropped(self):
+        script = (b"\\set v '\\'x\\''\r\n"
+                  b"SELECT :v = 'x', 'two\r\nlines' = E'two\\nlines', length('a\rb');\r\n"
+                  b"\\echo done\r\n"
+                  b"SELECT $$\r\n$$ = E'\\n'\r\n")
+        self.expect_both_ways(script, b"t|t|3\ndone\nt\n")
+
+
+class ArgumentCharacters(ScriptTest):
+    def test_a_lone_lead_byte_does_not_swallow_the_closing_quote(self):
+        self.expect_both_ways(b"\\echo '\x83' tail\nSELECT 'next';\n", b"\x83 tail\nnext\n")
+
+
+class SubstitutionLimit(ScriptTest):
+    def test_a_line_that_would_grow_too_far_is_refused(self):
+        # Nine levels of eight references to a 64-byte value: 8 GiB if followed.
+        lines = [b"\\set v0 " + b"x" * 64]
+        for level in range(1, 10):
+            lines.append(b"\\set v%d '%s'" % (level, b" ".join([b":v%d" % (level - 1)] * 8)))
+        script = b"\n".join(lines) + b"\nSELECT 1; SELECT length(':v9');\nSELECT :v9;\nSELECT 'next';\n"
+        for out, err, code in self.run_both_ways(script):
+            self.assertEqual((out, code), (b"1\n3\nnext\n", 0), err)
+            self.assertIn(sjis("変数 v0 を置換すると置換された値が 1 行で 256 MB を超えます。"), err)
 
 
 def console(*options, db=None, user=None):

@@ -70,6 +70,17 @@ class PromptTest(unittest.TestCase):
                     self.expect_prompt(pty, prompt)
                 self.quit(pty)
 
+    def test_dollar_quote_prompt_shows_dollar(self):
+        pty = session(user=PLAIN_USER)
+        self.expect_prompt(pty, b"kelmtest=> ")
+        steps = [(b"SELECT $body$ a;\n", b"kelmtest$> "), (b"'b\n", b"kelmtest$> "),
+                 (b"$body$ AS v;\n", b"kelmtest=> ")]
+        for typed, prompt in steps:
+            pty.send(typed)
+            seen = self.expect_prompt(pty, prompt)
+        self.assertIn(b" a;\r\n'b\r\n", seen)
+        self.quit(pty)
+
     def test_superuser_sees_hash(self):
         pty = session()
         self.expect_prompt(pty, b"kelmtest=# ")

@@ -82,7 +82,7 @@ TEST_F(PromptTest, EachKindUsesItsTemplateAndCharacter) {
   const std::vector<std::pair<PromptKind, std::string>> cases = {
       {AwaitingStatement, "1!"},   {InsideStatement, "2-"},    {InsideComment, "2*"},
       {InsideSingleQuotes, "2'"},  {InsideDoubleQuotes, "2\""}, {InsideParentheses, "2("},
-      {CopyDataLine, "3>"},        {static_cast<PromptKind>(7), "? "},
+      {CopyDataLine, "3>"},        {InsideDollarQuotes, "2$"},  {static_cast<PromptKind>(8), "? "},
   };
   for (const auto& [kind, prompt] : cases) {
     SCOPED_TRACE(kind);
@@ -120,6 +120,38 @@ TEST_F(PromptTest, CutsAt256Bytes) {
   EXPECT_EQ(prompt1(full.c_str()), std::string(256, 'f'));
   EXPECT_NE(access(marker.c_str(), F_OK), 0);
   rmdir(folder);
+}
+
+TEST_F(PromptTest, CutsNeverEndInsideADoubleByteCharacter) {
+  // 表 is 95 5C: half of it would leave a lone lead byte and a stray backslash.
+  std::string pairs;
+  for (int i = 0; i < 130; ++i) pairs += "表";  // 260 bytes
+  set("WIDE", pairs.c_str());
+  char path[] = "/tmp/kelm_prompt_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string output = "a" + pairs + "\n";
+  ASSERT_EQ(write(fd, output.data(), output.size()), static_cast<ssize_t>(output.size()));
+  close(fd);
+  const std::string cat = std::string("%`cat ") + path + "`";
+  const struct {
+    std::string prompt_template;
+    std::string prompt;
+  } cases[] = {
+      {pairs, pairs.substr(0, 256)},
+      {"a" + pairs, "a" + pairs.substr(0, 254)},
+      {"a" + pairs + "b", "a" + pairs.substr(0, 254)},
+      {"%:WIDE:", pairs.substr(0, 256)},
+      {"a%:WIDE:", "a" + pairs.substr(0, 254)},
+      {cat, "a" + pairs.substr(0, 252)},
+      {"b" + cat, "ba" + pairs.substr(0, 252)},
+      {"%表表", "表表"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.prompt_template.substr(0, 12));
+    EXPECT_EQ(prompt1(row.prompt_template.c_str()), row.prompt);
+  }
+  unlink(path);
 }
 
 TEST_F(PromptTest, ConnectionEscapes) {

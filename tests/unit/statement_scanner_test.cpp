@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,12 +29,14 @@ std::size_t command_stop(const std::string& command) {
 // Runs the scanner as the input loop does and writes what it found:
 // [text;] a statement end, [text|\command] a command with the text before it,
 // {limit name} a runaway substitution, (rest) what a line leaves over.
-std::string trace(const std::vector<std::string>& lines, const Variables& variables = {}) {
+std::string trace(const std::vector<std::string>& lines, const Variables& variables = {},
+                  bool standard_strings = false) {
   const VariableLookup lookup = [&variables](const std::string& name) -> const char* {
     auto found = variables.find(name);
     return found == variables.end() ? nullptr : found->second.c_str();
   };
   StatementScanState state;
+  state.standard_strings = standard_strings;
   std::string out;
   for (const std::string& text : lines) {
     LineScan line = start_line_scan(text, pg_char_to_encoding("SJIS"));
@@ -42,6 +45,8 @@ std::string trace(const std::vector<std::string>& lines, const Variables& variab
       if (stop == ScanStop::LineEnd) break;
       if (stop == ScanStop::SubstitutionLimit) {
         out += "{limit " + line.runaway_name + "}";
+      } else if (stop == ScanStop::LineTooLong) {
+        out += "{too long " + line.runaway_name + "}";
       } else if (stop == ScanStop::StatementEnd) {
         out += "[" + std::string(text_before_stop(line, stop)) + ";]";
         resume_after_statement(line);
@@ -53,7 +58,8 @@ std::string trace(const std::vector<std::string>& lines, const Variables& variab
     }
     out += "(" + std::string(remaining_text(line)) + ")";
   }
-  if (state.quote != 0) out += std::string(" quote ") + state.quote;
+  if (state.quote == '$') out += " dollar " + state.dollar_tag;
+  if (state.quote != 0 && state.quote != '$') out += std::string(" quote ") + state.quote;
   if (state.in_comment) out += " comment " + std::to_string(state.comment_depth);
   if (state.parenthesis_depth != 0) out += " parens " + std::to_string(state.parenthesis_depth);
   return out;
@@ -64,10 +70,11 @@ struct SplitCase {
   std::string expected;
 };
 
-void expect_traces(const std::vector<SplitCase>& cases, const Variables& variables = {}) {
+void expect_traces(const std::vector<SplitCase>& cases, const Variables& variables = {},
+                   bool standard_strings = false) {
   for (const SplitCase& row : cases) {
     SCOPED_TRACE(row.lines.front());
-    EXPECT_EQ(trace(row.lines, variables), row.expected);
+    EXPECT_EQ(trace(row.lines, variables, standard_strings), row.expected);
   }
 }
 
@@ -114,10 +121,12 @@ TEST(StatementScanner, FindsBackslashCommandsAndWhereTheLineGoesOn) {
       {{"\\echo a \\\\ SELECT 1;"}, "[|\\echo a \\\\ SELECT 1;][ SELECT 1;]()"},
       {{"\\p\\\\x"}, "[|\\p\\\\x](x)"},
       {{"SELECT 'a\\g'"}, "(SELECT 'a\\g')"},
-      // A backslash alone at the end of a line is an empty command.
-      {{"\\"}, "[|\\]()"},
-      {{"SELECT 1 \\"}, "[SELECT 1 |\\]()"},
-      {{"\\\\"}, "[|\\\\]()"},
+      // A backslash that is the last byte of a line starts nothing; it stays
+      // in the text, for the server to refuse.
+      {{"\\"}, "(\\)"},
+      {{"SELECT 1 \\"}, "(SELECT 1 \\)"},
+      {{"SELECT 1 \\", "SELECT 2;"}, "(SELECT 1 \\)[SELECT 2;]()"},
+      {{"\\\\"}, "[|\\\\](\\)"},
       {{"\\p\\g"}, "[|\\p\\g][|\\g]()"},
       // After a backslash the earlier rules still come first.
       {{"SELECT \\(1;"}, "(SELECT \\(1;) parens 1"},
@@ -127,8 +136,8 @@ TEST(StatementScanner, FindsBackslashCommandsAndWhereTheLineGoesOn) {
       {{"SELECT (1 \\; 2);"}, "[SELECT (1 ; 2);]()"},
       {{"SELECT \\'x';"}, "[SELECT |\\'x';]()"},
       {{"SELECT 1 \\) 2;"}, "[SELECT 1 |\\) 2;]()"},
-      // A backslash that ends a command at the end of the line is dropped.
-      {{"\\p\\", "SELECT 1;"}, "[|\\p\\]()[SELECT 1;]()"},
+      // So does one that ends a command at the end of the line.
+      {{"\\p\\", "SELECT 1;"}, "[|\\p\\](\\)[SELECT 1;]()"},
   });
 }
 
@@ -174,6 +183,106 @@ TEST(StatementScanner, SubstitutesVariablesOutsideQuotesAndComments) {
          return refs;
        }() + ";][ SELECT pg_class;]()"},
   }, variables);
+}
+
+struct StringRuleCase {
+  std::vector<std::string> lines;
+  std::string standard;  // the server reads '...' without backslash escapes
+  std::string escaping;  // off, unknown or no connection: the backslash rule
+};
+
+TEST(StatementScanner, StringsFollowTheServersRule) {
+  const std::vector<StringRuleCase> cases = {
+      {{"SELECT 'C:\\temp\\' AS p; SELECT 2;"},
+       "[SELECT 'C:\\temp\\' AS p;][ SELECT 2;]()",
+       "(SELECT 'C:\\temp\\' AS p; SELECT 2;) quote '"},
+      {{"CREATE VIEW v AS SELECT 'D:\\'::text;", "1\tit's fine; DROP TABLE keep;"},
+       "[CREATE VIEW v AS SELECT 'D:\\'::text;]()(1\tit's fine; DROP TABLE keep;) quote '",
+       "(CREATE VIEW v AS SELECT 'D:\\'::text;)[1\tit's fine;][ DROP TABLE keep;]()"},
+      // E'...' keeps backslash escapes either way; only a lone E makes one.
+      {{"SELECT E'a\\'; b';"}, "[SELECT E'a\\'; b';]()", "[SELECT E'a\\'; b';]()"},
+      {{"SELECT e'\\\\'; SELECT 2;"}, "[SELECT e'\\\\';][ SELECT 2;]()",
+       "[SELECT e'\\\\';][ SELECT 2;]()"},
+      {{"SELECT (E'\\'');"}, "[SELECT (E'\\'');]()", "[SELECT (E'\\'');]()"},
+      {{"SELECT tE'\\'; SELECT 2;"}, "[SELECT tE'\\';][ SELECT 2;]()",
+       "(SELECT tE'\\'; SELECT 2;) quote '"},
+      {{"SELECT \x83\x45'\\'; SELECT 2;"}, "[SELECT \x83\x45'\\';][ SELECT 2;]()",
+       "(SELECT \x83\x45'\\'; SELECT 2;) quote '"},
+      // Quoted names never took backslash escapes on the server.
+      {{"SELECT 1 AS \"a\\\"; SELECT 2;"}, "[SELECT 1 AS \"a\\\";][ SELECT 2;]()",
+       "(SELECT 1 AS \"a\\\"; SELECT 2;) quote \""},
+      {{"SELECT 'it''s', 'ソ';"}, "[SELECT 'it''s', 'ソ';]()", "[SELECT 'it''s', 'ソ';]()"},
+      // The rule of a quote is the one it was opened with.
+      {{"SELECT 'a\\", "'; SELECT 2;"}, "(SELECT 'a\\)[';][ SELECT 2;]()",
+       "(SELECT 'a\\)[';][ SELECT 2;]()"},
+      {{"SELECT E'a\\", "\\'; b';"}, "(SELECT E'a\\)[\\'; b';]()", "(SELECT E'a\\)[\\'; b';]()"},
+  };
+  for (const StringRuleCase& row : cases) {
+    SCOPED_TRACE(row.lines.front());
+    EXPECT_EQ(trace(row.lines, {}, true), row.standard);
+    EXPECT_EQ(trace(row.lines, {}, false), row.escaping);
+  }
+}
+
+TEST(StatementScanner, DollarQuotesHoldEverythingUpToTheirOwnTag) {
+  const Variables variables = {{"v", "'"}};
+  expect_traces({
+      {{"CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; SELECT 2 $$ LANGUAGE sql;"},
+       "[CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; SELECT 2 $$ LANGUAGE sql;]()"},
+      {{"SELECT $fn$ a; $$ b; $x$ 'c; $fn$;"}, "[SELECT $fn$ a; $$ b; $x$ 'c; $fn$;]()"},
+      {{"AS $body$", "BEGIN x := 1; -- kept", "\\echo :v /* \\\\", "END $body$;"},
+       "(AS $body$)(BEGIN x := 1; -- kept)(\\echo :v /* \\\\)[END $body$;]()"},
+      {{"SELECT $_a1$;$_a1$, $表$;$表$;"}, "[SELECT $_a1$;$_a1$, $表$;$表$;]()"},
+      {{"SELECT $$a$$; SELECT 2;"}, "[SELECT $$a$$;][ SELECT 2;]()"},
+      {{"SELECT $$ a;"}, "(SELECT $$ a;) dollar $$"},
+      {{"SELECT $t$ a; $T$ b;"}, "(SELECT $t$ a; $T$ b;) dollar $t$"},
+      // No tag: a parameter, a digit first, a "$" inside a name, a quote.
+      {{"SELECT $1, $1$ a; x$$ b; 'c$$'; \"d$$\";"},
+       "[SELECT $1, $1$ a;][ x$$ b;][ 'c$$';][ \"d$$\";]()"},
+      {{"SELECT $a b$; $;"}, "[SELECT $a b$;][ $;]()"},
+      // After a parameter or a number a tag may start; inside a name it may not.
+      {{"SELECT $1$x$;$x$, 2$$;$$, a1$x$; b;"}, "[SELECT $1$x$;$x$, 2$$;$$, a1$x$;][ b;]()"},
+      {{"SELECT ':v', $$:v$$, :v;"}, "(SELECT ':v', $$:v$$, ';) quote '"},
+  }, variables);
+}
+
+TEST(StatementScanner, SubstitutionRefusesALineThatWouldGrowPastTheLimit) {
+  const std::string mebibyte(std::size_t{1} << 20, 'x');
+  std::string fan;
+  for (int i = 0; i < 16; ++i) fan += ":mb";
+  const Variables variables = {{"mb", mebibyte}, {"fan", fan}};
+  // Fifteen fans bring in 240 MiB and their own texts; a sixteenth passes 256 MiB.
+  std::string within;
+  for (int i = 0; i < 15; ++i) within += ":fan";
+  EXPECT_EQ(trace({"SELECT " + within + ";"}, variables),
+            "[SELECT " + std::string(std::size_t{15} << 24, 'x') + ";]()");
+  EXPECT_EQ(trace({"SELECT 1; SELECT " + within + ":fan; SELECT 3;"}, variables),
+            "[SELECT 1;]{too long mb}()");
+}
+
+TEST(StatementScanner, EditsCostWhatTheyChange) {
+  // Two megabytes of escaped semicolons against two of plain text and ";".
+  const auto seconds_for = [](std::string text) {
+    timespec start{}, end{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    StatementScanState state;
+    LineScan line = start_line_scan(std::move(text), pg_char_to_encoding("SJIS"));
+    std::size_t stops = 0;
+    for (ScanStop stop; (stop = scan_line(state, line, nullptr)) != ScanStop::LineEnd; ++stops)
+      resume_after_statement(line);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    return std::make_pair(static_cast<double>(end.tv_sec - start.tv_sec) +
+                              static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9,
+                          remaining_text(line).size() + stops);
+  };
+  std::string escaped, plain;
+  for (int i = 0; i < (1 << 20); ++i) escaped += "\\;", plain += "x;";
+  const auto [escaped_seconds, escaped_size] = seconds_for(escaped);
+  const auto [plain_seconds, plain_size] = seconds_for(plain);
+  EXPECT_EQ(escaped_size, std::size_t{1} << 20);
+  EXPECT_EQ(plain_size, std::size_t{1} << 20);
+  // A generous bound: a rewrite of the rest of the line per edit took 700 times as long.
+  EXPECT_LT(escaped_seconds, 20 * plain_seconds + 0.5);
 }
 
 TEST(StatementScanner, EditedBufferKeepsTheLinesAfterADashComment) {

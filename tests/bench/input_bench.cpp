@@ -1,0 +1,165 @@
+// Long statement lines: kelmj reading a one-line statement of 16 and 64 MB
+// with -f and from standard input, against a libpq-only program that reads
+// the same file and sends the same SQL, measured in pairs in the same run.
+// Prints wall and CPU ratios (medians); nothing here passes or fails.
+//
+//   tests/harness/with-cluster.sh STATE build/tests/bench/input_bench build/terminal/kelmj
+//
+// The connection comes from PGHOST, PGPORT, PGUSER and PGDATABASE.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <libpq-fe.h>
+
+namespace {
+
+constexpr int kPairs = 5;
+
+double now_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
+// The baseline: read the file whole, send it as one query, print the value.
+int run_baseline(const char* path) {
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return 1;
+  std::string text;
+  char block[1 << 16];
+  std::size_t count;
+  while ((count = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, count);
+  std::fclose(file);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  setenv("PGCLIENTENCODING", "SJIS", 1);
+  PGconn* connection = PQconnectdb("");
+  if (PQstatus(connection) != CONNECTION_OK) return 2;
+  PGresult* result = PQexec(connection, text.c_str());
+  const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+  if (ok) std::printf("%s\n", PQgetvalue(result, 0, 0));
+  PQclear(result);
+  PQfinish(connection);
+  return ok ? 0 : 3;
+}
+
+struct Cost {
+  double wall = 0;
+  double cpu = 0;  // user and system time of the child
+};
+
+// Runs argv with standard input from `input` (or /dev/null) and output to /dev/null.
+Cost run_child(const std::vector<std::string>& arguments, const char* input) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const double start = now_seconds();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = open(input != nullptr ? input : "/dev/null", O_RDONLY);
+    const int out = open("/dev/null", O_WRONLY);
+    dup2(in, 0);
+    dup2(out, 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Cost cost;
+  cost.wall = now_seconds() - start;
+  cost.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s ended with status %d\n", argv[0], status);
+    std::exit(1);
+  }
+  return cost;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A one-line statement of about `size` bytes: a literal of Japanese text with
+// 0x5C second bytes and real backslashes, read as the server reads it.
+std::string write_statement(std::size_t size, bool escape_string) {
+  const std::string piece = "表示能力ソフト C:\\temp\\ データ;";
+  std::string text = escape_string ? "SELECT length(E'" : "SELECT length('";
+  const std::string escaped_piece = escape_string ? "表示能力ソフト C:\\\\temp\\\\ データ;" : piece;
+  while (text.size() < size) text += escaped_piece;
+  text += "');\n";
+  char path[] = "/tmp/kelm_input_bench_XXXXXX";
+  const int fd = mkstemp(path);
+  FILE* file = fdopen(fd, "wb");
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+void measure(const char* label, const std::string& kelmj, const std::string& self,
+             std::size_t size, bool escape_string) {
+  const std::string path = write_statement(size, escape_string);
+  const char* host = std::getenv("PGHOST");
+  const char* port = std::getenv("PGPORT");
+  const char* user = std::getenv("PGUSER");
+  const char* database = std::getenv("PGDATABASE");
+  const std::vector<std::string> connect = {kelmj, "-h", host ? host : "", "-p", port ? port : "",
+                                            "-U", user ? user : "", "-d", database ? database : "",
+                                            "-X", "-A", "-t", "-q"};
+  std::vector<std::string> with_file = connect;
+  with_file.push_back("-f");
+  with_file.push_back(path);
+  const std::vector<std::string> baseline = {self, "--baseline", path};
+
+  std::vector<double> file_wall, file_cpu, stdin_wall, stdin_cpu;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    const Cost floor = run_child(baseline, nullptr);
+    const Cost from_file = run_child(with_file, nullptr);
+    const Cost floor_again = run_child(baseline, nullptr);
+    const Cost from_stdin = run_child(connect, path.c_str());
+    file_wall.push_back(from_file.wall / floor.wall);
+    file_cpu.push_back(from_file.cpu / floor.cpu);
+    stdin_wall.push_back(from_stdin.wall / floor_again.wall);
+    stdin_cpu.push_back(from_stdin.cpu / floor_again.cpu);
+  }
+  std::printf("%-22s -f: wall %.2f cpu %.2f   stdin: wall %.2f cpu %.2f   (median of %d pairs)\n",
+              label, median(file_wall), median(file_cpu), median(stdin_wall), median(stdin_cpu),
+              kPairs);
+  std::remove(path.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--baseline") == 0) return run_baseline(argv[2]);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s KELMJ\n", argv[0]);
+    return 2;
+  }
+  setenv("KELM_CONSOLE_CONVERSION", "off", 1);
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return 1;
+  self[length] = '\0';
+  std::printf("ratios kelmj / libpq-only program, same SQL\n");
+  measure("16 MB line", argv[1], self, std::size_t{16} << 20, false);
+  measure("64 MB line", argv[1], self, std::size_t{64} << 20, false);
+  measure("16 MB line, E''", argv[1], self, std::size_t{16} << 20, true);
+  measure("64 MB line, E''", argv[1], self, std::size_t{64} << 20, true);
+  return 0;
+}
