@@ -38,7 +38,9 @@ the server, restarts it whenever it ends and stops it on request.")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libmerrow7)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The library's folder changed: ld.so's cache is rebuilt by dpkg's trigger.
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/share/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION
     "kelm kit easy-access library for PostgreSQL clients
