@@ -61,18 +61,19 @@ if(TARGET merrow)
   kelm_man_page(merrow 3 development)
 
   # The pkg-config file names the prefix the install really uses (--prefix may
-  # differ from the configured one), so it is written at install time.
-  set(KELM_MERROW_PC_IN ${CMAKE_SOURCE_DIR}/cmake/install/merrow.pc.in)
-  set(KELM_MERROW_PC ${CMAKE_BINARY_DIR}/install/merrow.pc)
+  # differ from the configured one), so it is written at install time, straight
+  # into place: installs into other prefixes may run at the same time.
   install(CODE "
     set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
     set(libdir \"${CMAKE_INSTALL_LIBDIR}\")
     set(includedir \"${CMAKE_INSTALL_INCLUDEDIR}\")
     set(version \"${KELM_MERROW_VERSION}\")
-    configure_file(\"${KELM_MERROW_PC_IN}\" \"${KELM_MERROW_PC}\" @ONLY)
+    set(installed \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig/merrow.pc\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${installed}\")
+    configure_file(\"${CMAKE_SOURCE_DIR}/cmake/install/merrow.pc.in\"
+                   \"\$ENV{DESTDIR}\${installed}\" @ONLY)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${installed}\")
     " COMPONENT development)
-  install(FILES ${KELM_MERROW_PC} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-          COMPONENT development)
 
   # The CMake package finds its files relative to itself, so it moves with the prefix.
   set(KELM_MERROW_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/merrow)
