@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev
   python3
   libwxgtk3.2-dev xvfb xauth xdotool fonts-dejavu-core
+  file dpkg-dev lintian man-db bash-completion desktop-file-utils
 )
 
 missing=()
