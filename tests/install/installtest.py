@@ -6,6 +6,8 @@ import subprocess
 
 SOURCE = os.environ["KELM_SOURCE_DIR"]
 BUILD = os.environ["KELM_BUILD_DIR"]
+# The library folder below the prefix, as the build configured it.
+LIBDIR = os.environ.get("KELM_INSTALL_LIBDIR", "lib")
 HERE = os.path.dirname(os.path.abspath(__file__))
 CLIENT = os.path.join(HERE, "client.c")
 # What the client prints against the test cluster's database.

@@ -14,7 +14,7 @@ import shutil
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from installtest import (BUILD, CLIENT_OUTPUT, build_with_find_package,  # noqa: E402
+from installtest import (BUILD, CLIENT_OUTPUT, LIBDIR, build_with_find_package,  # noqa: E402
                          build_with_pkg_config, libmerrow_used_by, must, run)
 
 PACKAGES = ["kelm-kit", "libmerrow7", "libmerrow-dev"]
@@ -112,7 +112,7 @@ class DebianPackage(unittest.TestCase):
             program = os.path.join(self.folder, "client-pkg-config")
             build_with_pkg_config(self, program, env=env)
             self.assertEqual(libmerrow_used_by(self, program, env=env),
-                             os.path.realpath("/usr/lib/libmerrow.so.7"))
+                             os.path.realpath(f"/usr/{LIBDIR}/libmerrow.so.7"))
             self.assertEqual(must(self, [program], env=env).stdout, CLIENT_OUTPUT)
             program = build_with_find_package(self, os.path.join(self.folder, "client-cmake"),
                                               env=env)

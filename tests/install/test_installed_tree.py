@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from installtest import (BUILD, CLIENT_OUTPUT, UTF8, build_with_find_package,  # noqa: E402
+from installtest import (BUILD, CLIENT_OUTPUT, LIBDIR, UTF8, build_with_find_package,  # noqa: E402
                          build_with_pkg_config, libmerrow_used_by, must, run)
 
 PAGES = ["man1/kelmj.1.gz", "man1/kelmj-local.1.gz", "man1/brannock.1.gz", "man3/merrow.3.gz"]
@@ -37,9 +37,9 @@ class InstalledTree(unittest.TestCase):
     def test_files_and_library_links(self):
         for name in ["bin/kelmj", "bin/kelmj-local", "bin/brannock"]:
             self.assertTrue(os.access(self.path(name), os.X_OK), name)
-        for name in ["include/merrow.h", "lib/pkgconfig/merrow.pc",
-                     "lib/cmake/merrow/merrow-config.cmake",
-                     "lib/cmake/merrow/merrow-config-version.cmake",
+        for name in ["include/merrow.h", f"{LIBDIR}/pkgconfig/merrow.pc",
+                     f"{LIBDIR}/cmake/merrow/merrow-config.cmake",
+                     f"{LIBDIR}/cmake/merrow/merrow-config-version.cmake",
                      "share/applications/brannock.desktop",
                      "share/icons/hicolor/32x32/apps/brannock.png",
                      "share/bash-completion/completions/kelmj"]:
@@ -48,9 +48,9 @@ class InstalledTree(unittest.TestCase):
             for language in ("", "ja"):
                 self.assertTrue(os.path.isfile(self.path("share/man", language, page)), page)
         # The soname link for ld.so, the plain link for the linker.
-        self.assertEqual(os.readlink(self.path("lib/libmerrow.so")), "libmerrow.so.7")
-        self.assertEqual(os.readlink(self.path("lib/libmerrow.so.7")), "libmerrow.so.7.1.0")
-        soname = must(self, ["objdump", "-p", self.path("lib/libmerrow.so.7.1.0")]).stdout
+        self.assertEqual(os.readlink(self.path(LIBDIR, "libmerrow.so")), "libmerrow.so.7")
+        self.assertEqual(os.readlink(self.path(LIBDIR, "libmerrow.so.7")), "libmerrow.so.7.1.0")
+        soname = must(self, ["objdump", "-p", self.path(LIBDIR, "libmerrow.so.7.1.0")]).stdout
         self.assertIn("SONAME               libmerrow.so.7", soname)
         # Packaging files stay out of a plain install.
         self.assertFalse(os.path.exists(self.path("share/doc")))
@@ -65,23 +65,23 @@ class InstalledTree(unittest.TestCase):
         must(self, ["cmake", "--install", BUILD, "--prefix", "/opt/kelm"],
              env={"DESTDIR": staging})
         self.assertTrue(os.path.isfile(os.path.join(staging, "opt/kelm/bin/kelmj")))
-        with open(os.path.join(staging, "opt/kelm/lib/pkgconfig/merrow.pc")) as pc:
+        with open(os.path.join(staging, f"opt/kelm/{LIBDIR}/pkgconfig/merrow.pc")) as pc:
             self.assertEqual(pc.readline(), "prefix=/opt/kelm\n")
 
     def test_client_built_with_pkg_config_only(self):
-        env = {"PKG_CONFIG_PATH": self.path("lib/pkgconfig")}
+        env = {"PKG_CONFIG_PATH": self.path(LIBDIR, "pkgconfig")}
         program = os.path.join(self.folder, "client-pkg-config")
         build_with_pkg_config(self, program, env=env)
         # The installed library, not the build tree's.
-        env["LD_LIBRARY_PATH"] = self.path("lib")
+        env["LD_LIBRARY_PATH"] = self.path(LIBDIR)
         self.assertEqual(libmerrow_used_by(self, program, env=env),
-                         self.path("lib/libmerrow.so.7.1.0"))
+                         self.path(LIBDIR, "libmerrow.so.7.1.0"))
         self.assertEqual(must(self, [program], env=env).stdout, CLIENT_OUTPUT)
 
     def test_client_built_with_find_package_only(self):
         program = build_with_find_package(self, os.path.join(self.folder, "client-cmake"),
                                           f"-DCMAKE_PREFIX_PATH={self.prefix}")
-        self.assertEqual(libmerrow_used_by(self, program), self.path("lib/libmerrow.so.7.1.0"))
+        self.assertEqual(libmerrow_used_by(self, program), self.path(LIBDIR, "libmerrow.so.7.1.0"))
         self.assertEqual(must(self, [program]).stdout, CLIENT_OUTPUT)
 
     def test_man_pages_render_without_warnings(self):
