@@ -101,6 +101,9 @@ if [ ! -f "$data/PG_VERSION" ]; then
     tail -n 5 "$cluster/initdb.log" >&2
     exit 1
   fi
+fi
+# Checked on every run, so that a run stopped right after initdb is mended.
+if ! grep -qxF "unix_socket_directories = '$socket'" "$conf"; then
   as_server tee -a "$conf" >/dev/null <<CONF
 listen_addresses = '127.0.0.1'
 unix_socket_directories = '$socket'

@@ -137,6 +137,22 @@ class LocalKit(unittest.TestCase):
         # Without KELM_LOCAL_PORT the cluster keeps the port it was given.
         self.assertEqual(self.where(self.kit_env(self.folder))[1], int(self.port))
 
+    def test_run_stopped_after_initdb_is_mended(self):
+        # A cluster whose settings were never written (the run ended right
+        # after initdb): the next run writes them and goes on.
+        self.assertEqual(self.where(self.env)[0], self.me)
+        self.assertEqual(self.kit("--stop").returncode, 0)
+        conf = os.path.join(os.path.realpath(os.path.join(self.folder, "cluster")),
+                            "data", "postgresql.conf")
+        with open(conf) as f:
+            lines = f.readlines()
+        with open(conf, "w") as f:
+            f.writelines(line for line in lines
+                         if not line.startswith(("listen_addresses", "unix_socket", "port")))
+        self.assertEqual(self.where(self.env), (self.me, int(self.port)))
+        with open(conf) as f:
+            self.assertIn("listen_addresses = '127.0.0.1'\n", f.read())
+
 
 if __name__ == "__main__":
     main()
