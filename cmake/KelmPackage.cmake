@@ -14,7 +14,10 @@ set(CPACK_PACKAGE_CONTACT ${KELM_PACKAGE_CONTACT})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL kit library development)
+set(CPACK_COMPONENTS_ALL kit)
+if(TARGET merrow)
+  list(APPEND CPACK_COMPONENTS_ALL library development)
+endif()
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 
@@ -70,7 +73,7 @@ add_custom_command(OUTPUT ${KELM_DEBIAN_DOC}/changelog.Debian.gz
                    COMMAND gzip -9nc ${KELM_DEBIAN_DOC}/changelog.Debian > ${KELM_DEBIAN_DOC}/changelog.Debian.gz
                    DEPENDS ${KELM_DEBIAN_DOC}/changelog.Debian VERBATIM)
 add_custom_target(kelm_debian_changelog ALL DEPENDS ${KELM_DEBIAN_DOC}/changelog.Debian.gz)
-foreach(component kit library development)
+foreach(component ${CPACK_COMPONENTS_ALL})
   string(TOUPPER ${component} upper)
   install(FILES ${CMAKE_SOURCE_DIR}/share/debian/copyright ${KELM_DEBIAN_DOC}/changelog.Debian.gz
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
