@@ -10,6 +10,7 @@ packages=(
   python3
   skkdic
   libwxgtk3.2-dev xvfb xauth xdotool fonts-dejavu-core
+  file dpkg-dev lintian man-db bash-completion desktop-file-utils
 )
 
 missing=()

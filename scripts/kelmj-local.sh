@@ -1,30 +1,47 @@
 #!/usr/bin/env bash
 # Opens kelmj on the kit's own PostgreSQL server, setting everything up on first use:
-# installs what is missing, builds, creates the cluster in local/ and starts it.
-#   scripts/kelmj-local.sh [kelmj options...]   set up, start, open kelmj
-#   scripts/kelmj-local.sh --stop               stop the kit's server
-# KELM_LOCAL_DIR moves the cluster folder, KELM_LOCAL_PORT its port;
+# from the kit's source folder it installs what is missing and builds; it
+# creates the cluster, starts it and creates the user's database.
+#   kelmj-local.sh [kelmj options...]   set up, start, open kelmj
+#   kelmj-local.sh --stop               stop the kit's server
+# Installed as kelmj-local it runs the kelmj beside it, with the cluster in
+# ${XDG_DATA_HOME:-~/.local/share}/kelm-kit; from the source folder in local/.
+# KELM_LOCAL_DIR moves the cluster folder. The port is chosen when the cluster
+# is created (the first free one of KELM_LOCAL_PORTS, default 54321-54420) and
+# kept with it; KELM_LOCAL_PORT names one, which then wins.
 # KELM_LOCAL_NO_BUILD=1 skips install and build (KELM_LOCAL_KELMJ names the binary).
 #
 # The cluster is private: peer authentication on a Unix socket in a folder only
 # the server's account can enter, scram-sha-256 on TCP, listening on 127.0.0.1.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-local_dir=${KELM_LOCAL_DIR:-$top/local}
-port=${KELM_LOCAL_PORT:-54321}
+here=$(cd "$(dirname "$0")" && pwd)
+me=$(id -un)
 server_account=kelmkit
+say() { echo "kelmj-local: $*" >&2; }
 
-if [ "${KELM_LOCAL_NO_BUILD:-0}" != 1 ] && [ "${1:-}" != --stop ]; then
-  "$top/scripts/install-deps.sh"
-  cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$top/build" -j "$(nproc)" --target kelmj >/dev/null
+if [ -f "$here/../CMakeLists.txt" ] && [ -d "$here/../terminal" ]; then
+  top=$(cd "$here/.." && pwd)
+  local_dir=${KELM_LOCAL_DIR:-$top/local}
+  kelmj=${KELM_LOCAL_KELMJ:-$top/build/terminal/kelmj}
+  if [ "${KELM_LOCAL_NO_BUILD:-0}" != 1 ] && [ "${1:-}" != --stop ]; then
+    "$top/scripts/install-deps.sh"
+    cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$top/build" -j "$(nproc)" --target kelmj >/dev/null
+  fi
+else
+  local_dir=${KELM_LOCAL_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/kelm-kit}
+  kelmj=${KELM_LOCAL_KELMJ:-$here/kelmj}
 fi
 
 bindir=$(pg_config --bindir 2>/dev/null || true)
-[ -x "$bindir/initdb" ] || bindir=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+[ -x "$bindir/initdb" ] || bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+if [ ! -x "$bindir/initdb" ]; then
+  say "the PostgreSQL server programs (initdb, pg_ctl) are not installed; install the package postgresql"
+  exit 1
+fi
 
-me=$(id -un)
 mkdir -p "$local_dir"
+local_dir=$(cd "$local_dir" && pwd)
 if [ "$me" = root ]; then
   # The server refuses to run as root; it runs under its own account, and keeps
   # its files where that account can reach them (root's home is closed to it).
@@ -45,33 +62,111 @@ else
 fi
 data=$cluster/data
 socket=$cluster/socket
+log=$cluster/server.log
+conf=$data/postgresql.conf
 
 if [ "${1:-}" = --stop ]; then
-  [ -d "$data" ] && as_server "$bindir/pg_ctl" -D "$data" -m fast -w stop
+  if [ -f "$data/postmaster.pid" ]; then as_server "$bindir/pg_ctl" -D "$data" -m fast -w stop; fi
   exit 0
 fi
 
+# Someone accepts connections on 127.0.0.1:$1.
+port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# The first port of KELM_LOCAL_PORTS that nobody listens on, after $1 if given.
+free_port() {
+  local range=${KELM_LOCAL_PORTS:-54321-54420} after=${1:-0} p
+  for ((p = ${range%-*}; p <= ${range#*-}; p++)); do
+    if [ "$p" -gt "$after" ] && ! port_taken "$p"; then echo "$p"; return 0; fi
+  done
+  return 1
+}
+
+# The port written in the cluster's configuration: the last "port =" line wins.
+kept_port() { sed -n 's/^port = \([0-9]*\).*/\1/p' "$conf" 2>/dev/null | tail -n 1; }
+
+keep_port() {
+  as_server sed -i "/^port = /d" "$conf"
+  echo "port = $1" | as_server tee -a "$conf" >/dev/null
+}
+
 if [ ! -f "$data/PG_VERSION" ]; then
-  echo "creating the kit's cluster in $data"
+  echo "creating the kit's cluster in $data" >&2
+  # What a failed earlier attempt left behind would stop initdb.
+  as_server rm -rf "$data"
   as_server mkdir -p -m 0700 "$socket"
-  as_server "$bindir/initdb" -D "$data" -U "$me" --encoding=UTF8 --locale=C.UTF-8 \
-    --auth-local=peer --auth-host=scram-sha-256 >"$cluster/initdb.log"
-  as_server tee -a "$data/postgresql.conf" >/dev/null <<CONF
+  if ! as_server "$bindir/initdb" -D "$data" -U "$me" --encoding=UTF8 --locale=C.UTF-8 \
+      --auth-local=peer --auth-host=scram-sha-256 >"$cluster/initdb.log" 2>&1; then
+    say "initdb could not create the cluster; its output is in $cluster/initdb.log:"
+    tail -n 5 "$cluster/initdb.log" >&2
+    exit 1
+  fi
+fi
+# Checked on every run, so that a run stopped right after initdb is mended.
+if ! grep -qxF "unix_socket_directories = '$socket'" "$conf"; then
+  as_server tee -a "$conf" >/dev/null <<CONF
 listen_addresses = '127.0.0.1'
-port = $port
 unix_socket_directories = '$socket'
 unix_socket_permissions = 0700
 CONF
-  fresh=1
 fi
 
-if ! as_server "$bindir/pg_ctl" -D "$data" status >/dev/null 2>&1; then
-  as_server "$bindir/pg_ctl" -D "$data" -l "$cluster/server.log" -w -t 60 start >/dev/null
+# The server writes its port into line 4 of postmaster.pid while it runs.
+running_port() { sed -n 4p "$data/postmaster.pid" 2>/dev/null; }
+
+if as_server "$bindir/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+  port=$(running_port)
+  if [ -n "${KELM_LOCAL_PORT:-}" ] && [ "$KELM_LOCAL_PORT" != "$port" ]; then
+    say "the server already runs on port $port; KELM_LOCAL_PORT=$KELM_LOCAL_PORT applies after --stop"
+    keep_port "$KELM_LOCAL_PORT"
+  fi
+else
+  port=${KELM_LOCAL_PORT:-$(kept_port)}
+  if [ -z "$port" ]; then
+    port=$(free_port) || { say "no free port in ${KELM_LOCAL_PORTS:-54321-54420}; set KELM_LOCAL_PORT"; exit 1; }
+  fi
+  [ "$port" = "$(kept_port)" ] || keep_port "$port"
+  while true; do
+    # Only this attempt's lines of the log tell what went wrong.
+    logged=$(as_server stat -c %s "$log" 2>/dev/null || echo 0)
+    if started=$(as_server "$bindir/pg_ctl" -D "$data" -l "$log" -w -t 60 start 2>&1); then
+      break
+    fi
+    # Another run of this command may have started the same cluster meanwhile.
+    if as_server "$bindir/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+      port=$(running_port)
+      break
+    fi
+    reason=$(as_server tail -c +"$((logged + 1))" "$log" 2>/dev/null |
+             grep -E 'FATAL|PANIC|HINT|could not' | sed 's/^.*\(FATAL\|PANIC\|HINT\|LOG\|WARNING\|ERROR\): *//' |
+             head -n 4 || true)
+    [ -n "$reason" ] || reason=$(printf '%s\n' "$started" | grep -v 'Examine the log output' | head -n 4)
+    # A port chosen by us that someone took meanwhile: move to the next free one.
+    if [ -z "${KELM_LOCAL_PORT:-}" ] && port_taken "$port" && next=$(free_port "$port"); then
+      say "port $port is taken by another program; the kit's server moves to port $next"
+      port=$next
+      keep_port "$port"
+      continue
+    fi
+    if port_taken "$port"; then
+      say "the kit's server could not start: port $port on 127.0.0.1 is already in use by another program."
+      say "set KELM_LOCAL_PORT to a free port (the cluster keeps it) and run again."
+    else
+      say "the kit's server could not start."
+    fi
+    [ -n "$reason" ] && printf '%s\n' "$reason" | sed 's/^/  server: /' >&2
+    say "its log is $log"
+    exit 1
+  done
 fi
 
-kelmj=${KELM_LOCAL_KELMJ:-$top/build/terminal/kelmj}
-if [ "${fresh:-0}" = 1 ]; then
-  # A database named after the user, which is where kelmj goes by default.
-  "$kelmj" -h "$socket" -p "$port" -U "$me" -d postgres -X -q -c "CREATE DATABASE \"$me\""
+# A database named after the user, which is where kelmj goes by default; made
+# whenever it is missing, so a run after any failure puts it in place.
+literal=${me//\'/\'\'}
+identifier=${me//\"/\"\"}
+exists=$("$kelmj" -h "$socket" -p "$port" -U "$me" -d postgres -X -q -A -t \
+         -c "SELECT 1 FROM pg_database WHERE datname = '$literal'")
+if [ "$exists" != 1 ]; then
+  "$kelmj" -h "$socket" -p "$port" -U "$me" -d postgres -X -q -c "CREATE DATABASE \"$identifier\""
 fi
 exec "$kelmj" -h "$socket" -p "$port" -U "$me" "$@"

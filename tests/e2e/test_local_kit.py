@@ -1,9 +1,11 @@
 """The README's first command: the kit's own cluster is created on first use,
-started, reached by kelmj, and safe by default."""
+started, reached by kelmj, and safe by default; on a shared machine it finds a
+free port, says why a start failed and recovers on the next run."""
 
 import os
 import random
 import shutil
+import socket
 import stat
 import subprocess
 import tempfile
@@ -15,27 +17,57 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(TOP, "scripts", "kelmj-local.sh")
 
 
+def occupy(port):
+    """Another program listening on the port of 127.0.0.1."""
+    listener = socket.socket()
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", port))
+    listener.listen()
+    return listener
+
+
 class LocalKit(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="kelm-kit-")
+        self.folders = []
         self.port = str(random.randint(40000, 49999))
-        self.env = base_env(KELM_LOCAL_DIR=self.folder, KELM_LOCAL_PORT=self.port,
-                            KELM_LOCAL_NO_BUILD="1", KELM_LOCAL_KELMJ=KELMJ)
-        for name in ("PGHOST", "PGPORT", "PGUSER", "PGDATABASE"):
-            self.env.pop(name, None)
+        self.folder = self.new_folder()
+        self.env = self.kit_env(self.folder, KELM_LOCAL_PORT=self.port)
+        self.me = subprocess.run(["id", "-un"], capture_output=True, text=True).stdout.strip()
+
+    def new_folder(self):
+        folder = tempfile.mkdtemp(prefix="kelm-kit-")
+        self.folders.append(folder)
+        return folder
+
+    def kit_env(self, folder, **extra):
+        env = base_env(KELM_LOCAL_DIR=folder, KELM_LOCAL_NO_BUILD="1", KELM_LOCAL_KELMJ=KELMJ,
+                       **extra)
+        for name in ("PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "KELM_LOCAL_PORT"):
+            if name not in extra:
+                env.pop(name, None)
+        return env
 
     def tearDown(self):
-        subprocess.run([SCRIPT, "--stop"], env=self.env, capture_output=True)
-        cluster = os.path.realpath(os.path.join(self.folder, "cluster"))
-        shutil.rmtree(cluster, ignore_errors=True)
-        shutil.rmtree(self.folder, ignore_errors=True)
+        for folder in self.folders:
+            subprocess.run([SCRIPT, "--stop"], env=self.kit_env(folder), capture_output=True)
+            cluster = os.path.realpath(os.path.join(folder, "cluster"))
+            shutil.rmtree(cluster, ignore_errors=True)
+            shutil.rmtree(folder, ignore_errors=True)
 
-    def kit(self, *args, stdin=b""):
+    def kit(self, *args, stdin=b"", env=None):
         return subprocess.run([SCRIPT, *args], input=stdin, capture_output=True,
-                              env=self.env, timeout=240, start_new_session=True)
+                              env=env or self.env, timeout=240, start_new_session=True)
+
+    def where(self, env):
+        """(database, port) that the command's kelmj reaches."""
+        run = self.kit("-X", "-A", "-t", "-c",
+                       "SELECT current_database() || ' ' || current_setting('port')", env=env)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        database, port = run.stdout.decode().split()
+        return database, int(port)
 
     def test_first_use_creates_starts_and_connects(self):
-        me = subprocess.run(["id", "-un"], capture_output=True, text=True).stdout.strip()
+        me = self.me
         first = self.kit("-X", "-A", "-t", "-c", "SELECT current_user")
         self.assertEqual(first.returncode, 0, first.stderr)
         self.assertTrue(first.stdout.endswith(me.encode() + b"\n"), first.stdout)
@@ -62,6 +94,64 @@ class LocalKit(unittest.TestCase):
                              env=self.env, timeout=60, start_new_session=True)
         self.assertEqual(tcp.returncode, 2)
         self.assertIn(b"no password supplied", tcp.stderr)
+
+    def test_two_clusters_run_at_once_on_free_ports(self):
+        # No port named: each cluster takes the first free one of the range, and
+        # a port someone else listens on is passed over.
+        first_port = random.randint(40000, 49900)
+        ports = f"{first_port}-{first_port + 40}"
+        with occupy(first_port):
+            one = self.kit_env(self.new_folder(), KELM_LOCAL_PORTS=ports)
+            two = self.kit_env(self.new_folder(), KELM_LOCAL_PORTS=ports)
+            db_one, port_one = self.where(one)
+            db_two, port_two = self.where(two)
+        self.assertEqual((db_one, db_two), (self.me, self.me))
+        self.assertNotEqual(port_one, port_two)
+        self.assertTrue(first_port < port_one <= first_port + 40)
+        self.assertTrue(first_port < port_two <= first_port + 40)
+        # Both still run, each on the port it keeps.
+        self.assertEqual(self.where(one)[1], port_one)
+        self.assertEqual(self.where(two)[1], port_two)
+
+        # Stopped, and its kept port taken meanwhile: the next run moves it.
+        self.assertEqual(self.kit("--stop", env=one).returncode, 0)
+        with occupy(port_one):
+            moved = self.kit("-X", "-A", "-t", "-c", "SELECT current_setting('port')", env=one)
+        self.assertEqual(moved.returncode, 0, moved.stderr)
+        self.assertNotIn(int(moved.stdout), (port_one, port_two))
+        self.assertIn(f"port {port_one} is taken".encode(), moved.stderr)
+
+    def test_failed_start_says_why_and_the_next_run_recovers(self):
+        with occupy(int(self.port)):
+            failed = self.kit("-X", "-c", "SELECT 1")
+        self.assertEqual(failed.returncode, 1)
+        self.assertIn(f"port {self.port} on 127.0.0.1 is already in use".encode(), failed.stderr)
+        self.assertIn(b"Address already in use", failed.stderr)
+        self.assertNotIn(b"Examine the log output", failed.stderr)
+        log = os.path.join(os.path.realpath(os.path.join(self.folder, "cluster")), "server.log")
+        self.assertIn(f"its log is {log}".encode(), failed.stderr)
+        self.assertTrue(os.path.exists(log))
+        # The port is free again: the same command starts the server and makes
+        # the user's database that the failed run never reached.
+        self.assertEqual(self.where(self.env), (self.me, int(self.port)))
+        # Without KELM_LOCAL_PORT the cluster keeps the port it was given.
+        self.assertEqual(self.where(self.kit_env(self.folder))[1], int(self.port))
+
+    def test_run_stopped_after_initdb_is_mended(self):
+        # A cluster whose settings were never written (the run ended right
+        # after initdb): the next run writes them and goes on.
+        self.assertEqual(self.where(self.env)[0], self.me)
+        self.assertEqual(self.kit("--stop").returncode, 0)
+        conf = os.path.join(os.path.realpath(os.path.join(self.folder, "cluster")),
+                            "data", "postgresql.conf")
+        with open(conf) as f:
+            lines = f.readlines()
+        with open(conf, "w") as f:
+            f.writelines(line for line in lines
+                         if not line.startswith(("listen_addresses", "unix_socket", "port")))
+        self.assertEqual(self.where(self.env), (self.me, int(self.port)))
+        with open(conf) as f:
+            self.assertIn("listen_addresses = '127.0.0.1'\n", f.read())
 
 
 if __name__ == "__main__":
