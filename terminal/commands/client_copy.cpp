@@ -15,29 +15,32 @@
 #include "terminal/commands/copy_tokenizer.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
 constexpr const char* kSeparators = " \t\n\r";
-// Longer table names are cut: the server's names once held no more.
-constexpr std::size_t kTableNameBytes = 32;
 
-// The argument text, one token after the other (next_token keeps the text).
+// The argument text, one token after the other.
 class CopyTokens {
  public:
-  explicit CopyTokens(const char* text) : text_(text) {}
+  explicit CopyTokens(const char* text) : tokenizer_(text, terminal.client_encoding) {}
 
   // quotes: the quote bytes this token may open with, or null for a keyword.
   const char* next(const char* quotes = nullptr, char* quote_used = nullptr) {
-    const char* token = next_token(text_, kSeparators, quotes, '\\', quote_used, nullptr,
-                                   terminal.client_encoding);
-    text_ = nullptr;
-    return token;
+    return tokenizer_.next(kSeparators, quotes, '\\', quote_used);
+  }
+
+  // The table, perhaps after its schema and an unquoted dot; each name may be
+  // double-quoted, and a quoted dot belongs to the name.
+  std::vector<CopyTokenizer::NamePart> next_table(std::string* written) {
+    return tokenizer_.next_names(kSeparators, '"', '.', '\\', written);
   }
 
  private:
-  const char* text_;
+  CopyTokenizer tokenizer_;
 };
 
 bool is_word(const char* token, const char* word) {
@@ -54,25 +57,83 @@ std::optional<ClientCopyRequest> parse_error(const char* token) {
   return std::nullopt;
 }
 
+// A table or a schema and a table; only a quoted name may be empty (the server
+// then says why it is no name).
+bool is_table_name(const std::vector<CopyTokenizer::NamePart>& names) {
+  if (names.size() > 2) return false;
+  for (const CopyTokenizer::NamePart& name : names)
+    if (name.text.empty() && !name.quoted) return false;
+  return true;
+}
+
 bool names_standard_stream(const char* token, char quote_used) {
   return quote_used == 0 && (is_word(token, "stdin") || is_word(token, "stdout"));
 }
 
-// A double quote inside the name is doubled, so the name cannot end early.
-std::string identifier_body(const std::string& name) {
-  std::string body;
-  for (char c : name) {
-    if (c == '"') body += '"';
-    body += c;
+// The name in double quotes, so that its letter case counts, cut to the
+// server's name limit without splitting a character; a double quote inside it
+// is doubled, so the name cannot end early.
+std::string quoted_name(const std::string& name, std::size_t limit) {
+  const std::size_t kept = boundary_cut(name.data(), name.size(), limit, terminal.client_encoding);
+  std::string quoted = "\"";
+  for (char c : name.substr(0, kept)) {
+    if (c == '"') quoted += '"';
+    quoted += c;
   }
-  return body;
+  return quoted + "\"";
+}
+
+bool is_octal_digit(char c) { return c >= '0' && c <= '7'; }
+
+// The byte a one-letter escape stands for; any other letter stands for itself.
+char escaped_letter(char c) {
+  switch (c) {
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return c;
+  }
+}
+
+// The text a delimiters or null string stood for where the command was made:
+// the server read backslash escapes in every literal (\b \f \n \r \t, up to
+// three octal digits, any other character for itself), and a zero byte ended
+// the text. Today's server keeps backslashes in standard literals, so the
+// bytes meant are sent instead. A second byte 0x5C is no backslash.
+std::string escaped_text_meant(const std::string& text) {
+  const int encoding = terminal.client_encoding;
+  std::string meant;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t length = character_length(text.data() + at, text.size() - at, encoding);
+    if (length == 1 && text[at] == '\\') {
+      if (++at == text.size()) break;
+      if (is_octal_digit(text[at])) {
+        unsigned value = 0;
+        for (int digits = 0; digits < 3 && at < text.size() && is_octal_digit(text[at]); ++digits)
+          value = value * 8 + static_cast<unsigned>(text[at++] - '0');
+        if ((value & 0xFF) == 0) break;
+        meant += static_cast<char>(value & 0xFF);
+        continue;
+      }
+      length = character_length(text.data() + at, text.size() - at, encoding);
+      if (length == 1) {
+        meant += escaped_letter(text[at++]);
+        continue;
+      }
+    }
+    meant.append(text, at, length);
+    at += length;
+  }
+  return meant;
 }
 
 // The text between the single quotes of a literal. Without a connection (when
 // nothing can be sent anyway) only the quotes are doubled.
 std::optional<std::string> literal_body(const std::string& text, PGconn* connection) {
   bool invalid = false;
-  std::string body = sql_literal_body(text, &invalid);
+  std::string body = sql_literal_body(escaped_text_meant(text), &invalid);
   if (invalid) {
     report_error("\\copy: %s", PQerrorMessage(connection));
     return std::nullopt;
@@ -163,11 +224,14 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const char* arguments) {
   CopyTokens tokens(arguments);
   ClientCopyRequest request;
 
-  const char* token = tokens.next("\"");
-  if (token == nullptr) return parse_error(token);
-  request.table = token;
+  std::string written;
+  const std::vector<CopyTokenizer::NamePart> names = tokens.next_table(&written);
+  if (names.empty()) return parse_error(nullptr);
+  if (!is_table_name(names)) return parse_error(written.c_str());
+  if (names.size() == 2) request.schema = names.front().text;
+  request.table = names.back().text;
 
-  token = tokens.next();
+  const char* token = tokens.next();
   if (is_word(token, "with")) {
     token = tokens.next();
     if (!is_word(token, "oids")) return parse_error(token);
@@ -209,10 +273,10 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const char* arguments) {
 }
 
 std::optional<std::string> copy_command_text(const ClientCopyRequest& request,
-                                             PGconn* connection) {
-  std::string command = "COPY \"";
-  command += identifier_body(request.table.substr(0, kTableNameBytes));
-  command += "\" ";
+                                             PGconn* connection, std::size_t name_limit) {
+  std::string command = "COPY ";
+  if (request.schema) command += quoted_name(*request.schema, name_limit) + ".";
+  command += quoted_name(request.table, name_limit) + " ";
   // PostgreSQL 12 and later have no table oids and refuse this clause; the
   // server's error is the answer.
   if (request.oids) command += "WITH OIDS ";
@@ -233,7 +297,7 @@ std::optional<std::string> copy_command_text(const ClientCopyRequest& request,
 bool run_client_copy(const char* arguments) {
   std::optional<ClientCopyRequest> request = parse_copy_arguments(arguments);
   if (!request) return false;
-  std::optional<std::string> command = copy_command_text(*request, terminal.connection.get());
+  std::optional<std::string> command = copy_command_text(*request, terminal.connection.get(), identifier_limit());
   if (!command) return false;
 
   FILE* stream = request->from ? stdin : stdout;

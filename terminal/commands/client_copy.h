@@ -1,6 +1,7 @@
 #pragma once
 // \copy: COPY between a table and a file on the client's side.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ struct ClientCopyRequest {
   bool oids = false;                       // "with oids" was given
   std::optional<std::string> delimiters;   // after "using delimiters"
   std::optional<std::string> null_string;  // after "with null as"
+  std::optional<std::string> schema;       // before the table and an unquoted dot
 };
 
 // arguments: the whole text after the command name, or null. True when the copy completed.
@@ -22,9 +24,11 @@ bool run_client_copy(const char* arguments);
 // Reports the problem and gives none when the arguments do not parse.
 std::optional<ClientCopyRequest> parse_copy_arguments(const char* arguments);
 
-// The COPY statement for the request: the table name always double-quoted and
-// cut to 32 bytes. Quotes inside the name, the delimiters and the null string
-// are escaped, with the connection's rules for literals when there is one.
-// None (after a report) when a literal is not valid in the client encoding.
-std::optional<std::string> copy_command_text(const ClientCopyRequest& request,
-                                             PGconn* connection);
+// The COPY statement for the request: the schema and table names always
+// double-quoted, each cut to name_limit bytes on a character boundary. The
+// delimiters and the null string mean what their backslash escapes say ('\t'
+// a tab); quotes inside the names and the literals are escaped, with the
+// connection's rules for literals when there is one. None (after a report)
+// when a literal is not valid in the client encoding.
+std::optional<std::string> copy_command_text(const ClientCopyRequest& request, PGconn* connection,
+                                             std::size_t name_limit);

@@ -6,23 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "terminal/text/shift_jis.h"
 
 namespace {
-
-// The tokenizer's one copy, shared by all callers: tokens point into it.
-struct TokenizerCopy {
-  std::string text;  // terminators are written into it as tokens are cut
-  bool held = false;
-  std::size_t next = 0;
-};
-
-TokenizerCopy& tokenizer_copy() {
-  static TokenizerCopy copy;
-  return copy;
-}
 
 std::size_t token_char_length(const std::string& text, std::size_t at, int encoding) {
   return character_length(text.data() + at, text.size() - at, encoding);
@@ -62,47 +49,48 @@ std::size_t remove_quote_escapes(std::string& text, std::size_t start, std::size
 
 }  // namespace
 
-const char* next_token(const char* text, const char* delimiters, const char* quotes,
-                       char escape, char* quote_used, int* position, int encoding) {
-  TokenizerCopy& copy = tokenizer_copy();
-  if (text != nullptr) {
-    copy.held = false;
-    copy.next = 0;
-    try {
-      copy.text = text;
-    } catch (const std::bad_alloc&) {
-      // Without a copy there is nothing to take apart, now or on later calls.
-      std::string().swap(copy.text);
-      return nullptr;
-    }
-    copy.held = true;
+CopyTokenizer::CopyTokenizer(const char* text, int encoding) : encoding_(encoding) {
+  if (text == nullptr) return;
+  try {
+    text_ = text;
+  } catch (const std::bad_alloc&) {
+    // Without a copy there is nothing to take apart.
+    return;
   }
-  if (!copy.held) return nullptr;
-  if (delimiters == nullptr) delimiters = "";
+  held_ = true;
+}
 
-  std::string& data = copy.text;
-  std::size_t start = copy.next;
-  while (start < data.size() && std::strchr(delimiters, data[start]) != nullptr) ++start;
-  if (start >= data.size()) {
-    copy.text.clear();
-    copy.held = false;
-    copy.next = 0;
-    return nullptr;
-  }
+bool CopyTokenizer::skip_delimiters(const char* delimiters) {
+  if (!held_) return false;
+  if (delimiters == nullptr) delimiters = "";
+  while (next_ < text_.size() && std::strchr(delimiters, text_[next_]) != nullptr) ++next_;
+  if (next_ < text_.size()) return true;
+  std::string().swap(text_);
+  held_ = false;
+  next_ = 0;
+  return false;
+}
+
+const char* CopyTokenizer::next(const char* delimiters, const char* quotes, char escape,
+                                char* quote_used, int* position) {
+  if (!skip_delimiters(delimiters)) return nullptr;
+  if (delimiters == nullptr) delimiters = "";
+  std::string& data = text_;
+  std::size_t start = next_;
 
   if (quotes != nullptr && std::strchr(quotes, data[start]) != nullptr) {
     const char quote = data[start];
     ++start;
     if (position != nullptr) *position = static_cast<int>(start);
-    std::size_t end = find_closing_quote(data, start, quote, escape, encoding);
+    std::size_t end = find_closing_quote(data, start, quote, escape, encoding_);
     if (end == std::string::npos) {
       end = data.size();
-      copy.next = data.size();
+      next_ = data.size();
     } else {
-      copy.next = end + 1;
+      next_ = end + 1;
     }
     if (quote_used != nullptr) *quote_used = quote;
-    const std::size_t token_end = remove_quote_escapes(data, start, end, quote, escape, encoding);
+    const std::size_t token_end = remove_quote_escapes(data, start, end, quote, escape, encoding_);
     if (token_end < data.size()) data[token_end] = '\0';
     return data.c_str() + start;
   }
@@ -113,9 +101,44 @@ const char* next_token(const char* text, const char* delimiters, const char* quo
   while (end < data.size() && std::strchr(delimiters, data[end]) == nullptr) ++end;
   if (end < data.size()) {
     data[end] = '\0';
-    copy.next = end + 1;
+    next_ = end + 1;
   } else {
-    copy.next = data.size();
+    next_ = data.size();
   }
   return data.c_str() + start;
+}
+
+std::vector<CopyTokenizer::NamePart> CopyTokenizer::next_names(const char* delimiters, char quote,
+                                                               char joiner, char escape,
+                                                               std::string* written) {
+  std::vector<NamePart> names;
+  if (!skip_delimiters(delimiters)) return names;
+  if (delimiters == nullptr) delimiters = "";
+  const std::string& data = text_;
+  const std::size_t token_start = next_;
+  std::size_t at = next_;
+  for (;;) {
+    NamePart name;
+    if (at < data.size() && data[at] == quote) {
+      const std::size_t start = at + 1;
+      std::size_t end = find_closing_quote(data, start, quote, escape, encoding_);
+      at = end == std::string::npos ? data.size() : end + 1;
+      if (end == std::string::npos) end = data.size();
+      name.text.assign(data, start, end - start);
+      name.text.resize(remove_quote_escapes(name.text, 0, name.text.size(), quote, escape,
+                                            encoding_));
+      name.quoted = true;
+    } else {
+      const std::size_t start = at;
+      while (at < data.size() && data[at] != joiner && std::strchr(delimiters, data[at]) == nullptr)
+        at += token_char_length(data, at, encoding_);
+      name.text.assign(data, start, at - start);
+    }
+    names.push_back(std::move(name));
+    if (at >= data.size() || data[at] != joiner) break;
+    ++at;
+  }
+  if (written != nullptr) written->assign(data, token_start, at - token_start);
+  next_ = at;
+  return names;
 }

@@ -41,7 +41,7 @@ def write(path, data):
 
 
 class CopyCase(unittest.TestCase):
-    """A private folder and tables of its own (names short: \\copy cuts them at 32 bytes)."""
+    """A private folder and tables of its own (names short: \\copy cuts them at the server's name limit)."""
 
     def setUp(self):
         self._folder = tempfile.TemporaryDirectory(prefix="kelm_copy_")
@@ -196,8 +196,8 @@ class Clauses(CopyCase):
                                fr'\copy "{victim}\" TO STDOUT; DROP TABLE {victim}; --" to stdout',
                                fr"\copy {victim} to stdout")
         self.assertEqual(out, b"3\tquoted\n4\tkept\n")
-        # The whole attempt is one name, cut to 32 bytes.
-        attempt = f'{victim}" TO STDOUT; DROP TABLE {victim}; --'[:32]
+        # The whole attempt is one name, cut to the server's 63 bytes.
+        attempt = f'{victim}" TO STDOUT; DROP TABLE {victim}; --'[:63]
         error = f'ERROR:  relation "{attempt}" does not exist\n'.encode()
         self.assertEqual((err, code), (error + b"\\copy: " + error, 0))
 

@@ -20,7 +20,12 @@ class ClientCopyTest : public ::testing::Test {
 ClientCopyRequest request(const char* table, std::optional<std::string> file, bool from,
                           bool oids = false, std::optional<std::string> delimiters = {},
                           std::optional<std::string> null_string = {}) {
-  return {table, std::move(file), from, oids, std::move(delimiters), std::move(null_string)};
+  return {table, std::move(file), from, oids, std::move(delimiters), std::move(null_string), {}};
+}
+
+ClientCopyRequest in_schema(const char* schema, ClientCopyRequest request) {
+  request.schema = schema;
+  return request;
 }
 
 void expect_same(const ClientCopyRequest& got, const ClientCopyRequest& want, const char* text) {
@@ -30,6 +35,7 @@ void expect_same(const ClientCopyRequest& got, const ClientCopyRequest& want, co
   EXPECT_EQ(got.oids, want.oids) << text;
   EXPECT_EQ(got.delimiters, want.delimiters) << text;
   EXPECT_EQ(got.null_string, want.null_string) << text;
+  EXPECT_EQ(got.schema, want.schema) << text;
 }
 
 struct ParseCase {
@@ -47,6 +53,17 @@ TEST_F(ClientCopyTest, ParsesEveryFormOfTheArguments) {
       {"\"My Tab\" to out.txt", request("My Tab", "out.txt", false)},
       {"\"say \\\"hi\\\"\" to f", request("say \"hi\"", "f", false)},
       {"表 to 表.txt", request("表", "表.txt", false)},
+      // An unquoted dot separates the schema; a quoted one belongs to the name.
+      {"public.t to f", in_schema("public", request("t", "f", false))},
+      {"\"My Schema\".\"My.Tab\" from f", in_schema("My Schema", request("My.Tab", "f", true))},
+      {"\"a.b\" to f", request("a.b", "f", false)},
+      {"表.\"ソ\"\tto f", in_schema("表", request("ソ", "f", false))},
+      {"s.\"t\"to f", in_schema("s", request("t", "f", false))},
+      {"\"\" to f", request("", "f", false)},
+      {"a.b.c to f", std::nullopt, "\\copy: parse error at 'a.b.c'\n"},
+      {"s..t to f", std::nullopt, "\\copy: parse error at 's..t'\n"},
+      {"s. t to f", std::nullopt, "\\copy: parse error at 's.'\n"},
+      {".t to f", std::nullopt, "\\copy: parse error at '.t'\n"},
       // Keywords in any letter case; stdin and stdout in either direction.
       {"t WITH OIDS To Stdin", request("t", std::nullopt, false, true)},
       {"t from stdout", request("t", std::nullopt, true)},
@@ -99,7 +116,7 @@ TEST_F(ClientCopyTest, ParsesEveryFormOfTheArguments) {
 
 struct CommandCase {
   ClientCopyRequest request;
-  const char* command;
+  std::string command;
 };
 
 TEST_F(ClientCopyTest, BuildsTheCopyStatement) {
@@ -109,8 +126,18 @@ TEST_F(ClientCopyTest, BuildsTheCopyStatement) {
       {request("t", "f", true, true, ",", "x"),
        "COPY \"t\" WITH OIDS FROM STDIN USING DELIMITERS ',' WITH NULL AS 'x'"},
       {request("t", "f", false, false, std::nullopt, ""), "COPY \"t\" TO STDOUT WITH NULL AS ''"},
-      {request("t", "f", false, false, "\\t", "\\N"),
-       "COPY \"t\" TO STDOUT USING DELIMITERS '\\t' WITH NULL AS '\\N'"},
+      // The strings mean what their backslash escapes said: a tab, a backslash
+      // and N, a quote, octal 101 (three digits at most), a form feed, N; a
+      // zero byte ends the text, as does a backslash with nothing after it.
+      {request("t", "f", false, false, "\\t", "\\\\N"),
+       "COPY \"t\" TO STDOUT USING DELIMITERS '\t' WITH NULL AS '\\N'"},
+      {request("t", "f", false, false, "\\'", "\\101\\1010\\f\\N\\000x"),
+       "COPY \"t\" TO STDOUT USING DELIMITERS '''' WITH NULL AS 'AA0\fN'"},
+      {request("t", "f", false, false, std::nullopt, "\\\\x\\"),
+       "COPY \"t\" TO STDOUT WITH NULL AS '\\x'"},
+      // The second byte of ソ is no escape; an escaped double-byte character stays whole.
+      {request("t", "f", false, false, "ソt", "\\表n"),
+       "COPY \"t\" TO STDOUT USING DELIMITERS 'ソt' WITH NULL AS '表n'"},
       // The name is cut to 32 bytes before its quotes are doubled.
       {request("abcdefghijabcdefghijabcdefghijXYZ", "f", false),
        "COPY \"abcdefghijabcdefghijabcdefghijXY\" TO STDOUT"},
@@ -125,7 +152,26 @@ TEST_F(ClientCopyTest, BuildsTheCopyStatement) {
       {request("表", "f", false), "COPY \"表\" TO STDOUT"},
   };
   for (const CommandCase& row : cases) {
-    EXPECT_EQ(copy_command_text(row.request, nullptr), std::optional<std::string>(row.command))
+    EXPECT_EQ(copy_command_text(row.request, nullptr, 32), std::optional<std::string>(row.command))
+        << row.command;
+  }
+}
+
+TEST_F(ClientCopyTest, QuotesAndCutsEachNameAtTheServersLimit) {
+  const std::string x62(62, 'x');
+  std::string kana;  // 120 bytes whose second bytes are all 0x5C
+  for (int i = 0; i < 30; ++i) kana += "表ソ";
+  const std::vector<CommandCase> cases = {
+      {in_schema("public", request("t", "f", true)), "COPY \"public\".\"t\" FROM STDIN"},
+      {in_schema("My\"S", request("a.b", "f", false)), "COPY \"My\"\"S\".\"a.b\" TO STDOUT"},
+      {request((x62 + "yz").c_str(), "f", false), "COPY \"" + x62 + "y\" TO STDOUT"},
+      // 63 bytes end inside the 32nd character: 31 characters are kept, and
+      // the schema is cut on its own.
+      {in_schema(kana.c_str(), request(("a" + kana).c_str(), "f", false)),
+       "COPY \"" + kana.substr(0, 62) + "\".\"a" + kana.substr(0, 62) + "\" TO STDOUT"},
+  };
+  for (const CommandCase& row : cases) {
+    EXPECT_EQ(copy_command_text(row.request, nullptr, 63), std::optional<std::string>(row.command))
         << row.command;
   }
 }

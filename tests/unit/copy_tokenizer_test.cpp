@@ -31,13 +31,11 @@ struct TokenCase {
 
 std::vector<Token> all_tokens(const TokenCase& row, int encoding) {
   std::vector<Token> tokens;
-  const char* text = row.text;
+  CopyTokenizer tokenizer(row.text, encoding);
   for (;;) {
     char quote = 'x';
     int position = -1;
-    const char* token =
-        next_token(text, row.delimiters, row.quotes, row.escape, &quote, &position, encoding);
-    text = nullptr;
+    const char* token = tokenizer.next(row.delimiters, row.quotes, row.escape, &quote, &position);
     if (token == nullptr) break;
     tokens.push_back({token, quote, position});
     if (tokens.size() > 20) break;  // a tokenizer that never ends
@@ -45,7 +43,7 @@ std::vector<Token> all_tokens(const TokenCase& row, int encoding) {
   return tokens;
 }
 
-TEST(NextToken, SplitsTextsIntoTokens) {
+TEST(CopyTokenizer, SplitsTextsIntoTokens) {
   const char* blanks = " \t\n\r";
   const std::vector<TokenCase> cases = {
       {"alpha 'two words' omega", " ", "'", '\\',
@@ -77,12 +75,64 @@ TEST(NextToken, SplitsTextsIntoTokens) {
   }
 }
 
-TEST(NextToken, NewTextReplacesTheOldAndTheEndForgetsIt) {
-  EXPECT_STREQ(next_token("one two", " ", nullptr, 0, nullptr, nullptr, 0), "one");
-  EXPECT_STREQ(next_token("three four", " ", nullptr, 0, nullptr, nullptr, 0), "three");
-  EXPECT_STREQ(next_token(nullptr, " ", nullptr, 0, nullptr, nullptr, 0), "four");
-  EXPECT_EQ(next_token(nullptr, " ", nullptr, 0, nullptr, nullptr, 0), nullptr);
-  EXPECT_EQ(next_token(nullptr, " ", nullptr, 0, nullptr, nullptr, 0), nullptr);
+TEST(CopyTokenizer, EachHoldsItsOwnCopyAndTheEndStaysTheEnd) {
+  CopyTokenizer first("one two", 0);
+  EXPECT_STREQ(first.next(" ", nullptr, 0), "one");
+  CopyTokenizer second("three four", 0);
+  EXPECT_STREQ(second.next(" ", nullptr, 0), "three");
+  const char* two = first.next(" ", nullptr, 0);
+  EXPECT_STREQ(second.next(" ", nullptr, 0), "four");
+  EXPECT_STREQ(two, "two");
+  EXPECT_EQ(first.next(" ", nullptr, 0), nullptr);
+  EXPECT_EQ(first.next(" ", nullptr, 0), nullptr);
+  EXPECT_EQ(CopyTokenizer(nullptr, 0).next(" ", nullptr, 0), nullptr);
+}
+
+struct NamesCase {
+  const char* text;
+  std::vector<std::string> names;  // quoted ones in brackets
+  const char* written;
+  const char* rest;  // the next token after the names
+};
+
+TEST(CopyTokenizer, ReadsNamesJoinedOutsideQuotes) {
+  const char* blanks = " \t\n\r";
+  const std::vector<NamesCase> cases = {
+      {"  t to f", {"t"}, "t", "to"},
+      {"s.t to f", {"s", "t"}, "s.t", "to"},
+      {"\"a.b\" to", {"[a.b]"}, "\"a.b\"", "to"},
+      {"\"My S\".\"My.T\"\tto", {"[My S]", "[My.T]"}, "\"My S\".\"My.T\"", "to"},
+      {"s.\"T\"to", {"s", "[T]"}, "s.\"T\"", "to"},
+      {"\"say \\\"hi\\\"\".x y", {"[say \"hi\"]", "x"}, "\"say \\\"hi\\\"\".x", "y"},
+      {"a.b.c", {"a", "b", "c"}, "a.b.c", nullptr},
+      {"s. t", {"s", ""}, "s.", "t"},
+      {".t", {"", "t"}, ".t", nullptr},
+      {"ab\"c.d", {"ab\"c", "d"}, "ab\"c.d", nullptr},
+      {"\"never closed. x", {"[never closed. x]"}, "\"never closed. x", nullptr},
+      // The second bytes of 表 and ソ equal the backslash: they escape nothing.
+      {"表.\"ソ\" x", {"表", "[ソ]"}, "表.\"ソ\"", "x"},
+      {"\"表\\\"ソ\".t", {"[表\"ソ]", "t"}, "\"表\\\"ソ\".t", nullptr},
+      {"   ", {}, "", nullptr},
+  };
+  const int sjis = pg_char_to_encoding("SJIS");
+  for (const NamesCase& row : cases) {
+    SCOPED_TRACE(row.text);
+    CopyTokenizer tokenizer(row.text, sjis);
+    std::string written;
+    std::vector<std::string> names;
+    for (const CopyTokenizer::NamePart& name : tokenizer.next_names(blanks, '"', '.', '\\', &written))
+      names.push_back(name.quoted ? "[" + name.text + "]" : name.text);
+    EXPECT_EQ(names, row.names);
+    if (!row.names.empty()) {
+      EXPECT_EQ(written, row.written);
+    }
+    const char* rest = tokenizer.next(blanks, nullptr, 0);
+    if (row.rest == nullptr) {
+      EXPECT_EQ(rest, nullptr);
+    } else {
+      EXPECT_STREQ(rest, row.rest);
+    }
+  }
 }
 
 // Bytes of address space the process uses now.
@@ -95,19 +145,19 @@ std::size_t address_space_in_use() {
   return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-// Exits with 0 when a text too big to copy gives no tokens and drops the old copy.
+// Exits with 0 when a text too big to copy gives no tokens.
 [[noreturn]] void tokenize_without_memory() {
-  next_token("held words", " ", nullptr, 0, nullptr, nullptr, 0);
   const std::string text(64 << 20, 'x');
   const rlim_t limit = address_space_in_use() + (16 << 20);
   const rlimit cap{limit, limit};
   setrlimit(RLIMIT_AS, &cap);
-  const bool none = next_token(text.c_str(), " ", nullptr, 0, nullptr, nullptr, 0) == nullptr &&
-                    next_token(nullptr, " ", nullptr, 0, nullptr, nullptr, 0) == nullptr;
+  CopyTokenizer tokenizer(text.c_str(), 0);
+  const bool none = tokenizer.next(" ", nullptr, 0) == nullptr &&
+                    tokenizer.next(" ", nullptr, 0) == nullptr;
   std::_Exit(none ? 0 : 1);
 }
 
-TEST(NextTokenDeathTest, TextThatCannotBeCopiedGivesNoTokens) {
+TEST(CopyTokenizerDeathTest, TextThatCannotBeCopiedGivesNoTokens) {
   EXPECT_EXIT(tokenize_without_memory(), ::testing::ExitedWithCode(0), "");
 }
 
