@@ -154,20 +154,25 @@ class CopyStream {
   }
 
   FILE* get() const { return stream_; }
+  bool is_own_file() const { return file_.has_value(); }
 
-  // Closes a named file; false (after a report) when reading or writing it failed,
-  // so that rows that never reached the disk do not pass for a finished copy.
-  bool finish() {
-    if (!file_) return true;
-    bool failed = std::ferror(stream_) != 0;
-    int error = failed ? EIO : 0;
-    if (std::fclose(stream_) != 0 && !failed) {
-      failed = true;
-      error = errno;
+  // Closes a named file; false (after a report) when reading or writing the
+  // stream failed, so that rows that never reached the disk do not pass for a
+  // finished copy. error: that of the read or write that failed during the
+  // copy, or 0; it is the one named, not a later one of the close.
+  bool finish(int error) {
+    if (file_) {
+      if (std::fclose(stream_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+      stream_ = nullptr;
     }
-    stream_ = nullptr;
-    if (failed) report_error("%s: %s\n", file_->c_str(), std::strerror(error));
-    return !failed;
+    // A reader that went away (a closed pipe) ends the output without a word.
+    if (error == 0 || (!file_ && error == EPIPE)) return true;
+    if (file_) {
+      report_error("%s: %s\n", file_->c_str(), std::strerror(error));
+    } else {
+      report_error("\\copy: %s\n", std::strerror(error));
+    }
+    return false;
   }
 
  private:
@@ -191,7 +196,9 @@ FILE* open_local_file(const std::string& name, bool for_reading) {
 }
 
 // The copy itself, once the statement is answered; true when it completed.
-bool pump_copy_data(const PgResult& result, FILE* stream) {
+// *stream_error: the error of a read or write of the local end that failed.
+bool pump_copy_data(const PgResult& result, const CopyStream& local_end, int* stream_error) {
+  FILE* stream = local_end.get();
   PGconn* connection = terminal.connection.get();
   if (!result) {
     report_error("\\copy: %s", PQerrorMessage(connection));
@@ -200,9 +207,11 @@ bool pump_copy_data(const PgResult& result, FILE* stream) {
   const ExecStatusType status = PQresultStatus(result.get());
   switch (status) {
     case PGRES_COPY_OUT:
-      return copy_out_to_stream(connection, stream);
+      return copy_out_to_stream(connection, stream, stream_error);
     case PGRES_COPY_IN:
-      return copy_in_from_stream(connection, stream, nullptr);
+      return copy_in_from_stream(
+          connection, stream, nullptr,
+          local_end.is_own_file() ? CopySource::OwnFile : CopySource::SharedStream, stream_error);
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
@@ -311,8 +320,9 @@ bool run_client_copy(const char* arguments) {
   CopyStream local_end(stream, request->file);
 
   PgResult result = exec_internal_query(command->c_str());
-  const bool copied = pump_copy_data(result, local_end.get());
+  int stream_error = 0;
+  const bool copied = pump_copy_data(result, local_end, &stream_error);
   result.reset();
-  const bool closed = local_end.finish();
+  const bool closed = local_end.finish(stream_error);
   return copied && closed;
 }

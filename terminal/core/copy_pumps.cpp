@@ -1,46 +1,77 @@
-// Copy data between the connection and a stream, 8 KiB at a time; a longer
-// line travels in chunks.
+// Copy data between the connection and a stream. It travels in large blocks
+// (PQputCopyData, PQgetCopyData); lines count only where the terminal looks at
+// them: a line "\." ends copy-in data, a CR before a line's LF is the line end
+// of a Windows text file, and lines taken from the current input move its
+// line number.
 
 #include "terminal/core/copy_pumps.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/console.h"
+#include "terminal/core/line_input.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
 
-constexpr int copy_buffer_size = 8192;
+// Big enough that a block costs one system call for many rows.
+constexpr std::size_t kBlockBytes = 256 * 1024;
+constexpr std::string_view kTerminatorLine = "\\.\n";
 
-// Reads up to size - 1 characters of a line; the newline is consumed, not kept.
-// Returns the number read, or -1 at the end of the stream before any character.
-int read_line_chunk(FILE* input, char* buffer, int size, bool* line_ended) {
-  int count = 0;
-  *line_ended = false;
-  while (count < size - 1) {
-    int c = getc(input);
-    if (c == EOF) {
-      *line_ended = true;
-      if (count == 0) return -1;
-      break;
-    }
-    if (c == '\n') {
-      *line_ended = true;
-      break;
-    }
-    buffer[count++] = static_cast<char>(c);
-  }
-  buffer[count] = '\0';
-  return count;
+bool is_terminator(const char* line, std::size_t length) {
+  return length == 2 && line[0] == '\\' && line[1] == '.';
 }
 
-// Once libpq has handed out the end of copy-out data it has already left the
-// copy state, and its end-of-copy call refuses with "no COPY in progress"; the
-// statement's own result tells how the copy ended. A failure is passed on as a
-// notice, as the end-of-copy call does with the server's error.
-bool finish_copy_out(PGconn* connection) {
-  if (PQendcopy(connection) == 0) return true;
+// Output gathered into blocks. After the first write that fails it writes
+// nothing more and keeps that write's error.
+class BlockWriter {
+ public:
+  explicit BlockWriter(FILE* output) : output_(output) { block_.reserve(kBlockBytes); }
+
+  void add(const char* data, std::size_t size) {
+    if (block_.size() + size > kBlockBytes) write_block();
+    if (size >= kBlockBytes) {
+      write(data, size);
+    } else {
+      block_.append(data, size);
+    }
+  }
+
+  // Writes what is held and flushes the stream; the error of the first failed write, or 0.
+  int finish() {
+    write_block();
+    if (error_ == 0 && std::fflush(output_) != 0) error_ = errno != 0 ? errno : EIO;
+    return error_;
+  }
+
+ private:
+  void write(const char* data, std::size_t size) {
+    if (error_ != 0 || size == 0) return;
+    errno = 0;
+    if (std::fwrite(data, 1, size, output_) != size) error_ = errno != 0 ? errno : EIO;
+  }
+  void write_block() {
+    write(block_.data(), block_.size());
+    block_.clear();
+  }
+
+  FILE* output_;
+  std::string block_;
+  int error_ = 0;
+};
+
+// After the end of copy-out data, the statement's own result tells how the
+// copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
+// does with the server's error.
+bool finish_copy_out(PGconn* connection, int length) {
+  if (length == -2) forward_notice(nullptr, PQerrorMessage(connection));
   bool succeeded = false;
   while (PGresult* result = PQgetResult(connection)) {
     succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
@@ -50,74 +81,206 @@ bool finish_copy_out(PGconn* connection) {
   return succeeded;
 }
 
+// text: whether the data is lines, of which a line "\." would end it.
+bool pump_copy_out(PGconn* connection, FILE* output, bool text, int* write_error) {
+  BlockWriter writer(output);
+  bool ended = false;
+  char* row = nullptr;
+  int length;
+  // The whole of the data is taken even when writing failed or it ended early,
+  // so that the connection is ready for the next statement.
+  while ((length = PQgetCopyData(connection, &row, 0)) > 0) {
+    const auto size = static_cast<std::size_t>(length);
+    if (text && !ended)
+      ended = is_terminator(row, size) || (size == 3 && is_terminator(row, 2) && row[2] == '\n');
+    if (!ended) writer.add(row, size);
+    PQfreemem(row);
+  }
+  const int error = writer.finish();
+  if (write_error != nullptr) *write_error = error;
+  return finish_copy_out(connection, length) && error == 0;
+}
+
+// Copy-in data on its way to the server, gathered into blocks; long runs go as
+// they are.
+class CopySender {
+ public:
+  explicit CopySender(PGconn* connection) : connection_(connection) {
+    block_.reserve(kBlockBytes);
+  }
+
+  void add(const char* data, std::size_t size) {
+    if (size >= kBlockBytes / 4) {
+      send_block();
+      put(data, size);
+      return;
+    }
+    if (block_.size() + size > kBlockBytes) send_block();
+    block_.append(data, size);
+  }
+  void add(std::string_view text) { add(text.data(), text.size()); }
+
+  void send_block() {
+    put(block_.data(), block_.size());
+    block_.clear();
+  }
+
+ private:
+  // A connection that failed says why at the end of the copy.
+  void put(const char* data, std::size_t size) {
+    if (size == 0 || failed_) return;
+    failed_ = PQputCopyData(connection_, data, static_cast<int>(size)) != 1;
+  }
+
+  PGconn* connection_;
+  std::string block_;
+  bool failed_ = false;
+};
+
+struct CopyInProgress {
+  std::uint32_t lines = 0;  // the terminator line included
+  int read_error = 0;
+};
+
+// The end of the input before a line: the terminator is sent for the user.
+void send_terminator_for_end_of_input(CopySender& sender, CopyInProgress& progress) {
+  sender.add(kTerminatorLine);
+  ++progress.lines;
+  if (terminal.input_is_interactive) std::fputs("\\.\n", stdout);
+}
+
+// Line by line through the line reader the input loop uses, which drops the CR
+// of a CR LF line end and stops right after the line it returns.
+void send_stream_lines(FILE* input, const char* prompt, CopySender& sender,
+                       CopyInProgress& progress) {
+  for (;;) {
+    if (prompt != nullptr) {
+      std::fputs(prompt, stdout);
+      std::fflush(stdout);
+    }
+    const std::optional<std::string> line = read_file_line(input);
+    if (!line) {
+      send_terminator_for_end_of_input(sender, progress);
+      return;
+    }
+    ++progress.lines;
+    if (is_terminator(line->data(), line->size())) {
+      sender.add(kTerminatorLine);
+      return;
+    }
+    sender.add(*line);
+    sender.add("\n");
+  }
+}
+
+// A local file in large blocks, its lines found in place: runs of whole lines
+// go as they are, split only where a CR before an LF is left out.
+void send_file_lines(FILE* input, CopySender& sender, CopyInProgress& progress) {
+  std::vector<char> buffer(kBlockBytes);
+  char* const data = buffer.data();
+  std::size_t filled = 0;  // bytes held in the buffer
+  bool continued = false;  // the held bytes continue a line already partly sent
+  for (;;) {
+    const std::size_t wanted = buffer.size() - filled;
+    errno = 0;
+    const std::size_t got = std::fread(data + filled, 1, wanted, input);
+    filled += got;
+    const bool at_end = got < wanted;
+    if (at_end && std::ferror(input)) {
+      progress.read_error = errno != 0 ? errno : EIO;
+      return;
+    }
+    std::size_t line = 0;  // start of the line being looked at
+    std::size_t run = 0;   // start of the bytes not yet sent
+    while (const void* found = std::memchr(data + line, '\n', filled - line)) {
+      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      std::size_t content_end = end;
+      if (content_end > line && data[content_end - 1] == '\r') --content_end;
+      ++progress.lines;
+      if (!continued && is_terminator(data + line, content_end - line)) {
+        sender.add(data + run, line - run);
+        sender.add(kTerminatorLine);
+        return;
+      }
+      if (content_end != end) {
+        sender.add(data + run, content_end - run);
+        run = end;
+      }
+      line = end + 1;
+      continued = false;
+    }
+    if (at_end) {
+      if (line < filled) {
+        // A last line without a line end; a CR there is data.
+        ++progress.lines;
+        if (!continued && is_terminator(data + line, filled - line)) {
+          sender.add(data + run, line - run);
+          sender.add(kTerminatorLine);
+          return;
+        }
+        sender.add(data + run, filled - run);
+        sender.add("\n");
+      } else {
+        sender.add(data + run, filled - run);
+      }
+      send_terminator_for_end_of_input(sender, progress);
+      return;
+    }
+    sender.add(data + run, line - run);
+    if (line == 0) {
+      // A line longer than the buffer goes as far as it has come, all but its
+      // last byte, which may be the CR of its line end.
+      sender.add(data, filled - 1);
+      data[0] = data[filled - 1];
+      filled = 1;
+      continued = true;
+    } else {
+      std::memmove(data, data + line, filled - line);
+      filled -= line;
+    }
+  }
+}
+
+// Cancels a copy-in whose data could not be read whole; the server keeps none of it.
+void cancel_copy_in(PGconn* connection, int read_error) {
+  if (PQputCopyEnd(connection, std::strerror(read_error)) == 1) {
+    while (PGresult* result = PQgetResult(connection)) PQclear(result);
+  }
+}
+
 }  // namespace
 
-bool copy_out_to_stream(PGconn* connection, FILE* output) {
-  char buffer[copy_buffer_size];
-  bool line_start = true;
-  for (;;) {
-    int status = PQgetline(connection, buffer, sizeof buffer);
-    // Only a whole line "\." ends the data: the tail chunk of a long line may
-    // read the same.
-    if (line_start && status == 0 && std::strcmp(buffer, "\\.") == 0) break;
-    fputs(buffer, output);
-    line_start = status != 1;
-    if (status == 1) continue;
-    fputc('\n', output);
-    if (status != 0) break;
-  }
-  fflush(output);
-  return finish_copy_out(connection);
+bool copy_out_to_stream(PGconn* connection, FILE* output, int* write_error) {
+  return pump_copy_out(connection, output, true, write_error);
 }
 
-bool copy_binary_out_to_stream(PGconn* connection, FILE* output) {
-  char* data = nullptr;
-  int length;
-  bool written = true;
-  while ((length = PQgetCopyData(connection, &data, 0)) > 0) {
-    written = fwrite(data, 1, static_cast<size_t>(length), output) == static_cast<size_t>(length) &&
-              written;
-    PQfreemem(data);
-  }
-  fflush(output);
-  if (length == -2) forward_notice(nullptr, PQerrorMessage(connection));
-  return finish_copy_out(connection) && written;
+bool copy_binary_out_to_stream(PGconn* connection, FILE* output, int* write_error) {
+  return pump_copy_out(connection, output, false, write_error);
 }
 
-bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt) {
+bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt, CopySource source,
+                         int* read_error) {
   if (!stream_is_terminal(input)) prompt = nullptr;
-  char buffer[copy_buffer_size];
-  std::uint32_t lines = 0;
-  bool done = false;
-  while (!done) {
-    if (prompt != nullptr) {
-      fputs(prompt, stdout);
-      fflush(stdout);
-    }
-    bool first_chunk = true;
-    bool line_ended = false;
-    while (!line_ended) {
-      int count = read_line_chunk(input, buffer, sizeof buffer, &line_ended);
-      if (count < 0 && first_chunk) {
-        PQputline(connection, "\\.");
-        done = true;
-        if (terminal.input_is_interactive) fputs("\\.\n", stdout);
-        break;
-      }
-      if (count < 0) break;
-      PQputline(connection, buffer);
-      if (first_chunk && std::strcmp(buffer, "\\.") == 0) done = true;
-      first_chunk = false;
-    }
-    PQputline(connection, "\n");
-    ++lines;
+  CopySender sender(connection);
+  CopyInProgress progress;
+  if (source == CopySource::OwnFile) {
+    send_file_lines(input, sender, progress);
+  } else {
+    send_stream_lines(input, prompt, sender, progress);
   }
   // At a console the end of input ends only the data: the C library keeps the
   // end-of-file mark, and the next question or line would end at once.
   if (stream_is_terminal(input)) clearerr(input);
-  int status = PQendcopy(connection);
+  if (read_error != nullptr) *read_error = progress.read_error;
+  bool succeeded = false;
+  if (progress.read_error != 0) {
+    cancel_copy_in(connection, progress.read_error);
+  } else {
+    sender.send_block();
+    succeeded = PQendcopy(connection) == 0;
+  }
   // Only lines taken from the current input move its position; the lines of a
   // local file, or of standard input while a script runs, are not the script's.
-  if (input == terminal.input_stream) terminal.input_line_number += lines;
-  return status == 0;
+  if (input == terminal.input_stream) terminal.input_line_number += progress.lines;
+  return succeeded;
 }

@@ -2,7 +2,8 @@
 // against a libpq-only program doing the same work (COPY in 64 KiB blocks, rows
 // written through a 64 KiB buffer), paired in the same run. Each side runs as a
 // child process, so its client CPU comes from the kernel's account of it.
-// Prints the ratios; nothing here passes or fails.
+// Both sides start as new programs, so both pay for loading libpq and
+// connecting. Prints the ratios; nothing here passes or fails.
 //
 //   copy_bench KELMJ [ROWS] [ROUNDS]
 // with the server's connection settings in PGHOST, PGPORT, PGUSER, PGDATABASE
@@ -140,6 +141,13 @@ bool baseline_out(const std::string& path) {
   return ok;
 }
 
+// The baseline runs as a program of its own, as kelmj does.
+bool baseline(const char* direction, const std::string& path) {
+  const char* argv[] = {"copy_bench", direction, path.c_str(), nullptr};
+  execv("/proc/self/exe", const_cast<char* const*>(argv));
+  return false;
+}
+
 bool kelmj_copy(const char* kelmj, const std::string& command) {
   const std::string port = setting("PGPORT");
   const char* argv[] = {kelmj, "-X", "-q", "-h", setting("PGHOST"), "-p", port.c_str(),
@@ -194,6 +202,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: copy_bench KELMJ [ROWS] [ROUNDS]\n");
     return 2;
   }
+  if (argc == 3 && std::strcmp(argv[1], "--baseline-in") == 0) return baseline_in(argv[2]) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "--baseline-out") == 0)
+    return baseline_out(argv[2]) ? 0 : 1;
   const char* kelmj = argv[1];
   const int rows = argc > 2 ? std::atoi(argv[2]) : 1'000'000;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
@@ -224,7 +235,7 @@ int main(int argc, char** argv) {
       if ((side == 0) == kit_first)
         kit = in_child([&] { return kelmj_copy(kelmj, "\\copy copy_bench_rows from " + source); });
       else
-        base = in_child([&] { return baseline_in(source); });
+        base = in_child([&] { return baseline("--baseline-in", source); });
     }
     copy_in.add(kit, base);
     all_ok = all_ok && kit.ok && base.ok;
@@ -233,7 +244,7 @@ int main(int argc, char** argv) {
       if ((side == 0) == kit_first)
         kit = in_child([&] { return kelmj_copy(kelmj, "\\copy copy_bench_rows to " + kit_out); });
       else
-        base = in_child([&] { return baseline_out(base_out); });
+        base = in_child([&] { return baseline("--baseline-out", base_out); });
     }
     copy_out.add(kit, base);
     all_ok = all_ok && kit.ok && base.ok;

@@ -41,7 +41,7 @@ def write(path, data):
 
 
 class CopyCase(unittest.TestCase):
-    """A private folder and tables of its own (names short: \\copy cuts them at the server's name limit)."""
+    """A private folder and tables of its own."""
 
     def setUp(self):
         self._folder = tempfile.TemporaryDirectory(prefix="kelm_copy_")
