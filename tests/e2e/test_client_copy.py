@@ -2,13 +2,16 @@
 standard input, the COPY statements sent, the parse errors and the files that
 cannot be opened, against the test cluster."""
 
+import functools
 import itertools
 import os
 import select
 import tempfile
 import unittest
 
-from kelmtest import DB, PtySession, main, run, sjis, sql
+import subprocess
+
+from kelmtest import DB, KELMJ, PtySession, base_env, connect_args, main, run, sjis, sql
 
 _serial = itertools.count()
 
@@ -28,6 +31,37 @@ def piped(*lines, stdin_tail=b"", options=()):
 def echoed(command):
     """What ECHO_HIDDEN shows for one statement the terminal sends."""
     return ECHO_HEAD + command.encode("cp932") + ECHO_TAIL
+
+
+SKK_DICTIONARY = "/usr/share/skk/SKK-JISYO.L"
+
+
+@functools.lru_cache(maxsize=None)
+def dictionary_words():
+    """(reading, word) pairs of Debian's SKK dictionary in Shift_JIS whose
+    words hold a second byte 0x5C (予, 能, 申...) and no backslash of their
+    own, in the dictionary's order."""
+    pairs = []
+    with open(SKK_DICTIONARY, "rb") as dictionary:
+        for raw in dictionary:
+            try:
+                reading, _, words = raw.decode("euc_jp").rstrip("\n").partition(" /")
+                reading = reading.encode("cp932")
+            except (UnicodeDecodeError, UnicodeEncodeError):
+                continue
+            if reading.startswith(b";"):
+                continue
+            for word in words.strip("/").split("/"):
+                word = word.split(";")[0]
+                if "\\" in word or word.startswith("("):
+                    continue
+                try:
+                    word = word.encode("cp932")
+                except UnicodeEncodeError:
+                    continue
+                if b"\\" in word:
+                    pairs.append((reading, word))
+    return pairs
 
 
 def read(path):
@@ -54,6 +88,7 @@ class CopyCase(unittest.TestCase):
     def table(self, columns="a int, b text", rows=(), name=None):
         """Creates a table with the rows (SQL value lists); returns its name."""
         name = name or f"kc{os.getpid()}_{next(_serial)}"
+        self._last_table = name
         quoted = '"' + name.replace('"', '""') + '"'
         statements = [f"CREATE TABLE {quoted} ({columns})"]
         statements += [f"INSERT INTO {quoted} VALUES ({row})" for row in rows]
@@ -257,6 +292,100 @@ class Refusals(CopyCase):
         self.assertEqual(out, b"first\n")
         self.assertEqual(err, f"kelmj:{script_file}:2: \\copy: parse error at end of line\n"
                          .encode())
+
+
+class WindowsLineEnds(CopyCase):
+    """Scripts, standard input and local files written with CR LF line ends."""
+
+    def rows(self, count):
+        return [b"%d\t%s\t%s" % (n, reading, word)
+                for n, (reading, word) in enumerate(dictionary_words()[:count], 1)]
+
+    def columns(self):
+        return "n int, reading text, word text"
+
+    def test_copy_blocks_of_a_crlf_script_end_at_their_terminator(self):
+        first, second = self.table(self.columns()), self.table(self.columns())
+        rows = self.rows(300)
+        lines = ([f"COPY {first} FROM STDIN;".encode()] + rows[:200] + [b"\\."]
+                 + [f"COPY {second} FROM STDIN;".encode()] + rows[200:] + [b"\\."]
+                 + [b"SELECT 1 / 0;",
+                    f"SELECT count(*), sum(n) FROM {first};".encode(),
+                    f"SELECT count(*), sum(n) FROM {second};".encode()])
+        script_file = self.path("dump.sql")
+        write(script_file, b"".join(line + b"\r\n" for line in lines))
+        out, err, code = run(["-X", "-A", "-t", "-f", script_file])
+        # The error names the script's line: both blocks counted, terminators included.
+        self.assertEqual(err, f"kelmj:{script_file}:305: ERROR:  division by zero\n".encode())
+        self.assertEqual((out, code), (b"200|20100\n100|25050\n", 0))
+        # Through standard input too, and the words arrive whole.
+        out, err, code = run(["-X", "-A", "-t"], stdin=b"".join(line + b"\r\n" for line in lines))
+        self.assertEqual((out, code), (b"400|40200\n200|50100\n", 0))
+        out, err, code = piped(fr"\copy {first} to stdout")
+        self.assertEqual(out, b"".join(row + b"\n" for row in rows[:200] * 2))
+        self.assertEqual((err, code), (b"", 0))
+
+    def test_a_cr_elsewhere_stays_data(self):
+        target = self.table("a text")
+        out, err, code = run(["-X"], stdin=(f"COPY {target} FROM STDIN;\r\n".encode()
+                                            + b"one\r\nt\rwo\r\n\\.\r\n"
+                                            + f"SELECT count(*) FROM {target};\r\n".encode()))
+        # The server is handed the CR and refuses it; the statement after the data runs.
+        self.assertEqual(err, b"ERROR:  literal carriage return found in data\n"
+                              b'HINT:  Use "\\r" to represent carriage return.\n'
+                         + f"CONTEXT:  COPY {target}, line 2\n".encode())
+        self.assertIn(b"\n     0\n", out)
+        self.assertEqual(code, 0)
+
+    def test_a_crlf_local_file_loads_up_to_its_terminator(self):
+        target = self.table(self.columns())
+        rows = self.rows(1000)
+        # The first line is longer than a read of the file, with its CR the
+        # last byte of the read; other CR LF pairs fall across reads as they come.
+        long_row = b"0\t" + b"x" * (256 * 1024 - 5) + b"\t" + rows[0].split(b"\t")[2]
+        data = (long_row + b"\r\n" + b"".join(row + b"\r\n" for row in rows * 8)
+                + b"\\.\r\nthis line is no data\r\n")
+        write(self.path("in.txt"), data)
+        out, err, code = piped(fr"\copy {target} from {self.path('in.txt')}",
+                               fr"\copy {target} to {self.path('out.txt')}")
+        self.assertEqual((out, err, code), (b"", b"", 0))
+        # The server keeps rows in an order of its own.
+        self.assertEqual(sorted(read(self.path("out.txt")).split(b"\n")),
+                         sorted([long_row, *rows * 8, b""]))
+        # A last line without its line end keeps a CR it ends with.
+        write(self.path("tail.txt"), b"1\tone\r\n2\ttwo\r")
+        out, err, code = piped(fr"\copy {self.table('a int, b text')} from {self.path('tail.txt')}")
+        self.assertEqual(err, b"ERROR:  literal carriage return found in data\n"
+                              b'HINT:  Use "\\r" to represent carriage return.\n'
+                         + b"CONTEXT:  COPY %s, line 2\n" % self._last_table.encode())
+
+
+class FailingStreams(CopyCase):
+    def test_a_full_device_is_named_and_fails_the_copy(self):
+        source = self.table(rows=[f"{n}, repeat('表', 40)" for n in range(1, 3)])
+        big = self.table()
+        sql(f"INSERT INTO {big} SELECT n, repeat('ソ', 100) FROM generate_series(1, 20000) n")
+        for table in (source, big):
+            out, err, code = run(["-X", "-c", fr"\copy {table} to /dev/full"])
+            self.assertEqual((out, err, code), (b"", b"/dev/full: No space left on device\n", 1))
+        # The script stops there, and the connection was left ready for more.
+        out, err, code = piped(fr"\copy {big} to /dev/full", f"SELECT count(*) FROM {big};",
+                               r"\set ON_ERROR_STOP", fr"\copy {big} to /dev/full",
+                               r"\echo never", options=("-A", "-t"))
+        self.assertEqual((out, err, code),
+                         (b"20000\n", b"/dev/full: No space left on device\n" * 2, 3))
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.run([KELMJ, *connect_args(), "-X", "-c", fr"\copy {big} to stdout"],
+                                  stdout=full, stderr=subprocess.PIPE, env=base_env(),
+                                  timeout=60, start_new_session=True)
+        self.assertEqual((proc.stderr, proc.returncode),
+                         (b"\\copy: No space left on device\n", 1))
+
+    def test_a_file_that_cannot_be_read_loads_nothing(self):
+        target = self.table()
+        out, err, code = piped(fr"\copy {target} from /proc/self/mem",
+                               f"SELECT count(*) FROM {target};", options=("-A", "-t"))
+        self.assertEqual((out, err, code), (b"0\n", b"/proc/self/mem: Input/output error\n", 0))
 
 
 class AtTheConsole(unittest.TestCase):
