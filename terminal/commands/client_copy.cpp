@@ -306,7 +306,8 @@ std::optional<std::string> copy_command_text(const ClientCopyRequest& request,
 bool run_client_copy(const char* arguments) {
   std::optional<ClientCopyRequest> request = parse_copy_arguments(arguments);
   if (!request) return false;
-  std::optional<std::string> command = copy_command_text(*request, terminal.connection.get(), identifier_limit());
+  std::optional<std::string> command =
+      copy_command_text(*request, terminal.connection.get(), identifier_limit());
   if (!command) return false;
 
   FILE* stream = request->from ? stdin : stdout;

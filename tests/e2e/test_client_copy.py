@@ -251,6 +251,54 @@ class Clauses(CopyCase):
         self.assertEqual((out, err, code), (b"", error + b"\\copy: " + error, 1))
 
 
+class NamesOfTodaysServer(CopyCase):
+    def test_schema_table_and_names_longer_than_32_bytes(self):
+        schema = f"kc_s{os.getpid()}"
+        sql(f'CREATE SCHEMA "{schema}"')
+        self.addCleanup(sql, f'DROP SCHEMA "{schema}" CASCADE')
+        # 21 characters: 42 bytes in Shift_JIS, the server's 63 in UTF-8.
+        japanese = "申能予表ソ" * 4 + "申"
+        dotted = self.table(name=f"{schema}.t", rows=("1, 'dotted'",))
+        for name in ("t", japanese, "Mixed"):
+            table = f'"{schema}"."{name}"'
+            out, err, code = run(["-X"], stdin=sjis(f"CREATE TABLE {table} (a int, b text);"
+                                                    f"INSERT INTO {table} VALUES (2, '{name}');"))
+            self.assertEqual((err, code), (b"", 0))
+        out, err, code = run(["-X"], stdin=script(
+            fr"\copy {schema}.t to stdout",
+            fr'\copy "{schema}"."{japanese}" to stdout',
+            fr'\copy "{dotted}" to stdout',
+            fr"\copy {schema}.Mixed to stdout",
+            fr"\copy {schema}.{japanese} from stdin", "3\t三", "\\.",
+            f'SELECT count(*) FROM "{schema}"."{japanese}";'))
+        self.assertEqual(out, b"2\tt\n2\t" + sjis(japanese) + b"\n1\tdotted\n2\tMixed\n"
+                         + b" count \n-------\n     2\n(1 row)\n\n")
+        self.assertEqual((err, code), (b"", 0))
+
+    def test_a_name_past_the_limit_is_cut_between_characters(self):
+        # The server keeps 21 of the 40 characters (63 bytes of UTF-8); the
+        # terminal sends 31 of them (62 bytes), never half a character.
+        name = "表ソ" * 20
+        kept = name[:21]
+        out, err, code = run(["-X"], stdin=sjis(f'CREATE TABLE "{name}" (a int);'))
+        self.addCleanup(sql, f'DROP TABLE "{kept}"')
+        out, err, code = run(["-X"], stdin=sjis(f"\\copy {name} from stdin\n4\n\\.\n"
+                                                f"\\copy {name} to stdout\n"))
+        notice = sjis(f'NOTICE:  identifier "{name[:31]}" will be truncated to "{kept}"\n')
+        self.assertEqual((out, err, code), (b"4\n", notice * 2, 0))
+
+    def test_delimiters_and_null_strings_in_escape_notation(self):
+        source = self.table(rows=("1, NULL", "2, 'two'"))
+        out, err, code = piped(fr"\copy {source} to stdout using delimiters '\t' with null as "
+                               r"'\\N'",
+                               fr"\copy {source} to stdout using delimiters '\174' with null as \\",
+                               fr"\copy {source} to stdout with null as '\\'")
+        # In quotes a backslash right before the closing quote protects it: '\\'
+        # stands for a quote, as it did for the server that read it.
+        self.assertEqual(out, b"1\t\\N\n2\ttwo\n" + b"1|\\\n2|two\n" + b"1\t'\n2\ttwo\n")
+        self.assertEqual((err, code), (b"", 0))
+
+
 class Refusals(CopyCase):
     def test_parse_errors_send_nothing(self):
         out_file = self.path("never.txt")

@@ -120,7 +120,8 @@ TEST(CopyTokenizer, ReadsNamesJoinedOutsideQuotes) {
     CopyTokenizer tokenizer(row.text, sjis);
     std::string written;
     std::vector<std::string> names;
-    for (const CopyTokenizer::NamePart& name : tokenizer.next_names(blanks, '"', '.', '\\', &written))
+    for (const CopyTokenizer::NamePart& name :
+         tokenizer.next_names(blanks, '"', '.', '\\', &written))
       names.push_back(name.quoted ? "[" + name.text + "]" : name.text);
     EXPECT_EQ(names, row.names);
     if (!row.names.empty()) {
