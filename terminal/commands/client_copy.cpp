@@ -11,12 +11,12 @@
 #include <cstring>
 #include <vector>
 
-#include "terminal/core/copy_pumps.h"
 #include "terminal/commands/copy_tokenizer.h"
+#include "terminal/core/copy_pumps.h"
 #include "terminal/core/query_execution.h"
-#include "terminal/core/terminal_state.h"
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
+#include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
