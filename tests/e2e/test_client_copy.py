@@ -388,9 +388,11 @@ class WindowsLineEnds(CopyCase):
     def test_a_crlf_local_file_loads_up_to_its_terminator(self):
         target = self.table(self.columns())
         rows = self.rows(1000)
-        # The first line is longer than a read of the file, with its CR the
-        # last byte of the read; other CR LF pairs fall across reads as they come.
-        long_row = b"0\t" + b"x" * (256 * 1024 - 5) + b"\t" + rows[0].split(b"\t")[2]
+        # The first line fills a whole read of the file but for its LF, so its
+        # CR is the read's last byte; other CR LF pairs fall as they come.
+        word = rows[0].split(b"\t")[2]
+        long_row = b"0\t" + b"x" * (256 * 1024 - 4 - len(word)) + b"\t" + word
+        self.assertEqual(len(long_row + b"\r"), 256 * 1024)
         data = (long_row + b"\r\n" + b"".join(row + b"\r\n" for row in rows * 8)
                 + b"\\.\r\nthis line is no data\r\n")
         write(self.path("in.txt"), data)
