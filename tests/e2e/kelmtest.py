@@ -105,5 +105,28 @@ class PtySession:
                 raise AssertionError(f"kelmj did not end; got {self.buffer!r}")
 
 
+SKK_DICTIONARY = "/usr/share/skk/SKK-JISYO.L"
+
+
+def skk_entries():
+    """(reading, word) pairs of Debian's SKK dictionary (package skkdic), both in
+    Shift_JIS, in the dictionary's order; candidates without a Shift_JIS form
+    are left out. Real Japanese text, many of whose second bytes are 0x5C."""
+    with open(SKK_DICTIONARY, "rb") as dictionary:
+        for raw in dictionary:
+            if raw.startswith(b";"):
+                continue
+            reading, _, candidates = raw.rstrip(b"\n").partition(b" /")
+            try:
+                reading = reading.decode("euc_jp").encode("cp932")
+            except (UnicodeDecodeError, UnicodeEncodeError):
+                continue
+            for candidate in candidates.split(b"/")[:-1]:
+                try:
+                    yield reading, candidate.split(b";")[0].decode("euc_jp").encode("cp932")
+                except (UnicodeDecodeError, UnicodeEncodeError):
+                    continue
+
+
 def main():
     unittest.main(verbosity=2)

@@ -11,7 +11,8 @@ import unittest
 
 import subprocess
 
-from kelmtest import DB, KELMJ, PtySession, base_env, connect_args, main, run, sjis, sql
+from kelmtest import (DB, KELMJ, PtySession, base_env, connect_args, main, run, sjis,
+                      skk_entries, sql)
 
 _serial = itertools.count()
 
@@ -33,35 +34,13 @@ def echoed(command):
     return ECHO_HEAD + command.encode("cp932") + ECHO_TAIL
 
 
-SKK_DICTIONARY = "/usr/share/skk/SKK-JISYO.L"
-
-
 @functools.lru_cache(maxsize=None)
 def dictionary_words():
-    """(reading, word) pairs of Debian's SKK dictionary in Shift_JIS whose
-    words hold a second byte 0x5C (予, 能, 申...) and no backslash of their
-    own, in the dictionary's order."""
-    pairs = []
-    with open(SKK_DICTIONARY, "rb") as dictionary:
-        for raw in dictionary:
-            try:
-                reading, _, words = raw.decode("euc_jp").rstrip("\n").partition(" /")
-                reading = reading.encode("cp932")
-            except (UnicodeDecodeError, UnicodeEncodeError):
-                continue
-            if reading.startswith(b";"):
-                continue
-            for word in words.strip("/").split("/"):
-                word = word.split(";")[0]
-                if "\\" in word or word.startswith("("):
-                    continue
-                try:
-                    word = word.encode("cp932")
-                except UnicodeEncodeError:
-                    continue
-                if b"\\" in word:
-                    pairs.append((reading, word))
-    return pairs
+    """(reading, word) pairs of the SKK dictionary whose words hold a second
+    byte 0x5C (予, 能, 申...) and no backslash of their own (no Lisp forms)."""
+    return [(reading, word) for reading, word in skk_entries()
+            if b"\\" in word and "\\" not in word.decode("cp932")
+            and not word.startswith(b"(")]
 
 
 def read(path):
@@ -276,15 +255,21 @@ class NamesOfTodaysServer(CopyCase):
         self.assertEqual((err, code), (b"", 0))
 
     def test_a_name_past_the_limit_is_cut_between_characters(self):
-        # The server keeps 21 of the 40 characters (63 bytes of UTF-8); the
-        # terminal sends 31 of them (62 bytes), never half a character.
-        name = "表ソ" * 20
-        kept = name[:21]
-        out, err, code = run(["-X"], stdin=sjis(f'CREATE TABLE "{name}" (a int);'))
-        self.addCleanup(sql, f'DROP TABLE "{kept}"')
+        def cut(text, limit, encoding):
+            while len(text.encode(encoding)) > limit:
+                text = text[:-1]
+            return text
+
+        # Six bytes before the double-byte characters: the 63rd byte would be
+        # the first half of one. The server keeps 63 bytes of UTF-8.
+        name = f"kc{os.getpid() % 10000:04d}" + "表ソ" * 30
+        sent, kept = cut(name, 63, "cp932"), cut(name, 63, "utf-8")
+        self.assertEqual(len(sjis(sent)), 62)
+        out, err, code = run(["-X", "-q"], stdin=sjis(f'CREATE TABLE "{name}" (a int);'))
+        self.addCleanup(run, ["-X", "-q"], stdin=sjis(f'DROP TABLE "{kept}";'))
         out, err, code = run(["-X"], stdin=sjis(f"\\copy {name} from stdin\n4\n\\.\n"
                                                 f"\\copy {name} to stdout\n"))
-        notice = sjis(f'NOTICE:  identifier "{name[:31]}" will be truncated to "{kept}"\n')
+        notice = sjis(f'NOTICE:  identifier "{sent}" will be truncated to "{kept}"\n')
         self.assertEqual((out, err, code), (b"4\n", notice * 2, 0))
 
     def test_delimiters_and_null_strings_in_escape_notation(self):
