@@ -98,7 +98,8 @@ bool pump_copy_out(PGconn* connection, FILE* output, bool text, int* write_error
   }
   const int error = writer.finish();
   if (write_error != nullptr) *write_error = error;
-  return finish_copy_out(connection, length) && error == 0;
+  // A reader that went away (a pager or pipe the user quit) is no failure of the copy.
+  return finish_copy_out(connection, length) && (error == 0 || error == EPIPE);
 }
 
 // Copy-in data on its way to the server, gathered into blocks; long runs go as

@@ -12,8 +12,9 @@
 enum class CopySource { SharedStream, OwnFile };
 
 // Writes the rows of a copy-out as lines; true when the copy ended well and
-// every write succeeded. *write_error (when given) gets the error number of the
-// first write that failed, or 0; nothing is written after it.
+// every write succeeded, or failed only for a reader that went away (EPIPE).
+// *write_error (when given) gets the error number of the first write that
+// failed, or 0; nothing is written after it.
 bool copy_out_to_stream(PGconn* connection, FILE* output, int* write_error = nullptr);
 // Writes the data of a binary copy-out unchanged, under the same rules.
 // Lines make no sense for it, so it has a pump of its own.

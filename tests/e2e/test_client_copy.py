@@ -416,6 +416,17 @@ class FailingStreams(CopyCase):
         self.assertEqual((proc.stderr, proc.returncode),
                          (b"\\copy: No space left on device\n", 1))
 
+    def test_a_reader_that_went_away_ends_the_output_without_a_word(self):
+        big = self.table()
+        sql(f"INSERT INTO {big} SELECT n, 'x' FROM generate_series(1, 1000) n")
+        reader, writer = os.pipe()
+        os.close(reader)
+        proc = subprocess.run([KELMJ, *connect_args(), "-X", "-c", fr"\copy {big} to stdout"],
+                              stdout=writer, stderr=subprocess.PIPE, env=base_env(),
+                              timeout=60, start_new_session=True)
+        os.close(writer)
+        self.assertEqual((proc.stderr, proc.returncode), (b"", 0))
+
     def test_a_file_that_cannot_be_read_loads_nothing(self):
         target = self.table()
         out, err, code = piped(fr"\copy {target} from /proc/self/mem",
