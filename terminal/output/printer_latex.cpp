@@ -11,9 +11,9 @@ namespace {
 void put_latex_escaped(const char* text, int encoding, TableWriter& out) {
   const char* run = text;
   for (const char* p = text; *p; ++p) {
-    const std::size_t length = character_length(p, encoding);
-    if (length > 1) {
-      p += length - 1;
+    // No byte from 0x80 up is special; a double-byte character is skipped whole.
+    if (static_cast<unsigned char>(*p) >= 0x80) {
+      p += character_length(p, encoding) - 1;
       continue;
     }
     const char* replacement = nullptr;
