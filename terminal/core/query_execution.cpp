@@ -248,18 +248,17 @@ void report_error(const char* format, ...) {
 void forward_notice(void*, const char* message) { report_error("%s", message); }
 
 bool set_query_output(const char* target) {
-  FILE* current = terminal.query_output;
+  const OutputTarget current{terminal.query_output, terminal.query_output_is_pipe};
+  terminal.query_output = stdout;
+  terminal.query_output_is_pipe = false;
   bool closed = true;
-  if (current != nullptr && current != stdout && current != stderr) {
+  if (current.stream != nullptr && current.stream != stdout && current.stream != stderr) {
     // What the closed stream still held may be lost here: say so.
-    if (const int error = close_output_target({current, terminal.query_output_is_pipe});
-        error != 0 && error != EPIPE) {
+    if (const int error = close_output_target(current); error != 0 && error != EPIPE) {
       report_error("%s\n", std::strerror(error));
       closed = false;
     }
   }
-  terminal.query_output = stdout;
-  terminal.query_output_is_pipe = false;
   if (target == nullptr || *target == '\0') return closed;
 
   const OutputTarget opened = open_output_target(target);
