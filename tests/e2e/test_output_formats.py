@@ -200,6 +200,18 @@ class OutputFormats(unittest.TestCase):
         self.assertEqual(err, BAD_FORMAT + sjis(
             program + ": 印刷パラメータ format をセットできませんでした。\n"))
 
+    def test_refused_settings_are_reported_with_the_script_position(self):
+        with tempfile.TemporaryDirectory(prefix="kelm_pset_") as folder:
+            script = os.path.join(folder, "s.sql")
+            with open(script, "wb") as f:
+                f.write(b"\\pset nosuch\n\\pset format x\n\\pset format h\n")
+
+            def at(line):
+                return f"{os.path.basename(kelmtest.KELMJ)}:{script}:{line}: ".encode()
+            self.assertEqual(run(["-X", "-f", script]),
+                             (sjis("出力フォーマットは html です。\n"),
+                              at(1) + b"\\pset: unknown option: nosuch\n" + at(2) + BAD_FORMAT, 0))
+
     def test_pager_takes_standard_output_only(self):
         pager_env = base_env(PAGER="sed 's/^/P:/'")
         out, _, code = sql("SELECT 1 AS a", env=pager_env)
