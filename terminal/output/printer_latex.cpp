@@ -1,6 +1,7 @@
 // The LaTeX printers. Escaping goes by characters: the second byte of a
 // Shift_JIS character may equal a backslash or a brace and belongs to its character.
 
+#include <array>
 #include <cstdio>
 
 #include "terminal/output/printer_internal.h"
@@ -8,25 +9,30 @@
 
 namespace {
 
+// What each ASCII byte becomes; null for a byte written as it is.
+constexpr std::array<const char*, 0x80> kLatexEscapes = [] {
+  std::array<const char*, 0x80> escapes{};
+  escapes['\n'] = "\\\\";
+  escapes['$'] = "\\$";
+  escapes['%'] = "\\%";
+  escapes['&'] = "\\&";
+  escapes['\\'] = "\\backslash";
+  escapes['{'] = "\\{";
+  escapes['}'] = "\\}";
+  return escapes;
+}();
+
 void put_latex_escaped(const char* text, int encoding, TableWriter& out) {
   const char* run = text;
   for (const char* p = text; *p; ++p) {
+    const auto byte = static_cast<unsigned char>(*p);
     // No byte from 0x80 up is special; a double-byte character is skipped whole.
-    if (static_cast<unsigned char>(*p) >= 0x80) {
+    if (byte >= 0x80) {
       p += character_length(p, encoding) - 1;
       continue;
     }
-    const char* replacement = nullptr;
-    switch (*p) {
-      case '\n': replacement = "\\\\"; break;
-      case '$': replacement = "\\$"; break;
-      case '%': replacement = "\\%"; break;
-      case '&': replacement = "\\&"; break;
-      case '\\': replacement = "\\backslash"; break;
-      case '{': replacement = "\\{"; break;
-      case '}': replacement = "\\}"; break;
-      default: continue;
-    }
+    const char* replacement = kLatexEscapes[byte];
+    if (replacement == nullptr) continue;
     out.put(run, static_cast<std::size_t>(p - run));
     out.put(replacement);
     run = p + 1;
