@@ -75,7 +75,7 @@ int print_table(const PrintedTable& table, const TableOutput& output) {
     error = writer.error();
   }
   if (pager) {
-    if (std::fflush(pager) != 0 && error == 0) error = errno;
+    if (std::fflush(pager) != 0 && error == 0) error = errno != 0 ? errno : EIO;
     console_close_pager(pager);
   }
   return error;
