@@ -37,7 +37,10 @@ bool apply_print_option(const char* setting) {
     name.assign(setting, equals);
     value = equals + 1;
   }
-  if (!apply_print_setting(name.c_str(), value, terminal.print_options, true)) {
+  const PrintSettingResult result =
+      apply_print_setting(name.c_str(), value, terminal.print_options, true);
+  if (!result.error.empty()) report_error("%s", result.error.c_str());
+  if (!result.applied) {
     fprintf(stderr, "%s: 印刷パラメータ %s をセットできませんでした。\n", program(), name.c_str());
     return false;
   }

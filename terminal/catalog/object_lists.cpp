@@ -40,7 +40,7 @@ void print_catalog_list(const PGresult* result, const std::string& title) {
   QueryFormatOptions options = terminal.print_options;
   options.null_display.reset();
   options.title = title;
-  render_result(result, options, terminal.query_output);
+  render_result(result, options, query_table_output());
 }
 
 bool show_catalog_list(const std::string& query, const char* title) {

@@ -199,7 +199,7 @@ bool list_relations(const char* type_letters, const char* pattern, bool verbose)
     QueryFormatOptions options = terminal.print_options;
     options.null_display.reset();
     options.title = list_title;
-    render_result(result.get(), options, terminal.query_output);
+    render_result(result.get(), options, query_table_output());
   } else {
     std::fputs(pattern != nullptr ? no_matching_relations_message : no_relations_message,
                terminal.query_output);

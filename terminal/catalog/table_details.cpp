@@ -240,6 +240,6 @@ bool describe_relation(const char* name, bool verbose) {
   options.title = relation_title(facts->kind, relation);
   render_table(options.title->c_str(), headers.data(), cells.data(),
                footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,
-               terminal.query_output);
+               query_table_output());
   return true;
 }

@@ -1,10 +1,16 @@
 // Help: \? \h \help \copyright.
 
+#include <libpq-fe.h>
+
 #include "terminal/commands/command_table.h"
+#include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
 
 CommandStatus command_help_command(CommandCall& /*call*/) {
-  print_command_help();
+  // Without a connection there is no database to name.
+  const char* database = PQdb(terminal.connection.get());
+  print_command_help({database != nullptr ? database : "", terminal.print_options.table,
+                      !terminal.stdio_not_terminal});
   return CommandDone;
 }
 

@@ -11,7 +11,10 @@
 namespace {
 
 CommandStatus apply(const CommandCall& call, const char* option, const char* value) {
-  return status_of(apply_print_setting(option, value, terminal.print_options, call.quiet));
+  const PrintSettingResult result =
+      apply_print_setting(option, value, terminal.print_options, call.quiet);
+  if (!result.error.empty()) report_error("%s", result.error.c_str());
+  return status_of(result.applied);
 }
 
 // For the settings whose one optional argument is the new value.

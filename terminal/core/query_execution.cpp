@@ -57,37 +57,84 @@ bool echo_wanted_for_queries() {
   return echo != nullptr && std::strncmp(echo, "queries", std::strlen(echo)) == 0;
 }
 
-bool print_to_once_target(const PGresult* result) {
-  FILE* saved_output = terminal.query_output;
-  bool saved_is_pipe = terminal.query_output_is_pipe;
-  // set_query_output closes the current stream; keep the saved one open.
-  terminal.query_output = stdout;
-  terminal.query_output_is_pipe = false;
-  bool opened = set_query_output(terminal.once_output_target->c_str());
-  if (opened) {
-    render_result(result, terminal.print_options, terminal.query_output);
-    set_query_output(nullptr);
+// The first write of one statement's output that failed, reported once.
+class OutputErrors {
+ public:
+  void note(int error) {
+    if (first_ == 0) first_ = error;
   }
-  terminal.query_output = saved_output;
-  terminal.query_output_is_pipe = saved_is_pipe;
-  terminal.once_output_target.reset();
+  // For a C library call that failed or not; its errno tells why.
+  void note_failure(bool failed) {
+    if (failed) note(errno != 0 ? errno : EIO);
+  }
+  // A pager or pipe that the user quit is not a failure. False after reporting any other.
+  bool report() const {
+    if (first_ == 0 || first_ == EPIPE) return true;
+    report_error("%s\n", std::strerror(first_));
+    return false;
+  }
+
+ private:
+  int first_ = 0;
+};
+
+// A file or pipe opened for query output.
+struct OutputTarget {
+  FILE* stream = nullptr;
+  bool is_pipe = false;
+};
+
+// None, after a message naming the target, when it cannot be opened.
+OutputTarget open_output_target(const char* target) {
+  OutputTarget opened;
+  opened.is_pipe = target[0] == '|';
+  opened.stream = opened.is_pipe ? pipe_open(target + 1, "w") : fopen(target, "w");
+  if (opened.stream == nullptr) report_error("%s: %s\n", target, std::strerror(errno));
   return opened;
 }
 
-bool handle_result(PGresult* result) {
+// 0, or the error number of the last write that failed as the stream was closed.
+int close_output_target(const OutputTarget& target) {
+  errno = 0;
+  if (target.is_pipe) {
+    // pipe_close waits for the child but does not say whether the last bytes reached it.
+    const bool flushed = fflush(target.stream) == 0;
+    const int error = flushed ? 0 : (errno != 0 ? errno : EIO);
+    pipe_close(target.stream);
+    return error;
+  }
+  if (fclose(target.stream) == 0) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+// The once-only target of \g gets the result through a stream of its own;
+// the query output stays as it is.
+bool print_to_once_target(const PGresult* result, OutputErrors& errors) {
+  const std::string target = std::move(*terminal.once_output_target);
+  terminal.once_output_target.reset();
+  const OutputTarget opened = open_output_target(target.c_str());
+  if (opened.stream == nullptr) return false;
+  errors.note(render_result(result, terminal.print_options,
+                            {opened.stream, false, terminal.client_encoding}));
+  errors.note(close_output_target(opened));
+  return true;
+}
+
+bool handle_result(PGresult* result, OutputErrors& errors) {
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY:
       return true;
     case PGRES_COMMAND_OK: {
       char oid_text[32];
       snprintf(oid_text, sizeof oid_text, "%u", PQoidValue(result));
-      if (!terminal_flag("QUIET")) fprintf(terminal.query_output, "%s\n", PQcmdStatus(result));
+      if (!terminal_flag("QUIET"))
+        errors.note_failure(fprintf(terminal.query_output, "%s\n", PQcmdStatus(result)) < 0);
       variable_set(terminal.variables.get(), "LASTOID", oid_text);
       return true;
     }
     case PGRES_TUPLES_OK:
-      if (terminal.once_output_target) return print_to_once_target(result);
-      render_result(result, terminal.print_options, terminal.query_output);
+      if (terminal.once_output_target) return print_to_once_target(result, errors);
+      errors.note(render_result(result, terminal.print_options, query_table_output()));
       return true;
     case PGRES_COPY_OUT:
       if (PQbinaryTuples(result))
@@ -113,13 +160,14 @@ bool handle_result(PGresult* result) {
   }
 }
 
-void print_notifications() {
+void print_notifications(OutputErrors& errors) {
   while (PGnotify* notification = PQnotifies(terminal.connection.get())) {
-    fprintf(terminal.query_output,
-            "pid '%d' を持つバックエンドからの非同期通知 '%s' を受け取りました。\n",
-            notification->be_pid, notification->relname);
+    errors.note_failure(
+        fprintf(terminal.query_output,
+                "pid '%d' を持つバックエンドからの非同期通知 '%s' を受け取りました。\n",
+                notification->be_pid, notification->relname) < 0);
     PQfreemem(notification);
-    fflush(terminal.query_output);
+    errors.note_failure(fflush(terminal.query_output) != 0);
   }
 }
 
@@ -141,14 +189,19 @@ bool execute_statement(const char* text) {
     fputs(PQerrorMessage(terminal.connection.get()), terminal.query_output);
     return false;
   }
-  bool success = handle_result(result.get());
-  fflush(terminal.query_output);
+  OutputErrors errors;
+  bool success = handle_result(result.get(), errors);
+  errors.note_failure(fflush(terminal.query_output) != 0);
 
   if (connection_is_bad() &&
-      !recover_lost_connection("The connection to the server was lost. Attempting reset: "))
+      !recover_lost_connection("The connection to the server was lost. Attempting reset: ")) {
+    errors.report();
     return false;
-  print_notifications();
-  return success;
+  }
+  print_notifications(errors);
+  // The next statement's writes are judged on their own.
+  clearerr(terminal.query_output);
+  return errors.report() && success;
 }
 
 PgResult exec_internal_query(const char* text) {
@@ -195,30 +248,28 @@ void report_error(const char* format, ...) {
 void forward_notice(void*, const char* message) { report_error("%s", message); }
 
 bool set_query_output(const char* target) {
-  FILE* current = terminal.query_output;
-  if (current != nullptr && current != stdout && current != stderr) {
-    if (terminal.query_output_is_pipe)
-      pipe_close(current);
-    else
-      fclose(current);
-  }
+  const OutputTarget current{terminal.query_output, terminal.query_output_is_pipe};
   terminal.query_output = stdout;
   terminal.query_output_is_pipe = false;
-  if (target == nullptr || *target == '\0') return true;
-
-  FILE* opened;
-  bool is_pipe = target[0] == '|';
-  if (is_pipe)
-    opened = pipe_open(target + 1, "w");
-  else
-    opened = fopen(target, "w");
-  if (opened == nullptr) {
-    report_error("%s: %s\n", target, std::strerror(errno));
-    return false;
+  bool closed = true;
+  if (current.stream != nullptr && current.stream != stdout && current.stream != stderr) {
+    // What the closed stream still held may be lost here: say so.
+    if (const int error = close_output_target(current); error != 0 && error != EPIPE) {
+      report_error("%s\n", std::strerror(error));
+      closed = false;
+    }
   }
-  terminal.query_output = opened;
-  terminal.query_output_is_pipe = is_pipe;
-  return true;
+  if (target == nullptr || *target == '\0') return closed;
+
+  const OutputTarget opened = open_output_target(target);
+  if (opened.stream == nullptr) return false;
+  terminal.query_output = opened.stream;
+  terminal.query_output_is_pipe = opened.is_pipe;
+  return closed;
+}
+
+TableOutput query_table_output() {
+  return {terminal.query_output, terminal.query_output == stdout, terminal.client_encoding};
 }
 
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo) {

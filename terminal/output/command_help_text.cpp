@@ -1,35 +1,27 @@
 // The list of backslash commands (\?), with the current database and toggles.
 
-#include <libpq-fe.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/console.h"
-#include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
 
 namespace {
 
 const char* on_off(bool on) { return on ? "on" : "off"; }
 
-// Without a connection there is no database to name.
-const char* current_database() {
-  const char* name = PQdb(terminal.connection.get());
-  return name != nullptr ? name : "";
+const char* current_database(const CommandHelpState& state) { return state.database; }
+const char* html_state(const CommandHelpState& state) {
+  return on_off(state.options.format == FormatHtml);
 }
-const char* html_state() { return on_off(terminal.print_options.table.format == FormatHtml); }
-const char* tuples_only_state() { return on_off(terminal.print_options.table.tuples_only); }
-const char* expanded_state() { return on_off(terminal.print_options.table.expanded); }
+const char* tuples_only_state(const CommandHelpState& state) {
+  return on_off(state.options.tuples_only);
+}
+const char* expanded_state(const CommandHelpState& state) {
+  return on_off(state.options.expanded);
+}
 
-// A row without a state is written as it stands; a row with one is a format
-// that takes it. Every text carries its own newlines.
-struct CommandHelpRow {
-  const char* text;
-  const char* (*state)();
-};
-
-const CommandHelpRow command_help_rows[] = {
+const CommandHelpRow rows[] = {
     {" \\a            桁揃えモードの切り替え\n", nullptr},
     {" \\c[onnect] [dbname|- [user]]\n"
      "                新しいデータベースに接続 (現在は '%s')\n", current_database},
@@ -77,8 +69,8 @@ const CommandHelpRow command_help_rows[] = {
 
 // Only a terminal that was interactive at start-up pages, and only through a
 // pager the user named: unlike tables, there is no default pager here.
-FILE* open_help_pager() {
-  if (terminal.stdio_not_terminal) return nullptr;
+FILE* open_help_pager(const CommandHelpState& state) {
+  if (!state.may_page) return nullptr;
   const char* pager = std::getenv("PAGER");
   if (pager == nullptr || *pager == '\0') return nullptr;
   return console_open_pager(pager);
@@ -86,14 +78,16 @@ FILE* open_help_pager() {
 
 }  // namespace
 
-void print_command_help() {
-  FILE* pager = open_help_pager();
+std::span<const CommandHelpRow> command_help_rows() { return rows; }
+
+void print_command_help(const CommandHelpState& state) {
+  FILE* pager = open_help_pager(state);
   FILE* out = pager != nullptr ? pager : stdout;
-  for (const CommandHelpRow& row : command_help_rows) {
+  for (const CommandHelpRow& row : rows) {
     if (row.state == nullptr) {
       std::fputs(row.text, out);
     } else {
-      std::fprintf(out, row.text, row.state());
+      std::fprintf(out, row.text, row.state(state));
     }
   }
   if (pager != nullptr) console_close_pager(pager);

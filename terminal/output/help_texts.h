@@ -1,7 +1,29 @@
 #pragma once
 // The help texts: usage, the backslash-command list, SQL syntax help, distribution terms.
 
+#include <span>
+
+#include "terminal/output/print_format.h"
+
+// What the backslash-command list shows of the terminal at the moment it is printed.
+struct CommandHelpState {
+  const char* database;  // of the current connection; empty without one
+  const TableFormatOptions& options;
+  // Standard input and output were consoles at start-up: a named pager may show the list.
+  bool may_page;
+};
+
+// One entry of the list. A row without a state is written as it stands; a row
+// with one is a format that takes it. Every text carries its own newlines.
+struct CommandHelpRow {
+  const char* text;
+  const char* (*state)(const CommandHelpState& state);
+};
+
+// The rows of the list, in the order they are written.
+std::span<const CommandHelpRow> command_help_rows();
+
 void print_usage();
-void print_command_help();
+void print_command_help(const CommandHelpState& state);
 void print_sql_help(const char* topic);
 void print_distribution_terms();

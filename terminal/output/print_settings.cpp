@@ -7,7 +7,6 @@
 #include <cstring>
 #include <strings.h>
 
-#include "terminal/core/query_execution.h"
 
 namespace {
 
@@ -34,7 +33,9 @@ const char* text_or_empty(const std::optional<std::string>& text) {
   return text ? text->c_str() : "";
 }
 
-bool set_format(const char* value, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult applied() { return {true, {}}; }
+
+PrintSettingResult set_format(const char* value, QueryFormatOptions& options, bool quiet) {
   if (value) {
     const std::size_t length = std::strlen(value);
     const OutputFormat* chosen = nullptr;
@@ -46,101 +47,100 @@ bool set_format(const char* value, QueryFormatOptions& options, bool quiet) {
       }
     }
     if (!chosen) {
-      report_error(
-          "\\pset: 指定できるフォーマットは unaligned, aligned, html, latex のいずれかです。\n");
-      return false;
+      return {false,
+              "\\pset: 指定できるフォーマットは unaligned, aligned, html, latex のいずれかです。\n"};
     }
     options.table.format = *chosen;
   }
   if (!quiet) std::printf("出力フォーマットは %s です。\n", format_name(options.table.format));
-  return true;
+  return applied();
 }
 
-bool set_border(const char* value, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult set_border(const char* value, QueryFormatOptions& options, bool quiet) {
   if (value) options.table.border = static_cast<std::uint16_t>(std::atoi(value));
   if (!quiet) std::printf("境界線スタイルは %d です。\n", options.table.border);
-  return true;
+  return applied();
 }
 
-bool toggle_expanded(const char*, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult toggle_expanded(const char*, QueryFormatOptions& options, bool quiet) {
   options.table.expanded = !options.table.expanded;
   if (!quiet) std::printf("拡張表示は %s です。\n", on_off(options.table.expanded));
-  return true;
+  return applied();
 }
 
-bool set_null_display(const char* value, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult set_null_display(const char* value, QueryFormatOptions& options, bool quiet) {
   if (value) options.null_display = value;
   if (!quiet) std::printf("Null は '%s' と表示します。\n", text_or_empty(options.null_display));
-  return true;
+  return applied();
 }
 
-bool set_field_separator(const char* value, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult set_field_separator(const char* value, QueryFormatOptions& options, bool quiet) {
   if (value) options.table.field_separator = value;
   if (!quiet) {
     std::printf("フィールド区切り文字は '%s' です。\n",
                 text_or_empty(options.table.field_separator));
   }
-  return true;
+  return applied();
 }
 
-bool set_record_separator(const char* value, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult set_record_separator(const char* value, QueryFormatOptions& options, bool quiet) {
   if (value) options.table.record_separator = value;
-  if (quiet) return true;
+  if (quiet) return applied();
   const char* separator = text_or_empty(options.table.record_separator);
   if (std::strcmp(separator, "\n") == 0) {
     std::puts("レコード区切り文字は <newline> です。");
   } else {
     std::printf("レコード区切り文字は '%s' です。\n", separator);
   }
-  return true;
+  return applied();
 }
 
-bool toggle_tuples_only(const char*, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult toggle_tuples_only(const char*, QueryFormatOptions& options, bool quiet) {
   options.table.tuples_only = !options.table.tuples_only;
   if (!quiet) std::puts(options.table.tuples_only ? "Showing only tuples." : "Tuples only is off.");
-  return true;
+  return applied();
 }
 
-bool set_title(const char* value, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult set_title(const char* value, QueryFormatOptions& options, bool quiet) {
   if (value) {
     options.title = value;
   } else {
     options.title.reset();
   }
-  if (quiet) return true;
+  if (quiet) return applied();
   if (options.title) {
     std::printf("タイトルは \"%s\" です。\n", options.title->c_str());
   } else {
     std::printf("タイトルは設定されていません。\n");
   }
-  return true;
+  return applied();
 }
 
-bool set_table_attributes(const char* value, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult set_table_attributes(const char* value, QueryFormatOptions& options, bool quiet) {
   std::optional<std::string>& attributes = options.table.table_attributes;
   if (value) {
     attributes = value;
   } else {
     attributes.reset();
   }
-  if (quiet) return true;
+  if (quiet) return applied();
   if (attributes) {
     std::printf("テーブル属性は \"%s\" です。\n", attributes->c_str());
   } else {
     std::printf("テーブル属性は設定されていません。\n");
   }
-  return true;
+  return applied();
 }
 
-bool toggle_pager(const char*, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult toggle_pager(const char*, QueryFormatOptions& options, bool quiet) {
   options.table.pager = !options.table.pager;
   if (!quiet) std::puts(options.table.pager ? "Using pager is on." : "Using pager is off.");
-  return true;
+  return applied();
 }
 
 struct PrintSetting {
   const char* name;
-  bool (*apply)(const char* value, QueryFormatOptions& options, bool quiet);
+  PrintSettingResult (*apply)(const char* value, QueryFormatOptions& options, bool quiet);
 };
 
 // Names are exact and case-sensitive ("T" is not "t"); the first match decides.
@@ -170,12 +170,11 @@ const char* format_name(OutputFormat format) {
   return "unknown";
 }
 
-bool apply_print_setting(const char* name, const char* value, QueryFormatOptions& options,
-                         bool quiet) {
-  if (!name) return false;
+PrintSettingResult apply_print_setting(const char* name, const char* value,
+                                       QueryFormatOptions& options, bool quiet) {
+  if (!name) return {};
   for (const PrintSetting& setting : print_settings) {
     if (std::strcmp(name, setting.name) == 0) return setting.apply(value, options, quiet);
   }
-  report_error("\\pset: unknown option: %s\n", name);
-  return false;
+  return {false, std::string("\\pset: unknown option: ") + name + "\n"};
 }

@@ -80,7 +80,8 @@ void put_cell(const PrintedTable& table, std::size_t cell_index, std::size_t wid
   }
 }
 
-std::size_t longest(const char* const* list, std::size_t count) {
+template <typename List>
+std::size_t longest(const List& list, std::size_t count) {
   std::size_t width = 0;
   for (std::size_t i = 0; i < count; ++i) width = std::max(width, std::strlen(list[i]));
   return width;

@@ -3,21 +3,63 @@
 // allocation rule of the printer (failure ends the process).
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include <libpq-fe.h>
+
 #include "platform/free_deleter.h"
 #include "terminal/output/print_format.h"
+#include "terminal/output/table_printer.h"
+
+// The cells of a table, row after row: a list of strings, or the values of a
+// libpq result read where they lie, so that printing a large result costs no
+// memory beyond the result itself.
+class TableCells {
+ public:
+  static TableCells of_list(const char* const* cells) {
+    TableCells table_cells;
+    table_cells.list_ = cells;
+    while (cells[table_cells.count_]) ++table_cells.count_;
+    return table_cells;
+  }
+  // A null value reads as null_display.
+  static TableCells of_result(const PGresult* result, const char* null_display) {
+    TableCells table_cells;
+    table_cells.result_ = result;
+    table_cells.null_display_ = null_display;
+    table_cells.columns_ = static_cast<std::size_t>(PQnfields(result));
+    table_cells.count_ = table_cells.columns_ * static_cast<std::size_t>(PQntuples(result));
+    return table_cells;
+  }
+
+  std::size_t count() const { return count_; }
+  const char* operator[](std::size_t index) const {
+    if (!result_) return list_[index];
+    const int row = static_cast<int>(index / columns_);
+    const int column = static_cast<int>(index % columns_);
+    return PQgetisnull(result_, row, column) ? null_display_ : PQgetvalue(result_, row, column);
+  }
+
+ private:
+  TableCells() = default;
+  const char* const* list_ = nullptr;
+  const PGresult* result_ = nullptr;
+  const char* null_display_ = "";
+  std::size_t columns_ = 0;
+  std::size_t count_ = 0;
+};
 
 // One call's table. Footers are never null here; border is already limited to 2
 // for the text formats.
 struct PrintedTable {
   const char* title;
   const char* const* headers;
-  const char* const* cells;
+  TableCells cells;
   const char* const* footers;
   const char* alignment;
   const TableFormatOptions& options;
@@ -25,7 +67,14 @@ struct PrintedTable {
   std::size_t column_count;
   std::size_t cell_count;
   std::size_t alignment_length;
+  // The client encoding, for the escapes that go by characters.
+  int encoding;
 };
+
+// The border drawn: the text formats know no style above 2.
+inline unsigned drawn_border(const TableFormatOptions& options) {
+  return options.format != FormatHtml && options.border > 2 ? 2u : options.border;
+}
 
 inline bool column_right_aligned(const PrintedTable& table, std::size_t column) {
   return column < table.alignment_length && table.alignment[column] == 'r';
@@ -36,7 +85,7 @@ inline bool last_in_row(const PrintedTable& table, std::size_t cell_index) {
 }
 
 // Collects output in large blocks: a million-row table would otherwise pay the
-// stream's locking on every tiny write.
+// stream's locking on every tiny write. Remembers the first write that failed.
 class TableWriter {
  public:
   explicit TableWriter(FILE* stream) : stream_(stream) {}
@@ -48,7 +97,7 @@ class TableWriter {
     if (length > sizeof(buffer_) - used_) {
       flush();
       if (length >= sizeof(buffer_)) {
-        std::fwrite(bytes, 1, length, stream_);
+        write_through(bytes, length);
         return;
       }
     }
@@ -71,15 +120,26 @@ class TableWriter {
   }
   void spaces(std::size_t count) { repeat(' ', count); }
   void flush() {
-    if (used_ > 0) std::fwrite(buffer_, 1, used_, stream_);
+    if (used_ > 0) write_through(buffer_, used_);
     used_ = 0;
   }
+  // 0, or the C library's error number of the first write that failed.
+  int error() const { return error_; }
 
  private:
+  void write_through(const char* bytes, std::size_t length) {
+    if (std::fwrite(bytes, 1, length, stream_) != length && error_ == 0)
+      error_ = errno != 0 ? errno : EIO;
+  }
+
   FILE* stream_;
+  int error_ = 0;
   std::size_t used_ = 0;
   char buffer_[1 << 16];
 };
+
+// What render_table and render_result share: the pager, the printer, the errors.
+int print_table(const PrintedTable& table, const TableOutput& output);
 
 template <typename T>
 using PrinterBuffer = std::unique_ptr<T[], FreeDeleter>;

@@ -1,26 +1,38 @@
-// The LaTeX printers. Escaping is byte by byte on purpose: a Shift_JIS trail
-// byte equal to a backslash or a brace is escaped like the single character.
+// The LaTeX printers. Escaping goes by characters: the second byte of a
+// Shift_JIS character may equal a backslash or a brace and belongs to its character.
 
+#include <array>
 #include <cstdio>
 
 #include "terminal/output/printer_internal.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
-void put_latex_escaped(const char* text, TableWriter& out) {
+// What each ASCII byte becomes; null for a byte written as it is.
+constexpr std::array<const char*, 0x80> kLatexEscapes = [] {
+  std::array<const char*, 0x80> escapes{};
+  escapes['\n'] = "\\\\";
+  escapes['$'] = "\\$";
+  escapes['%'] = "\\%";
+  escapes['&'] = "\\&";
+  escapes['\\'] = "\\backslash";
+  escapes['{'] = "\\{";
+  escapes['}'] = "\\}";
+  return escapes;
+}();
+
+void put_latex_escaped(const char* text, int encoding, TableWriter& out) {
   const char* run = text;
   for (const char* p = text; *p; ++p) {
-    const char* replacement = nullptr;
-    switch (*p) {
-      case '\n': replacement = "\\\\"; break;
-      case '$': replacement = "\\$"; break;
-      case '%': replacement = "\\%"; break;
-      case '&': replacement = "\\&"; break;
-      case '\\': replacement = "\\backslash"; break;
-      case '{': replacement = "\\{"; break;
-      case '}': replacement = "\\}"; break;
-      default: continue;
+    const auto byte = static_cast<unsigned char>(*p);
+    // No byte from 0x80 up is special; a double-byte character is skipped whole.
+    if (byte >= 0x80) {
+      p += character_length(p, encoding) - 1;
+      continue;
     }
+    const char* replacement = kLatexEscapes[byte];
+    if (replacement == nullptr) continue;
     out.put(run, static_cast<std::size_t>(p - run));
     out.put(replacement);
     run = p + 1;
@@ -31,7 +43,7 @@ void put_latex_escaped(const char* text, TableWriter& out) {
 void put_centred_title(const PrintedTable& table, TableWriter& out) {
   if (table.options.tuples_only || !table.title) return;
   out.put("\\begin{center}\n");
-  put_latex_escaped(table.title, out);
+  put_latex_escaped(table.title, table.encoding, out);
   out.put("\n\\end{center}\n\n");
 }
 
@@ -50,7 +62,7 @@ void put_table_end(const PrintedTable& table, TableWriter& out) {
   out.put("\\end{tabular}\n\n");
   if (!table.options.tuples_only) {
     for (const char* const* footer = table.footers; *footer; ++footer) {
-      put_latex_escaped(*footer, out);
+      put_latex_escaped(*footer, table.encoding, out);
       out.put(" \\\\\n");
     }
   }
@@ -66,13 +78,13 @@ void print_latex_table(const PrintedTable& table, TableWriter& out) {
     if (table.border == 2) out.put("\\hline\n");
     for (std::size_t c = 0; c < table.column_count; ++c) {
       if (c > 0) out.put(" & ");
-      put_latex_escaped(table.headers[c], out);
+      put_latex_escaped(table.headers[c], table.encoding, out);
     }
     out.put(" \\\\\n");
     out.put("\\hline\n");
   }
   for (std::size_t i = 0; i < table.cell_count; ++i) {
-    put_latex_escaped(table.cells[i], out);
+    put_latex_escaped(table.cells[i], table.encoding, out);
     out.put(last_in_row(table, i) ? " \\\\\n" : " & ");
   }
   put_table_end(table, out);
@@ -96,9 +108,9 @@ void print_latex_expanded(const PrintedTable& table, TableWriter& out) {
       }
       if (table.border >= 1) out.put("\\hline\n");
     }
-    put_latex_escaped(table.headers[column], out);
+    put_latex_escaped(table.headers[column], table.encoding, out);
     out.put(" & ");
-    put_latex_escaped(table.cells[i], out);
+    put_latex_escaped(table.cells[i], table.encoding, out);
     out.put(" \\\\\n");
   }
   put_table_end(table, out);

@@ -1,4 +1,5 @@
-// render_result: lists of pointers into the result, so values are never copied.
+// render_result: the printer reads the values in the result itself, so a large
+// result costs no list of its cells.
 
 #include <cstdio>
 
@@ -23,7 +24,10 @@ bool right_aligned_type(Oid type) {
 
 }  // namespace
 
-void render_result(const PGresult* result, const QueryFormatOptions& options, FILE* output) {
+int render_result(const PGresult* result, const QueryFormatOptions& options,
+                  const TableOutput& output) {
+  const TableFormatOptions& table_options = options.table;
+  if (table_options.format == FormatNone) return 0;
   const std::size_t columns = static_cast<std::size_t>(PQnfields(result));
   const int rows = PQntuples(result);
   const char* null_display = options.null_display ? options.null_display->c_str() : "";
@@ -36,20 +40,21 @@ void render_result(const PGresult* result, const QueryFormatOptions& options, FI
     alignment[c] = right_aligned_type(PQftype(result, field)) ? 'r' : 'l';
   }
 
-  PrinterBuffer<const char*> cells =
-      printer_array<const char*>(columns * static_cast<std::size_t>(rows) + 1);
-  const char** cell = cells.get();
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < static_cast<int>(columns); ++c) {
-      *cell++ = PQgetisnull(result, r, c) ? null_display : PQgetvalue(result, r, c);
-    }
-  }
-
   char row_count[32];
   std::snprintf(row_count, sizeof row_count, rows == 1 ? "(1 row)" : "(%d rows)", rows);
-  PrinterBuffer<const char*> footers = printer_array<const char*>(2);
-  if (!options.table.expanded) footers[0] = row_count;
+  const char* footers[] = {table_options.expanded ? nullptr : row_count, nullptr};
 
-  render_table(options.title ? options.title->c_str() : nullptr, headers.get(), cells.get(),
-               footers.get(), alignment.get(), options.table, output);
+  const TableCells cells = TableCells::of_result(result, null_display);
+  const PrintedTable table{options.title ? options.title->c_str() : nullptr,
+                           headers.get(),
+                           cells,
+                           footers,
+                           alignment.get(),
+                           table_options,
+                           drawn_border(table_options),
+                           columns,
+                           cells.count(),
+                           columns,
+                           output.encoding};
+  return print_table(table, output);
 }

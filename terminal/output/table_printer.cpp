@@ -3,6 +3,7 @@
 
 #include "terminal/output/table_printer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,38 +53,50 @@ void* printer_malloc(std::size_t size) {
   return block;
 }
 
-void render_table(const char* title, const char* const* headers, const char* const* cells,
-                  const char* const* footers, const char* alignment,
-                  const TableFormatOptions& options, FILE* output) {
-  if (options.format == FormatNone) return;
-  static const char* const no_footers[] = {nullptr};
-  unsigned border = options.border;
-  if (options.format != FormatHtml && border > 2) border = 2;
-  PrintedTable table{title,
-                     headers,
-                     cells,
-                     footers ? footers : no_footers,
-                     alignment ? alignment : "",
-                     options,
-                     border,
-                     list_length(headers),
-                     list_length(cells),
-                     alignment ? std::strlen(alignment) : 0};
-
+int print_table(const PrintedTable& table, const TableOutput& output) {
   FILE* pager = nullptr;
-  if (output == stdout && options.pager) {
+  if (output.may_page && table.options.pager) {
+    // An empty PAGER names no program: it counts as unset.
     const char* command = std::getenv("PAGER");
+    if (command == nullptr || *command == '\0') command = "more";
     // What is already buffered for standard output must come before the pager's output.
-    std::fflush(stdout);
-    pager = console_open_pager(command ? command : "more");
+    std::fflush(output.stream);
+    pager = console_open_pager(command);
   }
+  int error = 0;
   {
-    TableWriter writer(pager ? pager : output);
-    if (Printer printer = choose_printer(options.format, options.expanded)) {
+    TableWriter writer(pager ? pager : output.stream);
+    if (Printer printer = choose_printer(table.options.format, table.options.expanded)) {
       printer(table, writer);
     } else {
       std::fputs("+ Oops, you shouldn't see this!\n", stderr);
     }
+    writer.flush();
+    error = writer.error();
   }
-  if (pager) console_close_pager(pager);
+  if (pager) {
+    if (std::fflush(pager) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    console_close_pager(pager);
+  }
+  return error;
+}
+
+int render_table(const char* title, const char* const* headers, const char* const* cells,
+                 const char* const* footers, const char* alignment,
+                 const TableFormatOptions& options, const TableOutput& output) {
+  if (options.format == FormatNone) return 0;
+  static const char* const no_footers[] = {nullptr};
+  const TableCells table_cells = TableCells::of_list(cells);
+  PrintedTable table{title,
+                     headers,
+                     table_cells,
+                     footers ? footers : no_footers,
+                     alignment ? alignment : "",
+                     options,
+                     drawn_border(options),
+                     list_length(headers),
+                     table_cells.count(),
+                     alignment ? std::strlen(alignment) : 0,
+                     output.encoding};
+  return print_table(table, output);
 }

@@ -7,12 +7,26 @@
 
 #include "terminal/output/print_format.h"
 
+// Where a table goes, as the caller knows it.
+struct TableOutput {
+  FILE* stream;
+  // The stream is the terminal's standard output, which the pager option may
+  // hand to a pager; no other stream is ever paged.
+  bool may_page;
+  // The client encoding, for escapes that must step over whole characters.
+  int encoding;
+};
+
 // headers, cells and footers are lists ended by a null entry; footers may be null.
 // alignment holds one letter per column: 'r' right-aligns, anything else left-aligns.
-void render_table(const char* title, const char* const* headers, const char* const* cells,
-                  const char* const* footers, const char* alignment,
-                  const TableFormatOptions& options, FILE* output);
-void render_result(const PGresult* result, const QueryFormatOptions& options, FILE* output);
+// Both return 0 when every byte was written, else the C library's error number
+// of the first write that failed (EPIPE when a pager or pipe was quit).
+int render_table(const char* title, const char* const* headers, const char* const* cells,
+                 const char* const* footers, const char* alignment,
+                 const TableFormatOptions& options, const TableOutput& output);
+// Prints the result's values in place: no list of the cells is built.
+int render_result(const PGresult* result, const QueryFormatOptions& options,
+                  const TableOutput& output);
 
 // Called when an allocation of the printer fails, with "calloc" or "malloc";
 // it must not return. The terminal installs its out-of-memory handler here,

@@ -54,7 +54,7 @@ void measure(const char* label, const SyntheticTable& table, const TableFormatOp
 
   FILE* rendered = std::tmpfile();
   double start = now_seconds();
-  render_table("bench", headers, table.cells.data(), footers, "rlr", options, rendered);
+  render_table("bench", headers, table.cells.data(), footers, "rlr", options, {rendered, false, 0});
   std::fflush(rendered);
   const double render_time = now_seconds() - start;
   const std::string bytes = read_back(rendered);

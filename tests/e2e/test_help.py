@@ -1,6 +1,7 @@
 """Help texts end to end: \\h and its topic rules, \\? with the live state and
 its pager, --help with and without the environment defaults."""
 
+import functools
 import os
 import sys
 import tempfile
@@ -10,19 +11,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelmtest  # noqa: E402
 from kelmtest import run, sjis  # noqa: E402
 
-NAMES = [
-    "ABORT", "ALTER GROUP", "ALTER TABLE", "ALTER USER", "BEGIN", "CHECKPOINT", "CLOSE",
-    "CLUSTER", "COMMENT", "COMMIT", "COPY", "CREATE AGGREGATE", "CREATE CONSTRAINT TRIGGER",
-    "CREATE DATABASE", "CREATE FUNCTION", "CREATE GROUP", "CREATE INDEX", "CREATE LANGUAGE",
-    "CREATE OPERATOR", "CREATE RULE", "CREATE SEQUENCE", "CREATE TABLE", "CREATE TABLE AS",
-    "CREATE TRIGGER", "CREATE TYPE", "CREATE USER", "CREATE VIEW", "DECLARE", "DELETE",
-    "DROP AGGREGATE", "DROP DATABASE", "DROP FUNCTION", "DROP GROUP", "DROP INDEX",
-    "DROP LANGUAGE", "DROP OPERATOR", "DROP RULE", "DROP SEQUENCE", "DROP TABLE",
-    "DROP TRIGGER", "DROP TYPE", "DROP USER", "DROP VIEW", "END", "EXPLAIN", "FETCH", "GRANT",
-    "INSERT", "LISTEN", "LOAD", "LOCK", "MOVE", "NOTIFY", "REINDEX", "RESET", "REVOKE",
-    "ROLLBACK", "SELECT", "SELECT INTO", "SET", "SET CONSTRAINTS", "SET TRANSACTION", "SHOW",
-    "TRUNCATE", "UNLISTEN", "UPDATE", "VACUUM",
-]
+@functools.cache
+def help_names():
+    """The help table's names as the binary's own "\\h *" shows them, in table
+    order. The names themselves are pinned once, by the unit test of the table."""
+    return shown_commands(help_command(" *"))
 
 USAGE = (
     "これは PostgreSQL の日本語版会話型端末、kelmj です。\n\n"
@@ -135,13 +128,19 @@ def shown_commands(out):
 
 
 class SqlHelpTest(unittest.TestCase):
+    def test_table_holds_67_sorted_names(self):
+        names = help_names()
+        self.assertEqual(len(names), 67)
+        self.assertEqual(names, sorted(set(names)))
+
     def test_without_topic_lists_names_in_three_columns(self):
+        names = help_names()
         rows = 23
         expected = "Available help:\n"
         for i in range(rows):
-            expected += "  %-26s%-26s" % (NAMES[i], NAMES[i + rows])
-            if i + 2 * rows < len(NAMES):
-                expected += "%-26s" % NAMES[i + 2 * rows]
+            expected += "  %-26s%-26s" % (names[i], names[i + rows])
+            if i + 2 * rows < len(names):
+                expected += "%-26s" % names[i + 2 * rows]
             expected += "\n"
         out = help_command("")
         self.assertEqual(out, expected.encode("ascii"))
@@ -152,16 +151,16 @@ class SqlHelpTest(unittest.TestCase):
         self.assertEqual(lines[-1].split(), ["CREATE", "TABLE", "AS", "FETCH"])
 
     def test_topic_prefix_matching(self):
+        names = help_names()
         cases = [
             (" select", ["SELECT"]),
             (" SELECT ", ["SELECT", "SELECT INTO"]),
-            (" drop", [n for n in NAMES if n.startswith("DROP ")]),
+            (" drop", [n for n in names if n.startswith("DROP ")]),
             (" create t", ["CREATE TABLE", "CREATE TABLE AS", "CREATE TRIGGER", "CREATE TYPE"]),
-            (" *", NAMES),
         ]
-        for topic, names in cases:
+        for topic, shown in cases:
             with self.subTest(topic=topic):
-                self.assertEqual(shown_commands(help_command(topic)), names)
+                self.assertEqual(shown_commands(help_command(topic)), shown)
         self.assertEqual(len(cases[2][1]), 14)
 
     def test_entries_given_in_full(self):

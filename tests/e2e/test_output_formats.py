@@ -2,20 +2,24 @@
 compared byte for byte with the table it must print."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelmtest  # noqa: E402
-from kelmtest import base_env, sjis, sql  # noqa: E402
+from kelmtest import base_env, run, sjis, sql  # noqa: E402
+
+SKK_DICTIONARY = "/usr/share/skk/SKK-JISYO.L"
+NO_SPACE = b"No space left on device\n"
 
 # Integers and numerics right-aligned, text left; a null; 表 ends in a backslash
-# byte and ボ in an opening brace byte in Shift_JIS.
+# byte and ボ in an opening brace byte in Shift_JIS, which LaTeX keeps as they are.
 QUERY = sjis("SELECT * FROM (VALUES (1, '表ボ'::text, 1.5::numeric), (22, NULL, -2))"
              " AS t(id, name, amount) ORDER BY id")
 TABLE = sjis("表ボ")
-LATEX_TABLE = b"\x95\\backslash\x83\\{"
+LATEX_TABLE = TABLE
 
 CASES = [
     ("aligned, border 1", [],
@@ -196,6 +200,18 @@ class OutputFormats(unittest.TestCase):
         self.assertEqual(err, BAD_FORMAT + sjis(
             program + ": 印刷パラメータ format をセットできませんでした。\n"))
 
+    def test_refused_settings_are_reported_with_the_script_position(self):
+        with tempfile.TemporaryDirectory(prefix="kelm_pset_") as folder:
+            script = os.path.join(folder, "s.sql")
+            with open(script, "wb") as f:
+                f.write(b"\\pset nosuch\n\\pset format x\n\\pset format h\n")
+
+            def at(line):
+                return f"{os.path.basename(kelmtest.KELMJ)}:{script}:{line}: ".encode()
+            self.assertEqual(run(["-X", "-f", script]),
+                             (sjis("出力フォーマットは html です。\n"),
+                              at(1) + b"\\pset: unknown option: nosuch\n" + at(2) + BAD_FORMAT, 0))
+
     def test_pager_takes_standard_output_only(self):
         pager_env = base_env(PAGER="sed 's/^/P:/'")
         out, _, code = sql("SELECT 1 AS a", env=pager_env)
@@ -225,6 +241,133 @@ class OutputFormats(unittest.TestCase):
         out, err, code = sql(statement, "-A", "-t", timeout=300)
         self.assertTrue(out == b"".join(b"%d\n" % i for i in range(1, 1000001)),
                         "unaligned output of a million rows differs")
+
+
+def one_column(value):
+    """The aligned table of a one-row column "a" holding value (bytes)."""
+    width = max(len(value), 1)
+    header = b" " + b" " * ((width - 1) // 2) + b"a" + b" " * (width - 1 - (width - 1) // 2) + b" "
+    return header + b"\n-" + b"-" * width + b"-\n " + value + b"\n(1 row)\n\n"
+
+
+def dictionary_words(character, count):
+    """The first count distinct words of Debian's SKK dictionary that hold the
+    character, as Shift_JIS bytes."""
+    words = []
+    with open(SKK_DICTIONARY, "rb") as dictionary:
+        for line in dictionary:
+            text = line.decode("euc_jp", errors="ignore")
+            if text.startswith(";") or " /" not in text:
+                continue
+            for candidate in text.split(" /", 1)[1].split("/"):
+                word = candidate.split(";")[0]
+                if character not in word or "'" in word:
+                    continue
+                try:
+                    encoded = word.encode("cp932")
+                except UnicodeEncodeError:
+                    continue
+                if encoded not in words:
+                    words.append(encoded)
+                if len(words) == count:
+                    return words
+    return words
+
+
+class LatexOfJapaneseText(unittest.TestCase):
+    def test_trail_bytes_stay_with_their_characters(self):
+        # Dictionary words with ソ, 表 and 能 (trail byte 0x5C) and ボ (0x7B);
+        # only the real backslash, brace and dollar of the last row are escaped.
+        words = [word for character in "ソ表能ボ" for word in dictionary_words(character, 3)]
+        self.assertEqual(len(words), 12)
+        rows = words + [sjis("C:\\表\\{能}$")]
+        values = b", ".join(b"('" + row + b"')" for row in rows)
+        out, err, code = sql(b"SELECT w FROM (VALUES " + values + b") AS t(w)",
+                             "-P", "format=latex", "-t")
+        expected = (b"\\begin{tabular}{l}\n"
+                    + b"".join(word + b" \\\\\n" for word in words)
+                    + sjis("C:\\backslash表\\backslash\\{能\\}\\$")
+                    + b" \\\\\n\\end{tabular}\n\n\n")
+        self.assertEqual((out, err, code), (expected, b"", 0))
+
+
+class Pager(unittest.TestCase):
+    def test_empty_pager_counts_as_unset(self):
+        with tempfile.TemporaryDirectory(prefix="kelm_pager_") as folder:
+            more = os.path.join(folder, "more")
+            with open(more, "w") as f:
+                f.write("#!/bin/sh\nsed 's/^/M:/'\n")
+            os.chmod(more, 0o755)
+            env = base_env(PAGER="")
+            env["PATH"] = folder + os.pathsep + env.get("PATH", "")
+            out, err, code = sql("SELECT 1 AS a", env=env)
+            self.assertEqual((out, err, code), (b"M: a \nM:---\nM: 1\nM:(1 row)\nM:\n", b"", 0))
+
+
+class OnceOnlyTarget(unittest.TestCase):
+    def test_g_file_takes_one_result_and_leaves_the_query_output(self):
+        with tempfile.TemporaryDirectory(prefix="kelm_g_") as folder:
+            target = os.path.join(folder, "once.txt")
+            piped = os.path.join(folder, "piped.txt")
+            script = ("\\o |sed 's/^/O:/'\nSELECT 1 AS a \\g " + target
+                      + "\nSELECT 2 AS a;\nSELECT 3 AS a \\g |sed 's/^/G:/' > " + piped
+                      + "\nSELECT 4 AS a;\n")
+            out, err, code = run(["-X"], stdin=script.encode())
+            self.assertEqual((err, code), (b"", 0))
+
+            def prefixed(prefix, value):
+                return b"".join(prefix + line + b"\n" for line in one_column(value).split(b"\n")[:-1])
+            with open(target, "rb") as f:
+                self.assertEqual(f.read(), one_column(b"1"))
+            with open(piped, "rb") as f:
+                self.assertEqual(f.read(), prefixed(b"G:", b"3"))
+            self.assertEqual(out, prefixed(b"O:", b"2") + prefixed(b"O:", b"4"))
+
+
+class WriteFailures(unittest.TestCase):
+    """Output that cannot be written fails its statement, with the C library's text."""
+
+    def test_each_failed_statement_is_reported_once(self):
+        cases = [
+            ("\\o", b"\\o /dev/full\nSELECT 1 AS a;\nSELECT 2 AS a;\n\\o\nSELECT 3 AS a;\n",
+             one_column(b"3"), NO_SPACE * 2),
+            ("\\g", b"SELECT 1 AS a \\g /dev/full\nSELECT 2 AS a;\n",
+             one_column(b"2"), NO_SPACE),
+            ("status line", b"CREATE TEMP TABLE t (a int);\n\\o /dev/full\nINSERT INTO t VALUES (1);\n",
+             b"CREATE TABLE\n", NO_SPACE),
+            # What was still buffered when the target is closed.
+            ("closing \\o", b"\\o /dev/full\n\\qecho lost\n\\o\nSELECT 3 AS a;\n",
+             one_column(b"3"), NO_SPACE),
+        ]
+        for name, script, expected_out, expected_err in cases:
+            with self.subTest(name):
+                self.assertEqual(run(["-X", "-q"] if name == "closing \\o" else ["-X"],
+                                     stdin=script),
+                                 (expected_out, expected_err, 0))
+
+    def test_failure_stops_a_script_and_sets_the_exit_code(self):
+        with tempfile.TemporaryDirectory(prefix="kelm_full_") as folder:
+            script = os.path.join(folder, "s.sql")
+            with open(script, "wb") as f:
+                f.write(b"\\set ON_ERROR_STOP 1\nSELECT 1;\nSELECT 2;\n")
+            program = os.path.basename(kelmtest.KELMJ)
+            prefix = f"{program}:{script}:2: ".encode()
+            self.assertEqual(run(["-X", "-o", "/dev/full", "-f", script]),
+                             (b"", prefix + NO_SPACE, 3))
+        self.assertEqual(sql("SELECT 1", "-o", "/dev/full"), (b"", NO_SPACE, 1))
+
+    def test_full_standard_output(self):
+        with open("/dev/full", "wb") as full:
+            proc = subprocess.run([kelmtest.KELMJ] + kelmtest.connect_args()
+                                  + ["-X", "-P", "pager", "-c", "SELECT 1"],
+                                  stdout=full, stderr=subprocess.PIPE, env=base_env(),
+                                  timeout=60, start_new_session=True)
+        self.assertEqual((proc.stderr, proc.returncode), (NO_SPACE, 1))
+
+    def test_a_pipe_the_user_quit_stays_silent(self):
+        script = (b"\\set ON_ERROR_STOP 1\n\\o |true\n"
+                  b"SELECT g FROM generate_series(1, 200000) AS g;\n\\o\nSELECT 1 AS a;\n")
+        self.assertEqual(run(["-X"], stdin=script), (one_column(b"1"), b"", 0))
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/commands/command_table.h"
 #include "terminal/output/help_texts.h"
 #include "terminal/output/sql_help_table.h"
 
@@ -173,6 +175,75 @@ TEST(SqlHelp, WithoutTopicListsAllNamesInThreeColumnsFilledDownwards) {
                           "                    \n  CREATE TABLE              EXPLAIN"
                           "                   \n  CREATE TABLE AS           FETCH"
                           "                     \n"));
+}
+
+// The names one row of the backslash-command list spells, in groups that must
+// reach the same command: "\\c[onnect]" is one group {c, connect}; "\\d{t|i}"
+// two groups {dt} and {di}; "\\lo_export, \\lo_list" two groups.
+std::vector<std::vector<std::string>> spelled_commands(const std::string& row) {
+  std::vector<std::vector<std::string>> groups;
+  std::size_t at = 1;  // past the leading space
+  while (at < row.size() && row[at] == '\\') {
+    const std::size_t start = ++at;
+    while (at < row.size() && std::strchr(" [{,\n", row[at]) == nullptr) ++at;
+    const std::string name = row.substr(start, at - start);
+    if (at < row.size() && (row[at] == '[' || row[at] == '{')) {
+      const std::size_t close = row.find(row[at] == '[' ? ']' : '}', at);
+      const std::string inside = row.substr(at + 1, close - at - 1);
+      if (row[at] == '[') {
+        groups.push_back({name, name + inside});
+      } else {
+        std::istringstream alternatives(inside);
+        for (std::string letter; std::getline(alternatives, letter, '|');)
+          groups.push_back({name + letter});
+      }
+      at = close + 1;
+    } else {
+      groups.push_back({name});
+    }
+    if (row.compare(at, 3, ", \\") != 0) break;
+    at += 2;
+  }
+  return groups;
+}
+
+TEST(CommandHelp, EveryRowNamesCommandsOfTheCommandTable) {
+  std::vector<std::string> all_names;
+  for (const CommandHelpRow& row : command_help_rows()) {
+    SCOPED_TRACE(row.text);
+    ASSERT_EQ(std::string(row.text).rfind(" \\", 0), 0u);
+    const std::vector<std::vector<std::string>> groups = spelled_commands(row.text);
+    ASSERT_FALSE(groups.empty());
+    for (const std::vector<std::string>& group : groups) {
+      const CommandEntry* first = find_command(group.front().c_str());
+      ASSERT_NE(first, nullptr) << group.front();
+      for (const std::string& name : group) {
+        const CommandEntry* entry = find_command(name.c_str());
+        ASSERT_NE(entry, nullptr) << name;
+        // The long spelling is the same command as the short one.
+        EXPECT_EQ(entry->handler, first->handler) << name;
+        all_names.push_back(name);
+      }
+    }
+  }
+  // The parse itself: the forms the list uses all came through.
+  for (const char* name : {"a", "c", "connect", "copy", "dt", "dv", "dS", "dl", "lo_import",
+                           "lo_unlink", "pset", "qecho", "!"}) {
+    EXPECT_NE(std::find(all_names.begin(), all_names.end(), name), all_names.end()) << name;
+  }
+}
+
+TEST(CommandHelp, ShowsTheStateItIsGiven) {
+  TableFormatOptions options;
+  options.format = FormatHtml;
+  options.expanded = true;
+  testing::internal::CaptureStdout();
+  print_command_help({"somedb", options, false});
+  const std::string list = testing::internal::GetCapturedStdout();
+  EXPECT_NE(list.find("新しいデータベースに接続 (現在は 'somedb')\n"), std::string::npos);
+  EXPECT_NE(list.find(" \\H            HTML モードのトグル (現在 on)\n"), std::string::npos);
+  EXPECT_NE(list.find(" \\t            行のみを表示 (現在 off)\n"), std::string::npos);
+  EXPECT_NE(list.find(" \\x            拡張出力のトグル (現在 on)\n"), std::string::npos);
 }
 
 // Sets or unsets environment variables for one scope and restores them after.

@@ -53,14 +53,16 @@ void run_cases(const std::vector<SettingCase>& cases, bool quiet = false) {
     if (c.before) c.before(options);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const bool applied = apply_print_setting(c.name, c.value, options, quiet);
+    const PrintSettingResult result = apply_print_setting(c.name, c.value, options, quiet);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string label = std::string(c.name ? c.name : "(none)") + " = " +
                               (c.value ? c.value : "(none)");
-    EXPECT_EQ(applied, c.applied) << label;
+    EXPECT_EQ(result.applied, c.applied) << label;
     EXPECT_EQ(out, c.out) << label;
-    EXPECT_EQ(err, c.err) << label;
+    // The message is handed back for the caller to report; nothing is written here.
+    EXPECT_EQ(result.error, c.err) << label;
+    EXPECT_EQ(err, "") << label;
     EXPECT_EQ(describe(options), c.after) << label;
   }
 }

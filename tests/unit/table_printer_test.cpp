@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,14 +13,19 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <libpq-fe.h>
 #include <unistd.h>
 
 #include "terminal/output/table_printer.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
+
+// A stream that the caller does not let the pager take.
+TableOutput to_file(FILE* file) { return {file, false, shift_jis_encoding()}; }
 
 std::string read_all(FILE* file) {
   std::fflush(file);
@@ -48,8 +54,9 @@ std::string render(const TableInput& input, const TableFormatOptions& options) {
   cells.push_back(nullptr);
   footers.push_back(nullptr);
   FILE* file = std::tmpfile();
-  render_table(input.title, headers.data(), cells.data(), footers.data(), input.alignment, options,
-               file);
+  EXPECT_EQ(render_table(input.title, headers.data(), cells.data(), footers.data(),
+                         input.alignment, options, to_file(file)),
+            0);
   std::string text = read_all(file);
   std::fclose(file);
   return text;
@@ -383,7 +390,7 @@ TEST(TablePrinter, Latex) {
        "\\hline\n"
        "1 & \\$5 \\& 10\\% \\\\\n"
        "22 & a\\backslashb\\{c\\}\\\\d \\\\\n"
-       "3 & \x95\\backslash\x83\\{#^~ \\\\\n"
+       "3 & \x95\\\x83{#^~ \\\\\n"
        "\\end{tabular}\n"
        "\n"
        "(3 rows) \\\\\n"
@@ -473,6 +480,46 @@ TEST(TablePrinter, Latex) {
   });
 }
 
+// One column, tuples only: the output is the escaped text between fixed lines.
+TEST(TablePrinter, LatexEscapesWholeCharacters) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // Trail bytes 0x5C of ソ, 表 and 能 belong to their characters.
+      {"ソ表能", "\x83\x5c\x95\x5c\x94\x5c"},
+      {"表\\", "\x95\x5c\\backslash"},
+      {"\x83\x5c\x5c", "\x83\x5c\\backslash"},
+      // A lead byte without a valid trail byte stands alone.
+      {"\x83$", "\x83\\$"},
+      {"a\x83", "a\x83"},
+      // Half-width katakana are single bytes.
+      {"\xb1{", "\xb1\\{"},
+  };
+  for (const auto& [text, escaped] : cases) {
+    const TableInput input{nullptr, {"a"}, {text.c_str()}, {}, "l"};
+    EXPECT_EQ(render(input, options_for(FormatLatex, 0, false, true)),
+              "\\begin{tabular}{l}\n" + escaped + " \\\\\n\\end{tabular}\n\n\n")
+        << text;
+  }
+}
+
+// The first failed write is handed back; the rest of the table is not reported again.
+TEST(TablePrinter, ReportsTheFirstFailedWrite) {
+  FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  const char* headers[] = {"a", nullptr};
+  std::vector<std::string> storage(20000, std::string(10, 'x'));
+  std::vector<const char*> cells;
+  for (const std::string& cell : storage) cells.push_back(cell.c_str());
+  cells.push_back(nullptr);
+  for (OutputFormat format : {FormatUnaligned, FormatAligned, FormatHtml, FormatLatex}) {
+    EXPECT_EQ(render_table(nullptr, headers, cells.data(), nullptr, "l", options_for(format, 1),
+                           to_file(full)),
+              ENOSPC)
+        << format;
+    std::clearerr(full);
+  }
+  std::fclose(full);
+}
+
 TEST(TablePrinter, NothingAndUnknownFormats) {
   EXPECT_EQ(render(small_table, options_for(FormatNone, 1)), "");
 
@@ -486,7 +533,7 @@ TEST(TablePrinter, AbsentFootersAreEmpty) {
   const char* headers[] = {"a", nullptr};
   const char* cells[] = {"1", nullptr};
   FILE* file = std::tmpfile();
-  render_table("T", headers, cells, nullptr, "l", options_for(FormatUnaligned, 1), file);
+  render_table("T", headers, cells, nullptr, "l", options_for(FormatUnaligned, 1), to_file(file));
   EXPECT_EQ(read_all(file), "T\na\n1\n");
   std::fclose(file);
 }
@@ -516,7 +563,8 @@ class PagerTest : public testing::Test {
     const char* headers[] = {"a", nullptr};
     const char* cells[] = {"1", nullptr};
     testing::internal::CaptureStdout();
-    render_table(nullptr, headers, cells, nullptr, "l", options, stdout);
+    render_table(nullptr, headers, cells, nullptr, "l", options,
+                 {stdout, true, shift_jis_encoding()});
     std::fflush(stdout);
     return testing::internal::GetCapturedStdout();
   }
@@ -537,7 +585,8 @@ TEST_F(PagerTest, StandardOutputGoesThroughThePager) {
   EXPECT_EQ(paged(), "a\n1\n");
 }
 
-TEST_F(PagerTest, UnsetPagerMeansMore) {
+// An empty PAGER names no program and counts as unset.
+TEST_F(PagerTest, UnsetOrEmptyPagerMeansMore) {
   const std::filesystem::path more = directory_ / "more";
   {
     std::ofstream script(more);
@@ -546,13 +595,20 @@ TEST_F(PagerTest, UnsetPagerMeansMore) {
   std::filesystem::permissions(more, std::filesystem::perms::owner_all);
   const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
   ::setenv("PATH", (directory_.string() + ":" + saved_path).c_str(), 1);
-  ::unsetenv("PAGER");
-  TableFormatOptions options = options_for(FormatUnaligned, 1);
-  options.pager = true;
-  const std::string direct = render_to_stdout(options);
+  for (const char* pager : {static_cast<const char*>(nullptr), ""}) {
+    SCOPED_TRACE(pager ? "empty" : "unset");
+    if (pager) {
+      ::setenv("PAGER", pager, 1);
+    } else {
+      ::unsetenv("PAGER");
+    }
+    std::filesystem::remove(paged_);
+    TableFormatOptions options = options_for(FormatUnaligned, 1);
+    options.pager = true;
+    EXPECT_EQ(render_to_stdout(options), "");
+    EXPECT_EQ(paged(), "a\n1\n");
+  }
   ::setenv("PATH", saved_path.c_str(), 1);
-  EXPECT_EQ(direct, "");
-  EXPECT_EQ(paged(), "a\n1\n");
 }
 
 TEST_F(PagerTest, NoPagerWhenOffOrFormatNone) {
@@ -564,6 +620,7 @@ TEST_F(PagerTest, NoPagerWhenOffOrFormatNone) {
   EXPECT_FALSE(std::filesystem::exists(paged_));
 }
 
+// Only the caller knows a stream is the terminal's standard output.
 TEST_F(PagerTest, OtherStreamsNeverUseThePager) {
   TableFormatOptions options = options_for(FormatUnaligned, 1);
   options.pager = true;
@@ -596,7 +653,7 @@ class ResultTest : public testing::Test {
   }
   std::string render_with(const QueryFormatOptions& options) {
     FILE* file = std::tmpfile();
-    render_result(result_, options, file);
+    EXPECT_EQ(render_result(result_, options, to_file(file)), 0);
     std::string text = read_all(file);
     std::fclose(file);
     return text;
