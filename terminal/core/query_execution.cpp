@@ -136,10 +136,17 @@ bool handle_result(PGresult* result, OutputErrors& errors) {
       if (terminal.once_output_target) return print_to_once_target(result, errors);
       errors.note(render_result(result, terminal.print_options, query_table_output()));
       return true;
-    case PGRES_COPY_OUT:
-      if (PQbinaryTuples(result))
-        return copy_binary_out_to_stream(terminal.connection.get(), terminal.query_output);
-      return copy_out_to_stream(terminal.connection.get(), terminal.query_output);
+    case PGRES_COPY_OUT: {
+      int write_error = 0;
+      const bool copied =
+          PQbinaryTuples(result)
+              ? copy_binary_out_to_stream(terminal.connection.get(), terminal.query_output,
+                                          &write_error)
+              : copy_out_to_stream(terminal.connection.get(), terminal.query_output,
+                                   &write_error);
+      errors.note(write_error);
+      return copied;
+    }
     case PGRES_COPY_IN: {
       const char* prompt = nullptr;
       if (terminal.input_is_interactive) {

@@ -335,6 +335,8 @@ class WriteFailures(unittest.TestCase):
              one_column(b"2"), NO_SPACE),
             ("status line", b"CREATE TEMP TABLE t (a int);\n\\o /dev/full\nINSERT INTO t VALUES (1);\n",
              b"CREATE TABLE\n", NO_SPACE),
+            ("typed COPY TO STDOUT", b"\\o /dev/full\nCOPY (SELECT 1) TO STDOUT;\n\\o\nSELECT 3 AS a;\n",
+             one_column(b"3"), NO_SPACE),
             # What was still buffered when the target is closed.
             ("closing \\o", b"\\o /dev/full\n\\qecho lost\n\\o\nSELECT 3 AS a;\n",
              one_column(b"3"), NO_SPACE),
