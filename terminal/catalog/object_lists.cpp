@@ -36,18 +36,17 @@ void add_filter(std::string& query, const char* opening, const char* pattern) {
 }
 
 // NULL cells print empty, whatever the user chose for them.
-void print_catalog_list(const PGresult* result, const std::string& title) {
+bool print_catalog_list(const PGresult* result, const std::string& title) {
   QueryFormatOptions options = terminal.print_options;
   options.null_display.reset();
   options.title = title;
-  render_result(result, options, query_table_output());
+  return query_output_written(render_result(result, options, query_table_output()));
 }
 
 bool show_catalog_list(const std::string& query, const char* title) {
   PgResult result = exec_internal_query(query.c_str());
   if (!result) return false;
-  print_catalog_list(result.get(), title);
-  return true;
+  return print_catalog_list(result.get(), title);
 }
 
 }  // namespace
@@ -117,9 +116,8 @@ bool list_permissions(const char* pattern) {
   if (!result) return false;
   // The connection is known good only once the answer is there.
   const char* database = PQdb(terminal.connection.get());
-  print_catalog_list(result.get(),
-                     std::string("データベース \"") + (database ? database : "") + "\" のアクセス権");
-  return true;
+  return print_catalog_list(
+      result.get(), std::string("データベース \"") + (database ? database : "") + "\" のアクセス権");
 }
 
 bool list_comments(const char* pattern) {

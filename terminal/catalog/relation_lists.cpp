@@ -199,10 +199,10 @@ bool list_relations(const char* type_letters, const char* pattern, bool verbose)
     QueryFormatOptions options = terminal.print_options;
     options.null_display.reset();
     options.title = list_title;
-    render_result(result.get(), options, query_table_output());
-  } else {
-    std::fputs(pattern != nullptr ? no_matching_relations_message : no_relations_message,
-               terminal.query_output);
+    return query_output_written(render_result(result.get(), options, query_table_output()));
   }
-  return true;
+  const bool failed = std::fputs(pattern != nullptr ? no_matching_relations_message
+                                                    : no_relations_message,
+                                 terminal.query_output) < 0;
+  return query_output_written(failed ? errno : 0);
 }

@@ -238,8 +238,7 @@ bool describe_relation(const char* name, bool verbose) {
 
   QueryFormatOptions options = terminal.print_options;
   options.title = relation_title(facts->kind, relation);
-  render_table(options.title->c_str(), headers.data(), cells.data(),
-               footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,
-               query_table_output());
-  return true;
+  return query_output_written(render_table(options.title->c_str(), headers.data(), cells.data(),
+                                            footer_lines.empty() ? nullptr : footers.data(),
+                                            "llll", options.table, query_table_output()));
 }

@@ -160,8 +160,7 @@ bool lo_list_command() {
   options.table.tuples_only = false;
   options.null_display.reset();
   options.title = "ラージオブジェクト";
-  render_result(result.get(), options, query_table_output());
-  return true;
+  return query_output_written(render_result(result.get(), options, query_table_output()));
 }
 
 bool close_open_transaction() {

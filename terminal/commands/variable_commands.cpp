@@ -74,7 +74,7 @@ CommandStatus echo_command(CommandCall& call) {
 
 CommandStatus query_echo_command(CommandCall& call) {
   echo_arguments(call, terminal.query_output);
-  return CommandDone;
+  return status_of(query_output_written(0));
 }
 
 CommandStatus encoding_command(CommandCall& call) {

@@ -58,6 +58,19 @@ bool echo_wanted_for_queries() {
 }
 
 // The first write of one statement's output that failed, reported once.
+class OutputErrors;
+
+}  // namespace
+
+bool query_output_written(int error) {
+  if (error == 0 && std::fflush(terminal.query_output) != 0) error = errno != 0 ? errno : EIO;
+  if (error == 0 || error == EPIPE) return true;
+  report_error("%s\n", std::strerror(error));
+  return false;
+}
+
+namespace {
+
 class OutputErrors {
  public:
   void note(int error) {

@@ -21,5 +21,9 @@ void forward_notice(void* argument, const char* message);
 bool set_query_output(const char* target);
 // The query output as the printer takes it: only standard output may be paged.
 TableOutput query_table_output();
+// Whether what a command wrote to the query output got there (error: the
+// printer's, or 0); a failed write is reported with the system's text, a
+// pager or pipe the user quit is no failure.
+bool query_output_written(int error);
 // One answer line from standard input, prompted on standard error.
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo);

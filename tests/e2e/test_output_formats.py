@@ -347,6 +347,13 @@ class WriteFailures(unittest.TestCase):
                                      stdin=script),
                                  (expected_out, expected_err, 0))
 
+    def test_commands_that_print_to_the_query_output_fail_as_statements_do(self):
+        for command in [b"\\d", b"\\d pg_class", b"\\dT", b"\\l", b"\\z", b"\\lo_list",
+                        b"\\qecho lost"]:
+            with self.subTest(command):
+                script = b"\\set ON_ERROR_STOP\n\\o /dev/full\n" + command + b"\n\\echo not reached\n"
+                self.assertEqual(run(["-X", "-q"], stdin=script), (b"", NO_SPACE, 3))
+
     def test_failure_stops_a_script_and_sets_the_exit_code(self):
         with tempfile.TemporaryDirectory(prefix="kelm_full_") as folder:
             script = os.path.join(folder, "s.sql")
