@@ -19,6 +19,7 @@
 #include "terminal/commands/dispatcher.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/out_of_memory.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/statement_scanner.h"
 #include "terminal/core/terminal_state.h"

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "terminal/app/input_loop.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "terminal/app/script_runner.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/line_input.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/copyright_notice.h"

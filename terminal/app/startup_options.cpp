@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
 #include "terminal/output/print_settings.h"

@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include "terminal/catalog/object_lists_sql.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"

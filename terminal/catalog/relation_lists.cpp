@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"

@@ -10,6 +10,7 @@
 
 #include "platform/free_deleter.h"
 #include "terminal/catalog/table_details_sql.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"

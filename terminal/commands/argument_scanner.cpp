@@ -12,7 +12,7 @@
 #include <libpq-fe.h>
 
 #include "platform/runtime.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 

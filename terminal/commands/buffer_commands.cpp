@@ -8,7 +8,7 @@
 #include "platform/runtime.h"
 #include "terminal/commands/command_table.h"
 #include "terminal/commands/shell_escape.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "terminal/commands/copy_tokenizer.h"
 #include "terminal/core/copy_pumps.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"

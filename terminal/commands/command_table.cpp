@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 
 namespace {
 

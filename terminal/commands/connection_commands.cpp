@@ -6,7 +6,7 @@
 
 #include "terminal/commands/command_table.h"
 #include "terminal/commands/reconnect.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "terminal/commands/command_table.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 

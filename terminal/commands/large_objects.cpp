@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "terminal/core/diagnostics.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"

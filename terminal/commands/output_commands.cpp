@@ -4,7 +4,8 @@
 #include <string>
 
 #include "terminal/commands/command_table.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/print_settings.h"
 

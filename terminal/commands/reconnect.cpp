@@ -11,7 +11,8 @@
 
 #include "terminal/core/connection.h"
 #include "terminal/core/connection_variables.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
+#include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "terminal/commands/command_table.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {

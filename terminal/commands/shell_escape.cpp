@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "platform/console.h"
 #include "terminal/core/line_input.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {

@@ -1,13 +1,14 @@
 // Lines from the console or from a stream. The console's line editing (the
 // platform's line editor) serves interactive input; the terminal keeps no
-// history file of its own.
+// history file of its own. Questions the terminal asks are answered here too.
 
 #include "terminal/core/line_input.h"
 
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/line_editor.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -66,3 +67,26 @@ std::optional<std::string> read_file_line(FILE* stream) {
 }
 
 void start_line_input(bool use_line_editing) { line_editor_enable(use_line_editing); }
+
+std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo) {
+  if (prompt != nullptr) {
+    fputs(prompt, stderr);
+    fflush(stderr);
+  }
+  std::string buffer(static_cast<size_t>(max_length) + 2, '\0');
+  bool got_line;
+  {
+    std::optional<ConsoleEchoOff> quiet;
+    if (!echo) quiet.emplace();
+    got_line = fgets(buffer.data(), max_length, stdin) != nullptr;
+  }
+  if (!got_line) buffer[0] = '\0';
+  buffer.resize(std::strlen(buffer.c_str()));
+  if (!buffer.empty() && buffer.back() != '\n') {
+    char rest[128];
+    while (fgets(rest, sizeof rest, stdin) != nullptr)
+      if (rest[std::strlen(rest) - 1] == '\n') break;
+  }
+  if (!buffer.empty() && buffer.back() == '\n') buffer.pop_back();
+  return buffer;
+}

@@ -23,3 +23,5 @@ std::optional<std::string> read_file_line(FILE* stream);
 // The prompt for the situation, in a static buffer cut at 256 bytes.
 const char* expand_prompt(PromptKind kind);
 void start_line_input(bool use_line_editing);
+// One answer line from standard input, prompted on standard error.
+std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo);

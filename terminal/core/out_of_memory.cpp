@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "terminal/core/query_execution.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/output/table_printer.h"
 
 void out_of_memory() {

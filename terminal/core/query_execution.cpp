@@ -9,9 +9,11 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "terminal/core/copy_pumps.h"
 #include "terminal/core/connection_variables.h"
+#include "terminal/core/copy_pumps.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
@@ -58,19 +60,6 @@ bool echo_wanted_for_queries() {
 }
 
 // The first write of one statement's output that failed, reported once.
-class OutputErrors;
-
-}  // namespace
-
-bool query_output_written(int error) {
-  if (error == 0 && std::fflush(terminal.query_output) != 0) error = errno != 0 ? errno : EIO;
-  if (error == 0 || error == EPIPE) return true;
-  report_error("%s\n", std::strerror(error));
-  return false;
-}
-
-namespace {
-
 class OutputErrors {
  public:
   void note(int error) {
@@ -90,35 +79,6 @@ class OutputErrors {
  private:
   int first_ = 0;
 };
-
-// A file or pipe opened for query output.
-struct OutputTarget {
-  FILE* stream = nullptr;
-  bool is_pipe = false;
-};
-
-// None, after a message naming the target, when it cannot be opened.
-OutputTarget open_output_target(const char* target) {
-  OutputTarget opened;
-  opened.is_pipe = target[0] == '|';
-  opened.stream = opened.is_pipe ? pipe_open(target + 1, "w") : fopen(target, "w");
-  if (opened.stream == nullptr) report_error("%s: %s\n", target, std::strerror(errno));
-  return opened;
-}
-
-// 0, or the error number of the last write that failed as the stream was closed.
-int close_output_target(const OutputTarget& target) {
-  errno = 0;
-  if (target.is_pipe) {
-    // pipe_close waits for the child but does not say whether the last bytes reached it.
-    const bool flushed = fflush(target.stream) == 0;
-    const int error = flushed ? 0 : (errno != 0 ? errno : EIO);
-    pipe_close(target.stream);
-    return error;
-  }
-  if (fclose(target.stream) == 0) return 0;
-  return errno != 0 ? errno : EIO;
-}
 
 // The once-only target of \g gets the result through a stream of its own;
 // the query output stays as it is.
@@ -253,64 +213,3 @@ PgResult exec_internal_query(const char* text) {
   return nullptr;
 }
 
-void report_error(const char* format, ...) {
-  fflush(stdout);
-  if (terminal.query_output != stdout) fflush(terminal.query_output);
-  if (terminal.input_file_name)
-    fprintf(stderr, "%s:%s:%u: ", terminal.program_name.c_str(),
-            terminal.input_file_name->c_str(), terminal.input_line_number);
-  va_list arguments;
-  va_start(arguments, format);
-  vfprintf(stderr, format, arguments);
-  va_end(arguments);
-}
-
-void forward_notice(void*, const char* message) { report_error("%s", message); }
-
-bool set_query_output(const char* target) {
-  const OutputTarget current{terminal.query_output, terminal.query_output_is_pipe};
-  terminal.query_output = stdout;
-  terminal.query_output_is_pipe = false;
-  bool closed = true;
-  if (current.stream != nullptr && current.stream != stdout && current.stream != stderr) {
-    // What the closed stream still held may be lost here: say so.
-    if (const int error = close_output_target(current); error != 0 && error != EPIPE) {
-      report_error("%s\n", std::strerror(error));
-      closed = false;
-    }
-  }
-  if (target == nullptr || *target == '\0') return closed;
-
-  const OutputTarget opened = open_output_target(target);
-  if (opened.stream == nullptr) return false;
-  terminal.query_output = opened.stream;
-  terminal.query_output_is_pipe = opened.is_pipe;
-  return closed;
-}
-
-TableOutput query_table_output() {
-  return {terminal.query_output, terminal.query_output == stdout, terminal.client_encoding};
-}
-
-std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo) {
-  if (prompt != nullptr) {
-    fputs(prompt, stderr);
-    fflush(stderr);
-  }
-  std::string buffer(static_cast<size_t>(max_length) + 2, '\0');
-  bool got_line;
-  {
-    std::optional<ConsoleEchoOff> quiet;
-    if (!echo) quiet.emplace();
-    got_line = fgets(buffer.data(), max_length, stdin) != nullptr;
-  }
-  if (!got_line) buffer[0] = '\0';
-  buffer.resize(std::strlen(buffer.c_str()));
-  if (!buffer.empty() && buffer.back() != '\n') {
-    char rest[128];
-    while (fgets(rest, sizeof rest, stdin) != nullptr)
-      if (rest[std::strlen(rest) - 1] == '\n') break;
-  }
-  if (!buffer.empty() && buffer.back() == '\n') buffer.pop_back();
-  return buffer;
-}

@@ -1,0 +1,61 @@
+#include "terminal/core/query_output.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/runtime.h"
+#include "terminal/core/diagnostics.h"
+#include "terminal/core/terminal_state.h"
+
+OutputTarget open_output_target(const char* target) {
+  OutputTarget opened;
+  opened.is_pipe = target[0] == '|';
+  opened.stream = opened.is_pipe ? pipe_open(target + 1, "w") : fopen(target, "w");
+  if (opened.stream == nullptr) report_error("%s: %s\n", target, std::strerror(errno));
+  return opened;
+}
+
+int close_output_target(const OutputTarget& target) {
+  errno = 0;
+  if (target.is_pipe) {
+    // pipe_close waits for the child but does not say whether the last bytes reached it.
+    const bool flushed = fflush(target.stream) == 0;
+    const int error = flushed ? 0 : (errno != 0 ? errno : EIO);
+    pipe_close(target.stream);
+    return error;
+  }
+  if (fclose(target.stream) == 0) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+bool set_query_output(const char* target) {
+  const OutputTarget current{terminal.query_output, terminal.query_output_is_pipe};
+  terminal.query_output = stdout;
+  terminal.query_output_is_pipe = false;
+  bool closed = true;
+  if (current.stream != nullptr && current.stream != stdout && current.stream != stderr) {
+    // What the closed stream still held may be lost here: say so.
+    if (const int error = close_output_target(current); error != 0 && error != EPIPE) {
+      report_error("%s\n", std::strerror(error));
+      closed = false;
+    }
+  }
+  if (target == nullptr || *target == '\0') return closed;
+
+  const OutputTarget opened = open_output_target(target);
+  if (opened.stream == nullptr) return false;
+  terminal.query_output = opened.stream;
+  terminal.query_output_is_pipe = opened.is_pipe;
+  return closed;
+}
+
+TableOutput query_table_output() {
+  return {terminal.query_output, terminal.query_output == stdout, terminal.client_encoding};
+}
+
+bool query_output_written(int error) {
+  if (error == 0 && std::fflush(terminal.query_output) != 0) error = errno != 0 ? errno : EIO;
+  if (error == 0 || error == EPIPE) return true;
+  report_error("%s\n", std::strerror(error));
+  return false;
+}
