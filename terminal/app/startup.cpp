@@ -30,8 +30,8 @@ void print_version() {
   fputs("contains ", stdout);
   fputs("multibyte", stdout);
   puts(" support");
-  puts(copyright_notice_lines[0]);
-  puts(copyright_notice_lines[1]);
+  puts(kCopyrightNoticeLines[0]);
+  puts(kCopyrightNoticeLines[1]);
   puts("Read the file COPYRIGHT or use the command \\copyright to see the");
   puts("usage and distribution terms.");
 }

@@ -33,7 +33,7 @@ void add_filter(std::string& query, const char* opening, const char* pattern) {
   if (pattern == nullptr) return;
   query += opening;
   query += pattern_literal(pattern);
-  query += sql::filter_end;
+  query += sql::kFilterEnd;
 }
 
 // NULL cells print empty, whatever the user chose for them.
@@ -53,66 +53,66 @@ bool show_catalog_list(const std::string& query, const char* title) {
 }  // namespace
 
 bool list_aggregates(const char* pattern) {
-  std::string query = sql::aggregates_typed;
-  add_filter(query, sql::aggregates_filter, pattern);
-  query += sql::aggregates_untyped;
-  add_filter(query, sql::aggregates_filter, pattern);
-  query += sql::aggregates_order;
+  std::string query = sql::kAggregatesTyped;
+  add_filter(query, sql::kAggregatesFilter, pattern);
+  query += sql::kAggregatesUntyped;
+  add_filter(query, sql::kAggregatesFilter, pattern);
+  query += sql::kAggregatesOrder;
   return show_catalog_list(query, "集約関数一覧");
 }
 
 bool list_functions(const char* pattern, bool verbose) {
-  std::string query = sql::functions_head;
-  query += verbose ? sql::functions_verbose : sql::functions_plain;
-  add_filter(query, sql::functions_filter, pattern);
-  query += sql::functions_order;
+  std::string query = sql::kFunctionsHead;
+  query += verbose ? sql::kFunctionsVerbose : sql::kFunctionsPlain;
+  add_filter(query, sql::kFunctionsFilter, pattern);
+  query += sql::kFunctionsOrder;
   return show_catalog_list(query, "関数一覧");
 }
 
 bool list_types(const char* pattern, bool verbose) {
-  std::string query = sql::types_head;
-  if (verbose) query += sql::types_verbose;
-  query += sql::types_description;
-  query += sql::types_from;
+  std::string query = sql::kTypesHead;
+  if (verbose) query += sql::kTypesVerbose;
+  query += sql::kTypesDescription;
+  query += sql::kTypesFrom;
   if (pattern != nullptr) {
     const std::string literal = pattern_literal(pattern);
-    query += sql::types_filter;
+    query += sql::kTypesFilter;
     query += literal;
-    query += sql::types_filter_middle;
+    query += sql::kTypesFilterMiddle;
     query += literal;
-    query += sql::types_filter_end;
+    query += sql::kTypesFilterEnd;
   }
-  query += sql::types_order;
+  query += sql::kTypesOrder;
   return show_catalog_list(query, "型一覧");
 }
 
 bool list_operators(const char* pattern) {
-  std::string query = sql::operators_binary;
-  add_filter(query, sql::operators_binary_filter, pattern);
-  query += sql::operators_prefix;
-  add_filter(query, sql::operators_unary_filter, pattern);
-  query += sql::operators_postfix;
-  add_filter(query, sql::operators_unary_filter, pattern);
-  query += sql::operators_order;
+  std::string query = sql::kOperatorsBinary;
+  add_filter(query, sql::kOperatorsBinaryFilter, pattern);
+  query += sql::kOperatorsPrefix;
+  add_filter(query, sql::kOperatorsUnaryFilter, pattern);
+  query += sql::kOperatorsPostfix;
+  add_filter(query, sql::kOperatorsUnaryFilter, pattern);
+  query += sql::kOperatorsOrder;
   return show_catalog_list(query, "演算子一覧");
 }
 
 bool list_databases(bool with_descriptions) {
-  std::string query = sql::databases_owned_head;
-  query += sql::databases_encoding;
-  if (with_descriptions) query += sql::databases_description;
-  query += sql::databases_owned_from;
-  query += sql::databases_orphan_head;
-  query += sql::databases_encoding;
-  if (with_descriptions) query += sql::databases_description;
-  query += sql::databases_orphan_from;
+  std::string query = sql::kDatabasesOwnedHead;
+  query += sql::kDatabasesEncoding;
+  if (with_descriptions) query += sql::kDatabasesDescription;
+  query += sql::kDatabasesOwnedFrom;
+  query += sql::kDatabasesOrphanHead;
+  query += sql::kDatabasesEncoding;
+  if (with_descriptions) query += sql::kDatabasesDescription;
+  query += sql::kDatabasesOrphanFrom;
   return show_catalog_list(query, "データベース一覧");
 }
 
 bool list_permissions(const char* pattern) {
-  std::string query = sql::permissions_head;
-  add_filter(query, sql::permissions_filter, pattern);
-  query += sql::permissions_order;
+  std::string query = sql::kPermissionsHead;
+  add_filter(query, sql::kPermissionsFilter, pattern);
+  query += sql::kPermissionsOrder;
   PgResult result = exec_internal_query(query.c_str());
   if (!result) return false;
   // The connection is known good only once the answer is there.
@@ -123,11 +123,11 @@ bool list_permissions(const char* pattern) {
 
 bool list_comments(const char* pattern) {
   std::string query;
-  for (const sql::CommentSource& source : sql::comment_sources) {
-    if (!query.empty()) query += sql::comment_sources_joint;
+  for (const sql::CommentSource& source : sql::kCommentSources) {
+    if (!query.empty()) query += sql::kCommentSourcesJoint;
     query += source.select;
     add_filter(query, source.filter, pattern);
   }
-  query += sql::comments_order;
+  query += sql::kCommentsOrder;
   return show_catalog_list(query, "オブジェクトの説明");
 }

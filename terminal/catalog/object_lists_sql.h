@@ -10,57 +10,57 @@
 
 namespace object_lists_sql {
 
-inline constexpr const char filter_end[] = "'\n";
+inline constexpr const char kFilterEnd[] = "'\n";
 
 // aggname and aggbasetype are gone: the name comes from pg_proc, and the
 // argument types stand for the base type, none meaning any input at all.
-inline constexpr const char aggregates_typed[] =
+inline constexpr const char kAggregatesTyped[] =
     "SELECT p.proname AS \"Name\", oidvectortypes(p.proargtypes) AS \"Type\",\n"
     "  obj_description(p.oid) as \"Description\"\n"
     "FROM pg_aggregate a, pg_proc p\n"
     "WHERE a.aggfnoid = p.oid AND p.pronargs <> 0\n";
-inline constexpr const char aggregates_filter[] = "  AND p.proname ~ '^";
-inline constexpr const char aggregates_untyped[] =
+inline constexpr const char kAggregatesFilter[] = "  AND p.proname ~ '^";
+inline constexpr const char kAggregatesUntyped[] =
     "UNION\n"
     "SELECT p.proname AS \"Name\", '(all types)' as \"Type\",\n"
     "  obj_description(p.oid) as \"Description\"\n"
     "FROM pg_aggregate a, pg_proc p\n"
     "WHERE a.aggfnoid = p.oid AND p.pronargs = 0\n";
-inline constexpr const char aggregates_order[] = "ORDER BY \"Name\", \"Type\"";
+inline constexpr const char kAggregatesOrder[] = "ORDER BY \"Name\", \"Type\"";
 
 // Aggregates also sit in pg_proc; they belong to \da, not here.
-inline constexpr const char functions_head[] =
+inline constexpr const char kFunctionsHead[] =
     "SELECT format_type(p.prorettype, NULL) as \"Result\", p.proname as \"Function\",\n"
     "       oidvectortypes(p.proargtypes) as \"Arguments\"";
-inline constexpr const char functions_verbose[] =
+inline constexpr const char kFunctionsVerbose[] =
     ",\n       u.usename as \"Owner\", l.lanname as \"Language\", p.prosrc as \"Source\",\n"
     "       obj_description(p.oid) as \"Description\""
     "\nFROM pg_proc p,  pg_language l, pg_user u\n"
     "WHERE p.prolang = l.oid AND p.proowner = u.usesysid\n"
     "  AND p.prorettype <> 0 and (pronargs = 0 or oidvectortypes(p.proargtypes) <> '')\n"
     "  AND p.prokind <> 'a'\n";
-inline constexpr const char functions_plain[] =
+inline constexpr const char kFunctionsPlain[] =
     "\nFROM pg_proc p\n"
     "WHERE p.prorettype <> 0 and (pronargs = 0 or oidvectortypes(p.proargtypes) <> '')\n"
     "  AND p.prokind <> 'a'\n";
-inline constexpr const char functions_filter[] = "  AND p.proname ~ '^";
-inline constexpr const char functions_order[] = "ORDER BY \"Function\", \"Result\", \"Arguments\"";
+inline constexpr const char kFunctionsFilter[] = "  AND p.proname ~ '^";
+inline constexpr const char kFunctionsOrder[] = "ORDER BY \"Function\", \"Result\", \"Arguments\"";
 
-inline constexpr const char types_head[] = "SELECT format_type(t.oid, NULL) AS \"Type\"";
-inline constexpr const char types_verbose[] =
+inline constexpr const char kTypesHead[] = "SELECT format_type(t.oid, NULL) AS \"Type\"";
+inline constexpr const char kTypesVerbose[] =
     ",\n  t.typname AS \"Internal name\""
     ",\n  (CASE WHEN t.typlen = -1 THEN 'var'::text ELSE t.typlen::text END) as \"Size\"";
-inline constexpr const char types_description[] = ",\n  obj_description(t.oid) as \"Description\"";
-inline constexpr const char types_from[] =
+inline constexpr const char kTypesDescription[] = ",\n  obj_description(t.oid) as \"Description\"";
+inline constexpr const char kTypesFrom[] =
     "\nFROM pg_type t\nWHERE t.typrelid = 0 AND t.typname !~ '^_.*'\n";
 // The pattern goes in twice: it may start either the SQL name or the internal name.
-inline constexpr const char types_filter[] = "  AND (format_type(t.oid, NULL) ~ '^";
-inline constexpr const char types_filter_middle[] = "' OR t.typname ~ '^";
-inline constexpr const char types_filter_end[] = "')";
-inline constexpr const char types_order[] = "\nORDER BY \"Type\";";
+inline constexpr const char kTypesFilter[] = "  AND (format_type(t.oid, NULL) ~ '^";
+inline constexpr const char kTypesFilterMiddle[] = "' OR t.typname ~ '^";
+inline constexpr const char kTypesFilterEnd[] = "')";
+inline constexpr const char kTypesOrder[] = "\nORDER BY \"Type\";";
 
 // RegprocToOid is gone: oprcode casts to oid.
-inline constexpr const char operators_binary[] =
+inline constexpr const char kOperatorsBinary[] =
     "SELECT o.oprname AS \"Op\",\n"
     "       format_type(o.oprleft, NULL) AS \"Left arg\",\n"
     "       format_type(o.oprright, NULL) AS \"Right arg\",\n"
@@ -69,8 +69,8 @@ inline constexpr const char operators_binary[] =
     "FROM   pg_proc p, pg_operator o\n"
     "WHERE  o.oprcode::oid = p.oid AND\n"
     "       p.pronargs = 2\n";
-inline constexpr const char operators_binary_filter[] = "  AND o.oprname = '";
-inline constexpr const char operators_prefix[] =
+inline constexpr const char kOperatorsBinaryFilter[] = "  AND o.oprname = '";
+inline constexpr const char kOperatorsPrefix[] =
     "\nUNION\n\n"
     "SELECT o.oprname as \"Op\",\n"
     "       ''::name AS \"Left arg\",\n"
@@ -80,8 +80,8 @@ inline constexpr const char operators_prefix[] =
     "FROM   pg_operator o, pg_proc p\n"
     "WHERE  o.oprcode::oid = p.oid AND\n"
     "       o.oprkind = 'l'\n";
-inline constexpr const char operators_unary_filter[] = "AND o.oprname = '";
-inline constexpr const char operators_postfix[] =
+inline constexpr const char kOperatorsUnaryFilter[] = "AND o.oprname = '";
+inline constexpr const char kOperatorsPostfix[] =
     "\nUNION\n\n"
     "SELECT o.oprname  as \"Op\",\n"
     "       format_type(o.oprleft, NULL) AS \"Left arg\",\n"
@@ -91,30 +91,30 @@ inline constexpr const char operators_postfix[] =
     "FROM   pg_operator o, pg_proc p\n"
     "WHERE  o.oprcode::oid = p.oid AND\n"
     "       o.oprkind = 'r'\n";
-inline constexpr const char operators_order[] =
+inline constexpr const char kOperatorsOrder[] =
     "\nORDER BY \"Op\", \"Left arg\", \"Right arg\", \"Result\"";
 
-inline constexpr const char databases_owned_head[] =
+inline constexpr const char kDatabasesOwnedHead[] =
     "SELECT pg_database.datname as \"Database\",\n"
     "       pg_user.usename as \"Owner\"";
-inline constexpr const char databases_encoding[] =
+inline constexpr const char kDatabasesEncoding[] =
     ",\n       pg_encoding_to_char(pg_database.encoding) as \"Encoding\"";
 // Database comments are shared objects: obj_description does not see them.
-inline constexpr const char databases_description[] =
+inline constexpr const char kDatabasesDescription[] =
     ",\n       shobj_description(pg_database.oid, 'pg_database') as \"Description\"\n";
-inline constexpr const char databases_owned_from[] =
+inline constexpr const char kDatabasesOwnedFrom[] =
     "FROM pg_database, pg_user\n"
     "WHERE pg_database.datdba = pg_user.usesysid\n"
     "\nUNION\n\n";
-inline constexpr const char databases_orphan_head[] =
+inline constexpr const char kDatabasesOrphanHead[] =
     "SELECT pg_database.datname as \"Database\",\n"
     "       NULL as \"Owner\"";
-inline constexpr const char databases_orphan_from[] =
+inline constexpr const char kDatabasesOrphanFrom[] =
     "FROM pg_database\n"
     "WHERE pg_database.datdba NOT IN (SELECT usesysid FROM pg_user)\n"
     "ORDER BY \"Database\"";
 
-inline constexpr const char permissions_head[] =
+inline constexpr const char kPermissionsHead[] =
     "SELECT relname as \"Relation\",\n"
     "       relacl as \"Access permissions\"\n"
     "FROM   pg_class\n"
@@ -122,8 +122,8 @@ inline constexpr const char permissions_head[] =
     "       relname !~ '^pg_'\n"
     // As \d does: the server's information_schema relations carry plain names.
     "  AND relnamespace not in (select oid from pg_namespace where nspname = 'information_schema')\n";
-inline constexpr const char permissions_filter[] = "  AND relname ~ '^";
-inline constexpr const char permissions_order[] = "ORDER BY relname";
+inline constexpr const char kPermissionsFilter[] = "  AND relname ~ '^";
+inline constexpr const char kPermissionsOrder[] = "ORDER BY relname";
 
 struct CommentSource {
   const char* select;
@@ -132,7 +132,7 @@ struct CommentSource {
 
 // The relation's kind is a "char", which || only takes as text; a column
 // comment carries its column number in objsubid and is not the table's.
-inline constexpr CommentSource comment_sources[] = {
+inline constexpr CommentSource kCommentSources[] = {
     {"SELECT DISTINCT p.proname::text as \"Name\", 'aggregate'::text as \"Object\", "
      "d.description as \"Description\"\n"
      "FROM pg_aggregate a, pg_proc p, pg_description d\n"
@@ -170,7 +170,7 @@ inline constexpr CommentSource comment_sources[] = {
      "WHERE t.oid = d.objoid\n",
      "  AND t.tgname ~ '^"},
 };
-inline constexpr const char comment_sources_joint[] = "\nUNION ALL\n\n";
-inline constexpr const char comments_order[] = "\nORDER BY \"Name\"";
+inline constexpr const char kCommentSourcesJoint[] = "\nUNION ALL\n\n";
+inline constexpr const char kCommentsOrder[] = "\nORDER BY \"Name\"";
 
 }  // namespace object_lists_sql

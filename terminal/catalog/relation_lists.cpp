@@ -20,24 +20,24 @@ namespace {
 // Longest piece of the pattern that goes into each name filter.
 constexpr std::size_t kPatternLimit = 320;
 
-constexpr const char* list_title = "リレーション一覧";
-constexpr const char* no_relations_message = "リレーションがありません。\n";
-constexpr const char* no_matching_relations_message = "マッチするリレーションはありません。\n";
+constexpr const char* kListTitle = "リレーション一覧";
+constexpr const char* kNoRelationsMessage = "リレーションがありません。\n";
+constexpr const char* kNoMatchingRelationsMessage = "マッチするリレーションはありません。\n";
 
-constexpr const char* block_separator = "\nUNION\n\n";
-constexpr const char* half_separator = "UNION\n";
-constexpr const char* description_column = ", obj_description(c.oid) as \"Description\"";
+constexpr const char* kBlockSeparator = "\nUNION\n\n";
+constexpr const char* kHalfSeparator = "UNION\n";
+constexpr const char* kDescriptionColumn = ", obj_description(c.oid) as \"Description\"";
 // Schemas came after the "pg_" naming rule: the server's information_schema
 // relations carry plain names, so they are sorted to the system side by schema.
-constexpr const char* user_relations_only =
+constexpr const char* kUserRelationsOnly =
     "  AND c.relname !~ '^pg_'\n"
     "  AND c.relnamespace not in (select oid from pg_namespace where nspname = 'information_schema')\n";
-constexpr const char* system_relations_only =
+constexpr const char* kSystemRelationsOnly =
     "  AND (c.relname ~ '^pg_'\n"
     "    OR c.relnamespace in (select oid from pg_namespace where nspname = 'information_schema'))\n";
-constexpr const char* name_filter_head = "  AND c.relname ~ '^";
-constexpr const char* name_filter_tail = "'\n";
-constexpr const char* order_by_name = "\nORDER BY \"Name\"";
+constexpr const char* kNameFilterHead = "  AND c.relname ~ '^";
+constexpr const char* kNameFilterTail = "'\n";
+constexpr const char* kOrderByName = "\nORDER BY \"Name\"";
 
 // One block: relations whose owner is a known user, then those whose owner is not.
 struct RelationBlock {
@@ -48,7 +48,7 @@ struct RelationBlock {
   bool system_filtered;
 };
 
-constexpr RelationBlock tables_block = {
+constexpr RelationBlock kTablesBlock = {
     "SELECT c.relname as \"Name\", 'table'::text as \"Type\", u.usename as \"Owner\"",
     "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND c.relkind = 'r'\n",
     "SELECT c.relname as \"Name\", 'table'::text as \"Type\", NULL as \"Owner\"",
@@ -57,7 +57,7 @@ constexpr RelationBlock tables_block = {
     true,
 };
 
-constexpr RelationBlock views_block = {
+constexpr RelationBlock kViewsBlock = {
     "SELECT c.relname as \"Name\", 'view'::text as \"Type\", u.usename as \"Owner\"",
     "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND c.relkind = 'v'\n",
     "SELECT c.relname as \"Name\", 'view'::text as \"Type\", NULL as \"Owner\"",
@@ -67,7 +67,7 @@ constexpr RelationBlock views_block = {
 };
 
 // Its sources end in "relkind in (": the kind list and ")\n" follow.
-constexpr RelationBlock indexes_and_sequences_block = {
+constexpr RelationBlock kIndexesAndSequencesBlock = {
     "SELECT c.relname as \"Name\",\n"
     "  (CASE WHEN relkind = 'S' THEN 'sequence'::text ELSE 'index'::text END) as \"Type\",\n"
     "  u.usename as \"Owner\"",
@@ -82,7 +82,7 @@ constexpr RelationBlock indexes_and_sequences_block = {
 
 // The server of today has no relkind 's' any more; the block then simply
 // adds no rows. Its second source ends without a line break.
-constexpr RelationBlock special_block = {
+constexpr RelationBlock kSpecialBlock = {
     "SELECT c.relname as \"Name\", 'special'::text as \"Type\", u.usename as \"Owner\"",
     "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND c.relkind = 's'\n",
     "SELECT c.relname as \"Name\", 'special'::text as \"Type\", NULL as \"Owner\"",
@@ -146,22 +146,22 @@ struct SelectFilters {
 void append_select(std::string& query, const char* columns, const char* source,
                    const char* kind_list, bool system_filtered, const SelectFilters& filters) {
   query += columns;
-  if (filters.verbose) query += description_column;
+  if (filters.verbose) query += kDescriptionColumn;
   query += source;
   if (kind_list != nullptr) {
     query += kind_list;
     query += ")\n";
   }
-  if (system_filtered) query += filters.system ? system_relations_only : user_relations_only;
+  if (system_filtered) query += filters.system ? kSystemRelationsOnly : kUserRelationsOnly;
   query += filters.name_filter;
 }
 
 void append_block(std::string& query, const RelationBlock& block, const char* kind_list,
                   const SelectFilters& filters) {
-  if (!query.empty()) query += block_separator;
+  if (!query.empty()) query += kBlockSeparator;
   append_select(query, block.owned_columns, block.owned_source, kind_list,
                 block.system_filtered, filters);
-  query += half_separator;
+  query += kHalfSeparator;
   append_select(query, block.orphan_columns, block.orphan_source, kind_list,
                 block.system_filtered, filters);
 }
@@ -175,16 +175,16 @@ std::string relation_list_query(const RelationSelection& selection, const char* 
     // Whole characters only: half a character is bytes the server rejects.
     const std::string_view cut(pattern, boundary_cut(pattern, std::strlen(pattern), kPatternLimit,
                                                      terminal.client_encoding));
-    filters.name_filter = name_filter_head + sql_literal_body(cut) + name_filter_tail;
+    filters.name_filter = kNameFilterHead + sql_literal_body(cut) + kNameFilterTail;
   }
 
   std::string query;
-  if (selection.tables) append_block(query, tables_block, nullptr, filters);
-  if (selection.views) append_block(query, views_block, nullptr, filters);
+  if (selection.tables) append_block(query, kTablesBlock, nullptr, filters);
+  if (selection.views) append_block(query, kViewsBlock, nullptr, filters);
   if (selection.indexes || selection.sequences)
-    append_block(query, indexes_and_sequences_block, kind_list_of(selection), filters);
-  if (selection.system && selection.tables) append_block(query, special_block, nullptr, filters);
-  query += order_by_name;
+    append_block(query, kIndexesAndSequencesBlock, kind_list_of(selection), filters);
+  if (selection.system && selection.tables) append_block(query, kSpecialBlock, nullptr, filters);
+  query += kOrderByName;
   return query;
 }
 
@@ -199,11 +199,11 @@ bool list_relations(const char* type_letters, const char* pattern, bool verbose)
   if (PQntuples(result.get()) > 0 || terminal_flag("QUIET")) {
     QueryFormatOptions options = terminal.print_options;
     options.null_display.reset();
-    options.title = list_title;
+    options.title = kListTitle;
     return query_output_written(render_result(result.get(), options, query_table_output()));
   }
-  const bool failed = std::fputs(pattern != nullptr ? no_matching_relations_message
-                                                    : no_relations_message,
+  const bool failed = std::fputs(pattern != nullptr ? kNoMatchingRelationsMessage
+                                                    : kNoRelationsMessage,
                                  terminal.query_output) < 0;
   return query_output_written(failed ? errno : 0);
 }

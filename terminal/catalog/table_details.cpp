@@ -39,11 +39,11 @@ struct FooterGroup {
   bool commas;
 };
 
-constexpr FooterGroup index_group{sql::index_names, "Index:", "Indices:", "        ", true};
-constexpr FooterGroup constraint_group{sql::check_constraints, "Constraint:", "Constraints:",
+constexpr FooterGroup kIndexGroup{sql::kIndexNames, "Index:", "Indices:", "        ", true};
+constexpr FooterGroup kConstraintGroup{sql::kCheckConstraints, "Constraint:", "Constraints:",
                                        "            ", false};
-constexpr FooterGroup rule_group{sql::rule_names, "Rule:", "Rules:", "      ", true};
-constexpr FooterGroup trigger_group{sql::trigger_names, "Trigger:", "Triggers:", "         ",
+constexpr FooterGroup kRuleGroup{sql::kRuleNames, "Rule:", "Rules:", "      ", true};
+constexpr FooterGroup kTriggerGroup{sql::kTriggerNames, "Trigger:", "Triggers:", "         ",
                                     true};
 
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -69,7 +69,7 @@ PgResult query_for(const char* format, const std::string& literal) {
 
 // Absent when the query failed or the relation does not exist (said on standard error).
 std::optional<RelationFacts> read_facts(const std::string& name, const std::string& literal) {
-  PgResult result = query_for(sql::facts, literal);
+  PgResult result = query_for(sql::kFacts, literal);
   if (!result) return std::nullopt;
   if (PQntuples(result.get()) == 0) {
     if (!terminal_flag("QUIET"))
@@ -87,11 +87,11 @@ std::optional<RelationFacts> read_facts(const std::string& name, const std::stri
 }
 
 std::string attribute_query(const std::string& literal, bool verbose) {
-  std::string text = sql::attributes_head;
-  if (verbose) text += sql::attributes_comment;
-  text += sql::attributes_from;
+  std::string text = sql::kAttributesHead;
+  if (verbose) text += sql::kAttributesComment;
+  text += sql::kAttributesFrom;
   text += literal;
-  text += sql::attributes_tail;
+  text += sql::kAttributesTail;
   return text;
 }
 
@@ -102,7 +102,7 @@ std::optional<std::string> column_modifier(const PGresult* attributes, int row,
   if (is_true(PQgetvalue(attributes, row, 2))) modifier = "not null";
   if (is_true(PQgetvalue(attributes, row, 3))) {
     const std::string query =
-        format_text(sql::column_default, literal.c_str(), PQgetvalue(attributes, row, 4));
+        format_text(sql::kColumnDefault, literal.c_str(), PQgetvalue(attributes, row, 4));
     PgResult answer = exec_internal_query(query.c_str());
     if (!answer) return std::nullopt;
     // No row only when the default went away since the attribute query: nothing to show.
@@ -128,7 +128,7 @@ std::string relation_title(char kind, const std::string& name) {
 
 // The access method line of an index; false when the query failed.
 bool add_index_footer(const std::string& literal, std::vector<std::string>& lines) {
-  PgResult answer = query_for(sql::index_method, literal);
+  PgResult answer = query_for(sql::kIndexMethod, literal);
   if (!answer) return false;
   // No row only when the index went away since the facts query: no line then.
   if (PQntuples(answer.get()) == 0) return true;
@@ -159,10 +159,10 @@ bool add_table_footers(const RelationFacts& facts, const std::string& literal,
     bool wanted;
     const FooterGroup& group;
   } lookups[] = {
-      {facts.has_index, index_group},
-      {facts.checks != 0, constraint_group},
-      {facts.has_rules, rule_group},
-      {facts.triggers != 0, trigger_group},
+      {facts.has_index, kIndexGroup},
+      {facts.checks != 0, kConstraintGroup},
+      {facts.has_rules, kRuleGroup},
+      {facts.triggers != 0, kTriggerGroup},
   };
   for (const auto& lookup : lookups) {
     if (!lookup.wanted) continue;
@@ -198,7 +198,7 @@ bool describe_relation(const char* name, bool verbose) {
 
   std::optional<std::string> view_definition;
   if (facts->has_rules) {
-    PgResult view = query_for(sql::view_definition, literal);
+    PgResult view = query_for(sql::kViewDefinition, literal);
     if (!view) return false;
     if (PQntuples(view.get()) > 0) view_definition = PQgetvalue(view.get(), 0, 0);
   }

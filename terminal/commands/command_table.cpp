@@ -10,7 +10,7 @@
 namespace {
 
 // The order matters only where rows could both match; no two do.
-constexpr CommandEntry command_table[] = {
+constexpr CommandEntry kCommandTable[] = {
     {"a", MatchExact, NoArguments, toggle_aligned_command},
     {"C", MatchExact, PlainArguments, title_command},
     {"c", MatchExact, PlainArguments, connect_command},
@@ -87,7 +87,7 @@ ScanMode scan_mode_of(const CommandEntry* entry) {
 }  // namespace
 
 const CommandEntry* find_command(const char* name) {
-  for (const CommandEntry& entry : command_table) {
+  for (const CommandEntry& entry : kCommandTable) {
     if (row_matches(entry, name)) return &entry;
   }
   return nullptr;

@@ -25,12 +25,12 @@ constexpr std::size_t kCapturedNoticeLimit = 79;
 
 // PostgreSQL 15 words the notice about a missing transaction block the same for
 // COMMIT and ROLLBACK, as a warning.
-constexpr const char* no_transaction_notice = "WARNING:  there is no transaction in progress\n";
+constexpr const char* kNoTransactionNotice = "WARNING:  there is no transaction in progress\n";
 
 // PostgreSQL 15 keeps large objects in pg_largeobject_metadata (an empty object
 // has no pg_largeobject rows, and pg_largeobject is for superusers only), and a
 // comment belongs to an OID within one catalog.
-constexpr const char* large_object_list_query =
+constexpr const char* kLargeObjectListQuery =
     "SELECT loid as \"ID\", obj_description(loid, 'pg_largeobject') as \"Description\"\n"
     "FROM (SELECT oid AS loid FROM pg_largeobject_metadata) x\n"
     "ORDER BY \"ID\"";
@@ -155,7 +155,7 @@ bool lo_unlink_command(const char* object_id) {
 }
 
 bool lo_list_command() {
-  PgResult result = exec_internal_query(large_object_list_query);
+  PgResult result = exec_internal_query(kLargeObjectListQuery);
   if (!result) return false;
 
   QueryFormatOptions options = terminal.print_options;
@@ -177,7 +177,7 @@ bool close_open_transaction() {
     if (!captured.empty()) {
       // A notice means there was no block to end; only the expected one is dropped.
       // Passed on as the server sent it, without the script position in front.
-      if (captured != no_transaction_notice) {
+      if (captured != kNoTransactionNotice) {
         flush_shown_output();
         fputs(captured.c_str(), stderr);
       }

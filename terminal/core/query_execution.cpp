@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* not_connected = "現在どのデータベースにも接続していません。\n";
+constexpr const char* kNotConnected = "現在どのデータベースにも接続していません。\n";
 
 bool connection_is_bad() { return PQstatus(terminal.connection.get()) == CONNECTION_BAD; }
 
@@ -155,7 +155,7 @@ void print_notifications(OutputErrors& errors) {
 
 bool execute_statement(const char* text) {
   if (!terminal.connection) {
-    report_error("%s", not_connected);
+    report_error("%s", kNotConnected);
     return false;
   }
   if (terminal_flag("SINGLESTEP")) {
@@ -186,7 +186,7 @@ bool execute_statement(const char* text) {
 
 PgResult exec_internal_query(const char* text) {
   if (!terminal.connection) {
-    report_error("%s", not_connected);
+    report_error("%s", kNotConnected);
     return nullptr;
   }
   if (const char* echo_hidden = terminal_variable("ECHO_HIDDEN")) {

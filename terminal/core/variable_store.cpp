@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* valid_name_bytes =
+constexpr const char* kValidNameBytes =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
 VariableEntry* find_entry(const VariableStore* store, const char* name) {
@@ -25,7 +25,7 @@ std::unique_ptr<VariableStore> variable_store_create() {
 }
 
 bool variable_name_is_valid(const char* name) {
-  return std::strspn(name, valid_name_bytes) == std::strlen(name);
+  return std::strspn(name, kValidNameBytes) == std::strlen(name);
 }
 
 const char* variable_get(const VariableStore* store, const char* name) {

@@ -21,7 +21,7 @@ const char* expanded_state(const CommandHelpState& state) {
   return on_off(state.options.expanded);
 }
 
-const CommandHelpRow rows[] = {
+const CommandHelpRow kRows[] = {
     {" \\a            桁揃えモードの切り替え\n", nullptr},
     {" \\c[onnect] [dbname|- [user]]\n"
      "                新しいデータベースに接続 (現在は '%s')\n", current_database},
@@ -78,12 +78,12 @@ FILE* open_help_pager(const CommandHelpState& state) {
 
 }  // namespace
 
-std::span<const CommandHelpRow> command_help_rows() { return rows; }
+std::span<const CommandHelpRow> command_help_rows() { return kRows; }
 
 void print_command_help(const CommandHelpState& state) {
   FILE* pager = open_help_pager(state);
   FILE* out = pager != nullptr ? pager : stdout;
-  for (const CommandHelpRow& row : rows) {
+  for (const CommandHelpRow& row : kRows) {
     if (row.state == nullptr) {
       std::fputs(row.text, out);
     } else {

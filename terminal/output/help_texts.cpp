@@ -28,7 +28,7 @@ bool equal_ignoring_case(const char* a, const char* b) {
 
 std::size_t sql_help_entry_count() {
   std::size_t count = 0;
-  while (sql_help_table[count].name != nullptr) ++count;
+  while (kSqlHelpTable[count].name != nullptr) ++count;
   return count;
 }
 
@@ -37,9 +37,9 @@ void print_sql_help_names() {
   const std::size_t rows = (count + 2) / 3;
   std::puts("Available help:");
   for (std::size_t i = 0; i < rows; ++i) {
-    const char* second = i + rows < count ? sql_help_table[i + rows].name : "";
-    std::printf("  %-26s%-26s", sql_help_table[i].name, second);
-    if (i + 2 * rows < count) std::printf("%-26s", sql_help_table[i + 2 * rows].name);
+    const char* second = i + rows < count ? kSqlHelpTable[i + rows].name : "";
+    std::printf("  %-26s%-26s", kSqlHelpTable[i].name, second);
+    if (i + 2 * rows < count) std::printf("%-26s", kSqlHelpTable[i + 2 * rows].name);
     std::putchar('\n');
   }
 }
@@ -61,7 +61,7 @@ void print_sql_help(const char* topic) {
   const std::size_t prefix_length = topic_prefix_length(topic);
   const bool show_all = std::strcmp(topic, "*") == 0;
   bool found = false;
-  for (const SqlHelpEntry* entry = sql_help_table; entry->name != nullptr; ++entry) {
+  for (const SqlHelpEntry* entry = kSqlHelpTable; entry->name != nullptr; ++entry) {
     if (!show_all && !equal_ignoring_case(entry->name, topic, prefix_length)) continue;
     found = true;
     std::printf("コマンド: %s\n説明: %s\n書式:\n%s\n\n", entry->name, entry->description,
@@ -102,5 +102,5 @@ void print_distribution_terms() {
       "MERCHANTABILITY NOR OF FITNESS FOR A PARTICULAR PURPOSE, NOR ANY OTHER.\n"
       "THE SOFTWARE IS PROVIDED \"AS IS\", AND THE UNIVERSITY OF CALIFORNIA OWES NO\n"
       "MAINTENANCE, SUPPORT, UPDATES, ENHANCEMENTS OR MODIFICATIONS.\n",
-      copyright_notice_lines[0], copyright_notice_lines[1]);
+      kCopyrightNoticeLines[0], kCopyrightNoticeLines[1]);
 }

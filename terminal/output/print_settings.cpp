@@ -15,7 +15,7 @@ struct FormatNameEntry {
   const char* name;
 };
 
-const FormatNameEntry format_names[] = {
+const FormatNameEntry kFormatNames[] = {
     {FormatNone, "nothing"},
     {FormatUnaligned, "unaligned"},
     {FormatAligned, "aligned"},
@@ -24,7 +24,7 @@ const FormatNameEntry format_names[] = {
 };
 
 // The formats a value may name, in the order a prefix is tried.
-const OutputFormat selectable_formats[] = {FormatUnaligned, FormatAligned, FormatHtml,
+const OutputFormat kSelectableFormats[] = {FormatUnaligned, FormatAligned, FormatHtml,
                                            FormatLatex};
 
 const char* on_off(bool on) { return on ? "on" : "off"; }
@@ -39,7 +39,7 @@ PrintSettingResult set_format(const char* value, QueryFormatOptions& options, bo
   if (value) {
     const std::size_t length = std::strlen(value);
     const OutputFormat* chosen = nullptr;
-    for (const OutputFormat& format : selectable_formats) {
+    for (const OutputFormat& format : kSelectableFormats) {
       const char* name = format_name(format);
       if (length <= std::strlen(name) && strncasecmp(value, name, length) == 0) {
         chosen = &format;
@@ -144,7 +144,7 @@ struct PrintSetting {
 };
 
 // Names are exact and case-sensitive ("T" is not "t"); the first match decides.
-const PrintSetting print_settings[] = {
+const PrintSetting kPrintSettings[] = {
     {"format", set_format},
     {"border", set_border},
     {"x", toggle_expanded},
@@ -164,7 +164,7 @@ const PrintSetting print_settings[] = {
 }  // namespace
 
 const char* format_name(OutputFormat format) {
-  for (const FormatNameEntry& entry : format_names) {
+  for (const FormatNameEntry& entry : kFormatNames) {
     if (entry.format == format) return entry.name;
   }
   return "unknown";
@@ -173,7 +173,7 @@ const char* format_name(OutputFormat format) {
 PrintSettingResult apply_print_setting(const char* name, const char* value,
                                        QueryFormatOptions& options, bool quiet) {
   if (!name) return {};
-  for (const PrintSetting& setting : print_settings) {
+  for (const PrintSetting& setting : kPrintSettings) {
     if (std::strcmp(name, setting.name) == 0) return setting.apply(value, options, quiet);
   }
   return {false, std::string("\\pset: unknown option: ") + name + "\n"};

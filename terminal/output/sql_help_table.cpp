@@ -2,7 +2,7 @@
 
 #include "terminal/output/sql_help_table.h"
 
-const SqlHelpEntry sql_help_table[] = {
+const SqlHelpEntry kSqlHelpTable[] = {
     {"ABORT",
      "現在のトランザクションを中断する",
      "ABORT [ WORK | TRANSACTION ]"},

@@ -9,4 +9,4 @@ struct SqlHelpEntry {
 };
 
 // Ended by an entry whose name is null.
-extern const SqlHelpEntry sql_help_table[];
+extern const SqlHelpEntry kSqlHelpTable[];

@@ -27,7 +27,7 @@ struct UsageRow {
   const char* (*default_value)();
 };
 
-const UsageRow usage_rows[] = {
+const UsageRow kUsageRows[] = {
     {"これは PostgreSQL の日本語版会話型端末、kelmj です。\n", nullptr},
     {"使い方：", nullptr},
     {"  kelmj [オプション] [データベース名 [ユーザ名]]\n", nullptr},
@@ -66,7 +66,7 @@ const UsageRow usage_rows[] = {
 }  // namespace
 
 void print_usage() {
-  for (const UsageRow& row : usage_rows) {
+  for (const UsageRow& row : kUsageRows) {
     if (row.default_value == nullptr) {
       std::puts(row.text);
     } else {

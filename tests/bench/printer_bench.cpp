@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int row_count = 1'000'000;
+constexpr int kRowCount = 1'000'000;
 
 struct SyntheticTable {
   std::vector<std::string> storage;
@@ -20,8 +20,8 @@ struct SyntheticTable {
 
 SyntheticTable make_table() {
   SyntheticTable table;
-  table.storage.reserve(row_count * 3);
-  for (int r = 0; r < row_count; ++r) {
+  table.storage.reserve(kRowCount * 3);
+  for (int r = 0; r < kRowCount; ++r) {
     table.storage.push_back(std::to_string(r));
     table.storage.push_back("name-" + std::to_string(r % 9973) + (r % 7 == 0 ? " & <more>" : ""));
     table.storage.push_back(std::to_string(r * 0.25));

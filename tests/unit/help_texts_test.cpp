@@ -60,7 +60,7 @@ std::vector<std::string> shown_commands(const std::string& output) {
 
 TEST(SqlHelpTable, HoldsTheServerCommandsInOrderWithOneLineDescriptions) {
   std::vector<std::string> names;
-  for (const SqlHelpEntry* entry = sql_help_table; entry->name != nullptr; ++entry) {
+  for (const SqlHelpEntry* entry = kSqlHelpTable; entry->name != nullptr; ++entry) {
     names.push_back(entry->name);
     SCOPED_TRACE(entry->name);
     ASSERT_NE(entry->description, nullptr);

@@ -35,7 +35,7 @@ std::string describe(const QueryFormatOptions& options) {
          " null=" + optional_text(options.null_display) + " title=" + optional_text(options.title);
 }
 
-const std::string start = describe(startup_options());
+const std::string kStart = describe(startup_options());
 
 struct SettingCase {
   const char* name;
@@ -67,9 +67,9 @@ void run_cases(const std::vector<SettingCase>& cases, bool quiet = false) {
   }
 }
 
-const char* const bad_format =
+const char* const kBadFormat =
     "\\pset: 指定できるフォーマットは unaligned, aligned, html, latex のいずれかです。\n";
-const std::string start_expanded =
+const std::string kStartExpanded =
     "format=aligned border=1 x=on t=off pager=on fs='|' rs='\n' attr=- null=- title=-";
 
 TEST(PrintSettings, Format) {
@@ -86,16 +86,16 @@ TEST(PrintSettings, Format) {
        with_format("unaligned")},
       {"format", "un", {}, true, "出力フォーマットは unaligned です。\n", "",
        with_format("unaligned")},
-      {"format", nullptr, {}, true, "出力フォーマットは aligned です。\n", "", start},
-      {"format", "x", {}, false, "", bad_format, start},
-      {"format", "alignedx", {}, false, "", bad_format, start},
-      {"format", "nothing", {}, false, "", bad_format, start},
+      {"format", nullptr, {}, true, "出力フォーマットは aligned です。\n", "", kStart},
+      {"format", "x", {}, false, "", kBadFormat, kStart},
+      {"format", "alignedx", {}, false, "", kBadFormat, kStart},
+      {"format", "nothing", {}, false, "", kBadFormat, kStart},
   });
 }
 
 TEST(PrintSettings, BorderAndToggles) {
   auto with = [](const std::string& from, const std::string& to) {
-    std::string text = start;
+    std::string text = kStart;
     return text.replace(text.find(from), from.size(), to);
   };
   run_cases({
@@ -104,24 +104,24 @@ TEST(PrintSettings, BorderAndToggles) {
        with("border=1", "border=12")},
       {"border", "thick", {}, true, "境界線スタイルは 0 です。\n", "",
        with("border=1", "border=0")},
-      {"border", nullptr, {}, true, "境界線スタイルは 1 です。\n", "", start},
-      {"x", nullptr, {}, true, "拡張表示は on です。\n", "", start_expanded},
-      {"vertical", nullptr, {}, true, "拡張表示は on です。\n", "", start_expanded},
+      {"border", nullptr, {}, true, "境界線スタイルは 1 です。\n", "", kStart},
+      {"x", nullptr, {}, true, "拡張表示は on です。\n", "", kStartExpanded},
+      {"vertical", nullptr, {}, true, "拡張表示は on です。\n", "", kStartExpanded},
       // The value of a toggle is ignored: "on" switches it off when it was on.
       {"expanded", "on", [](auto& o) { o.table.expanded = true; }, true, "拡張表示は off です。\n",
-       "", start},
+       "", kStart},
       {"tuples_only", "off", {}, true, "Showing only tuples.\n", "", with("t=off", "t=on")},
       {"t", nullptr, [](auto& o) { o.table.tuples_only = true; }, true, "Tuples only is off.\n", "",
-       start},
+       kStart},
       {"pager", nullptr, {}, true, "Using pager is off.\n", "", with("pager=on", "pager=off")},
       {"pager", "off", [](auto& o) { o.table.pager = false; }, true, "Using pager is on.\n", "",
-       start},
+       kStart},
   });
 }
 
 TEST(PrintSettings, Strings) {
   auto with = [](const std::string& from, const std::string& to) {
-    std::string text = start;
+    std::string text = kStart;
     return text.replace(text.find(from), from.size(), to);
   };
   auto titled = [](auto& o) { o.title = "old"; };
@@ -129,27 +129,27 @@ TEST(PrintSettings, Strings) {
   run_cases({
       {"null", "(null)", {}, true, "Null は '(null)' と表示します。\n", "",
        with("null=-", "null='(null)'")},
-      {"null", nullptr, {}, true, "Null は '' と表示します。\n", "", start},
+      {"null", nullptr, {}, true, "Null は '' と表示します。\n", "", kStart},
       {"fieldsep", ",", {}, true, "フィールド区切り文字は ',' です。\n", "",
        with("fs='|'", "fs=','")},
-      {"fieldsep", nullptr, {}, true, "フィールド区切り文字は '|' です。\n", "", start},
-      {"recordsep", nullptr, {}, true, "レコード区切り文字は <newline> です。\n", "", start},
+      {"fieldsep", nullptr, {}, true, "フィールド区切り文字は '|' です。\n", "", kStart},
+      {"recordsep", nullptr, {}, true, "レコード区切り文字は <newline> です。\n", "", kStart},
       {"recordsep", ";", {}, true, "レコード区切り文字は ';' です。\n", "",
        with("rs='\n'", "rs=';'")},
       {"title", "表の題", titled, true, "タイトルは \"表の題\" です。\n", "",
        with("title=-", "title='表の題'")},
-      {"title", nullptr, titled, true, "タイトルは設定されていません。\n", "", start},
+      {"title", nullptr, titled, true, "タイトルは設定されていません。\n", "", kStart},
       {"T", "width=90%", {}, true, "テーブル属性は \"width=90%\" です。\n", "",
        with("attr=-", "attr='width=90%'")},
-      {"tableattr", nullptr, attributed, true, "テーブル属性は設定されていません。\n", "", start},
+      {"tableattr", nullptr, attributed, true, "テーブル属性は設定されていません。\n", "", kStart},
   });
 }
 
 TEST(PrintSettings, UnknownNames) {
   run_cases({
-      {"Format", "html", {}, false, "", "\\pset: unknown option: Format\n", start},
-      {"form", "html", {}, false, "", "\\pset: unknown option: form\n", start},
-      {nullptr, "html", {}, false, "", "", start},
+      {"Format", "html", {}, false, "", "\\pset: unknown option: Format\n", kStart},
+      {"form", "html", {}, false, "", "\\pset: unknown option: form\n", kStart},
+      {nullptr, "html", {}, false, "", "", kStart},
   });
 }
 
@@ -158,10 +158,10 @@ TEST(PrintSettings, QuietConfirmsNothingButStillReportsErrors) {
       {
           {"format", "h", {}, true, "", "",
            "format=html border=1 x=off t=off pager=on fs='|' rs='\n' attr=- null=- title=-"},
-          {"x", nullptr, {}, true, "", "", start_expanded},
-          {"title", nullptr, [](auto& o) { o.title = "old"; }, true, "", "", start},
-          {"format", "x", {}, false, "", bad_format, start},
-          {"nosuch", nullptr, {}, false, "", "\\pset: unknown option: nosuch\n", start},
+          {"x", nullptr, {}, true, "", "", kStartExpanded},
+          {"title", nullptr, [](auto& o) { o.title = "old"; }, true, "", "", kStart},
+          {"format", "x", {}, false, "", kBadFormat, kStart},
+          {"nosuch", nullptr, {}, false, "", "\\pset: unknown option: nosuch\n", kStart},
       },
       true);
 }

@@ -76,10 +76,10 @@ TableFormatOptions options_for(OutputFormat format, unsigned border, bool expand
 }
 
 // Two columns, numbers right-aligned, the second column wider than its header.
-const TableInput small_table{"T", {"a", "bb"}, {"1", "x", "22", "yyy"}, {"(2 rows)"}, "rl"};
-const TableInput small_empty{"T", {"a", "bb"}, {}, {"(0 rows)"}, "rl"};
+const TableInput kSmallTable{"T", {"a", "bb"}, {"1", "x", "22", "yyy"}, {"(2 rows)"}, "rl"};
+const TableInput kSmallEmpty{"T", {"a", "bb"}, {}, {"(0 rows)"}, "rl"};
 // The widths of the expanded divider example: header width 4, value width 5.
-const TableInput record_table{nullptr, {"name", "id"}, {"alpha", "7", "b", "8"}, {"F"}, "lr"};
+const TableInput kRecordTable{nullptr, {"name", "id"}, {"alpha", "7", "b", "8"}, {"F"}, "lr"};
 
 struct Case {
   const char* name;
@@ -101,7 +101,7 @@ TEST(TablePrinter, AlignedNormal) {
   const TableInput sjis{nullptr, {"名前", "n"}, {"表", "1", "abc", "22"}, {}, "lr"};
   const TableInput newline{nullptr, {"a"}, {"x\ny"}, {}, "l"};
   expect_cases({
-      {"border 1", small_table, options_for(FormatAligned, 1),
+      {"border 1", kSmallTable, options_for(FormatAligned, 1),
        "    T\n"
        " a  | bb  \n"
        "----+-----\n"
@@ -109,7 +109,7 @@ TEST(TablePrinter, AlignedNormal) {
        " 22 | yyy\n"
        "(2 rows)\n"
        "\n"},
-      {"border 0", small_table, options_for(FormatAligned, 0),
+      {"border 0", kSmallTable, options_for(FormatAligned, 0),
        "  T\n"
        "a  bb \n"
        "-- ---\n"
@@ -117,7 +117,7 @@ TEST(TablePrinter, AlignedNormal) {
        "22 yyy\n"
        "(2 rows)\n"
        "\n"},
-      {"border 2", small_table, options_for(FormatAligned, 2),
+      {"border 2", kSmallTable, options_for(FormatAligned, 2),
        "     T\n"
        "+----+-----+\n"
        "| a  | bb  |\n"
@@ -127,7 +127,7 @@ TEST(TablePrinter, AlignedNormal) {
        "+----+-----+\n"
        "(2 rows)\n"
        "\n"},
-      {"border 5 draws as 2", small_table, options_for(FormatAligned, 5),
+      {"border 5 draws as 2", kSmallTable, options_for(FormatAligned, 5),
        "     T\n"
        "+----+-----+\n"
        "| a  | bb  |\n"
@@ -137,17 +137,17 @@ TEST(TablePrinter, AlignedNormal) {
        "+----+-----+\n"
        "(2 rows)\n"
        "\n"},
-      {"tuples only border 1", small_table, options_for(FormatAligned, 1, false, true),
+      {"tuples only border 1", kSmallTable, options_for(FormatAligned, 1, false, true),
        "  1 | x\n"
        " 22 | yyy\n"
        "\n"},
-      {"tuples only border 2 keeps the closing rule", small_table,
+      {"tuples only border 2 keeps the closing rule", kSmallTable,
        options_for(FormatAligned, 2, false, true),
        "|  1 | x   |\n"
        "| 22 | yyy |\n"
        "+----+-----+\n"
        "\n"},
-      {"no rows", small_empty, options_for(FormatAligned, 1),
+      {"no rows", kSmallEmpty, options_for(FormatAligned, 1),
        "   T\n"
        " a | bb \n"
        "---+----\n"
@@ -204,7 +204,7 @@ TEST(TablePrinter, AlignedExpanded) {
        "title abcdefgh\n"
        "x     1\n"
        "\n"},
-      {"border 2 label over the divider", record_table, options_for(FormatAligned, 2, true),
+      {"border 2 label over the divider", kRecordTable, options_for(FormatAligned, 2, true),
        "+-[ RECORD 1 ]-+\n"
        "| name | alpha |\n"
        "| id   | 7     |\n"
@@ -214,7 +214,7 @@ TEST(TablePrinter, AlignedExpanded) {
        "+------+-------+\n"
        "F\n"
        "\n"},
-      {"border 0", record_table, options_for(FormatAligned, 0, true),
+      {"border 0", kRecordTable, options_for(FormatAligned, 0, true),
        "* Record 1\n"
        "name alpha\n"
        "id   7\n"
@@ -224,7 +224,7 @@ TEST(TablePrinter, AlignedExpanded) {
        "\n"
        "F\n"
        "\n"},
-      {"tuples only border 1: divider between records", record_table,
+      {"tuples only border 1: divider between records", kRecordTable,
        options_for(FormatAligned, 1, true, true),
        "name | alpha\n"
        "id   | 7\n"
@@ -232,7 +232,7 @@ TEST(TablePrinter, AlignedExpanded) {
        "name | b\n"
        "id   | 8\n"
        "\n"},
-      {"tuples only border 2: divider before every record", record_table,
+      {"tuples only border 2: divider before every record", kRecordTable,
        options_for(FormatAligned, 2, true, true),
        "+------+-------+\n"
        "| name | alpha |\n"
@@ -242,7 +242,7 @@ TEST(TablePrinter, AlignedExpanded) {
        "| id   | 8     |\n"
        "+------+-------+\n"
        "\n"},
-      {"no rows", small_empty, options_for(FormatAligned, 1, true), "(No rows)\n\n"},
+      {"no rows", kSmallEmpty, options_for(FormatAligned, 1, true), "(No rows)\n\n"},
   });
 }
 
@@ -257,28 +257,28 @@ TEST(TablePrinter, Unaligned) {
   absent.record_separator.reset();
   const TableInput empty_no_footer{nullptr, {"a", "bb"}, {}, {}, "rl"};
   expect_cases({
-      {"default separators", small_table, options_for(FormatUnaligned, 1),
+      {"default separators", kSmallTable, options_for(FormatUnaligned, 1),
        "T\na|bb\n1|x\n22|yyy\n(2 rows)\n"},
-      {"separators only between records", small_table, custom, "T;a,bb;1,x;22,yyy;(2 rows)\n"},
-      {"tuples only", small_table, custom_tuples, "1,x;22,yyy\n"},
-      {"tuples only, no rows: nothing", small_empty, custom_tuples, ""},
+      {"separators only between records", kSmallTable, custom, "T;a,bb;1,x;22,yyy;(2 rows)\n"},
+      {"tuples only", kSmallTable, custom_tuples, "1,x;22,yyy\n"},
+      {"tuples only, no rows: nothing", kSmallEmpty, custom_tuples, ""},
       {"no rows, no footers: header line", empty_no_footer, custom, "a,bb\n"},
-      {"no rows, a footer", small_empty, custom, "T;a,bb;(0 rows)\n"},
-      {"absent separators are empty", small_table, absent, "Tabb1x22yyy(2 rows)\n"},
-      {"border has no effect", small_table, options_for(FormatUnaligned, 2),
+      {"no rows, a footer", kSmallEmpty, custom, "T;a,bb;(0 rows)\n"},
+      {"absent separators are empty", kSmallTable, absent, "Tabb1x22yyy(2 rows)\n"},
+      {"border has no effect", kSmallTable, options_for(FormatUnaligned, 2),
        "T\na|bb\n1|x\n22|yyy\n(2 rows)\n"},
-      {"expanded, default separators", small_table, options_for(FormatUnaligned, 1, true),
+      {"expanded, default separators", kSmallTable, options_for(FormatUnaligned, 1, true),
        "T\n\na|1\nbb|x\n\na|22\nbb|yyy\n\n(2 rows)\n"},
-      {"expanded, custom separators", small_table,
+      {"expanded, custom separators", kSmallTable,
        [&] {
          TableFormatOptions o = custom;
          o.expanded = true;
          return o;
        }(),
        "T;;a,1;bb,x;;a,22;bb,yyy;;(2 rows)\n"},
-      {"expanded, tuples only", small_table, options_for(FormatUnaligned, 1, true, true),
+      {"expanded, tuples only", kSmallTable, options_for(FormatUnaligned, 1, true, true),
        "a|1\nbb|x\n\na|22\nbb|yyy\n"},
-      {"expanded, no rows", small_empty, options_for(FormatUnaligned, 1, true, true), "\n"},
+      {"expanded, no rows", kSmallEmpty, options_for(FormatUnaligned, 1, true, true), "\n"},
   });
 }
 
@@ -317,7 +317,7 @@ TEST(TablePrinter, Html) {
        "</table>\n"
        "(4 rows) &amp; more<br>\n"
        "\n"},
-      {"border 5 and attributes, tuples only", small_table, wide,
+      {"border 5 and attributes, tuples only", kSmallTable, wide,
        "<table border=5 width=90%>\n"
        "  <tr valign=top>\n"
        "    <td align=right>1</td>\n"
@@ -329,7 +329,7 @@ TEST(TablePrinter, Html) {
        "  </tr>\n"
        "</table>\n"
        "\n"},
-      {"normal, no rows", small_empty, options_for(FormatHtml, 0),
+      {"normal, no rows", kSmallEmpty, options_for(FormatHtml, 0),
        "<table border=0>\n"
        "  <caption>T</caption>\n"
        "  <tr>\n"
@@ -339,7 +339,7 @@ TEST(TablePrinter, Html) {
        "</table>\n"
        "(0 rows)<br>\n"
        "\n"},
-      {"expanded", small_table, options_for(FormatHtml, 1, true),
+      {"expanded", kSmallTable, options_for(FormatHtml, 1, true),
        "<table border=1>\n"
        "  <caption>T</caption>\n"
        "\n  <tr><td colspan=2 align=center>Record 1</td></tr>\n"
@@ -351,7 +351,7 @@ TEST(TablePrinter, Html) {
        "</table>\n"
        "(2 rows)<br>\n"
        "\n"},
-      {"expanded, tuples only", small_table, options_for(FormatHtml, 1, true, true),
+      {"expanded, tuples only", kSmallTable, options_for(FormatHtml, 1, true, true),
        "<table border=1>\n"
        "\n  <tr><td colspan=2>&nbsp;</td></tr>\n"
        "  <tr valign=top>\n    <th>a</th>\n    <td align=right>1</td>\n  </tr>\n"
@@ -361,7 +361,7 @@ TEST(TablePrinter, Html) {
        "  <tr valign=top>\n    <th>bb</th>\n    <td align=left>yyy</td>\n  </tr>\n"
        "</table>\n"
        "\n"},
-      {"expanded, no rows: the frame only", small_empty, options_for(FormatHtml, 1, true),
+      {"expanded, no rows: the frame only", kSmallEmpty, options_for(FormatHtml, 1, true),
        "<table border=1>\n"
        "  <caption>T</caption>\n"
        "</table>\n"
@@ -413,7 +413,7 @@ TEST(TablePrinter, Latex) {
        "\\end{tabular}\n"
        "\n"
        "\n"},
-      {"border 2, tuples only", small_table, options_for(FormatLatex, 2, false, true),
+      {"border 2, tuples only", kSmallTable, options_for(FormatLatex, 2, false, true),
        "\\begin{tabular}{|r|l|}\n"
        "1 & x \\\\\n"
        "22 & yyy \\\\\n"
@@ -429,7 +429,7 @@ TEST(TablePrinter, Latex) {
        "\\end{tabular}\n"
        "\n"
        "\n"},
-      {"expanded border 1, title and footer", small_table, options_for(FormatLatex, 1, true),
+      {"expanded border 1, title and footer", kSmallTable, options_for(FormatLatex, 1, true),
        "\\begin{center}\n"
        "T\n"
        "\\end{center}\n"
@@ -466,7 +466,7 @@ TEST(TablePrinter, Latex) {
        "\\end{tabular}\n"
        "\n"
        "\n"},
-      {"expanded, no rows: the frame only", small_empty, options_for(FormatLatex, 2, true),
+      {"expanded, no rows: the frame only", kSmallEmpty, options_for(FormatLatex, 2, true),
        "\\begin{center}\n"
        "T\n"
        "\\end{center}\n"
@@ -521,10 +521,10 @@ TEST(TablePrinter, ReportsTheFirstFailedWrite) {
 }
 
 TEST(TablePrinter, NothingAndUnknownFormats) {
-  EXPECT_EQ(render(small_table, options_for(FormatNone, 1)), "");
+  EXPECT_EQ(render(kSmallTable, options_for(FormatNone, 1)), "");
 
   testing::internal::CaptureStderr();
-  std::string written = render(small_table, options_for(static_cast<OutputFormat>(7), 1));
+  std::string written = render(kSmallTable, options_for(static_cast<OutputFormat>(7), 1));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "+ Oops, you shouldn't see this!\n");
   EXPECT_EQ(written, "");
 }
