@@ -31,7 +31,7 @@ struct InputLoop {
   std::string query_buffer;
   std::string previous_buffer;  // the last statement sent, for \g, \e and \p
   StatementScanState scan;
-  CommandStatus last_status = NotACommand;
+  CommandStatus last_status = CommandStatus::NotACommand;
   int result = 0;
   long end_of_file_count = 0;
 };
@@ -60,13 +60,13 @@ class SavedInputFields {
 const char* lookup_variable(const std::string& name) { return terminal_variable(name.c_str()); }
 
 PromptKind prompt_kind(const InputLoop& loop) {
-  if (loop.scan.quote == '\'') return InsideSingleQuotes;
-  if (loop.scan.quote == '"') return InsideDoubleQuotes;
-  if (loop.scan.quote == '$') return InsideDollarQuotes;
-  if (loop.scan.in_comment) return InsideComment;
-  if (loop.scan.parenthesis_depth != 0) return InsideParentheses;
-  if (!loop.query_buffer.empty()) return InsideStatement;
-  return AwaitingStatement;
+  if (loop.scan.quote == '\'') return PromptKind::InsideSingleQuotes;
+  if (loop.scan.quote == '"') return PromptKind::InsideDoubleQuotes;
+  if (loop.scan.quote == '$') return PromptKind::InsideDollarQuotes;
+  if (loop.scan.in_comment) return PromptKind::InsideComment;
+  if (loop.scan.parenthesis_depth != 0) return PromptKind::InsideParentheses;
+  if (!loop.query_buffer.empty()) return PromptKind::InsideStatement;
+  return PromptKind::AwaitingStatement;
 }
 
 void append_statement_text(std::string& buffer, std::string_view text) {
@@ -110,12 +110,12 @@ bool end_of_input_ends_loop(InputLoop& loop, FILE* stream) {
 }
 
 std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
-  if (loop.last_status == BufferEdited) {
+  if (loop.last_status == CommandStatus::BufferEdited) {
     // The edited buffer is scanned as if typed, from a clean state.
     std::string edited = std::move(loop.query_buffer);
     loop.query_buffer.clear();
     loop.scan = StatementScanState{};
-    loop.last_status = NotACommand;
+    loop.last_status = CommandStatus::NotACommand;
     return edited;
   }
   std::fflush(stdout);
@@ -158,7 +158,7 @@ bool run_statement_end(InputLoop& loop, LineScan& line) {
     resume_after_statement(line);
   }
   const bool succeeded = send_query_buffer(loop);
-  loop.last_status = succeeded ? SendBuffer : CommandFailed;
+  loop.last_status = succeeded ? CommandStatus::SendBuffer : CommandStatus::CommandFailed;
   return succeeded;
 }
 
@@ -172,13 +172,14 @@ bool run_backslash_command(InputLoop& loop, LineScan& line) {
   const CommandStatus status = dispatch_backslash_command(command_text(line), buffer, &end);
   const std::size_t end_offset = offset_in_line(line, end);
   loop.last_status = status;
-  bool succeeded = status != CommandFailed;
+  bool succeeded = status != CommandStatus::CommandFailed;
 
-  if ((status == SendBuffer || status == BufferEdited) && loop.query_buffer.empty()) {
+  if ((status == CommandStatus::SendBuffer || status == CommandStatus::BufferEdited) &&
+      loop.query_buffer.empty()) {
     loop.query_buffer = loop.previous_buffer;
   }
-  if (status == SendBuffer) succeeded = send_query_buffer(loop);
-  if (status != QuitLoop) resume_after_command(line, end_offset);
+  if (status == CommandStatus::SendBuffer) succeeded = send_query_buffer(loop);
+  if (status != CommandStatus::QuitLoop) resume_after_command(line, end_offset);
   return succeeded;
 }
 
@@ -207,7 +208,8 @@ bool scan_and_run_line(InputLoop& loop, LineScan& line, bool on_error_stop) {
         break;
       case ScanStop::BackslashCommand:
         line_succeeded = run_backslash_command(loop, line);
-        if (loop.last_status == QuitLoop) return line_succeeded;  // the rest is dropped
+        if (loop.last_status == CommandStatus::QuitLoop)
+          return line_succeeded;  // the rest is dropped
         break;
     }
     if (!line_succeeded && on_error_stop) return false;
@@ -240,7 +242,7 @@ int run_loop(InputLoop& loop, FILE* stream) {
     loop.scan.standard_strings = server_uses_standard_strings();
     LineScan line = start_line_scan(std::move(*text), terminal.client_encoding);
     bool line_succeeded = scan_and_run_line(loop, line, on_error_stop);
-    if (loop.last_status == QuitLoop) {
+    if (loop.last_status == CommandStatus::QuitLoop) {
       loop.result = 0;
       break;
     }
@@ -256,7 +258,7 @@ int run_loop(InputLoop& loop, FILE* stream) {
     }
     if (!loop.query_buffer.empty() && terminal_flag("SINGLELINE")) {
       line_succeeded = send_query_buffer(loop);
-      loop.last_status = line_succeeded ? SendBuffer : CommandFailed;
+      loop.last_status = line_succeeded ? CommandStatus::SendBuffer : CommandStatus::CommandFailed;
     }
     if (!line_succeeded && on_error_stop && !loop.interactive) {
       loop.result = 3;

@@ -34,7 +34,7 @@ int connect_and_run(const StartupOptions& options, std::string host, std::string
   if (!connect_to_server(options, std::move(host), std::move(user), std::move(password)))
     return 2;
 
-  if (options.action == ShowDatabaseList) {
+  if (options.action == StartupAction::ShowDatabaseList) {
     bool listed = list_databases(false);
     terminal.connection.reset();
     return listed ? 0 : 1;

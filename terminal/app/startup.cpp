@@ -78,7 +78,7 @@ void print_welcome() {
 bool connect_to_server(const StartupOptions& options, std::string host, std::string user,
                        std::optional<std::string> password) {
   ConnectionParameters parameters;
-  if (options.action == ShowDatabaseList)
+  if (options.action == StartupAction::ShowDatabaseList)
     parameters.add("dbname", "template1");
   else
     parameters.add("dbname", options.database_name);
@@ -109,18 +109,18 @@ int run_startup_action(const StartupOptions& options) {
   const char* echo = terminal_variable("ECHO");
   bool echo_all = echo != nullptr && std::strcmp(echo, "all") == 0;
   switch (options.action) {
-    case RunScript:
+    case StartupAction::RunScript:
       if (!options.skip_startup_file) run_startup_file();
       return run_script_file(text);
-    case RunBackslashCommand:
+    case StartupAction::RunBackslashCommand:
       if (echo_all) printf("%s\n", text);
-      return dispatch_backslash_command(text, nullptr, nullptr) == CommandFailed ? 1 : 0;
-    case RunQuery:
+      return dispatch_backslash_command(text, nullptr, nullptr) == CommandStatus::CommandFailed ? 1
+                                                                                                : 0;
+    case StartupAction::RunQuery:
       if (echo_all) printf("%s\n", text);
       return execute_statement(text) ? 0 : 1;
-    case ShowDatabaseList:
-    case RunInteractive:
-      break;
+    case StartupAction::ShowDatabaseList:
+    case StartupAction::RunInteractive: break;
   }
   terminal.user_is_superuser = query_superuser(PQuser(terminal.connection.get()));
   if (!terminal_flag("QUIET") && !terminal.stdio_not_terminal) print_welcome();

@@ -130,21 +130,21 @@ std::optional<int> parse_command_line(int argc, char* const* argv, StartupOption
     const char* argument = option_scan.argument;
     switch (letter) {
       case 'a': variable_set(variables, "ECHO", "all"); break;
-      case 'A': table.format = FormatUnaligned; break;
+      case 'A': table.format = OutputFormat::FormatUnaligned; break;
       case 'c':
         if (argument[0] == '\\')
-          set_action(options, RunBackslashCommand, argument + 1);
+          set_action(options, StartupAction::RunBackslashCommand, argument + 1);
         else
-          set_action(options, RunQuery, argument);
+          set_action(options, StartupAction::RunQuery, argument);
         break;
       case 'd': options.database_name = argument; break;
       case 'e': variable_set(variables, "ECHO", "queries"); break;
       case 'E': variable_set_bool(variables, "ECHO_HIDDEN"); break;
-      case 'f': set_action(options, RunScript, argument); break;
+      case 'f': set_action(options, StartupAction::RunScript, argument); break;
       case 'F': table.field_separator = argument; break;
       case 'h': options.host = argument; break;
-      case 'H': table.format = FormatHtml; break;
-      case 'l': set_action(options, ShowDatabaseList, nullptr); break;
+      case 'H': table.format = OutputFormat::FormatHtml; break;
+      case 'l': set_action(options, StartupAction::ShowDatabaseList, nullptr); break;
       case 'n': options.no_line_editing = true; break;
       case 'o': set_query_output(argument); break;
       case 'p': options.port = argument; break;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-enum StartupAction {
+enum class StartupAction {
   RunInteractive = 0,
   RunBackslashCommand = 1,
   ShowDatabaseList = 2,
@@ -20,7 +20,7 @@ struct StartupOptions {
   std::optional<std::string> host;
   std::optional<std::string> port;
   std::optional<std::string> user_name;
-  StartupAction action = RunInteractive;
+  StartupAction action = StartupAction::RunInteractive;
   std::optional<std::string> action_text;
   bool no_line_editing = false;
   bool skip_startup_file = false;

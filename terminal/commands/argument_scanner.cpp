@@ -121,7 +121,7 @@ std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, cha
       }
       cursor = close + 1;
       if (quote_kind != nullptr) *quote_kind = '"';
-      if (mode == ScanIdentifier) return std::string(start + 1, close);
+      if (mode == ScanMode::ScanIdentifier) return std::string(start + 1, close);
       return std::string(start, close + 1);
     }
     case '\'': {
@@ -151,7 +151,7 @@ std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, cha
       return command_output(std::string(start + 1, close));
     }
     case '|':
-      if (mode == ScanTarget) {
+      if (mode == ScanMode::ScanTarget) {
         cursor += std::strlen(cursor);
         return std::string(start, cursor);
       }
@@ -161,7 +161,7 @@ std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, cha
   }
   const char* end = word_end(start);
   cursor = end;
-  if (mode == ScanIdentifier) return folded_to_lower_case(start, end);
+  if (mode == ScanMode::ScanIdentifier) return folded_to_lower_case(start, end);
   return std::string(start, end);
 }
 

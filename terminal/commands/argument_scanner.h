@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-enum ScanMode {
+enum class ScanMode {
   ScanPlain = 0,
   ScanIdentifier = 1,
   ScanTarget = 2,

@@ -15,7 +15,7 @@ namespace {
 
 CommandStatus report_no_query_buffer() {
   report_error("クエリーバッファがありません。\n");
-  return CommandFailed;
+  return CommandStatus::CommandFailed;
 }
 
 void report_target_error(const std::string& target) {
@@ -49,19 +49,19 @@ CommandStatus print_buffer_command(CommandCall& call) {
     std::puts("Query buffer is empty.");
   }
   std::fflush(stdout);
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }
 
 CommandStatus reset_buffer_command(CommandCall& call) {
   if (call.query_buffer != nullptr) call.query_buffer->clear();
   if (!call.quiet) std::puts("Query buffer reset (cleared).");
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }
 
 // The input loop sends the buffer; the result goes to the target once.
 CommandStatus send_buffer_command(CommandCall& call) {
   terminal.once_output_target = next_argument(call);
-  return SendBuffer;
+  return CommandStatus::SendBuffer;
 }
 
 CommandStatus write_buffer_command(CommandCall& call) {
@@ -75,5 +75,5 @@ CommandStatus edit_buffer_command(CommandCall& call) {
   const std::optional<std::string> file_name = next_argument(call);
   if (call.query_buffer == nullptr) return report_no_query_buffer();
   const bool edited = edit_query_buffer(file_name ? file_name->c_str() : nullptr, call.query_buffer);
-  return edited ? BufferEdited : CommandFailed;
+  return edited ? CommandStatus::BufferEdited : CommandStatus::CommandFailed;
 }

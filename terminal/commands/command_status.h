@@ -1,7 +1,7 @@
 #pragma once
 // What a backslash command tells the input loop.
 
-enum CommandStatus {
+enum class CommandStatus {
   NotACommand = 0,
   SendBuffer = 1,
   CommandDone = 2,

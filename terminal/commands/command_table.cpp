@@ -11,76 +11,71 @@ namespace {
 
 // The order matters only where rows could both match; no two do.
 constexpr CommandEntry kCommandTable[] = {
-    {"a", MatchExact, NoArguments, toggle_aligned_command},
-    {"C", MatchExact, PlainArguments, title_command},
-    {"c", MatchExact, PlainArguments, connect_command},
-    {"connect", MatchExact, PlainArguments, connect_command},
-    {"copy", MatchIgnoreCase, RawArguments, client_copy_command},
-    {"copyright", MatchExact, NoArguments, copyright_command},
-    {"d", MatchPrefix, IdentifierArguments, describe_family_command},
-    {"e", MatchExact, PlainArguments, edit_buffer_command},
-    {"edit", MatchExact, PlainArguments, edit_buffer_command},
-    {"echo", MatchExact, PlainArguments, echo_command},
-    {"qecho", MatchExact, PlainArguments, query_echo_command},
-    {"encoding", MatchExact, PlainArguments, encoding_command},
-    {"f", MatchExact, PlainArguments, field_separator_command},
-    {"g", MatchExact, TargetArguments, send_buffer_command},
-    {"h", MatchExact, RawArguments, sql_help_command},
-    {"help", MatchExact, RawArguments, sql_help_command},
-    {"H", MatchExact, NoArguments, toggle_html_command},
-    {"html", MatchExact, NoArguments, toggle_html_command},
-    {"i", MatchExact, PlainArguments, include_command},
-    {"include", MatchExact, PlainArguments, include_command},
-    {"l", MatchExact, NoArguments, list_databases_command},
-    {"list", MatchExact, NoArguments, list_databases_command},
-    {"l+", MatchExact, NoArguments, list_databases_command},
-    {"list+", MatchExact, NoArguments, list_databases_command},
-    {"lo_", MatchPrefix, PlainArguments, large_object_family_command},
-    {"o", MatchExact, TargetArguments, output_command},
-    {"out", MatchExact, TargetArguments, output_command},
-    {"p", MatchExact, NoArguments, print_buffer_command},
-    {"print", MatchExact, NoArguments, print_buffer_command},
-    {"pset", MatchExact, PlainArguments, pset_command},
-    {"q", MatchExact, NoArguments, quit_command},
-    {"quit", MatchExact, NoArguments, quit_command},
-    {"r", MatchExact, NoArguments, reset_buffer_command},
-    {"reset", MatchExact, NoArguments, reset_buffer_command},
+    {"a", NameMatch::MatchExact, ArgumentMode::NoArguments, toggle_aligned_command},
+    {"C", NameMatch::MatchExact, ArgumentMode::PlainArguments, title_command},
+    {"c", NameMatch::MatchExact, ArgumentMode::PlainArguments, connect_command},
+    {"connect", NameMatch::MatchExact, ArgumentMode::PlainArguments, connect_command},
+    {"copy", NameMatch::MatchIgnoreCase, ArgumentMode::RawArguments, client_copy_command},
+    {"copyright", NameMatch::MatchExact, ArgumentMode::NoArguments, copyright_command},
+    {"d", NameMatch::MatchPrefix, ArgumentMode::IdentifierArguments, describe_family_command},
+    {"e", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
+    {"edit", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
+    {"echo", NameMatch::MatchExact, ArgumentMode::PlainArguments, echo_command},
+    {"qecho", NameMatch::MatchExact, ArgumentMode::PlainArguments, query_echo_command},
+    {"encoding", NameMatch::MatchExact, ArgumentMode::PlainArguments, encoding_command},
+    {"f", NameMatch::MatchExact, ArgumentMode::PlainArguments, field_separator_command},
+    {"g", NameMatch::MatchExact, ArgumentMode::TargetArguments, send_buffer_command},
+    {"h", NameMatch::MatchExact, ArgumentMode::RawArguments, sql_help_command},
+    {"help", NameMatch::MatchExact, ArgumentMode::RawArguments, sql_help_command},
+    {"H", NameMatch::MatchExact, ArgumentMode::NoArguments, toggle_html_command},
+    {"html", NameMatch::MatchExact, ArgumentMode::NoArguments, toggle_html_command},
+    {"i", NameMatch::MatchExact, ArgumentMode::PlainArguments, include_command},
+    {"include", NameMatch::MatchExact, ArgumentMode::PlainArguments, include_command},
+    {"l", NameMatch::MatchExact, ArgumentMode::NoArguments, list_databases_command},
+    {"list", NameMatch::MatchExact, ArgumentMode::NoArguments, list_databases_command},
+    {"l+", NameMatch::MatchExact, ArgumentMode::NoArguments, list_databases_command},
+    {"list+", NameMatch::MatchExact, ArgumentMode::NoArguments, list_databases_command},
+    {"lo_", NameMatch::MatchPrefix, ArgumentMode::PlainArguments, large_object_family_command},
+    {"o", NameMatch::MatchExact, ArgumentMode::TargetArguments, output_command},
+    {"out", NameMatch::MatchExact, ArgumentMode::TargetArguments, output_command},
+    {"p", NameMatch::MatchExact, ArgumentMode::NoArguments, print_buffer_command},
+    {"print", NameMatch::MatchExact, ArgumentMode::NoArguments, print_buffer_command},
+    {"pset", NameMatch::MatchExact, ArgumentMode::PlainArguments, pset_command},
+    {"q", NameMatch::MatchExact, ArgumentMode::NoArguments, quit_command},
+    {"quit", NameMatch::MatchExact, ArgumentMode::NoArguments, quit_command},
+    {"r", NameMatch::MatchExact, ArgumentMode::NoArguments, reset_buffer_command},
+    {"reset", NameMatch::MatchExact, ArgumentMode::NoArguments, reset_buffer_command},
     // pg_dump writes these around every dump; the key is read unscanned.
-    {"restrict", MatchExact, RawArguments, restrict_command},
-    {"unrestrict", MatchExact, RawArguments, unrestrict_command},
-    {"s", MatchExact, PlainArguments, save_history_command},
-    {"set", MatchExact, PlainArguments, set_command},
-    {"t", MatchExact, NoArguments, tuples_only_command},
-    {"T", MatchExact, PlainArguments, table_attributes_command},
-    {"unset", MatchExact, PlainArguments, unset_command},
-    {"w", MatchExact, TargetArguments, write_buffer_command},
-    {"write", MatchExact, TargetArguments, write_buffer_command},
-    {"x", MatchExact, NoArguments, expanded_command},
-    {"z", MatchExact, IdentifierArguments, list_permissions_command},
-    {"!", MatchExact, RawArguments, shell_command},
-    {"?", MatchExact, NoArguments, command_help_command},
+    {"restrict", NameMatch::MatchExact, ArgumentMode::RawArguments, restrict_command},
+    {"unrestrict", NameMatch::MatchExact, ArgumentMode::RawArguments, unrestrict_command},
+    {"s", NameMatch::MatchExact, ArgumentMode::PlainArguments, save_history_command},
+    {"set", NameMatch::MatchExact, ArgumentMode::PlainArguments, set_command},
+    {"t", NameMatch::MatchExact, ArgumentMode::NoArguments, tuples_only_command},
+    {"T", NameMatch::MatchExact, ArgumentMode::PlainArguments, table_attributes_command},
+    {"unset", NameMatch::MatchExact, ArgumentMode::PlainArguments, unset_command},
+    {"w", NameMatch::MatchExact, ArgumentMode::TargetArguments, write_buffer_command},
+    {"write", NameMatch::MatchExact, ArgumentMode::TargetArguments, write_buffer_command},
+    {"x", NameMatch::MatchExact, ArgumentMode::NoArguments, expanded_command},
+    {"z", NameMatch::MatchExact, ArgumentMode::IdentifierArguments, list_permissions_command},
+    {"!", NameMatch::MatchExact, ArgumentMode::RawArguments, shell_command},
+    {"?", NameMatch::MatchExact, ArgumentMode::NoArguments, command_help_command},
 };
 
 bool row_matches(const CommandEntry& entry, const char* name) {
   switch (entry.match) {
-    case MatchExact:
-      return std::strcmp(entry.name, name) == 0;
-    case MatchIgnoreCase:
-      return strcasecmp(entry.name, name) == 0;
-    case MatchPrefix:
+    case NameMatch::MatchExact: return std::strcmp(entry.name, name) == 0;
+    case NameMatch::MatchIgnoreCase: return strcasecmp(entry.name, name) == 0;
+    case NameMatch::MatchPrefix:
       return std::strncmp(entry.name, name, std::strlen(entry.name)) == 0;
   }
   return false;
 }
 
 ScanMode scan_mode_of(const CommandEntry* entry) {
-  switch (entry != nullptr ? entry->mode : PlainArguments) {
-    case IdentifierArguments:
-      return ScanIdentifier;
-    case TargetArguments:
-      return ScanTarget;
-    default:
-      return ScanPlain;
+  switch (entry != nullptr ? entry->mode : ArgumentMode::PlainArguments) {
+    case ArgumentMode::IdentifierArguments: return ScanMode::ScanIdentifier;
+    case ArgumentMode::TargetArguments: return ScanMode::ScanTarget;
+    default: return ScanMode::ScanPlain;
   }
 }
 
@@ -98,7 +93,7 @@ bool scan_arguments(CommandCall& call) {
   char quote_kind = 0;
   while (std::optional<std::string> argument = scan_argument(call.cursor, mode, &quote_kind)) {
     call.scanned.push_back({std::move(*argument), quote_kind});
-    mode = ScanPlain;
+    mode = ScanMode::ScanPlain;
   }
   return !last_scan_hit_parse_error();
 }
@@ -113,5 +108,5 @@ std::optional<std::string> next_argument(CommandCall& call, char* quote_kind) {
 
 CommandStatus report_missing_argument(const CommandCall& call) {
   report_error("\\%s: 必要な引数がありません。\n", call.name);
-  return CommandFailed;
+  return CommandStatus::CommandFailed;
 }

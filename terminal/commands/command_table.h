@@ -11,7 +11,7 @@
 #include "terminal/commands/command_status.h"
 
 // How a command's row matches the typed name.
-enum NameMatch {
+enum class NameMatch {
   MatchExact,       // byte for byte
   MatchIgnoreCase,  // "copy" in any letter case
   MatchPrefix,      // families: every name that begins with the row's name
@@ -19,11 +19,11 @@ enum NameMatch {
 
 // How a command reads the text after its name. The modes other than plain and
 // raw apply to the first argument (such commands take one); later ones are plain.
-enum ArgumentMode {
+enum class ArgumentMode {
   NoArguments,
-  PlainArguments,       // ScanPlain
-  IdentifierArguments,  // ScanIdentifier (SQL names)
-  TargetArguments,      // ScanTarget (a file or "|command")
+  PlainArguments,       // ScanMode::ScanPlain
+  IdentifierArguments,  // ScanMode::ScanIdentifier (SQL names)
+  TargetArguments,      // ScanMode::ScanTarget (a file or "|command")
   RawArguments,         // the whole text, unscanned; nothing is left for surplus scanning
 };
 
@@ -71,10 +71,10 @@ std::optional<std::string> next_argument(CommandCall& call, char* quote_kind = n
 
 // The status of a command whose result is its operation's success.
 inline CommandStatus status_of(bool succeeded) {
-  return succeeded ? CommandDone : CommandFailed;
+  return succeeded ? CommandStatus::CommandDone : CommandStatus::CommandFailed;
 }
 
-// "\name: 必要な引数がありません。" and CommandFailed.
+// "\name: 必要な引数がありません。" and CommandStatus::CommandFailed.
 CommandStatus report_missing_argument(const CommandCall& call);
 
 // Handlers, one family per file.

@@ -38,7 +38,7 @@ CommandStatus connect_reusing(CommandCall& call, const std::string& option) {
   const std::string value = option.substr(std::strlen(kReuseOption));
   if (value != "on" && value != "off") {
     report_error("\\%s: -reuse-previous には on か off を指定してください。\n", call.name);
-    return CommandFailed;
+    return CommandStatus::CommandFailed;
   }
   const bool reuse = value == "on";
   if (!target) return status_of(reuse ? reconnect("", "") : reconnect(nullptr, nullptr));

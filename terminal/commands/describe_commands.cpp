@@ -52,7 +52,7 @@ CommandStatus describe_family_command(CommandCall& call) {
       return status_of(list_permissions(pattern));
     default:
       // The one-letter retry then describes the relation named by the rest.
-      return NotACommand;
+      return CommandStatus::NotACommand;
   }
 }
 

@@ -70,20 +70,20 @@ CommandStatus dispatch_backslash_command(const char* line, std::string* query_bu
     // the rest of the line goes with the command.
     if (arguments != nullptr) stop = nullptr;
     if (end_position != nullptr) *end_position = stop != nullptr ? stop : line + std::strlen(line);
-    return CommandFailed;
+    return CommandStatus::CommandFailed;
   }
 
   const char* command_stop = nullptr;
   CommandStatus status = run_named_command(name.c_str(), arguments, &command_stop, query_buffer);
-  if (status == NotACommand && !name.empty()) {
+  if (status == CommandStatus::NotACommand && !name.empty()) {
     // The old one-letter form: \ofile is \o file.
     const std::size_t letter_length = character_length(line, terminal.client_encoding);
     const std::string letter(line, letter_length);
     status = run_named_command(letter.c_str(), line + letter_length, &command_stop, query_buffer);
   }
-  if (status == NotACommand) {
+  if (status == CommandStatus::NotACommand) {
     report_unknown_command(name.c_str());
-    status = CommandFailed;
+    status = CommandStatus::CommandFailed;
   }
 
   if (command_stop != nullptr) stop = command_stop;
@@ -100,17 +100,17 @@ CommandStatus run_named_command(const char* name, const char* arguments,
   CommandCall call{nullptr, name, copy, copy, query_buffer, terminal_flag("QUIET"), {}, 0};
   call.entry = find_command(name);
 
-  CommandStatus status = NotACommand;
-  if (call.entry != nullptr && call.entry->mode == RawArguments) {
+  CommandStatus status = CommandStatus::NotACommand;
+  if (call.entry != nullptr && call.entry->mode == ArgumentMode::RawArguments) {
     status = call.entry->handler(call);
     if (copy != nullptr) call.cursor = copy + text.size();
   } else if (!scan_arguments(call)) {
     // A command whose line holds a parse error does nothing; a name that is
     // no command stays one, for the one-letter retry.
-    if (call.entry != nullptr) status = CommandFailed;
+    if (call.entry != nullptr) status = CommandStatus::CommandFailed;
   } else if (call.entry != nullptr) {
     status = call.entry->handler(call);
-    if (status != NotACommand) report_surplus_arguments(call);
+    if (status != CommandStatus::NotACommand) report_surplus_arguments(call);
   }
 
   if (end_position != nullptr) {

@@ -11,7 +11,7 @@ CommandStatus command_help_command(CommandCall& /*call*/) {
   const char* database = PQdb(terminal.connection.get());
   print_command_help({database != nullptr ? database : "", terminal.print_options.table,
                       !terminal.stdio_not_terminal});
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }
 
 // Raw: the topic may hold blanks ("\h create table").
@@ -21,10 +21,10 @@ CommandStatus sql_help_command(CommandCall& call) {
     while (*topic == ' ' || *topic == '\t' || *topic == '\n' || *topic == '\r') ++topic;
   }
   print_sql_help(topic);
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }
 
 CommandStatus copyright_command(CommandCall& /*call*/) {
   print_distribution_terms();
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }

@@ -35,5 +35,5 @@ CommandStatus large_object_family_command(CommandCall& call) {
     return status_of(lo_unlink_command(first->c_str()));
   }
   // The one-letter retry then runs \l.
-  return NotACommand;
+  return CommandStatus::NotACommand;
 }

@@ -32,12 +32,12 @@ CommandStatus output_command(CommandCall& call) {
 }
 
 CommandStatus toggle_aligned_command(CommandCall& call) {
-  const bool aligned = terminal.print_options.table.format == FormatAligned;
+  const bool aligned = terminal.print_options.table.format == OutputFormat::FormatAligned;
   return apply(call, "format", aligned ? "unaligned" : "aligned");
 }
 
 CommandStatus toggle_html_command(CommandCall& call) {
-  const bool html = terminal.print_options.table.format == FormatHtml;
+  const bool html = terminal.print_options.table.format == OutputFormat::FormatHtml;
   return apply(call, "format", html ? "aligned" : "html");
 }
 

@@ -22,15 +22,13 @@ std::string_view restrict_key_of(const CommandCall& call) {
 
 }  // namespace
 
-CommandStatus quit_command(CommandCall& /*call*/) {
-  return QuitLoop;
-}
+CommandStatus quit_command(CommandCall& /*call*/) { return CommandStatus::QuitLoop; }
 
 CommandStatus include_command(CommandCall& call) {
   const std::optional<std::string> file_name = next_argument(call);
   if (!file_name) {
     report_error("\\%s: 問い合わせの引数が足りません。\n", call.name);
-    return CommandFailed;
+    return CommandStatus::CommandFailed;
   }
   return status_of(terminal.script_runner != nullptr &&
                    terminal.script_runner(file_name->c_str()) == 0);
@@ -41,14 +39,14 @@ CommandStatus include_command(CommandCall& call) {
 // without a message.
 CommandStatus save_history_command(CommandCall& call) {
   next_argument(call);
-  return CommandFailed;
+  return CommandStatus::CommandFailed;
 }
 
 CommandStatus restrict_command(CommandCall& call) {
   const std::string_view key = restrict_key_of(call);
   if (key.empty()) return report_missing_argument(call);
   terminal.restrict_key = std::string(key);
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }
 
 // While restricted, the one command the dispatcher lets through.
@@ -56,13 +54,13 @@ CommandStatus unrestrict_command(CommandCall& call) {
   const std::string_view key = restrict_key_of(call);
   if (!terminal.restrict_key) {
     report_error("\\%s: 制限モードではありません。\n", call.name);
-    return CommandFailed;
+    return CommandStatus::CommandFailed;
   }
   if (key.empty()) return report_missing_argument(call);
   if (key != *terminal.restrict_key) {
     report_error("\\%s: キーが一致しません。\n", call.name);
-    return CommandFailed;
+    return CommandStatus::CommandFailed;
   }
   terminal.restrict_key.reset();
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }

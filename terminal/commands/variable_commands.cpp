@@ -47,15 +47,15 @@ CommandStatus set_command(CommandCall& call) {
   const std::optional<std::string> name = next_argument(call);
   if (!name) {
     list_variables();
-    return CommandDone;
+    return CommandStatus::CommandDone;
   }
   std::string value;
   while (std::optional<std::string> word = next_argument(call)) value += *word;
   if (!variable_set(terminal.variables.get(), name->c_str(), value.c_str())) {
     report_error("\\%s: エラー\n", call.name);
-    return CommandFailed;
+    return CommandStatus::CommandFailed;
   }
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }
 
 CommandStatus unset_command(CommandCall& call) {
@@ -63,14 +63,14 @@ CommandStatus unset_command(CommandCall& call) {
   if (!name) return report_missing_argument(call);
   if (!variable_delete(terminal.variables.get(), name->c_str())) {
     report_error("\\%s: エラー\n", call.name);
-    return CommandFailed;
+    return CommandStatus::CommandFailed;
   }
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }
 
 CommandStatus echo_command(CommandCall& call) {
   echo_arguments(call, stdout);
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }
 
 CommandStatus query_echo_command(CommandCall& call) {
@@ -82,13 +82,13 @@ CommandStatus encoding_command(CommandCall& call) {
   const std::optional<std::string> encoding = next_argument(call);
   if (!encoding) {
     std::printf("%s\n", pg_encoding_to_char(terminal.client_encoding));
-    return CommandDone;
+    return CommandStatus::CommandDone;
   }
   if (PQsetClientEncoding(terminal.connection.get(), encoding->c_str()) == -1) {
     report_error("%s: 無効なエンコーディング名です。\n", encoding->c_str());
-    return CommandDone;
+    return CommandStatus::CommandDone;
   }
   terminal.client_encoding = PQclientEncoding(terminal.connection.get());
   variable_set(terminal.variables.get(), "ENCODING", pg_encoding_to_char(terminal.client_encoding));
-  return CommandDone;
+  return CommandStatus::CommandDone;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-enum PromptKind {
+enum class PromptKind {
   AwaitingStatement = 0,
   InsideStatement = 1,
   InsideComment = 2,

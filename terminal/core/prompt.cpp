@@ -17,40 +17,30 @@ constexpr std::size_t kCommandLineLimit = 254;
 
 const char* prompt_template(PromptKind kind) {
   switch (kind) {
-    case AwaitingStatement:
-      return terminal_variable("PROMPT1");
-    case InsideStatement:
-    case InsideComment:
-    case InsideSingleQuotes:
-    case InsideDoubleQuotes:
-    case InsideParentheses:
-    case InsideDollarQuotes:
-      return terminal_variable("PROMPT2");
-    case CopyDataLine:
-      return terminal_variable("PROMPT3");
+    case PromptKind::AwaitingStatement: return terminal_variable("PROMPT1");
+    case PromptKind::InsideStatement:
+    case PromptKind::InsideComment:
+    case PromptKind::InsideSingleQuotes:
+    case PromptKind::InsideDoubleQuotes:
+    case PromptKind::InsideParentheses:
+    case PromptKind::InsideDollarQuotes: return terminal_variable("PROMPT2");
+    case PromptKind::CopyDataLine: return terminal_variable("PROMPT3");
   }
   return "? ";
 }
 
 std::string kind_character(PromptKind kind) {
   switch (kind) {
-    case AwaitingStatement:
+    case PromptKind::AwaitingStatement:
       if (!terminal.connection) return "!";
       return terminal_flag("SINGLELINE") ? "^" : "=";
-    case InsideStatement:
-      return "-";
-    case InsideComment:
-      return "*";
-    case InsideSingleQuotes:
-      return "'";
-    case InsideDoubleQuotes:
-      return "\"";
-    case InsideParentheses:
-      return "(";
-    case InsideDollarQuotes:
-      return "$";
-    case CopyDataLine:
-      break;
+    case PromptKind::InsideStatement: return "-";
+    case PromptKind::InsideComment: return "*";
+    case PromptKind::InsideSingleQuotes: return "'";
+    case PromptKind::InsideDoubleQuotes: return "\"";
+    case PromptKind::InsideParentheses: return "(";
+    case PromptKind::InsideDollarQuotes: return "$";
+    case PromptKind::CopyDataLine: break;
   }
   return "";
 }

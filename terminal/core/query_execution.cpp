@@ -126,7 +126,7 @@ bool handle_result(PGresult* result, OutputErrors& errors) {
         if (!terminal_flag("QUIET"))
           puts("Enter data to be copied followed by a newline.\n"
                "End with a backslash and a period on a line by itself.");
-        prompt = expand_prompt(CopyDataLine);
+        prompt = expand_prompt(PromptKind::CopyDataLine);
       }
       return copy_in_from_stream(terminal.connection.get(), terminal.input_stream, prompt);
     }

@@ -12,7 +12,7 @@ const char* on_off(bool on) { return on ? "on" : "off"; }
 
 const char* current_database(const CommandHelpState& state) { return state.database; }
 const char* html_state(const CommandHelpState& state) {
-  return on_off(state.options.format == FormatHtml);
+  return on_off(state.options.format == OutputFormat::FormatHtml);
 }
 const char* tuples_only_state(const CommandHelpState& state) {
   return on_off(state.options.tuples_only);

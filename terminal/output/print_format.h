@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-enum OutputFormat {
+enum class OutputFormat {
   FormatNone = 0,
   FormatUnaligned = 1,
   FormatAligned = 2,
@@ -14,7 +14,7 @@ enum OutputFormat {
 };
 
 struct TableFormatOptions {
-  OutputFormat format = FormatAligned;
+  OutputFormat format = OutputFormat::FormatAligned;
   bool expanded = false;
   bool pager = true;
   bool tuples_only = false;

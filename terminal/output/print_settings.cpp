@@ -16,16 +16,15 @@ struct FormatNameEntry {
 };
 
 const FormatNameEntry kFormatNames[] = {
-    {FormatNone, "nothing"},
-    {FormatUnaligned, "unaligned"},
-    {FormatAligned, "aligned"},
-    {FormatHtml, "html"},
-    {FormatLatex, "latex"},
+    {OutputFormat::FormatNone, "nothing"},    {OutputFormat::FormatUnaligned, "unaligned"},
+    {OutputFormat::FormatAligned, "aligned"}, {OutputFormat::FormatHtml, "html"},
+    {OutputFormat::FormatLatex, "latex"},
 };
 
 // The formats a value may name, in the order a prefix is tried.
-const OutputFormat kSelectableFormats[] = {FormatUnaligned, FormatAligned, FormatHtml,
-                                           FormatLatex};
+const OutputFormat kSelectableFormats[] = {OutputFormat::FormatUnaligned,
+                                           OutputFormat::FormatAligned, OutputFormat::FormatHtml,
+                                           OutputFormat::FormatLatex};
 
 const char* on_off(bool on) { return on ? "on" : "off"; }
 

@@ -73,7 +73,7 @@ struct PrintedTable {
 
 // The border drawn: the text formats know no style above 2.
 inline unsigned drawn_border(const TableFormatOptions& options) {
-  return options.format != FormatHtml && options.border > 2 ? 2u : options.border;
+  return options.format != OutputFormat::FormatHtml && options.border > 2 ? 2u : options.border;
 }
 
 inline bool column_right_aligned(const PrintedTable& table, std::size_t column) {

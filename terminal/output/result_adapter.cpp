@@ -27,7 +27,7 @@ bool right_aligned_type(Oid type) {
 int render_result(const PGresult* result, const QueryFormatOptions& options,
                   const TableOutput& output) {
   const TableFormatOptions& table_options = options.table;
-  if (table_options.format == FormatNone) return 0;
+  if (table_options.format == OutputFormat::FormatNone) return 0;
   const std::size_t columns = static_cast<std::size_t>(PQnfields(result));
   const int rows = PQntuples(result);
   const char* null_display = options.null_display ? options.null_display->c_str() : "";

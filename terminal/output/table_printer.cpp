@@ -26,10 +26,12 @@ using Printer = void (*)(const PrintedTable&, TableWriter&);
 // Null for a format outside the enumeration.
 Printer choose_printer(OutputFormat format, bool expanded) {
   switch (format) {
-    case FormatUnaligned: return expanded ? print_unaligned_expanded : print_unaligned_table;
-    case FormatAligned: return expanded ? print_aligned_expanded : print_aligned_table;
-    case FormatHtml: return expanded ? print_html_expanded : print_html_table;
-    case FormatLatex: return expanded ? print_latex_expanded : print_latex_table;
+    case OutputFormat::FormatUnaligned:
+      return expanded ? print_unaligned_expanded : print_unaligned_table;
+    case OutputFormat::FormatAligned:
+      return expanded ? print_aligned_expanded : print_aligned_table;
+    case OutputFormat::FormatHtml: return expanded ? print_html_expanded : print_html_table;
+    case OutputFormat::FormatLatex: return expanded ? print_latex_expanded : print_latex_table;
     default: return nullptr;
   }
 }
@@ -84,7 +86,7 @@ int print_table(const PrintedTable& table, const TableOutput& output) {
 int render_table(const char* title, const char* const* headers, const char* const* cells,
                  const char* const* footers, const char* alignment,
                  const TableFormatOptions& options, const TableOutput& output) {
-  if (options.format == FormatNone) return 0;
+  if (options.format == OutputFormat::FormatNone) return 0;
   static const char* const no_footers[] = {nullptr};
   const TableCells table_cells = TableCells::of_list(cells);
   PrintedTable table{title,

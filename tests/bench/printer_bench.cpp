@@ -91,11 +91,15 @@ int main() {
     bool expanded;
     unsigned border;
   } runs[] = {
-      {"aligned", FormatAligned, false, 1},  {"aligned border 2", FormatAligned, false, 2},
-      {"aligned expanded", FormatAligned, true, 1}, {"unaligned", FormatUnaligned, false, 1},
-      {"unaligned exp.", FormatUnaligned, true, 1}, {"html", FormatHtml, false, 1},
-      {"html expanded", FormatHtml, true, 1},    {"latex", FormatLatex, false, 1},
-      {"latex expanded", FormatLatex, true, 1},
+      {"aligned", OutputFormat::FormatAligned, false, 1},
+      {"aligned border 2", OutputFormat::FormatAligned, false, 2},
+      {"aligned expanded", OutputFormat::FormatAligned, true, 1},
+      {"unaligned", OutputFormat::FormatUnaligned, false, 1},
+      {"unaligned exp.", OutputFormat::FormatUnaligned, true, 1},
+      {"html", OutputFormat::FormatHtml, false, 1},
+      {"html expanded", OutputFormat::FormatHtml, true, 1},
+      {"latex", OutputFormat::FormatLatex, false, 1},
+      {"latex expanded", OutputFormat::FormatLatex, true, 1},
   };
   for (const auto& run : runs) {
     options.format = run.format;

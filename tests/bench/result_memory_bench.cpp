@@ -185,9 +185,9 @@ int main() {
     OutputFormat format;
     bool expanded;
   } runs[] = {
-      {"aligned", FormatAligned, false},
-      {"unaligned", FormatUnaligned, false},
-      {"aligned expanded", FormatAligned, true},
+      {"aligned", OutputFormat::FormatAligned, false},
+      {"unaligned", OutputFormat::FormatUnaligned, false},
+      {"aligned expanded", OutputFormat::FormatAligned, true},
   };
   for (const auto& run : runs) {
     options.table.format = run.format;

@@ -52,39 +52,45 @@ ScanOutcome scan_all(const char* text, ScanMode mode) {
 
 TEST_F(ArgumentScannerTest, ScansEveryFormInEveryMode) {
   const std::vector<ScanCase> cases = {
-      {" \t\r\n ", ScanPlain, {}, ""},
-      {"  \\p more", ScanPlain, {}, "\\p more"},
-      {"foo\\p", ScanPlain, {"foo\\p"}, ""},
-      {"foo \\p", ScanPlain, {"foo"}, "\\p"},
-      {"one  two\tthree", ScanPlain, {"one", "two", "three"}, ""},
-      {"'it\\'s'", ScanPlain, {"it's"}, ""},
-      {"'a\\\\' b", ScanPlain, {"a\\", "b"}, ""},
-      {"'a\\'", ScanPlain, {}, "", kParseError},
-      {"'\\101' '\\0101' '\\0x41' '\\x41' '\\n'", ScanPlain, {"e", "A", "A", "x41", "\n"}, ""},
-      {"'Foo'", ScanIdentifier, {"Foo"}, ""},
-      {"Foo \"Foo\" \"a\\\"B\"", ScanIdentifier, {"foo", "Foo", "a\\\"B"}, ""},
-      {"\"a b\"x", ScanPlain, {"\"a b\"", "x"}, ""},
-      {"\"a b", ScanPlain, {}, "", kParseError},
-      {"x \"open \\p", ScanIdentifier, {"x"}, "", kParseError},
-      {":UNSET :SPACED :TABLE", ScanPlain, {"", "a b", "表"}, ""},
-      {":SPACED\\p", ScanPlain, {""}, ""},
-      {":SPA'CED", ScanPlain, {""}, ""},
-      {"`printf 'hi\\n'` `true` `printf 'a\\nb\\n\\n'`", ScanPlain, {"hi", "", "a\nb\n"}, ""},
-      {"`echo open", ScanPlain, {}, "", kParseError},
-      {"`printf 'a\\0b\\n'`", ScanPlain, {"a"}, ""},  // the output ends at a NUL
-      {"|sort -r \\p", ScanTarget, {"|sort -r \\p"}, ""},
-      {"|sort -r", ScanPlain, {"|sort", "-r"}, ""},
-      {"file |x", ScanTarget, {"file", "|x"}, ""},
+      {" \t\r\n ", ScanMode::ScanPlain, {}, ""},
+      {"  \\p more", ScanMode::ScanPlain, {}, "\\p more"},
+      {"foo\\p", ScanMode::ScanPlain, {"foo\\p"}, ""},
+      {"foo \\p", ScanMode::ScanPlain, {"foo"}, "\\p"},
+      {"one  two\tthree", ScanMode::ScanPlain, {"one", "two", "three"}, ""},
+      {"'it\\'s'", ScanMode::ScanPlain, {"it's"}, ""},
+      {"'a\\\\' b", ScanMode::ScanPlain, {"a\\", "b"}, ""},
+      {"'a\\'", ScanMode::ScanPlain, {}, "", kParseError},
+      {"'\\101' '\\0101' '\\0x41' '\\x41' '\\n'",
+       ScanMode::ScanPlain,
+       {"e", "A", "A", "x41", "\n"},
+       ""},
+      {"'Foo'", ScanMode::ScanIdentifier, {"Foo"}, ""},
+      {"Foo \"Foo\" \"a\\\"B\"", ScanMode::ScanIdentifier, {"foo", "Foo", "a\\\"B"}, ""},
+      {"\"a b\"x", ScanMode::ScanPlain, {"\"a b\"", "x"}, ""},
+      {"\"a b", ScanMode::ScanPlain, {}, "", kParseError},
+      {"x \"open \\p", ScanMode::ScanIdentifier, {"x"}, "", kParseError},
+      {":UNSET :SPACED :TABLE", ScanMode::ScanPlain, {"", "a b", "表"}, ""},
+      {":SPACED\\p", ScanMode::ScanPlain, {""}, ""},
+      {":SPA'CED", ScanMode::ScanPlain, {""}, ""},
+      {"`printf 'hi\\n'` `true` `printf 'a\\nb\\n\\n'`",
+       ScanMode::ScanPlain,
+       {"hi", "", "a\nb\n"},
+       ""},
+      {"`echo open", ScanMode::ScanPlain, {}, "", kParseError},
+      {"`printf 'a\\0b\\n'`", ScanMode::ScanPlain, {"a"}, ""},  // the output ends at a NUL
+      {"|sort -r \\p", ScanMode::ScanTarget, {"|sort -r \\p"}, ""},
+      {"|sort -r", ScanMode::ScanPlain, {"|sort", "-r"}, ""},
+      {"file |x", ScanMode::ScanTarget, {"file", "|x"}, ""},
       // Shift_JIS: ソ and 表 end in 0x5C, ア in 0x41 ('A'), チ in 0x60 (a back quote).
-      {"ソ表 \\q", ScanPlain, {"ソ表"}, "\\q"},
-      {"'ソ' \"表\"", ScanPlain, {"ソ", "\"表\""}, ""},
-      {"\"ソ\" 'ソ\\n'", ScanIdentifier, {"ソ", "ソ\n"}, ""},
-      {"アイ ABCア", ScanIdentifier, {"アイ", "abcア"}, ""},
-      {"`echo 'チ'`", ScanPlain, {"チ"}, ""},
+      {"ソ表 \\q", ScanMode::ScanPlain, {"ソ表"}, "\\q"},
+      {"'ソ' \"表\"", ScanMode::ScanPlain, {"ソ", "\"表\""}, ""},
+      {"\"ソ\" 'ソ\\n'", ScanMode::ScanIdentifier, {"ソ", "ソ\n"}, ""},
+      {"アイ ABCア", ScanMode::ScanIdentifier, {"アイ", "abcア"}, ""},
+      {"`echo 'チ'`", ScanMode::ScanPlain, {"チ"}, ""},
       // A lead byte with nothing after it stands alone.
-      {"abc\x83", ScanIdentifier, {"abc\x83"}, ""},
-      {"\"\x83", ScanPlain, {}, "", kParseError},
-      {"'\x83", ScanPlain, {}, "", kParseError},
+      {"abc\x83", ScanMode::ScanIdentifier, {"abc\x83"}, ""},
+      {"\"\x83", ScanMode::ScanPlain, {}, "", kParseError},
+      {"'\x83", ScanMode::ScanPlain, {}, "", kParseError},
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -103,32 +109,32 @@ TEST_F(ArgumentScannerTest, ReportsTheQuoteKindOfEachArgument) {
     SCOPED_TRACE(text);
     const char* cursor = text;
     char kind = 'z';
-    ASSERT_TRUE(scan_argument(cursor, ScanTarget, &kind).has_value());
+    ASSERT_TRUE(scan_argument(cursor, ScanMode::ScanTarget, &kind).has_value());
     EXPECT_EQ(kind, expected);
   }
   const char* cursor = "   ";
   char kind = 'z';
-  EXPECT_FALSE(scan_argument(cursor, ScanPlain, &kind).has_value());
+  EXPECT_FALSE(scan_argument(cursor, ScanMode::ScanPlain, &kind).has_value());
   EXPECT_EQ(kind, 0);
 }
 
 TEST_F(ArgumentScannerTest, NoTextYieldsNoArgument) {
   const char* cursor = nullptr;
-  EXPECT_FALSE(scan_argument(cursor, ScanPlain).has_value());
+  EXPECT_FALSE(scan_argument(cursor, ScanMode::ScanPlain).has_value());
 }
 
 TEST_F(ArgumentScannerTest, ReadsLongArgumentsWhole) {
   const std::string word(3 << 20, 'w');
   const std::string text = word + " '" + word + "'";
   const char* cursor = text.c_str();
-  EXPECT_EQ(scan_argument(cursor, ScanPlain), word);
-  EXPECT_EQ(scan_argument(cursor, ScanPlain), word);
-  EXPECT_FALSE(scan_argument(cursor, ScanPlain).has_value());
+  EXPECT_EQ(scan_argument(cursor, ScanMode::ScanPlain), word);
+  EXPECT_EQ(scan_argument(cursor, ScanMode::ScanPlain), word);
+  EXPECT_FALSE(scan_argument(cursor, ScanMode::ScanPlain).has_value());
 }
 
 TEST_F(ArgumentScannerTest, LongCommandOutputIsKept) {
   const char* cursor = "`head -c 100000 /dev/zero | tr '\\0' x`";
-  EXPECT_EQ(scan_argument(cursor, ScanPlain), std::string(100000, 'x'));
+  EXPECT_EQ(scan_argument(cursor, ScanMode::ScanPlain), std::string(100000, 'x'));
 }
 
 TEST_F(ArgumentScannerTest, DecodesEscapesWithinTheGivenLength) {

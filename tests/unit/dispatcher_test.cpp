@@ -99,55 +99,65 @@ struct LineCase {
 
 TEST_F(DispatcherTest, CommandLinesGiveStatusResumePositionAndOutput) {
   const std::vector<LineCase> cases = {
-      {"p", "select 1", CommandDone, "", "select 1\n", ""},
-      {"p", "", CommandDone, "", "Query buffer is empty.\n", ""},
-      {"print", nullptr, CommandDone, "", "Query buffer is empty.\n", ""},
+      {"p", "select 1", CommandStatus::CommandDone, "", "select 1\n", ""},
+      {"p", "", CommandStatus::CommandDone, "", "Query buffer is empty.\n", ""},
+      {"print", nullptr, CommandStatus::CommandDone, "", "Query buffer is empty.\n", ""},
       // A backslash ends the command; the input loop goes on at it.
-      {"p\\g", "x", CommandDone, "\\g", "x\n", ""},
+      {"p\\g", "x", CommandStatus::CommandDone, "\\g", "x\n", ""},
       // A double backslash hands the rest of the line back as query text.
-      {"echo a \\\\ select 1", nullptr, CommandDone, " select 1", "a\n", ""},
-      {"p\\\\select 1", "x", CommandDone, "select 1", "x\n", ""},
+      {"echo a \\\\ select 1", nullptr, CommandStatus::CommandDone, " select 1", "a\n", ""},
+      {"p\\\\select 1", "x", CommandStatus::CommandDone, "select 1", "x\n", ""},
       // A backslash inside a word does not end it.
-      {"echo a\\p", nullptr, CommandDone, "", "a\\p\n", ""},
-      {"echo a \\p", nullptr, CommandDone, "\\p", "a\n", ""},
-      {"echo a -n b", nullptr, CommandDone, "", "a b", ""},
-      {"echo -n", nullptr, CommandDone, "", "", ""},
-      {"echo '-n' \"-n\" b", nullptr, CommandDone, "", "-n \"-n\" b\n", ""},
-      {"echo 'it\\'s' \"x y\"", nullptr, CommandDone, "", "it's \"x y\"\n", ""},
-      {"echo", nullptr, CommandDone, "", "\n", ""},
-      {"q", nullptr, QuitLoop, "", "", ""},
-      {"quit", "select 1", QuitLoop, "", "", ""},
-      {"q extra", nullptr, QuitLoop, "", "", "\\q: 余分な引数 'extra' は無視されます。\n"},
+      {"echo a\\p", nullptr, CommandStatus::CommandDone, "", "a\\p\n", ""},
+      {"echo a \\p", nullptr, CommandStatus::CommandDone, "\\p", "a\n", ""},
+      {"echo a -n b", nullptr, CommandStatus::CommandDone, "", "a b", ""},
+      {"echo -n", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"echo '-n' \"-n\" b", nullptr, CommandStatus::CommandDone, "", "-n \"-n\" b\n", ""},
+      {"echo 'it\\'s' \"x y\"", nullptr, CommandStatus::CommandDone, "", "it's \"x y\"\n", ""},
+      {"echo", nullptr, CommandStatus::CommandDone, "", "\n", ""},
+      {"q", nullptr, CommandStatus::QuitLoop, "", "", ""},
+      {"quit", "select 1", CommandStatus::QuitLoop, "", "", ""},
+      {"q extra", nullptr, CommandStatus::QuitLoop, "", "",
+       "\\q: 余分な引数 'extra' は無視されます。\n"},
       // Back-quoted surplus arguments still run.
-      {"p `echo hi` two", "", CommandDone, "", "Query buffer is empty.\n",
+      {"p `echo hi` two", "", CommandStatus::CommandDone, "", "Query buffer is empty.\n",
        "\\p: 余分な引数 'hi' は無視されます。\n\\p: 余分な引数 'two' は無視されます。\n"},
-      {"r", nullptr, CommandDone, "", "Query buffer reset (cleared).\n", ""},
-      {"", nullptr, CommandFailed, "", "", "\\ は無効なコマンドです。\n"},
-      {"yes", nullptr, CommandFailed, "", "", "\\yes は無効なコマンドです。\n"},
+      {"r", nullptr, CommandStatus::CommandDone, "", "Query buffer reset (cleared).\n", ""},
+      {"", nullptr, CommandStatus::CommandFailed, "", "", "\\ は無効なコマンドです。\n"},
+      {"yes", nullptr, CommandStatus::CommandFailed, "", "", "\\yes は無効なコマンドです。\n"},
       // Stepped by characters: the trail byte 0x5C of 表 does not end the name.
-      {"表 x", nullptr, CommandFailed, "", "", "\\表 は無効なコマンドです。\n"},
-      {"yes no \\p", nullptr, CommandFailed, "\\p", "", "\\yes は無効なコマンドです。\n"},
-      {"pset", nullptr, CommandFailed, "", "", "\\pset: 必要な引数がありません。\n"},
-      {"i", nullptr, CommandFailed, "", "", "\\i: 問い合わせの引数が足りません。\n"},
-      {"unset", nullptr, CommandFailed, "", "", "\\unset: 必要な引数がありません。\n"},
-      {"unset a-b", nullptr, CommandFailed, "", "", "\\unset: エラー\n"},
-      {"unset never_set", nullptr, CommandDone, "", "", ""},
-      {"set 1-x y", nullptr, CommandFailed, "", "", "\\set: エラー\n"},
-      {"w", nullptr, CommandFailed, "", "", "クエリーバッファがありません。\n"},
-      {"w", "select 1", CommandFailed, "", "", "\\w: 必要な引数がありません。\n"},
-      {"e", nullptr, CommandFailed, "", "", "クエリーバッファがありません。\n"},
-      {"s", nullptr, CommandFailed, "", "", ""},
-      {"s history.txt", nullptr, CommandFailed, "", "", ""},
-      {"encoding", nullptr, CommandDone, "", "SJIS\n", ""},
-      {"encoding NO_SUCH", nullptr, CommandDone, "", "", "NO_SUCH: 無効なエンコーディング名です。\n"},
+      {"表 x", nullptr, CommandStatus::CommandFailed, "", "", "\\表 は無効なコマンドです。\n"},
+      {"yes no \\p", nullptr, CommandStatus::CommandFailed, "\\p", "",
+       "\\yes は無効なコマンドです。\n"},
+      {"pset", nullptr, CommandStatus::CommandFailed, "", "", "\\pset: 必要な引数がありません。\n"},
+      {"i", nullptr, CommandStatus::CommandFailed, "", "", "\\i: 問い合わせの引数が足りません。\n"},
+      {"unset", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\unset: 必要な引数がありません。\n"},
+      {"unset a-b", nullptr, CommandStatus::CommandFailed, "", "", "\\unset: エラー\n"},
+      {"unset never_set", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"set 1-x y", nullptr, CommandStatus::CommandFailed, "", "", "\\set: エラー\n"},
+      {"w", nullptr, CommandStatus::CommandFailed, "", "", "クエリーバッファがありません。\n"},
+      {"w", "select 1", CommandStatus::CommandFailed, "", "", "\\w: 必要な引数がありません。\n"},
+      {"e", nullptr, CommandStatus::CommandFailed, "", "", "クエリーバッファがありません。\n"},
+      {"s", nullptr, CommandStatus::CommandFailed, "", "", ""},
+      {"s history.txt", nullptr, CommandStatus::CommandFailed, "", "", ""},
+      {"encoding", nullptr, CommandStatus::CommandDone, "", "SJIS\n", ""},
+      {"encoding NO_SUCH", nullptr, CommandStatus::CommandDone, "", "",
+       "NO_SUCH: 無効なエンコーディング名です。\n"},
       // An unterminated quote drops the rest of the line, and the command does nothing.
-      {"pset 'format", nullptr, CommandFailed, "", "", "行末でパースエラーを検出しました。\n"},
-      {"q 'extra", nullptr, CommandFailed, "", "", "行末でパースエラーを検出しました。\n"},
-      {"p `echo x", "select 1", CommandFailed, "", "", "行末でパースエラーを検出しました。\n"},
+      {"pset 'format", nullptr, CommandStatus::CommandFailed, "", "",
+       "行末でパースエラーを検出しました。\n"},
+      {"q 'extra", nullptr, CommandStatus::CommandFailed, "", "",
+       "行末でパースエラーを検出しました。\n"},
+      {"p `echo x", "select 1", CommandStatus::CommandFailed, "", "",
+       "行末でパースエラーを検出しました。\n"},
       // Raw commands take the whole text; nothing is left over.
-      {"copy a b c \\p", nullptr, CommandFailed, "", "", "\\copy: parse error at 'b'\n"},
-      {"COPY a", nullptr, CommandFailed, "", "", "\\copy: parse error at end of line\n"},
-      {"Copy a", nullptr, CommandFailed, "", "", "\\copy: parse error at end of line\n"},
+      {"copy a b c \\p", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\copy: parse error at 'b'\n"},
+      {"COPY a", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\copy: parse error at end of line\n"},
+      {"Copy a", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\copy: parse error at end of line\n"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -180,7 +190,7 @@ TEST_F(DispatcherTest, QuietSilencesBufferConfirmationsOnly) {
 }
 
 TEST_F(DispatcherTest, SetJoinsWordsAndListsInOrderOfCreation) {
-  EXPECT_EQ(dispatch("set zeta a b c").status, CommandDone);
+  EXPECT_EQ(dispatch("set zeta a b c").status, CommandStatus::CommandDone);
   EXPECT_EQ(variable("zeta"), "abc");
   dispatch("set alpha 'two words'");
   dispatch("set empty");
@@ -188,7 +198,7 @@ TEST_F(DispatcherTest, SetJoinsWordsAndListsInOrderOfCreation) {
   EXPECT_EQ(variable("empty"), "");
   EXPECT_EQ(dispatch("set").out, "zeta = 'again'\nalpha = 'two words'\nempty = ''\n");
 
-  EXPECT_EQ(dispatch("unset alpha").status, CommandDone);
+  EXPECT_EQ(dispatch("unset alpha").status, CommandStatus::CommandDone);
   EXPECT_EQ(variable("alpha"), "(unset)");
   EXPECT_EQ(dispatch("set").out, "zeta = 'again'\nempty = ''\n");
   // A variable reference is one argument, blanks and all.
@@ -210,13 +220,13 @@ TEST_F(DispatcherTest, QueryEchoWritesToTheQueryOutput) {
 
 TEST_F(DispatcherTest, SendBufferSetsOrClearsTheOnceOnlyTarget) {
   std::string buffer = "select 1";
-  EXPECT_EQ(dispatch("g out.txt", &buffer).status, SendBuffer);
+  EXPECT_EQ(dispatch("g out.txt", &buffer).status, CommandStatus::SendBuffer);
   EXPECT_EQ(terminal.once_output_target.value_or("(none)"), "out.txt");
   const Outcome piped = dispatch("g | sort -r \\p", &buffer);
   EXPECT_EQ(terminal.once_output_target.value_or("(none)"), "| sort -r \\p");
   EXPECT_EQ(piped.err, "");
   EXPECT_EQ(piped.rest, "");
-  EXPECT_EQ(dispatch("g", &buffer).status, SendBuffer);
+  EXPECT_EQ(dispatch("g", &buffer).status, CommandStatus::SendBuffer);
   EXPECT_FALSE(terminal.once_output_target.has_value());
 }
 
@@ -224,21 +234,21 @@ TEST_F(DispatcherTest, WriteSendsTheBufferToAFileOrAPipe) {
   std::string buffer = "select 1;";
   const std::filesystem::path file = folder / "buffer.sql";
   const std::string to_file = "w " + file.string();
-  EXPECT_EQ(dispatch(to_file.c_str(), &buffer).status, CommandDone);
+  EXPECT_EQ(dispatch(to_file.c_str(), &buffer).status, CommandStatus::CommandDone);
   EXPECT_EQ(read_file(file), "select 1;\n");
 
   const std::filesystem::path piped = folder / "piped.sql";
   const std::string to_pipe = "w |tr a-z A-Z > " + piped.string();
-  EXPECT_EQ(dispatch(to_pipe.c_str(), &buffer).status, CommandDone);
+  EXPECT_EQ(dispatch(to_pipe.c_str(), &buffer).status, CommandStatus::CommandDone);
   EXPECT_EQ(read_file(piped), "SELECT 1;\n");
 
   std::string empty;
-  EXPECT_EQ(dispatch(to_file.c_str(), &empty).status, CommandDone);
+  EXPECT_EQ(dispatch(to_file.c_str(), &empty).status, CommandStatus::CommandDone);
   EXPECT_EQ(read_file(file), "");
 
   const std::string bad = "w " + (folder / "missing" / "x.sql").string();
   const Outcome failed = dispatch(bad.c_str(), &buffer);
-  EXPECT_EQ(failed.status, CommandFailed);
+  EXPECT_EQ(failed.status, CommandStatus::CommandFailed);
   EXPECT_EQ(failed.err, (folder / "missing" / "x.sql").string() + ": No such file or directory\n");
 }
 
@@ -246,13 +256,13 @@ TEST_F(DispatcherTest, PrintSettingCommandsChangeTheTerminalsOptions) {
   const TableFormatOptions& table = terminal.print_options.table;
   variable_set_bool(terminal.variables.get(), "QUIET");
   dispatch("a");
-  EXPECT_EQ(table.format, FormatUnaligned);
+  EXPECT_EQ(table.format, OutputFormat::FormatUnaligned);
   dispatch("a");
-  EXPECT_EQ(table.format, FormatAligned);
+  EXPECT_EQ(table.format, OutputFormat::FormatAligned);
   dispatch("H");
-  EXPECT_EQ(table.format, FormatHtml);
+  EXPECT_EQ(table.format, OutputFormat::FormatHtml);
   dispatch("html");
-  EXPECT_EQ(table.format, FormatAligned);
+  EXPECT_EQ(table.format, OutputFormat::FormatAligned);
   dispatch("x");
   EXPECT_TRUE(table.expanded);
   dispatch("t");
@@ -266,7 +276,7 @@ TEST_F(DispatcherTest, PrintSettingCommandsChangeTheTerminalsOptions) {
   dispatch("pset border 3");
   EXPECT_EQ(table.border, 3);
   dispatch("pset format l");
-  EXPECT_EQ(table.format, FormatLatex);
+  EXPECT_EQ(table.format, OutputFormat::FormatLatex);
   dispatch("pset null (null)");
   EXPECT_EQ(terminal.print_options.null_display.value_or(""), "(null)");
   // The one-letter retry: a quoted title straight after C.
@@ -275,11 +285,11 @@ TEST_F(DispatcherTest, PrintSettingCommandsChangeTheTerminalsOptions) {
   dispatch("C");
   EXPECT_FALSE(terminal.print_options.title.has_value());
 
-  EXPECT_EQ(dispatch("pset format x").status, CommandFailed);
-  EXPECT_EQ(table.format, FormatLatex);
-  EXPECT_EQ(dispatch("pset Format html").status, CommandFailed);
+  EXPECT_EQ(dispatch("pset format x").status, CommandStatus::CommandFailed);
+  EXPECT_EQ(table.format, OutputFormat::FormatLatex);
+  EXPECT_EQ(dispatch("pset Format html").status, CommandStatus::CommandFailed);
   const Outcome extra = dispatch("x on");
-  EXPECT_EQ(extra.status, CommandDone);
+  EXPECT_EQ(extra.status, CommandStatus::CommandDone);
   EXPECT_EQ(extra.err, "\\x: 余分な引数 'on' は無視されます。\n");
 }
 
@@ -296,7 +306,7 @@ TEST_F(DispatcherTest, FamiliesAndTheOneLetterRetry) {
                            "dp", "dx", "dFoo", "l", "list+", "z", "lo_list"}) {
     SCOPED_TRACE(line);
     const Outcome outcome = dispatch(line);
-    EXPECT_EQ(outcome.status, CommandFailed);  // no server here
+    EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);  // no server here
     EXPECT_EQ(outcome.err.find("無効なコマンド"), std::string::npos);
     EXPECT_EQ(outcome.err.find("余分な引数"), std::string::npos);
   }
@@ -318,12 +328,12 @@ TEST_F(DispatcherTest, FamiliesAndTheOneLetterRetry) {
   for (const auto& [line, name] : missing) {
     SCOPED_TRACE(line);
     const Outcome outcome = dispatch(line);
-    EXPECT_EQ(outcome.status, CommandFailed);
+    EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);
     EXPECT_EQ(outcome.err, std::string(name) + kMissingArgument);
   }
 }
 
-// A name outside the table is NotACommand for run_named_command: its arguments are
+// A name outside the table is CommandStatus::NotACommand for run_named_command: its arguments are
 // scanned but not reported, and the caller decides what to say.
 TEST_F(DispatcherTest, NamedCommandsAreMatchedExactlyAndStopInTheCallersText) {
   struct NamedCase {
@@ -334,10 +344,10 @@ TEST_F(DispatcherTest, NamedCommandsAreMatchedExactlyAndStopInTheCallersText) {
     const char* err;
   };
   const std::vector<NamedCase> cases = {
-      {"COPYRIGHT", nullptr, NotACommand, nullptr, ""},
-      {"Echo", "a b", NotACommand, "", ""},
-      {"q", "a \\p", QuitLoop, "\\p", "\\q: 余分な引数 'a' は無視されます。\n"},
-      {"echo", nullptr, CommandDone, nullptr, ""},
+      {"COPYRIGHT", nullptr, CommandStatus::NotACommand, nullptr, ""},
+      {"Echo", "a b", CommandStatus::NotACommand, "", ""},
+      {"q", "a \\p", CommandStatus::QuitLoop, "\\p", "\\q: 余分な引数 'a' は無視されます。\n"},
+      {"echo", nullptr, CommandStatus::CommandDone, nullptr, ""},
   };
   for (const NamedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -375,7 +385,7 @@ TEST_F(DispatcherTest, OneLetterRetryTakesTheRestOfTheNameAsText) {
   const std::filesystem::path file = folder / "retry.sql";
   std::string buffer = "select 42";
   const std::string line = "w" + file.string();
-  EXPECT_EQ(dispatch(line.c_str(), &buffer).status, CommandDone);
+  EXPECT_EQ(dispatch(line.c_str(), &buffer).status, CommandStatus::CommandDone);
   EXPECT_EQ(read_file(file), "select 42\n");
 }
 
@@ -397,7 +407,7 @@ TEST_F(DispatcherTest, ACommandWhoseLineHoldsAParseErrorDoesNothing) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     const Outcome outcome = dispatch(line.c_str(), &buffer);
-    EXPECT_EQ(outcome.status, CommandFailed);
+    EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);
     EXPECT_EQ(outcome.err, parse_error);
     EXPECT_EQ(outcome.rest, "");
   }
@@ -419,7 +429,7 @@ TEST_F(DispatcherTest, RestrictedModeRefusesEveryCommandButUnrestrictWithTheKey)
   EXPECT_FALSE(terminal.restrict_key.has_value());
   EXPECT_EQ(dispatch("unrestrict abc").err, "\\unrestrict: 制限モードではありません。\n");
 
-  EXPECT_EQ(dispatch("restrict  Key123 ").status, CommandDone);
+  EXPECT_EQ(dispatch("restrict  Key123 ").status, CommandStatus::CommandDone);
   struct RefusedCase {
     std::string line;
     std::string name;
@@ -440,7 +450,7 @@ TEST_F(DispatcherTest, RestrictedModeRefusesEveryCommandButUnrestrictWithTheKey)
   for (const RefusedCase& c : refused) {
     SCOPED_TRACE(c.line);
     const Outcome outcome = dispatch(c.line.c_str(), &buffer);
-    EXPECT_EQ(outcome.status, CommandFailed);
+    EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "\\" + c.name + refused_tail);
     EXPECT_EQ(outcome.rest, c.rest);
@@ -450,13 +460,13 @@ TEST_F(DispatcherTest, RestrictedModeRefusesEveryCommandButUnrestrictWithTheKey)
   EXPECT_EQ(buffer, "select 1");
 
   const Outcome wrong = dispatch("unrestrict key123");
-  EXPECT_EQ(wrong.status, CommandFailed);
+  EXPECT_EQ(wrong.status, CommandStatus::CommandFailed);
   EXPECT_EQ(wrong.err, "\\unrestrict: キーが一致しません。\n");
   EXPECT_EQ(dispatch("unrestrict").err, "\\unrestrict: 必要な引数がありません。\n");
   EXPECT_EQ(dispatch("echo still").err, "\\echo" + refused_tail);
 
   const Outcome freed = dispatch("unrestrict Key123\t");
-  EXPECT_EQ(freed.status, CommandDone);
+  EXPECT_EQ(freed.status, CommandStatus::CommandDone);
   EXPECT_EQ(freed.err, "");
   EXPECT_FALSE(terminal.restrict_key.has_value());
   EXPECT_EQ(dispatch("echo free").out, "free\n");
@@ -475,7 +485,7 @@ TEST_F(DispatcherTest, ScriptRunnerReportsAMissingFileWithTheOuterPosition) {
   terminal.input_line_number = 3;
   const std::string include = "i " + missing;
   const Outcome outcome = dispatch(include.c_str());
-  EXPECT_EQ(outcome.status, CommandFailed);
+  EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);
   EXPECT_EQ(outcome.err, "kelmj:outer.sql:3: " + missing + ": No such file or directory\n");
   EXPECT_EQ(terminal.input_file_name.value_or(""), "outer.sql");
 }

@@ -235,7 +235,7 @@ TEST(CommandHelp, EveryRowNamesCommandsOfTheCommandTable) {
 
 TEST(CommandHelp, ShowsTheStateItIsGiven) {
   TableFormatOptions options;
-  options.format = FormatHtml;
+  options.format = OutputFormat::FormatHtml;
   options.expanded = true;
   testing::internal::CaptureStdout();
   print_command_help({"somedb", options, false});

@@ -79,12 +79,22 @@ TEST(PrintSettings, Format) {
   };
   run_cases({
       {"format", "h", {}, true, "出力フォーマットは html です。\n", "", with_format("html")},
-      {"format", "ALIGNED", [](auto& o) { o.table.format = FormatHtml; }, true,
+      {"format", "ALIGNED", [](auto& o) { o.table.format = OutputFormat::FormatHtml; }, true,
        "出力フォーマットは aligned です。\n", "", with_format("aligned")},
       {"format", "L", {}, true, "出力フォーマットは latex です。\n", "", with_format("latex")},
-      {"format", "", {}, true, "出力フォーマットは unaligned です。\n", "",
+      {"format",
+       "",
+       {},
+       true,
+       "出力フォーマットは unaligned です。\n",
+       "",
        with_format("unaligned")},
-      {"format", "un", {}, true, "出力フォーマットは unaligned です。\n", "",
+      {"format",
+       "un",
+       {},
+       true,
+       "出力フォーマットは unaligned です。\n",
+       "",
        with_format("unaligned")},
       {"format", nullptr, {}, true, "出力フォーマットは aligned です。\n", "", kStart},
       {"format", "x", {}, false, "", kBadFormat, kStart},
@@ -167,11 +177,11 @@ TEST(PrintSettings, QuietConfirmsNothingButStillReportsErrors) {
 }
 
 TEST(PrintSettings, FormatNames) {
-  EXPECT_STREQ(format_name(FormatNone), "nothing");
-  EXPECT_STREQ(format_name(FormatUnaligned), "unaligned");
-  EXPECT_STREQ(format_name(FormatAligned), "aligned");
-  EXPECT_STREQ(format_name(FormatHtml), "html");
-  EXPECT_STREQ(format_name(FormatLatex), "latex");
+  EXPECT_STREQ(format_name(OutputFormat::FormatNone), "nothing");
+  EXPECT_STREQ(format_name(OutputFormat::FormatUnaligned), "unaligned");
+  EXPECT_STREQ(format_name(OutputFormat::FormatAligned), "aligned");
+  EXPECT_STREQ(format_name(OutputFormat::FormatHtml), "html");
+  EXPECT_STREQ(format_name(OutputFormat::FormatLatex), "latex");
   EXPECT_STREQ(format_name(static_cast<OutputFormat>(9)), "unknown");
 }
 

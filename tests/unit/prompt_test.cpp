@@ -41,7 +41,7 @@ class PromptTest : public ::testing::Test {
   }
   std::string prompt1(const char* text) {
     set("PROMPT1", text);
-    return expand_prompt(AwaitingStatement);
+    return expand_prompt(PromptKind::AwaitingStatement);
   }
 };
 
@@ -80,18 +80,20 @@ TEST_F(PromptTest, EachKindUsesItsTemplateAndCharacter) {
   set("PROMPT2", "2%R");
   set("PROMPT3", "3%R>");
   const std::vector<std::pair<PromptKind, std::string>> cases = {
-      {AwaitingStatement, "1!"},   {InsideStatement, "2-"},    {InsideComment, "2*"},
-      {InsideSingleQuotes, "2'"},  {InsideDoubleQuotes, "2\""}, {InsideParentheses, "2("},
-      {CopyDataLine, "3>"},        {InsideDollarQuotes, "2$"},  {static_cast<PromptKind>(8), "? "},
+      {PromptKind::AwaitingStatement, "1!"},   {PromptKind::InsideStatement, "2-"},
+      {PromptKind::InsideComment, "2*"},       {PromptKind::InsideSingleQuotes, "2'"},
+      {PromptKind::InsideDoubleQuotes, "2\""}, {PromptKind::InsideParentheses, "2("},
+      {PromptKind::CopyDataLine, "3>"},        {PromptKind::InsideDollarQuotes, "2$"},
+      {static_cast<PromptKind>(8), "? "},
   };
   for (const auto& [kind, prompt] : cases) {
-    SCOPED_TRACE(kind);
+    SCOPED_TRACE(static_cast<int>(kind));
     EXPECT_EQ(expand_prompt(kind), prompt);
   }
   set("PROMPT2", "");
-  EXPECT_STREQ(expand_prompt(InsideStatement), "");
+  EXPECT_STREQ(expand_prompt(PromptKind::InsideStatement), "");
   variable_delete(terminal.variables.get(), "PROMPT3");
-  EXPECT_STREQ(expand_prompt(CopyDataLine), "");
+  EXPECT_STREQ(expand_prompt(PromptKind::CopyDataLine), "");
 }
 
 TEST_F(PromptTest, SuperuserSeesHash) {

@@ -101,7 +101,7 @@ TEST(TablePrinter, AlignedNormal) {
   const TableInput sjis{nullptr, {"名前", "n"}, {"表", "1", "abc", "22"}, {}, "lr"};
   const TableInput newline{nullptr, {"a"}, {"x\ny"}, {}, "l"};
   expect_cases({
-      {"border 1", kSmallTable, options_for(FormatAligned, 1),
+      {"border 1", kSmallTable, options_for(OutputFormat::FormatAligned, 1),
        "    T\n"
        " a  | bb  \n"
        "----+-----\n"
@@ -109,7 +109,7 @@ TEST(TablePrinter, AlignedNormal) {
        " 22 | yyy\n"
        "(2 rows)\n"
        "\n"},
-      {"border 0", kSmallTable, options_for(FormatAligned, 0),
+      {"border 0", kSmallTable, options_for(OutputFormat::FormatAligned, 0),
        "  T\n"
        "a  bb \n"
        "-- ---\n"
@@ -117,7 +117,7 @@ TEST(TablePrinter, AlignedNormal) {
        "22 yyy\n"
        "(2 rows)\n"
        "\n"},
-      {"border 2", kSmallTable, options_for(FormatAligned, 2),
+      {"border 2", kSmallTable, options_for(OutputFormat::FormatAligned, 2),
        "     T\n"
        "+----+-----+\n"
        "| a  | bb  |\n"
@@ -127,7 +127,7 @@ TEST(TablePrinter, AlignedNormal) {
        "+----+-----+\n"
        "(2 rows)\n"
        "\n"},
-      {"border 5 draws as 2", kSmallTable, options_for(FormatAligned, 5),
+      {"border 5 draws as 2", kSmallTable, options_for(OutputFormat::FormatAligned, 5),
        "     T\n"
        "+----+-----+\n"
        "| a  | bb  |\n"
@@ -137,41 +137,43 @@ TEST(TablePrinter, AlignedNormal) {
        "+----+-----+\n"
        "(2 rows)\n"
        "\n"},
-      {"tuples only border 1", kSmallTable, options_for(FormatAligned, 1, false, true),
+      {"tuples only border 1", kSmallTable,
+       options_for(OutputFormat::FormatAligned, 1, false, true),
        "  1 | x\n"
        " 22 | yyy\n"
        "\n"},
       {"tuples only border 2 keeps the closing rule", kSmallTable,
-       options_for(FormatAligned, 2, false, true),
+       options_for(OutputFormat::FormatAligned, 2, false, true),
        "|  1 | x   |\n"
        "| 22 | yyy |\n"
        "+----+-----+\n"
        "\n"},
-      {"no rows", kSmallEmpty, options_for(FormatAligned, 1),
+      {"no rows", kSmallEmpty, options_for(OutputFormat::FormatAligned, 1),
        "   T\n"
        " a | bb \n"
        "---+----\n"
        "(0 rows)\n"
        "\n"},
-      {"title wider than the table", long_title, options_for(FormatAligned, 1),
+      {"title wider than the table", long_title, options_for(OutputFormat::FormatAligned, 1),
        "LongTitleHere\n"
        " a | bb \n"
        "---+----\n"
        " 1 | x\n"
        "\n"},
-      {"right-aligned last column is filled", right_last, options_for(FormatAligned, 1),
+      {"right-aligned last column is filled", right_last,
+       options_for(OutputFormat::FormatAligned, 1),
        " a  | bb  \n"
        "----+-----\n"
        " 1  |   x\n"
        " 22 | yyy\n"
        "\n"},
-      {"Shift_JIS widths are bytes", sjis, options_for(FormatAligned, 1),
+      {"Shift_JIS widths are bytes", sjis, options_for(OutputFormat::FormatAligned, 1),
        " 名前 | n  \n"
        "------+----\n"
        " 表   |  1\n"
        " abc  | 22\n"
        "\n"},
-      {"newline is written unchanged", newline, options_for(FormatAligned, 1),
+      {"newline is written unchanged", newline, options_for(OutputFormat::FormatAligned, 1),
        "  a  \n"
        "-----\n"
        " x\ny\n"
@@ -185,7 +187,7 @@ TEST(TablePrinter, AlignedExpanded) {
   const TableInput wide{nullptr, {"title", "x"}, {"abcdefgh", "1"}, {}, "ll"};
   expect_cases({
       {"border 1 label longer than the divider", one_record,
-       options_for(FormatAligned, 1, true),
+       options_for(OutputFormat::FormatAligned, 1, true),
        "T\n"
        "-[ RECORD 1 ]\n"
        "name | alpha\n"
@@ -193,18 +195,19 @@ TEST(TablePrinter, AlignedExpanded) {
        "\n"
        "F\n"
        "\n"},
-      {"border 1 label over the divider", wide, options_for(FormatAligned, 1, true),
+      {"border 1 label over the divider", wide, options_for(OutputFormat::FormatAligned, 1, true),
        "-[ RECORD 1 ]---\n"
        "title | abcdefgh\n"
        "x     | 1\n"
        "\n"},
       {"border 0 label over the blank divider keeps its spaces", wide,
-       options_for(FormatAligned, 0, true),
+       options_for(OutputFormat::FormatAligned, 0, true),
        "* Record 1    \n"
        "title abcdefgh\n"
        "x     1\n"
        "\n"},
-      {"border 2 label over the divider", kRecordTable, options_for(FormatAligned, 2, true),
+      {"border 2 label over the divider", kRecordTable,
+       options_for(OutputFormat::FormatAligned, 2, true),
        "+-[ RECORD 1 ]-+\n"
        "| name | alpha |\n"
        "| id   | 7     |\n"
@@ -214,7 +217,7 @@ TEST(TablePrinter, AlignedExpanded) {
        "+------+-------+\n"
        "F\n"
        "\n"},
-      {"border 0", kRecordTable, options_for(FormatAligned, 0, true),
+      {"border 0", kRecordTable, options_for(OutputFormat::FormatAligned, 0, true),
        "* Record 1\n"
        "name alpha\n"
        "id   7\n"
@@ -225,7 +228,7 @@ TEST(TablePrinter, AlignedExpanded) {
        "F\n"
        "\n"},
       {"tuples only border 1: divider between records", kRecordTable,
-       options_for(FormatAligned, 1, true, true),
+       options_for(OutputFormat::FormatAligned, 1, true, true),
        "name | alpha\n"
        "id   | 7\n"
        "-----+------\n"
@@ -233,7 +236,7 @@ TEST(TablePrinter, AlignedExpanded) {
        "id   | 8\n"
        "\n"},
       {"tuples only border 2: divider before every record", kRecordTable,
-       options_for(FormatAligned, 2, true, true),
+       options_for(OutputFormat::FormatAligned, 2, true, true),
        "+------+-------+\n"
        "| name | alpha |\n"
        "| id   | 7     |\n"
@@ -242,12 +245,12 @@ TEST(TablePrinter, AlignedExpanded) {
        "| id   | 8     |\n"
        "+------+-------+\n"
        "\n"},
-      {"no rows", kSmallEmpty, options_for(FormatAligned, 1, true), "(No rows)\n\n"},
+      {"no rows", kSmallEmpty, options_for(OutputFormat::FormatAligned, 1, true), "(No rows)\n\n"},
   });
 }
 
 TEST(TablePrinter, Unaligned) {
-  TableFormatOptions custom = options_for(FormatUnaligned, 1);
+  TableFormatOptions custom = options_for(OutputFormat::FormatUnaligned, 1);
   custom.field_separator = ",";
   custom.record_separator = ";";
   TableFormatOptions custom_tuples = custom;
@@ -257,7 +260,7 @@ TEST(TablePrinter, Unaligned) {
   absent.record_separator.reset();
   const TableInput empty_no_footer{nullptr, {"a", "bb"}, {}, {}, "rl"};
   expect_cases({
-      {"default separators", kSmallTable, options_for(FormatUnaligned, 1),
+      {"default separators", kSmallTable, options_for(OutputFormat::FormatUnaligned, 1),
        "T\na|bb\n1|x\n22|yyy\n(2 rows)\n"},
       {"separators only between records", kSmallTable, custom, "T;a,bb;1,x;22,yyy;(2 rows)\n"},
       {"tuples only", kSmallTable, custom_tuples, "1,x;22,yyy\n"},
@@ -265,9 +268,10 @@ TEST(TablePrinter, Unaligned) {
       {"no rows, no footers: header line", empty_no_footer, custom, "a,bb\n"},
       {"no rows, a footer", kSmallEmpty, custom, "T;a,bb;(0 rows)\n"},
       {"absent separators are empty", kSmallTable, absent, "Tabb1x22yyy(2 rows)\n"},
-      {"border has no effect", kSmallTable, options_for(FormatUnaligned, 2),
+      {"border has no effect", kSmallTable, options_for(OutputFormat::FormatUnaligned, 2),
        "T\na|bb\n1|x\n22|yyy\n(2 rows)\n"},
-      {"expanded, default separators", kSmallTable, options_for(FormatUnaligned, 1, true),
+      {"expanded, default separators", kSmallTable,
+       options_for(OutputFormat::FormatUnaligned, 1, true),
        "T\n\na|1\nbb|x\n\na|22\nbb|yyy\n\n(2 rows)\n"},
       {"expanded, custom separators", kSmallTable,
        [&] {
@@ -276,9 +280,10 @@ TEST(TablePrinter, Unaligned) {
          return o;
        }(),
        "T;;a,1;bb,x;;a,22;bb,yyy;;(2 rows)\n"},
-      {"expanded, tuples only", kSmallTable, options_for(FormatUnaligned, 1, true, true),
-       "a|1\nbb|x\n\na|22\nbb|yyy\n"},
-      {"expanded, no rows", kSmallEmpty, options_for(FormatUnaligned, 1, true, true), "\n"},
+      {"expanded, tuples only", kSmallTable,
+       options_for(OutputFormat::FormatUnaligned, 1, true, true), "a|1\nbb|x\n\na|22\nbb|yyy\n"},
+      {"expanded, no rows", kSmallEmpty, options_for(OutputFormat::FormatUnaligned, 1, true, true),
+       "\n"},
   });
 }
 
@@ -288,10 +293,10 @@ TEST(TablePrinter, Html) {
                            {"1", "x & <y>", "22", " \t", "3", "line\nnext", "4", "表ボ"},
                            {"(4 rows) & more"},
                            "rl"};
-  TableFormatOptions wide = options_for(FormatHtml, 5, false, true);
+  TableFormatOptions wide = options_for(OutputFormat::FormatHtml, 5, false, true);
   wide.table_attributes = "width=90%";
   expect_cases({
-      {"normal, escaping and blank cells", escaped, options_for(FormatHtml, 1),
+      {"normal, escaping and blank cells", escaped, options_for(OutputFormat::FormatHtml, 1),
        "<table border=1>\n"
        "  <caption>T&lt;1&gt;</caption>\n"
        "  <tr>\n"
@@ -329,7 +334,7 @@ TEST(TablePrinter, Html) {
        "  </tr>\n"
        "</table>\n"
        "\n"},
-      {"normal, no rows", kSmallEmpty, options_for(FormatHtml, 0),
+      {"normal, no rows", kSmallEmpty, options_for(OutputFormat::FormatHtml, 0),
        "<table border=0>\n"
        "  <caption>T</caption>\n"
        "  <tr>\n"
@@ -339,7 +344,7 @@ TEST(TablePrinter, Html) {
        "</table>\n"
        "(0 rows)<br>\n"
        "\n"},
-      {"expanded", kSmallTable, options_for(FormatHtml, 1, true),
+      {"expanded", kSmallTable, options_for(OutputFormat::FormatHtml, 1, true),
        "<table border=1>\n"
        "  <caption>T</caption>\n"
        "\n  <tr><td colspan=2 align=center>Record 1</td></tr>\n"
@@ -351,7 +356,7 @@ TEST(TablePrinter, Html) {
        "</table>\n"
        "(2 rows)<br>\n"
        "\n"},
-      {"expanded, tuples only", kSmallTable, options_for(FormatHtml, 1, true, true),
+      {"expanded, tuples only", kSmallTable, options_for(OutputFormat::FormatHtml, 1, true, true),
        "<table border=1>\n"
        "\n  <tr><td colspan=2>&nbsp;</td></tr>\n"
        "  <tr valign=top>\n    <th>a</th>\n    <td align=right>1</td>\n  </tr>\n"
@@ -361,7 +366,8 @@ TEST(TablePrinter, Html) {
        "  <tr valign=top>\n    <th>bb</th>\n    <td align=left>yyy</td>\n  </tr>\n"
        "</table>\n"
        "\n"},
-      {"expanded, no rows: the frame only", kSmallEmpty, options_for(FormatHtml, 1, true),
+      {"expanded, no rows: the frame only", kSmallEmpty,
+       options_for(OutputFormat::FormatHtml, 1, true),
        "<table border=1>\n"
        "  <caption>T</caption>\n"
        "</table>\n"
@@ -380,7 +386,7 @@ TEST(TablePrinter, Latex) {
   const TableInput three{nullptr, {"a", "b", "c"}, {"1", "2", "3"}, {}, "lrl"};
   const TableInput one_record{nullptr, {"a", "bb"}, {"1", "x"}, {}, "rl"};
   expect_cases({
-      {"border 1 with escaping", escaped, options_for(FormatLatex, 1),
+      {"border 1 with escaping", escaped, options_for(OutputFormat::FormatLatex, 1),
        "\\begin{center}\n"
        "T_1 \\$\n"
        "\\end{center}\n"
@@ -395,7 +401,7 @@ TEST(TablePrinter, Latex) {
        "\n"
        "(3 rows) \\\\\n"
        "\n"},
-      {"border 0", three, options_for(FormatLatex, 0),
+      {"border 0", three, options_for(OutputFormat::FormatLatex, 0),
        "\\begin{tabular}{lrl}\n"
        "a & b & c \\\\\n"
        "\\hline\n"
@@ -403,7 +409,7 @@ TEST(TablePrinter, Latex) {
        "\\end{tabular}\n"
        "\n"
        "\n"},
-      {"border 2", three, options_for(FormatLatex, 2),
+      {"border 2", three, options_for(OutputFormat::FormatLatex, 2),
        "\\begin{tabular}{|l|r|l|}\n"
        "\\hline\n"
        "a & b & c \\\\\n"
@@ -413,7 +419,7 @@ TEST(TablePrinter, Latex) {
        "\\end{tabular}\n"
        "\n"
        "\n"},
-      {"border 2, tuples only", kSmallTable, options_for(FormatLatex, 2, false, true),
+      {"border 2, tuples only", kSmallTable, options_for(OutputFormat::FormatLatex, 2, false, true),
        "\\begin{tabular}{|r|l|}\n"
        "1 & x \\\\\n"
        "22 & yyy \\\\\n"
@@ -421,7 +427,7 @@ TEST(TablePrinter, Latex) {
        "\\end{tabular}\n"
        "\n"
        "\n"},
-      {"expanded border 0", one_record, options_for(FormatLatex, 0, true),
+      {"expanded border 0", one_record, options_for(OutputFormat::FormatLatex, 0, true),
        "\\begin{tabular}{cl}\n"
        "\\multicolumn{2}{c}{Record 1} \\\\\n"
        "a & 1 \\\\\n"
@@ -429,7 +435,8 @@ TEST(TablePrinter, Latex) {
        "\\end{tabular}\n"
        "\n"
        "\n"},
-      {"expanded border 1, title and footer", kSmallTable, options_for(FormatLatex, 1, true),
+      {"expanded border 1, title and footer", kSmallTable,
+       options_for(OutputFormat::FormatLatex, 1, true),
        "\\begin{center}\n"
        "T\n"
        "\\end{center}\n"
@@ -447,7 +454,7 @@ TEST(TablePrinter, Latex) {
        "\n"
        "(2 rows) \\\\\n"
        "\n"},
-      {"expanded border 2", one_record, options_for(FormatLatex, 2, true),
+      {"expanded border 2", one_record, options_for(OutputFormat::FormatLatex, 2, true),
        "\\begin{tabular}{|c|l|}\n"
        "\\hline\n"
        "\\multicolumn{2}{c}{Record 1} \\\\\n"
@@ -458,7 +465,8 @@ TEST(TablePrinter, Latex) {
        "\\end{tabular}\n"
        "\n"
        "\n"},
-      {"expanded border 1, tuples only", one_record, options_for(FormatLatex, 1, true, true),
+      {"expanded border 1, tuples only", one_record,
+       options_for(OutputFormat::FormatLatex, 1, true, true),
        "\\begin{tabular}{c|l}\n"
        "\\hline\n"
        "a & 1 \\\\\n"
@@ -466,7 +474,8 @@ TEST(TablePrinter, Latex) {
        "\\end{tabular}\n"
        "\n"
        "\n"},
-      {"expanded, no rows: the frame only", kSmallEmpty, options_for(FormatLatex, 2, true),
+      {"expanded, no rows: the frame only", kSmallEmpty,
+       options_for(OutputFormat::FormatLatex, 2, true),
        "\\begin{center}\n"
        "T\n"
        "\\end{center}\n"
@@ -495,7 +504,7 @@ TEST(TablePrinter, LatexEscapesWholeCharacters) {
   };
   for (const auto& [text, escaped] : cases) {
     const TableInput input{nullptr, {"a"}, {text.c_str()}, {}, "l"};
-    EXPECT_EQ(render(input, options_for(FormatLatex, 0, false, true)),
+    EXPECT_EQ(render(input, options_for(OutputFormat::FormatLatex, 0, false, true)),
               "\\begin{tabular}{l}\n" + escaped + " \\\\\n\\end{tabular}\n\n\n")
         << text;
   }
@@ -510,18 +519,19 @@ TEST(TablePrinter, ReportsTheFirstFailedWrite) {
   std::vector<const char*> cells;
   for (const std::string& cell : storage) cells.push_back(cell.c_str());
   cells.push_back(nullptr);
-  for (OutputFormat format : {FormatUnaligned, FormatAligned, FormatHtml, FormatLatex}) {
+  for (OutputFormat format : {OutputFormat::FormatUnaligned, OutputFormat::FormatAligned,
+                              OutputFormat::FormatHtml, OutputFormat::FormatLatex}) {
     EXPECT_EQ(render_table(nullptr, headers, cells.data(), nullptr, "l", options_for(format, 1),
                            to_file(full)),
               ENOSPC)
-        << format;
+        << static_cast<int>(format);
     std::clearerr(full);
   }
   std::fclose(full);
 }
 
 TEST(TablePrinter, NothingAndUnknownFormats) {
-  EXPECT_EQ(render(kSmallTable, options_for(FormatNone, 1)), "");
+  EXPECT_EQ(render(kSmallTable, options_for(OutputFormat::FormatNone, 1)), "");
 
   testing::internal::CaptureStderr();
   std::string written = render(kSmallTable, options_for(static_cast<OutputFormat>(7), 1));
@@ -533,7 +543,8 @@ TEST(TablePrinter, AbsentFootersAreEmpty) {
   const char* headers[] = {"a", nullptr};
   const char* cells[] = {"1", nullptr};
   FILE* file = std::tmpfile();
-  render_table("T", headers, cells, nullptr, "l", options_for(FormatUnaligned, 1), to_file(file));
+  render_table("T", headers, cells, nullptr, "l", options_for(OutputFormat::FormatUnaligned, 1),
+               to_file(file));
   EXPECT_EQ(read_all(file), "T\na\n1\n");
   std::fclose(file);
 }
@@ -579,7 +590,7 @@ class PagerTest : public testing::Test {
 };
 
 TEST_F(PagerTest, StandardOutputGoesThroughThePager) {
-  TableFormatOptions options = options_for(FormatUnaligned, 1);
+  TableFormatOptions options = options_for(OutputFormat::FormatUnaligned, 1);
   options.pager = true;
   EXPECT_EQ(render_to_stdout(options), "");
   EXPECT_EQ(paged(), "a\n1\n");
@@ -603,7 +614,7 @@ TEST_F(PagerTest, UnsetOrEmptyPagerMeansMore) {
       ::unsetenv("PAGER");
     }
     std::filesystem::remove(paged_);
-    TableFormatOptions options = options_for(FormatUnaligned, 1);
+    TableFormatOptions options = options_for(OutputFormat::FormatUnaligned, 1);
     options.pager = true;
     EXPECT_EQ(render_to_stdout(options), "");
     EXPECT_EQ(paged(), "a\n1\n");
@@ -612,17 +623,17 @@ TEST_F(PagerTest, UnsetOrEmptyPagerMeansMore) {
 }
 
 TEST_F(PagerTest, NoPagerWhenOffOrFormatNone) {
-  TableFormatOptions options = options_for(FormatUnaligned, 1);
+  TableFormatOptions options = options_for(OutputFormat::FormatUnaligned, 1);
   EXPECT_EQ(render_to_stdout(options), "a\n1\n");
   options.pager = true;
-  options.format = FormatNone;
+  options.format = OutputFormat::FormatNone;
   EXPECT_EQ(render_to_stdout(options), "");
   EXPECT_FALSE(std::filesystem::exists(paged_));
 }
 
 // Only the caller knows a stream is the terminal's standard output.
 TEST_F(PagerTest, OtherStreamsNeverUseThePager) {
-  TableFormatOptions options = options_for(FormatUnaligned, 1);
+  TableFormatOptions options = options_for(OutputFormat::FormatUnaligned, 1);
   options.pager = true;
   EXPECT_EQ(render({nullptr, {"a"}, {"1"}, {}, "l"}, options), "a\n1\n");
   EXPECT_FALSE(std::filesystem::exists(paged_));
@@ -669,7 +680,7 @@ class ResultTest : public testing::Test {
 
 TEST_F(ResultTest, RowCountFooterAndTitle) {
   make_result({{"n", 23}, {"s", 25}}, {{"1", "one"}});
-  QueryFormatOptions options = query_options(FormatAligned);
+  QueryFormatOptions options = query_options(OutputFormat::FormatAligned);
   options.title = "T";
   EXPECT_EQ(render_with(options),
             "    T\n"
@@ -680,24 +691,27 @@ TEST_F(ResultTest, RowCountFooterAndTitle) {
             "\n");
   ASSERT_TRUE(PQsetvalue(result_, 1, 0, const_cast<char*>("2"), 1));
   ASSERT_TRUE(PQsetvalue(result_, 1, 1, const_cast<char*>("two"), 3));
-  EXPECT_EQ(render_with(query_options(FormatUnaligned)), "n|s\n1|one\n2|two\n(2 rows)\n");
-  EXPECT_EQ(render_with(query_options(FormatUnaligned, true)), "n|1\ns|one\n\nn|2\ns|two\n");
+  EXPECT_EQ(render_with(query_options(OutputFormat::FormatUnaligned)),
+            "n|s\n1|one\n2|two\n(2 rows)\n");
+  EXPECT_EQ(render_with(query_options(OutputFormat::FormatUnaligned, true)),
+            "n|1\ns|one\n\nn|2\ns|two\n");
 }
 
 TEST_F(ResultTest, EmptyResult) {
   make_result({{"n", 23}, {"s", 25}}, {});
-  EXPECT_EQ(render_with(query_options(FormatUnaligned)), "n|s\n(0 rows)\n");
-  EXPECT_EQ(render_with(query_options(FormatAligned)), " n | s \n---+---\n(0 rows)\n\n");
-  EXPECT_EQ(render_with(query_options(FormatAligned, true)), "(No rows)\n\n");
+  EXPECT_EQ(render_with(query_options(OutputFormat::FormatUnaligned)), "n|s\n(0 rows)\n");
+  EXPECT_EQ(render_with(query_options(OutputFormat::FormatAligned)),
+            " n | s \n---+---\n(0 rows)\n\n");
+  EXPECT_EQ(render_with(query_options(OutputFormat::FormatAligned, true)), "(No rows)\n\n");
 }
 
 TEST_F(ResultTest, NullDisplay) {
   make_result({{"a", 25}, {"b", 25}}, {{nullptr, "x"}});
-  QueryFormatOptions options = query_options(FormatUnaligned);
+  QueryFormatOptions options = query_options(OutputFormat::FormatUnaligned);
   EXPECT_EQ(render_with(options), "a|b\n|x\n(1 row)\n");
   options.null_display = "(null)";
   EXPECT_EQ(render_with(options), "a|b\n(null)|x\n(1 row)\n");
-  options.table.format = FormatHtml;
+  options.table.format = OutputFormat::FormatHtml;
   options.null_display.reset();
   EXPECT_NE(render_with(options).find("<td align=left>&nbsp;</td>"), std::string::npos);
 }
@@ -717,7 +731,7 @@ TEST_F(ResultTest, NumericTypesAlignRight) {
     expected_specification += letter;
   }
   make_result(columns, {});
-  QueryFormatOptions options = query_options(FormatLatex);
+  QueryFormatOptions options = query_options(OutputFormat::FormatLatex);
   options.table.border = 0;
   options.table.tuples_only = true;
   EXPECT_EQ(render_with(options),
