@@ -7,8 +7,11 @@
 
 namespace {
 
-constexpr const char* kValidNameBytes =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+// ASCII letters, digits and the underscore.
+bool is_name_byte(char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= '0' && byte <= '9') || byte == '_';
+}
 
 VariableEntry* find_entry(const VariableStore* store, const char* name) {
   for (const VariableEntry& entry : store->entries)
@@ -25,7 +28,9 @@ std::unique_ptr<VariableStore> variable_store_create() {
 }
 
 bool variable_name_is_valid(const char* name) {
-  return std::strspn(name, kValidNameBytes) == std::strlen(name);
+  for (; *name != '\0'; ++name)
+    if (!is_name_byte(*name)) return false;
+  return true;
 }
 
 const char* variable_get(const VariableStore* store, const char* name) {
