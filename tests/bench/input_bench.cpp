@@ -1,6 +1,7 @@
 // Long statement lines: kelmj reading a one-line statement of 16 and 64 MB
 // with -f and from standard input, against a libpq-only program that reads
 // the same file and sends the same SQL, measured in pairs in the same run.
+// Then variable substitution against the plain line it produces.
 // Prints wall and CPU ratios (medians); nothing here passes or fails.
 //
 //   tests/harness/with-cluster.sh STATE build/tests/bench/input_bench build/terminal/kelmj
@@ -62,8 +63,9 @@ struct Cost {
   double cpu = 0;  // user and system time of the child
 };
 
-// Runs argv with standard input from `input` (or /dev/null) and output to /dev/null.
-Cost run_child(const std::vector<std::string>& arguments, const char* input) {
+// Runs argv with standard input from `input` (or /dev/null) and output to
+// /dev/null; with `quiet`, its error stream too.
+Cost run_child(const std::vector<std::string>& arguments, const char* input, bool quiet = false) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -74,6 +76,7 @@ Cost run_child(const std::vector<std::string>& arguments, const char* input) {
     const int out = open("/dev/null", O_WRONLY);
     dup2(in, 0);
     dup2(out, 1);
+    if (quiet) dup2(out, 2);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -95,14 +98,8 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// A one-line statement of about `size` bytes: a literal of Japanese text with
-// 0x5C second bytes and real backslashes, read as the server reads it.
-std::string write_statement(std::size_t size, bool escape_string) {
-  const std::string piece = "表示能力ソフト C:\\temp\\ データ;";
-  std::string text = escape_string ? "SELECT length(E'" : "SELECT length('";
-  const std::string escaped_piece = escape_string ? "表示能力ソフト C:\\\\temp\\\\ データ;" : piece;
-  while (text.size() < size) text += escaped_piece;
-  text += "');\n";
+// A temporary file holding the text; its path.
+std::string write_file(const std::string& text) {
   char path[] = "/tmp/kelm_input_bench_XXXXXX";
   const int fd = mkstemp(path);
   FILE* file = fdopen(fd, "wb");
@@ -111,16 +108,31 @@ std::string write_statement(std::size_t size, bool escape_string) {
   return path;
 }
 
-void measure(const char* label, const std::string& kelmj, const std::string& self,
-             std::size_t size, bool escape_string) {
-  const std::string path = write_statement(size, escape_string);
+// A one-line statement of about `size` bytes: a literal of Japanese text with
+// 0x5C second bytes and real backslashes, read as the server reads it.
+std::string write_statement(std::size_t size, bool escape_string) {
+  const std::string piece = "表示能力ソフト C:\\temp\\ データ;";
+  std::string text = escape_string ? "SELECT length(E'" : "SELECT length('";
+  const std::string escaped_piece = escape_string ? "表示能力ソフト C:\\\\temp\\\\ データ;" : piece;
+  while (text.size() < size) text += escaped_piece;
+  text += "');\n";
+  return write_file(text);
+}
+
+// kelmj on the server of the environment, quiet, unaligned, tuples only.
+std::vector<std::string> kelmj_command(const std::string& kelmj) {
   const char* host = std::getenv("PGHOST");
   const char* port = std::getenv("PGPORT");
   const char* user = std::getenv("PGUSER");
   const char* database = std::getenv("PGDATABASE");
-  const std::vector<std::string> connect = {kelmj, "-h", host ? host : "", "-p", port ? port : "",
-                                            "-U", user ? user : "", "-d", database ? database : "",
-                                            "-X", "-A", "-t", "-q"};
+  return {kelmj, "-h", host ? host : "", "-p", port ? port : "", "-U", user ? user : "",
+          "-d", database ? database : "", "-X", "-A", "-t", "-q"};
+}
+
+void measure(const char* label, const std::string& kelmj, const std::string& self,
+             std::size_t size, bool escape_string) {
+  const std::string path = write_statement(size, escape_string);
+  const std::vector<std::string> connect = kelmj_command(kelmj);
   std::vector<std::string> with_file = connect;
   with_file.push_back("-f");
   with_file.push_back(path);
@@ -143,6 +155,43 @@ void measure(const char* label, const std::string& kelmj, const std::string& sel
   std::remove(path.c_str());
 }
 
+// Variables whose values name other variables eight times, `levels` deep,
+// against a script holding the text they produce: the cost of substitution
+// against the plain scan of the same line.
+void measure_substitution(const std::string& kelmj, int levels) {
+  std::string script = "\\set v0 x\n";
+  std::string produced = "x";
+  for (int level = 1; level <= levels; ++level) {
+    script += "\\set v" + std::to_string(level) + " '";
+    std::string next;
+    for (int reference = 0; reference < 8; ++reference) {
+      script += (reference ? " :v" : ":v") + std::to_string(level - 1);
+      next += (reference ? " " : "") + produced;
+    }
+    script += "'\n";
+    produced = std::move(next);
+  }
+  // The server stops at the first word it cannot take; its message is not shown.
+  script += "SELECT 1 WHERE :v" + std::to_string(levels) + ";\n";
+  const std::string substituted = write_file(script);
+  const std::string plain = write_file("SELECT 1 WHERE " + produced + ";\n");
+  std::vector<double> wall, cpu;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    std::vector<std::string> with_variables = kelmj_command(kelmj), without = with_variables;
+    with_variables.insert(with_variables.end(), {"-f", substituted});
+    without.insert(without.end(), {"-f", plain});
+    const Cost floor = run_child(without, nullptr, true);
+    const Cost cost = run_child(with_variables, nullptr, true);
+    wall.push_back(cost.wall / floor.wall);
+    cpu.push_back(cost.cpu / floor.cpu);
+  }
+  std::printf("%d levels of 8 references (%zu MB produced) / the same line typed out: "
+              "wall %.2f cpu %.2f   (median of %d pairs)\n",
+              levels, produced.size() >> 20, median(wall), median(cpu), kPairs);
+  std::remove(substituted.c_str());
+  std::remove(plain.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,5 +210,7 @@ int main(int argc, char** argv) {
   measure("64 MB line", argv[1], self, std::size_t{64} << 20, false);
   measure("16 MB line, E''", argv[1], self, std::size_t{16} << 20, true);
   measure("64 MB line, E''", argv[1], self, std::size_t{64} << 20, true);
+  measure_substitution(argv[1], 7);
+  measure_substitution(argv[1], 8);
   return 0;
 }
