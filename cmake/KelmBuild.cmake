@@ -1,10 +1,65 @@
-# Shared build settings: libpq, warnings and the Shift_JIS execution charset.
+# Shared build settings: libpq, warnings and the Shift_JIS literals.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-# Every literal of the programs and their tests is stored as Shift_JIS bytes.
+set(KELM_CP932_TOOL ${CMAKE_CURRENT_LIST_DIR}/cp932_literals.py)
+
+# Only sources are converted: a header with a non-ASCII literal would reach the
+# program as UTF-8, so the build refuses one.
+function(kelm_cp932_header_check)
+  if(TARGET kelm_cp932_headers)
+    return()
+  endif()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/terminal/*.h ${CMAKE_SOURCE_DIR}/platform/*.h
+       ${CMAKE_SOURCE_DIR}/manager/*.h ${CMAKE_SOURCE_DIR}/easy/*.h
+       ${CMAKE_SOURCE_DIR}/tests/*.h)
+  set(stamp ${CMAKE_BINARY_DIR}/cp932/headers.checked)
+  add_custom_command(OUTPUT ${stamp}
+                     COMMAND ${Python3_EXECUTABLE} ${KELM_CP932_TOOL} check-headers ${stamp} ${headers}
+                     DEPENDS ${headers} ${KELM_CP932_TOOL}
+                     COMMENT "Checking that headers hold no non-ASCII literals"
+                     VERBATIM)
+  add_custom_target(kelm_cp932_headers DEPENDS ${stamp})
+endfunction()
+
+# Every literal of the programs and their tests is stored as Shift_JIS bytes:
+# each C or C++ source of the target is compiled from a copy in the build tree
+# whose non-ASCII literals are spelled as CP932 escapes, so no compiler option
+# is needed and gcc and clang produce the same bytes. Call it in the folder that
+# defines the target, after its sources are listed.
 function(kelm_cp932 target)
-  target_compile_options(${target} PRIVATE -fexec-charset=CP932)
+  kelm_cp932_header_check()
+  add_dependencies(${target} kelm_cp932_headers)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(converted_sources)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.(c|cc|cpp|cxx)$" OR source MATCHES "^\\$<")
+      list(APPEND converted_sources ${source})
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE original)
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${original} NORMALIZE in_source_tree)
+    if(in_source_tree)
+      cmake_path(RELATIVE_PATH original BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    else()
+      cmake_path(RELATIVE_PATH original BASE_DIRECTORY ${CMAKE_BINARY_DIR} OUTPUT_VARIABLE relative)
+      set(relative "generated/${relative}")
+    endif()
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/cp932/${target}/${relative})
+    add_custom_command(OUTPUT ${copy}
+                       COMMAND ${Python3_EXECUTABLE} ${KELM_CP932_TOOL} convert ${original} ${copy}
+                       DEPENDS ${original} ${KELM_CP932_TOOL}
+                       COMMENT "Storing the literals of ${relative} as Shift_JIS"
+                       VERBATIM)
+    # A quoted include names a file beside the original source.
+    cmake_path(GET original PARENT_PATH original_dir)
+    set_source_files_properties(${copy} PROPERTIES COMPILE_OPTIONS "-iquote${original_dir}")
+    list(APPEND converted_sources ${copy})
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${converted_sources})
 endfunction()
 
 function(kelm_warnings target)
