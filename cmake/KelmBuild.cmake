@@ -3,6 +3,32 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+option(KELM_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KELM_FUZZ "Build the fuzz targets for libFuzzer (needs clang and KELM_SANITIZE)" OFF)
+if(KELM_SANITIZE)
+  # Every report ends the program, so that a test cannot pass over one.
+  set(KELM_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
+  add_compile_options(${KELM_SANITIZER_FLAGS})
+  add_link_options(${KELM_SANITIZER_FLAGS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The runtime as a shared library, as gcc links it: libmerrow is linked
+    # with --no-undefined and finds the sanitizer's entries there.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+                    OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(asan_runtime_dir ${asan_runtime} DIRECTORY)
+    add_link_options(-shared-libasan -Wl,-rpath,${asan_runtime_dir})
+  endif()
+endif()
+if(KELM_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT KELM_SANITIZE)
+    message(FATAL_ERROR "KELM_FUZZ needs clang (CC=clang CXX=clang++) and KELM_SANITIZE=ON")
+  endif()
+  # Coverage for libFuzzer in all code; the sanitizer runtime serves its hooks
+  # in the programs that do not link libFuzzer.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 set(KELM_CP932_TOOL ${CMAKE_CURRENT_LIST_DIR}/cp932_literals.py)
 
 # Only sources are converted: a header with a non-ASCII literal would reach the
