@@ -14,7 +14,7 @@ if(KELM_SANITIZE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # The runtime as a shared library, as gcc links it: libmerrow is linked
     # with --no-undefined and finds the sanitizer's entries there.
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so
                     OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
     get_filename_component(asan_runtime_dir ${asan_runtime} DIRECTORY)
     add_link_options(-shared-libasan -Wl,-rpath,${asan_runtime_dir})

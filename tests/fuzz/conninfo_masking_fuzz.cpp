@@ -1,0 +1,53 @@
+// libmerrow's connection string as a failure message shows it. Beside not
+// crashing, the password libpq reads from the text must not be shown: when it
+// appears literally in the text, the display holds it fewer times than the text.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <libpq-fe.h>
+
+#include "easy/conninfo_display.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// The password as libpq parses it from the text, or empty.
+std::string parsed_password(const char* conninfo) {
+  std::string password;
+  char* error = nullptr;
+  if (PQconninfoOption* options = PQconninfoParse(conninfo, &error)) {
+    for (PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+      if (std::strcmp(option->keyword, "password") == 0 && option->val != nullptr)
+        password = option->val;
+    }
+    PQconninfoFree(options);
+  }
+  PQfreemem(error);
+  return password;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string shown = conninfo_for_display(text.c_str());
+  const std::string password = parsed_password(text.c_str());
+  // Short passwords and ones made of the mask's own stars are too likely to
+  // appear by chance elsewhere in the text.
+  if (password.size() >= 4 && password.find('*') == std::string::npos) {
+    const std::size_t in_text = occurrences(text.c_str(), password);
+    if (in_text > 0 && occurrences(shown, password) >= in_text) __builtin_trap();
+  }
+  return 0;
+}

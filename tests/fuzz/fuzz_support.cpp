@@ -1,0 +1,81 @@
+#include "tests/fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+// stdout and stderr become /dev/null streams for the terminal's messages,
+// while descriptor 2 stays open for the fuzzer's and the sanitizer's reports.
+void silence_standard_streams() {
+  static FILE* null_out = std::fopen("/dev/null", "w");
+  static FILE* null_err = std::fopen("/dev/null", "w");
+  if (null_out == nullptr || null_err == nullptr) std::abort();
+  stdout = null_out;
+  stderr = null_err;
+}
+
+// Relative file names land in a folder of the target's own.
+void enter_private_folder() {
+  char folder[] = "/tmp/kelm-fuzz.XXXXXX";
+  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::abort();
+  static const std::string kept(folder);
+  std::atexit([] { std::filesystem::remove_all(kept); });
+}
+
+}  // namespace
+
+void reset_fuzz_terminal() {
+  static const bool once = [] {
+    silence_standard_streams();
+    enter_private_folder();
+    return true;
+  }();
+  (void)once;
+  terminal.connection.reset();
+  terminal.client_encoding = pg_char_to_encoding("SJIS");
+  terminal.query_output = stdout;
+  terminal.query_output_is_pipe = false;
+  terminal.print_options = QueryFormatOptions{};
+  terminal.print_options.table.field_separator = "|";
+  terminal.print_options.table.record_separator = "\n";
+  terminal.variables = variable_store_create();
+  terminal.once_output_target.reset();
+  terminal.stdio_not_terminal = true;
+  terminal.input_is_interactive = false;
+  terminal.program_name = "kelmj";
+  terminal.input_file_name.reset();
+  terminal.input_line_number = 0;
+  terminal.user_is_superuser = false;
+  terminal.script_runner = nullptr;
+}
+
+std::uint8_t FuzzInput::take_byte() {
+  if (size_ == 0) return 0;
+  --size_;
+  return static_cast<std::uint8_t>(*data_++);
+}
+
+std::string FuzzInput::take_text() {
+  const void* nul = std::memchr(data_, '\0', size_);
+  const std::size_t length = nul ? static_cast<const char*>(nul) - data_ : size_;
+  std::string text(data_, length);
+  const std::size_t used = nul ? length + 1 : length;
+  data_ += used;
+  size_ -= used;
+  return text;
+}
+
+std::string FuzzInput::take_rest() {
+  std::string text(data_, size_);
+  data_ += size_;
+  size_ = 0;
+  return text;
+}

@@ -1,0 +1,67 @@
+// The statement scanner over lines of input, as the input loop steps it:
+// statements end at ";", backslash commands take their text up to the next
+// backslash, and ":name" references are substituted from a small set of
+// variables, some of which refer to others or to themselves.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "terminal/core/statement_scanner.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/text/shift_jis.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+const char* lookup(const std::string& name) {
+  if (name == "v") return "1";
+  if (name == "s") return "ソ表";
+  if (name == "q") return "'";
+  if (name == "w") return ":v;:v";
+  if (name == "self") return "x:self";
+  if (name == "half") return "\x83";
+  return nullptr;
+}
+
+// Where the command's text stops: at the next backslash, stepped by characters.
+std::size_t command_end(const LineScan& line) {
+  std::size_t end = line.position;
+  while (end < line.text.size() && line.text[end] != '\\') {
+    const std::size_t length =
+        character_length(line.text.data() + end, line.text.size() - end, line.encoding);
+    end += length == 0 ? 1 : length;
+  }
+  return end;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  reset_fuzz_terminal();
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  StatementScanState state;
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    std::size_t newline = input.find('\n', start);
+    if (newline == std::string::npos) newline = input.size();
+    LineScan line = start_line_scan(input.substr(start, newline - start), terminal.client_encoding);
+    for (;;) {
+      const ScanStop stop = scan_line(state, line, lookup);
+      if (stop == ScanStop::LineEnd) {
+        (void)remaining_text(line);
+        break;
+      }
+      if (stop == ScanStop::StatementEnd) {
+        (void)has_visible_text(text_before_stop(line, stop));
+        resume_after_statement(line);
+      } else if (stop == ScanStop::BackslashCommand) {
+        (void)text_before_stop(line, stop);
+        (void)command_text(line);
+        resume_after_command(line, command_end(line));
+      }
+    }
+    start = newline + 1;
+  }
+  return 0;
+}
