@@ -17,7 +17,11 @@ if(KELM_SANITIZE)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so
                     OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
     get_filename_component(asan_runtime_dir ${asan_runtime} DIRECTORY)
-    add_link_options(-shared-libasan -Wl,-rpath,${asan_runtime_dir})
+    # Not for the fuzz targets: with libFuzzer, clang would load libstdc++
+    # before the shared runtime, which the runtime refuses; they link no
+    # shared library of ours and take the static one.
+    set(shared_runtime "$<NOT:$<BOOL:$<TARGET_PROPERTY:KELM_FUZZ_TARGET>>>")
+    add_link_options("$<${shared_runtime}:-shared-libasan;-Wl,-rpath,${asan_runtime_dir}>")
   endif()
 endif()
 if(KELM_FUZZ)
