@@ -35,9 +35,10 @@ endif()
 
 set(KELM_CP932_TOOL ${CMAKE_CURRENT_LIST_DIR}/cp932_literals.py)
 
-# Only sources are converted: a header with a non-ASCII literal would reach the
-# program as UTF-8, so the build refuses one.
-function(kelm_cp932_header_check)
+# The headers of the kit, converted alike into a mirror of the source tree that
+# comes first on the include path of every target that calls kelm_cp932.
+set(KELM_CP932_INCLUDE_DIR ${CMAKE_BINARY_DIR}/cp932/include)
+function(kelm_cp932_headers)
   if(TARGET kelm_cp932_headers)
     return()
   endif()
@@ -45,23 +46,31 @@ function(kelm_cp932_header_check)
        ${CMAKE_SOURCE_DIR}/terminal/*.h ${CMAKE_SOURCE_DIR}/platform/*.h
        ${CMAKE_SOURCE_DIR}/manager/*.h ${CMAKE_SOURCE_DIR}/easy/*.h
        ${CMAKE_SOURCE_DIR}/tests/*.h)
-  set(stamp ${CMAKE_BINARY_DIR}/cp932/headers.checked)
-  add_custom_command(OUTPUT ${stamp}
-                     COMMAND ${Python3_EXECUTABLE} ${KELM_CP932_TOOL} check-headers ${stamp} ${headers}
-                     DEPENDS ${headers} ${KELM_CP932_TOOL}
-                     COMMENT "Checking that headers hold no non-ASCII literals"
-                     VERBATIM)
-  add_custom_target(kelm_cp932_headers DEPENDS ${stamp})
+  set(copies)
+  foreach(header IN LISTS headers)
+    cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    set(copy ${KELM_CP932_INCLUDE_DIR}/${relative})
+    add_custom_command(OUTPUT ${copy}
+                       COMMAND ${Python3_EXECUTABLE} ${KELM_CP932_TOOL} convert ${header} ${copy}
+                       DEPENDS ${header} ${KELM_CP932_TOOL}
+                       COMMENT "Storing the literals of ${relative} as Shift_JIS"
+                       VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
+  add_custom_target(kelm_cp932_headers DEPENDS ${copies})
 endfunction()
 
 # Every literal of the programs and their tests is stored as Shift_JIS bytes:
 # each C or C++ source of the target is compiled from a copy in the build tree
-# whose non-ASCII literals are spelled as CP932 escapes, so no compiler option
-# is needed and gcc and clang produce the same bytes. Call it in the folder that
-# defines the target, after its sources are listed.
+# whose non-ASCII literals are spelled as CP932 escapes, and the kit's headers
+# are read from such copies too (included by their path from the top folder,
+# or beside the including file), so no compiler option is needed and gcc and
+# clang produce the same bytes. Call it in the folder that defines the target,
+# after its sources are listed.
 function(kelm_cp932 target)
-  kelm_cp932_header_check()
+  kelm_cp932_headers()
   add_dependencies(${target} kelm_cp932_headers)
+  target_include_directories(${target} BEFORE PRIVATE ${KELM_CP932_INCLUDE_DIR})
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(converted_sources)
@@ -84,9 +93,12 @@ function(kelm_cp932 target)
                        DEPENDS ${original} ${KELM_CP932_TOOL}
                        COMMENT "Storing the literals of ${relative} as Shift_JIS"
                        VERBATIM)
-    # A quoted include names a file beside the original source.
+    # A quoted include names a file beside the original source: its converted
+    # copy when it is a header of the kit, otherwise the file itself.
     cmake_path(GET original PARENT_PATH original_dir)
-    set_source_files_properties(${copy} PROPERTIES COMPILE_OPTIONS "-iquote${original_dir}")
+    cmake_path(GET relative PARENT_PATH relative_dir)
+    set_source_files_properties(${copy} PROPERTIES COMPILE_OPTIONS
+                                "-iquote${KELM_CP932_INCLUDE_DIR}/${relative_dir};-iquote${original_dir}")
     list(APPEND converted_sources ${copy})
   endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${converted_sources})

@@ -6,9 +6,6 @@
       literal holding non-ASCII text spells that text as CP932 hex escapes.
       Everything else stays byte for byte; a #line directive on top makes
       diagnostics and debug information name SOURCE and its lines.
-  cp932_literals.py check-headers STAMP HEADER...
-      Fails when a header holds such a literal (only sources are converted,
-      so the literal would reach the program as UTF-8); touches STAMP otherwise.
 
 The compiler then needs no execution-charset option, so gcc and clang build
 the same bytes. Literals with an encoding prefix (u8, u, U, L) keep their own
@@ -65,7 +62,6 @@ class Scanner:
         self.name = name
         self.pos = 0
         self.out = []
-        self.found = []  # (line, literal) of each converted literal
 
     def line_at(self, pos):
         return self.text.count("\n", 0, pos) + 1
@@ -237,7 +233,6 @@ class Scanner:
         if close is None or all(ascii_piece for ascii_piece, _ in pieces):
             self.skip_quoted(start, '"')
             return
-        self.found.append(self.line_at(start))
         out = ['"']
         pos = self.pos + 1
         for index, (ascii_piece, piece) in enumerate(pieces):
@@ -259,7 +254,6 @@ class Scanner:
         if close is None or all(ascii_piece for ascii_piece, _ in pieces):
             self.skip_quoted(start, "'")
             return
-        self.found.append(self.line_at(start))
         out = ["'"]
         pos = self.pos + 1
         for index, (ascii_piece, piece) in enumerate(pieces):
@@ -294,7 +288,6 @@ class Scanner:
             self.pos = start
             self.copy_to(end)
             return
-        self.found.append(self.line_at(start))
         # ASCII runs stay raw (with their newlines, so the lines keep their
         # numbers); non-ASCII runs become ordinary literals of hex escapes.
         out = []
@@ -336,26 +329,10 @@ def convert(source, output):
     os.replace(partial, output)
 
 
-def check_headers(stamp, headers):
-    problems = []
-    for header in headers:
-        scanner = Scanner(read_source(header), header)
-        scanner.run()
-        problems.extend(f"{header}:{line}: a literal with non-ASCII text in a header is not"
-                        " stored as Shift_JIS; define it in a source file" for line in scanner.found)
-    if problems:
-        raise ConversionError("\n".join(problems))
-    os.makedirs(os.path.dirname(stamp) or ".", exist_ok=True)
-    with open(stamp, "w") as f:
-        f.write("")
-
-
 def main(argv):
     try:
         if len(argv) == 4 and argv[1] == "convert":
             convert(argv[2], argv[3])
-        elif len(argv) >= 3 and argv[1] == "check-headers":
-            check_headers(argv[2], argv[3:])
         else:
             print(__doc__, file=sys.stderr)
             return 2
