@@ -14,7 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   reset_fuzz_terminal();
   FuzzInput input(data, size);
-  const PromptKind kind = static_cast<PromptKind>(input.take_byte() % 7);
+  // Every situation and one past them, which has the fallback prompt.
+  const PromptKind kind = static_cast<PromptKind>(input.take_byte() % 9);
   const std::string templ = input.take_rest();
   VariableStore* variables = terminal.variables.get();
   variable_set(variables, "DBNAME", "データベース");
