@@ -6,7 +6,7 @@
 # counted after the tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:?build folder}; shift
+build=$(cd "${1:?build folder}" && pwd); shift
 jobs=${KELM_JOBS:-$(nproc)}
 
 reports=$build/sanitizer-reports
