@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "terminal/core/terminal_state.h"
 #include "terminal/output/print_settings.h"
 #include "terminal/output/table_printer.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         (choice & 2) != 0);
   }
   (void)format_name(options.table.format);
-  // Memory, not standard output: the printer pages only there.
+  // Memory, never paged.
   char* printed = nullptr;
   std::size_t printed_size = 0;
   FILE* output = open_memstream(&printed, &printed_size);
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const cells[] = {"表", "a|b", "", "\\end", nullptr};
   const char* const footers[] = {"(2 行)", nullptr};
   render_table(options.title ? options.title->c_str() : nullptr, headers, cells, footers, "lr",
-               options.table, output);
+               options.table,
+               TableOutput{output, false, terminal.client_encoding});
   std::fclose(output);
   std::free(printed);
   return 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -61,14 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<const char*> cell_list = pointers(cells);
   const std::vector<const char*> footer_list = pointers(footers);
 
-  // Memory, not standard output: the printer pages only there.
+  // Memory, never paged.
   char* printed = nullptr;
   std::size_t printed_size = 0;
   FILE* output = open_memstream(&printed, &printed_size);
   if (output == nullptr) std::abort();
   render_table((flags & 32) ? nullptr : title.c_str(), header_list.data(), cell_list.data(),
                footers.empty() && (flags & 64) ? nullptr : footer_list.data(),
-               (flags & 128) ? nullptr : alignment.c_str(), options, output);
+               (flags & 128) ? nullptr : alignment.c_str(), options,
+               TableOutput{output, false, terminal.client_encoding});
   std::fclose(output);
   std::free(printed);
   return 0;
