@@ -19,9 +19,13 @@ export ASAN_OPTIONS="$common:detect_leaks=1:halt_on_error=1:strict_string_checks
 export UBSAN_OPTIONS="$common:halt_on_error=1"
 export LSAN_OPTIONS="$common:suppressions=$here/lsan.supp:print_suppressions=0"
 
-# Left out: the address-space limit of this death test does not hold under the
-# sanitizer's allocator, which ends the process on exhaustion instead.
-excluded='^unit\.NextTokenDeathTest\.TextThatCannotBeCopiedGivesNoTokens$'
+# Left out: tests that cap the address space to see an allocation fail. The
+# sanitizer reserves its shadow memory beyond any such cap and ends the process
+# when its own allocator runs out, so the failure they wait for never comes.
+# And the installation tests: they compile client programs without the
+# sanitizer against the installed libmerrow, which then needs the sanitizer's
+# runtime loaded first; the normal build runs them.
+excluded='\.TextThatCannotBeCopiedGivesNoTokens$|^install\.'
 
 status=0
 (cd "$build" && ctest --output-on-failure -j "$jobs" -E "$excluded" "$@") || status=$?
