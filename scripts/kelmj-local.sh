@@ -141,8 +141,11 @@ else
              grep -E 'FATAL|PANIC|HINT|could not' | sed 's/^.*\(FATAL\|PANIC\|HINT\|LOG\|WARNING\|ERROR\): *//' |
              head -n 4 || true)
     [ -n "$reason" ] || reason=$(printf '%s\n' "$started" | grep -v 'Examine the log output' | head -n 4)
-    # A port chosen by us that someone took meanwhile: move to the next free one.
-    if [ -z "${KELM_LOCAL_PORT:-}" ] && port_taken "$port" && next=$(free_port "$port"); then
+    # A port chosen by us that someone took meanwhile (a listener, or any socket
+    # bound to it, such as the local end of a connection): move to the next free one.
+    if [ -z "${KELM_LOCAL_PORT:-}" ] &&
+       { port_taken "$port" || printf '%s\n' "$reason" | grep -q 'Address already in use'; } &&
+       next=$(free_port "$port"); then
       say "port $port is taken by another program; the kit's server moves to port $next"
       port=$next
       keep_port "$port"

@@ -29,7 +29,9 @@ def occupy(port):
 class LocalKit(unittest.TestCase):
     def setUp(self):
         self.folders = []
-        self.port = str(random.randint(40000, 49999))
+        # Below the kernel's range for the local ends of connections, which may
+        # hold any port of it for a moment.
+        self.port = str(random.randint(20000, 32000))
         self.folder = self.new_folder()
         self.env = self.kit_env(self.folder, KELM_LOCAL_PORT=self.port)
         self.me = subprocess.run(["id", "-un"], capture_output=True, text=True).stdout.strip()
@@ -98,7 +100,7 @@ class LocalKit(unittest.TestCase):
     def test_two_clusters_run_at_once_on_free_ports(self):
         # No port named: each cluster takes the first free one of the range, and
         # a port someone else listens on is passed over.
-        first_port = random.randint(40000, 49900)
+        first_port = random.randint(20000, 32000)
         ports = f"{first_port}-{first_port + 40}"
         with occupy(first_port):
             one = self.kit_env(self.new_folder(), KELM_LOCAL_PORTS=ports)

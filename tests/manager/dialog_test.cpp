@@ -187,7 +187,7 @@ TEST_F(DialogTest, StartupLeavesOnlyCancelAndTheSupervisorReportsOnTheDialogsThr
 }
 
 TEST_F(DialogTest, StartupStartsTheServer) {
-  write_script(folder / "bin/postmaster", waiting_server_body(log, "../data/postmaster.pid"));
+  write_program(folder / "bin/postmaster", waiting_server_program(log, "../data/postmaster.pid"));
   {
     ManagerDialog dialog;
     click(dialog, 1);
@@ -222,7 +222,7 @@ TEST_F(DialogTest, ADoubleClickOnTheClientAreaOrAStaticControlMinimizes) {
 }
 
 TEST_F(DialogTest, StartupMinimizesWithoutSettingTheDialogUpAgain) {
-  write_script(folder / "bin/postmaster", waiting_server_body(log, "../data/postmaster.pid"));
+  write_program(folder / "bin/postmaster", waiting_server_program(log, "../data/postmaster.pid"));
   MinimizeRecordingDialog dialog;
   dialog.Show();
   ASSERT_TRUE(dialog.GetIcon().IsOk());

@@ -39,9 +39,13 @@ inline void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
 }
 
-inline void write_script(const std::string& path, const std::string& body) {
-  write_file(path, "#!/bin/bash\n" + body);
+inline void write_program(const std::string& path, const std::string& text) {
+  write_file(path, text);
   chmod(path.c_str(), 0755);
+}
+
+inline void write_script(const std::string& path, const std::string& body) {
+  write_program(path, "#!/bin/bash\n" + body);
 }
 
 inline std::vector<std::string> read_lines(const std::string& path) {
@@ -80,15 +84,24 @@ inline std::string field(const std::string& line, std::size_t n) {
 }
 
 // A server (needing no PATH) that logs "start PID NANOSECONDS PIDFILE-STATE ARGS..." and waits; on
-// SIGINT it logs "interrupt PID" and ends.
-inline std::string waiting_server_body(const std::string& log, const std::string& pid_file) {
-  // Short sleeps in the foreground rather than a background sleep and "wait":
-  // an interrupt that lands while the shell is starting its child is then still
-  // acted on at the next command, and no sleeper is left behind.
-  return "trap 'echo \"interrupt $$\" >>" + log + "; exit 0' INT\n"
-         "state=absent; [ -e " + pid_file + " ] && state=present\n"
-         "echo \"start $$ $(/bin/date +%s%N) $state $*\" >>" + log + "\n"
-         "while :; do /bin/sleep 0.05; done\n";
+// SIGINT it logs "interrupt PID" and ends; SIGQUIT ends it at once. A whole
+// program, in Python, because bash ignores SIGQUIT, and an interrupt sent in
+// the very moment after the spawn can be lost: the immediate shutdown that
+// follows must then end it, as it ends the real server.
+inline std::string waiting_server_program(const std::string& log, const std::string& pid_file) {
+  return "#!/usr/bin/python3\n"
+         "import os, signal, sys, time\n"
+         "def log(line):\n"
+         "    with open('" + log + "', 'a') as f:\n"
+         "        f.write(line + '\\n')\n"
+         "def interrupted(signum, frame):\n"
+         "    log(f'interrupt {os.getpid()}')\n"
+         "    os._exit(0)\n"
+         "signal.signal(signal.SIGINT, interrupted)\n"
+         "state = 'present' if os.path.exists('" + pid_file + "') else 'absent'\n"
+         "log(' '.join(['start', str(os.getpid()), str(time.time_ns()), state] + sys.argv[1:]))\n"
+         "while True:\n"
+         "    signal.pause()\n";
 }
 
 // A server that logs its start the same way and ends at once, as one with a bad

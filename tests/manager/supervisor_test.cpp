@@ -47,7 +47,7 @@ class SupervisorTest : public ::testing::Test {
 };
 
 TEST_F(SupervisorTest, StartsTheServerAndStartsItAgainWhenItIsKilled) {
-  write_script(server, waiting_server_body(log, pid_file));
+  write_program(server, waiting_server_program(log, pid_file));
   write_file(pid_file, std::to_string(ended_process_id()) + "\n/old/data\n");
   ServerSupervisor supervisor(settings_for(server));
   ASSERT_TRUE(supervisor.start());
@@ -124,7 +124,7 @@ TEST_F(SupervisorTest, ReportsAServerThatCannotStartOnceAndEnds) {
 }
 
 TEST_F(SupervisorTest, NeverStartsTheServerAgainAfterStopHoweverTheThreadsInterleave) {
-  write_script(server, waiting_server_body(log, pid_file));
+  write_program(server, waiting_server_program(log, pid_file));
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
     std::size_t before = starts().size();
@@ -134,8 +134,10 @@ TEST_F(SupervisorTest, NeverStartsTheServerAgainAfterStopHoweverTheThreadsInterl
       ASSERT_TRUE(wait_for_lines(log, "start", before + 1));
     }
     if (round % 4 == 2) std::this_thread::sleep_for(std::chrono::milliseconds(round));
-    supervisor.stop();
-    supervisor.join();  // returns only once the server has ended and was not restarted
+    // Cancel's way: an interrupt sent in the very moment after the spawn can be
+    // lost (seen about once in a thousand rounds), and the immediate shutdown
+    // after the grace time then ends the server all the same.
+    supervisor.shut_down(std::chrono::milliseconds(2000));  // returns once the server has ended
     EXPECT_LE(starts().size(), before + 1);
     EXPECT_FALSE(supervisor.server_process());
   }
