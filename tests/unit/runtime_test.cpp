@@ -13,6 +13,22 @@
 
 namespace {
 
+// A pseudo-terminal: the side a user types on and the console side; -1 when
+// either cannot be had.
+struct PseudoTerminal {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  int console = master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0
+                    ? open(ptsname(master), O_RDWR | O_NOCTTY)
+                    : -1;
+  PseudoTerminal() = default;
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  ~PseudoTerminal() {
+    if (console >= 0) close(console);
+    if (master >= 0) close(master);
+  }
+};
+
 TEST(Runtime, ProgramNameIsTheLastPathComponent) {
   struct Case {
     const char* path;
@@ -50,12 +66,10 @@ TEST(Runtime, PipeCarriesOutputToTheChild) {
 
 // Echo is off while a hidden answer is read, and lines typed ahead survive.
 TEST(Console, EchoOffKeepsTypedAheadInput) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int console = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(console, 0);
+  const PseudoTerminal terminal_pair;
+  ASSERT_GE(terminal_pair.console, 0);
+  const int master = terminal_pair.master;
+  const int console = terminal_pair.console;
   ASSERT_EQ(write(master, "typed\n", 6), 6);
   pollfd ready{console, POLLIN, 0};
   ASSERT_EQ(poll(&ready, 1, 10000), 1);  // the line has reached the console
@@ -77,19 +91,14 @@ TEST(Console, EchoOffKeepsTypedAheadInput) {
   char line[16] = {};
   EXPECT_EQ(read(console, line, sizeof line - 1), 6);
   EXPECT_STREQ(line, "typed\n");
-  close(console);
-  close(master);
 }
 
 // The text front's key mode on its own standard input, and the way back to the
 // terminal's modes for a process that ends without unwinding.
 TEST(Console, KeysOnADescriptorAndTheirRestore) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  int console = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(console, 0);
+  const PseudoTerminal terminal_pair;
+  ASSERT_GE(terminal_pair.console, 0);
+  const int console = terminal_pair.console;
   termios before{}, during{}, restored{}, after{};
   tcgetattr(console, &before);
   {
@@ -104,8 +113,6 @@ TEST(Console, KeysOnADescriptorAndTheirRestore) {
   EXPECT_EQ(restored.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_NE(fcntl(console, F_GETFD), -1) << "the caller's descriptor stays open";
-  close(console);
-  close(master);
 }
 
 }  // namespace
