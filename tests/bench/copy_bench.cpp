@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/bench_support.h"
+
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -32,13 +34,6 @@ struct Cost {
   double cpu = 0;   // user and system seconds of the child
   bool ok = false;
 };
-
-// <chrono> does not compile under the Shift_JIS execution charset (its "µs").
-double now_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 const char* setting(const char* name) {
   const char* value = std::getenv(name);
@@ -91,8 +86,7 @@ Cost in_child(Work work) {
   wait4(pid, &status, 0, &usage);
   Cost cost;
   cost.wall = now_seconds() - start;
-  cost.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  cost.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   cost.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return cost;
 }
@@ -167,12 +161,6 @@ std::string file_bytes(const std::string& path) {
     std::fclose(file);
   }
   return text;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 struct Pairs {

@@ -23,19 +23,11 @@
 
 #include <libpq-fe.h>
 
+#include "tests/bench/bench_support.h"
+
 namespace {
 
 constexpr int kPairs = 5;
-
-double now_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double seconds(const timeval& time) {
-  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
-}
 
 // The baseline: read the file whole, send it as one query, print the value.
 int run_baseline(const char* path) {
@@ -91,11 +83,6 @@ Cost run_child(const std::vector<std::string>& arguments, const char* input, boo
     std::exit(1);
   }
   return cost;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // A temporary file holding the text; its path.

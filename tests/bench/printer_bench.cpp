@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "terminal/output/table_printer.h"
+#include "tests/bench/bench_support.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ SyntheticTable make_table() {
   for (const std::string& cell : table.storage) table.cells.push_back(cell.c_str());
   table.cells.push_back(nullptr);
   return table;
-}
-
-// <chrono> does not compile under the Shift_JIS execution charset (its "µs").
-double now_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 std::string read_back(FILE* file) {

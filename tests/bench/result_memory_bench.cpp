@@ -23,6 +23,7 @@
 
 #include "terminal/output/table_printer.h"
 #include "terminal/text/shift_jis.h"
+#include "tests/bench/bench_support.h"
 
 namespace {
 
@@ -112,13 +113,6 @@ void render_from_cell_list(const PGresult* result, const QueryFormatOptions& opt
 
 enum class Work { Plain, Printer, CellList };
 
-// <chrono> does not compile under the Shift_JIS execution charset (its "µs").
-double now_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 struct Measurement {
   long peak_kib = -1;
   double seconds = 0;  // of the printing alone, the result already at hand
@@ -158,11 +152,6 @@ Measurement measure(Work work, const QueryFormatOptions& options) {
     return {};
   measurement.peak_kib = usage.ru_maxrss;
   return measurement;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
