@@ -1,47 +1,23 @@
 #include "terminal/catalog/object_lists.h"
 
-#include <cstring>
 #include <string>
 
 #include <libpq-fe.h>
 
+#include "terminal/catalog/catalog_list.h"
 #include "terminal/catalog/object_lists_sql.h"
-#include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
-#include "terminal/output/table_printer.h"
-#include "terminal/core/sql_literal.h"
-#include "terminal/text/shift_jis.h"
 
 namespace sql = object_lists_sql;
 
 namespace {
-
-// Only this much of a pattern reaches the query, at every place it goes in.
-constexpr std::size_t kPatternLimit = 320;
-
-// The pattern's first bytes as the body of a quoted literal: a quote in it is
-// matched as a quote and can no longer end the literal early. The cut keeps
-// whole characters: half a character is bytes the server rejects.
-std::string pattern_literal(const char* pattern) {
-  const std::size_t length =
-      boundary_cut(pattern, std::strlen(pattern), kPatternLimit, terminal.client_encoding);
-  return sql_literal_body(std::string_view(pattern, length));
-}
 
 void add_filter(std::string& query, const char* opening, const char* pattern) {
   if (pattern == nullptr) return;
   query += opening;
   query += pattern_literal(pattern);
   query += sql::kFilterEnd;
-}
-
-// NULL cells print empty, whatever the user chose for them.
-bool print_catalog_list(const PGresult* result, const std::string& title) {
-  QueryFormatOptions options = terminal.print_options;
-  options.null_display.reset();
-  options.title = title;
-  return query_output_written(render_result(result, options, query_table_output()));
 }
 
 bool show_catalog_list(const std::string& query, const char* title) {
@@ -130,4 +106,24 @@ bool list_comments(const char* pattern) {
   }
   query += sql::kCommentsOrder;
   return show_catalog_list(query, "オブジェクトの説明");
+}
+
+bool list_schemas(const char* pattern, bool verbose) {
+  std::string query = sql::kSchemasHead;
+  if (verbose) query += sql::kSchemasDescription;
+  query += sql::kSchemasFrom;
+  if (pattern == nullptr) query += sql::kSchemasUserOnly;
+  add_filter(query, sql::kSchemasFilter, pattern);
+  query += sql::kSchemasOrder;
+  return show_catalog_list(query, "スキーマ一覧");
+}
+
+bool list_roles(const char* pattern, bool verbose) {
+  std::string query = sql::kRolesHead;
+  if (verbose) query += sql::kRolesDescription;
+  query += sql::kRolesFrom;
+  if (pattern == nullptr) query += sql::kRolesUserOnly;
+  add_filter(query, sql::kRolesFilter, pattern);
+  query += sql::kRolesOrder;
+  return show_catalog_list(query, "ロール一覧");
 }

@@ -173,4 +173,46 @@ inline constexpr CommentSource kCommentSources[] = {
 inline constexpr const char kCommentSourcesJoint[] = "\nUNION ALL\n\n";
 inline constexpr const char kCommentsOrder[] = "\nORDER BY \"Name\"";
 
+// Schemas: temporary ones of other connections are theirs alone; without a
+// pattern the server's own (pg_*, information_schema) stay out, as \d keeps
+// to the user's relations.
+inline constexpr const char kSchemasHead[] =
+    "SELECT n.nspname AS \"Name\", r.rolname AS \"Owner\"";
+inline constexpr const char kSchemasDescription[] =
+    ",\n  obj_description(n.oid, 'pg_namespace') AS \"Description\"";
+inline constexpr const char kSchemasFrom[] =
+    "\nFROM pg_namespace n LEFT JOIN pg_roles r ON r.oid = n.nspowner\n"
+    "WHERE (n.nspname !~ '^pg_(toast_)?temp_' OR n.oid = pg_my_temp_schema())\n";
+inline constexpr const char kSchemasUserOnly[] =
+    "  AND n.nspname !~ '^pg_' AND n.nspname <> 'information_schema'\n";
+inline constexpr const char kSchemasFilter[] = "  AND n.nspname ~ '^";
+inline constexpr const char kSchemasOrder[] = "ORDER BY \"Name\"";
+
+// Roles with their attributes in the words of CREATE ROLE (only those that
+// differ from its defaults) and the roles they are members of. Role comments
+// are shared objects, as database comments are.
+inline constexpr const char kRolesHead[] =
+    "SELECT r.rolname AS \"Role\",\n"
+    "  concat_ws(', ',\n"
+    "    CASE WHEN r.rolsuper THEN 'SUPERUSER' END,\n"
+    "    CASE WHEN r.rolcreaterole THEN 'CREATEROLE' END,\n"
+    "    CASE WHEN r.rolcreatedb THEN 'CREATEDB' END,\n"
+    "    CASE WHEN NOT r.rolcanlogin THEN 'NOLOGIN' END,\n"
+    "    CASE WHEN NOT r.rolinherit THEN 'NOINHERIT' END,\n"
+    "    CASE WHEN r.rolreplication THEN 'REPLICATION' END,\n"
+    "    CASE WHEN r.rolbypassrls THEN 'BYPASSRLS' END,\n"
+    "    CASE WHEN r.rolconnlimit >= 0 THEN 'CONNECTION LIMIT ' || r.rolconnlimit END,\n"
+    "    CASE WHEN r.rolvaliduntil IS NOT NULL THEN 'VALID UNTIL ' || r.rolvaliduntil END)"
+    " AS \"Attributes\",\n"
+    "  array_to_string(ARRAY(SELECT b.rolname FROM pg_auth_members m"
+    " JOIN pg_roles b ON b.oid = m.roleid\n"
+    "    WHERE m.member = r.oid ORDER BY b.rolname), ', ') AS \"Member of\"";
+inline constexpr const char kRolesDescription[] =
+    ",\n  shobj_description(r.oid, 'pg_authid') AS \"Description\"";
+inline constexpr const char kRolesFrom[] = "\nFROM pg_roles r\n";
+// The server's predefined roles (pg_*) only when a pattern asks for them.
+inline constexpr const char kRolesUserOnly[] = "WHERE r.rolname !~ '^pg_'\n";
+inline constexpr const char kRolesFilter[] = "WHERE r.rolname ~ '^";
+inline constexpr const char kRolesOrder[] = "ORDER BY \"Role\"";
+
 }  // namespace object_lists_sql

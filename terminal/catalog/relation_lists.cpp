@@ -4,21 +4,16 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
-#include <string_view>
 
 #include <libpq-fe.h>
 
+#include "terminal/catalog/catalog_list.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
-#include "terminal/output/table_printer.h"
-#include "terminal/core/sql_literal.h"
 
 namespace {
-
-// Longest piece of the pattern that goes into each name filter.
-constexpr std::size_t kPatternLimit = 320;
 
 constexpr const char* kListTitle = "リレーション一覧";
 constexpr const char* kNoRelationsMessage = "リレーションがありません。\n";
@@ -35,9 +30,12 @@ constexpr const char* kUserRelationsOnly =
 constexpr const char* kSystemRelationsOnly =
     "  AND (c.relname ~ '^pg_'\n"
     "    OR c.relnamespace in (select oid from pg_namespace where nspname = 'information_schema'))\n";
+// Without a schema in the pattern: what the search path shows, which leaves out
+// the temporary tables of other connections.
+constexpr const char* kVisible = "pg_table_is_visible(c.oid)";
 constexpr const char* kNameFilterHead = "  AND c.relname ~ '^";
 constexpr const char* kNameFilterTail = "'\n";
-constexpr const char* kOrderByName = "\nORDER BY \"Name\"";
+constexpr const char* kOrderByName = "\nORDER BY \"Schema\", \"Name\"";
 
 // One block: relations whose owner is a known user, then those whose owner is not.
 struct RelationBlock {
@@ -49,33 +47,37 @@ struct RelationBlock {
 };
 
 constexpr RelationBlock kTablesBlock = {
-    "SELECT c.relname as \"Name\", 'table'::text as \"Type\", u.usename as \"Owner\"",
-    "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND c.relkind = 'r'\n",
-    "SELECT c.relname as \"Name\", 'table'::text as \"Type\", NULL as \"Owner\"",
-    "\nFROM pg_class c\nWHERE c.relkind = 'r'\n"
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'table'::text as \"Type\", u.usename as \"Owner\"",
+    "\nFROM pg_class c, pg_namespace n, pg_user u\n"
+    "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND c.relkind = 'r'\n",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'table'::text as \"Type\", NULL as \"Owner\"",
+    "\nFROM pg_class c, pg_namespace n\nWHERE c.relnamespace = n.oid AND c.relkind = 'r'\n"
     "  AND not exists (select 1 from pg_user where usesysid = c.relowner)\n",
     true,
 };
 
 constexpr RelationBlock kViewsBlock = {
-    "SELECT c.relname as \"Name\", 'view'::text as \"Type\", u.usename as \"Owner\"",
-    "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND c.relkind = 'v'\n",
-    "SELECT c.relname as \"Name\", 'view'::text as \"Type\", NULL as \"Owner\"",
-    "\nFROM pg_class c\nWHERE c.relkind = 'v'\n"
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'view'::text as \"Type\", u.usename as \"Owner\"",
+    "\nFROM pg_class c, pg_namespace n, pg_user u\n"
+    "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND c.relkind = 'v'\n",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'view'::text as \"Type\", NULL as \"Owner\"",
+    "\nFROM pg_class c, pg_namespace n\nWHERE c.relnamespace = n.oid AND c.relkind = 'v'\n"
     "  AND not exists (select 1 from pg_user where usesysid = c.relowner)\n",
     true,
 };
 
 // Its sources end in "relkind in (": the kind list and ")\n" follow.
 constexpr RelationBlock kIndexesAndSequencesBlock = {
-    "SELECT c.relname as \"Name\",\n"
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\",\n"
     "  (CASE WHEN relkind = 'S' THEN 'sequence'::text ELSE 'index'::text END) as \"Type\",\n"
     "  u.usename as \"Owner\"",
-    "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND relkind in (",
-    "SELECT c.relname as \"Name\",\n"
+    "\nFROM pg_class c, pg_namespace n, pg_user u\n"
+    "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND relkind in (",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\",\n"
     "  (CASE WHEN relkind = 'S' THEN 'sequence'::text ELSE 'index'::text END) as \"Type\",\n"
     "  NULL as \"Owner\"",
-    "\nFROM pg_class c\nWHERE not exists (select 1 from pg_user where usesysid = c.relowner)"
+    "\nFROM pg_class c, pg_namespace n\n"
+    "WHERE c.relnamespace = n.oid AND not exists (select 1 from pg_user where usesysid = c.relowner)"
     " AND relkind in (",
     true,
 };
@@ -83,10 +85,11 @@ constexpr RelationBlock kIndexesAndSequencesBlock = {
 // The server of today has no relkind 's' any more; the block then simply
 // adds no rows. Its second source ends without a line break.
 constexpr RelationBlock kSpecialBlock = {
-    "SELECT c.relname as \"Name\", 'special'::text as \"Type\", u.usename as \"Owner\"",
-    "\nFROM pg_class c, pg_user u\nWHERE c.relowner = u.usesysid AND c.relkind = 's'\n",
-    "SELECT c.relname as \"Name\", 'special'::text as \"Type\", NULL as \"Owner\"",
-    "\nFROM pg_class c\nWHERE c.relkind = 's'\n"
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'special'::text as \"Type\", u.usename as \"Owner\"",
+    "\nFROM pg_class c, pg_namespace n, pg_user u\n"
+    "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND c.relkind = 's'\n",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'special'::text as \"Type\", NULL as \"Owner\"",
+    "\nFROM pg_class c, pg_namespace n\nWHERE c.relnamespace = n.oid AND c.relkind = 's'\n"
     "  AND not exists (select 1 from pg_user where usesysid = c.relowner)",
     false,
 };
@@ -140,7 +143,10 @@ const char* kind_list_of(const RelationSelection& selection) {
 struct SelectFilters {
   bool verbose = false;
   bool system = false;
-  std::string name_filter;  // empty without a pattern
+  // A pattern that names a schema lists what it names, system relations or not.
+  bool system_filter_applies = true;
+  std::string scope_filter;
+  std::string name_filter;  // empty without a pattern or without a name part
 };
 
 void append_select(std::string& query, const char* columns, const char* source,
@@ -152,7 +158,9 @@ void append_select(std::string& query, const char* columns, const char* source,
     query += kind_list;
     query += ")\n";
   }
-  if (system_filtered) query += filters.system ? kSystemRelationsOnly : kUserRelationsOnly;
+  if (system_filtered && filters.system_filter_applies)
+    query += filters.system ? kSystemRelationsOnly : kUserRelationsOnly;
+  query += filters.scope_filter;
   query += filters.name_filter;
 }
 
@@ -166,16 +174,18 @@ void append_block(std::string& query, const RelationBlock& block, const char* ki
                 block.system_filtered, filters);
 }
 
-std::string relation_list_query(const RelationSelection& selection, const char* pattern,
+std::string relation_list_query(const RelationSelection& selection, const NamePattern* pattern,
                                 bool verbose) {
   SelectFilters filters;
   filters.verbose = verbose;
   filters.system = selection.system;
+  const NamePattern everything;
+  filters.scope_filter =
+      schema_scope_filter(pattern != nullptr ? *pattern : everything, kVisible);
   if (pattern != nullptr) {
-    // Whole characters only: half a character is bytes the server rejects.
-    const std::string_view cut(pattern, boundary_cut(pattern, std::strlen(pattern), kPatternLimit,
-                                                     terminal.client_encoding));
-    filters.name_filter = kNameFilterHead + sql_literal_body(cut) + kNameFilterTail;
+    filters.system_filter_applies = !pattern->schema;
+    if (!pattern->name.empty() || !pattern->schema)
+      filters.name_filter = kNameFilterHead + pattern_literal(pattern->name) + kNameFilterTail;
   }
 
   std::string query;
@@ -190,18 +200,14 @@ std::string relation_list_query(const RelationSelection& selection, const char* 
 
 }  // namespace
 
-bool list_relations(const char* type_letters, const char* pattern, bool verbose) {
+bool list_relations(const char* type_letters, const NamePattern* pattern, bool verbose) {
   const std::string query =
       relation_list_query(selection_from_letters(type_letters), pattern, verbose);
   const PgResult result = exec_internal_query(query.c_str());
   if (!result) return false;
 
-  if (PQntuples(result.get()) > 0 || terminal_flag("QUIET")) {
-    QueryFormatOptions options = terminal.print_options;
-    options.null_display.reset();
-    options.title = kListTitle;
-    return query_output_written(render_result(result.get(), options, query_table_output()));
-  }
+  if (PQntuples(result.get()) > 0 || terminal_flag("QUIET"))
+    return print_catalog_list(result.get(), kListTitle);
   const bool failed = std::fputs(pattern != nullptr ? kNoMatchingRelationsMessage
                                                     : kNoRelationsMessage,
                                  terminal.query_output) < 0;

@@ -1,6 +1,10 @@
 #pragma once
 // \d name: the columns and footers of one relation.
 
-// True when the table was printed; false when the relation does not exist or a query failed.
-bool describe_relation(const char* name, bool verbose);
+#include "terminal/catalog/name_pattern.h"
+
+// The relation the search path finds by the name, or the one in the schema the
+// name's schema part gives. True when the table was printed; false when the
+// relation does not exist or a query failed.
+bool describe_relation(const NamePattern& name, bool verbose);
 

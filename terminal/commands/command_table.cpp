@@ -6,10 +6,13 @@
 #include <utility>
 
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
-// The order matters only where rows could both match; no two do.
+// The order matters only where rows could both match: the exact rows of \dn
+// and \du come before the \d family, which would take their names as well.
 constexpr CommandEntry kCommandTable[] = {
     {"a", NameMatch::MatchExact, ArgumentMode::NoArguments, toggle_aligned_command},
     {"C", NameMatch::MatchExact, ArgumentMode::PlainArguments, title_command},
@@ -17,7 +20,11 @@ constexpr CommandEntry kCommandTable[] = {
     {"connect", NameMatch::MatchExact, ArgumentMode::PlainArguments, connect_command},
     {"copy", NameMatch::MatchIgnoreCase, ArgumentMode::RawArguments, client_copy_command},
     {"copyright", NameMatch::MatchExact, ArgumentMode::NoArguments, copyright_command},
-    {"d", NameMatch::MatchPrefix, ArgumentMode::IdentifierArguments, describe_family_command},
+    {"dn", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_schemas_command},
+    {"dn+", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_schemas_command},
+    {"du", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_roles_command},
+    {"du+", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_roles_command},
+    {"d", NameMatch::MatchPrefix, ArgumentMode::PatternArguments, describe_family_command},
     {"e", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
     {"edit", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
     {"echo", NameMatch::MatchExact, ArgumentMode::PlainArguments, echo_command},
@@ -71,6 +78,37 @@ bool row_matches(const CommandEntry& entry, const char* name) {
   return false;
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A pattern typed as a word: up to the first blank outside double quotes, the
+// quotes kept for the catalog to read. Absent for what the scanner reads itself:
+// the end, a backslash, a single-quoted text, a variable, a back-quote, an
+// unterminated double quote; their value stands for a name as it is.
+std::optional<std::string> typed_pattern(const char*& cursor) {
+  const char* p = cursor;
+  while (is_blank(*p)) ++p;
+  if (std::strchr("\\'`:", *p) != nullptr) return std::nullopt;  // the NUL included
+  bool quoted = false;
+  const char* end = p;
+  while (*end != '\0' && (quoted || !is_blank(*end))) {
+    if (*end == '"') quoted = !quoted;
+    end += character_length(end, terminal.client_encoding);
+  }
+  if (quoted) return std::nullopt;
+  cursor = end;
+  return std::string(p, end);
+}
+
+// The value the scanner gives, quoted so that the catalog reads it whole.
+std::string as_quoted_name(const std::string& value) {
+  std::string quoted = "\"";
+  for (char c : value) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + '"';
+}
+
 ScanMode scan_mode_of(const CommandEntry* entry) {
   switch (entry != nullptr ? entry->mode : ArgumentMode::PlainArguments) {
     case ArgumentMode::IdentifierArguments: return ScanMode::ScanIdentifier;
@@ -91,6 +129,15 @@ const CommandEntry* find_command(const char* name) {
 bool scan_arguments(CommandCall& call) {
   ScanMode mode = scan_mode_of(call.entry);
   char quote_kind = 0;
+  if (call.entry != nullptr && call.entry->mode == ArgumentMode::PatternArguments &&
+      call.cursor != nullptr) {
+    if (std::optional<std::string> typed = typed_pattern(call.cursor)) {
+      call.scanned.push_back({std::move(*typed), 0});
+    } else if (std::optional<std::string> value = scan_argument(call.cursor, mode, &quote_kind)) {
+      call.scanned.push_back({as_quoted_name(*value), quote_kind});
+    }
+    if (last_scan_hit_parse_error()) return false;
+  }
   while (std::optional<std::string> argument = scan_argument(call.cursor, mode, &quote_kind)) {
     call.scanned.push_back({std::move(*argument), quote_kind});
     mode = ScanMode::ScanPlain;

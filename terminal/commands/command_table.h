@@ -23,6 +23,8 @@ enum class ArgumentMode {
   NoArguments,
   PlainArguments,       // ScanMode::ScanPlain
   IdentifierArguments,  // ScanMode::ScanIdentifier (SQL names)
+  PatternArguments,     // a catalog pattern as typed: quotes kept, so that a quoted
+                        // part may hold a dot or a blank ("販売"."顧客")
   TargetArguments,      // ScanMode::ScanTarget (a file or "|command")
   RawArguments,         // the whole text, unscanned; nothing is left for surplus scanning
 };
@@ -112,6 +114,8 @@ CommandStatus unrestrict_command(CommandCall& call);
 
 CommandStatus describe_family_command(CommandCall& call);
 CommandStatus list_databases_command(CommandCall& call);
+CommandStatus list_schemas_command(CommandCall& call);
+CommandStatus list_roles_command(CommandCall& call);
 CommandStatus list_permissions_command(CommandCall& call);
 
 CommandStatus connect_command(CommandCall& call);

@@ -1,9 +1,10 @@
-// The \d family, \l and \z: routing to the catalog lists.
+// The \d family, \dn, \du, \l and \z: routing to the catalog lists.
 
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "terminal/catalog/name_pattern.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/catalog/relation_lists.h"
 #include "terminal/catalog/table_details.h"
@@ -16,26 +17,39 @@ bool names_verbose_form(const char* name) {
   return std::strchr(name, '+') != nullptr;
 }
 
+// The command's pattern read as the server reads names. Only relations have a
+// schema part so far; the other lists take the whole text as a name.
+std::optional<NamePattern> pattern_of(CommandCall& call, bool qualified) {
+  const std::optional<std::string> argument = next_argument(call);
+  if (!argument) return std::nullopt;
+  return parse_name_pattern(argument->c_str(), qualified);
+}
+
+const char* name_or_null(const std::optional<NamePattern>& pattern) {
+  return pattern ? pattern->name.c_str() : nullptr;
+}
+
 }  // namespace
 
 // The second letter of the name selects the list; "+" anywhere asks for the verbose form.
 CommandStatus describe_family_command(CommandCall& call) {
-  const std::optional<std::string> argument = next_argument(call);
-  const char* pattern = argument ? argument->c_str() : nullptr;
   const bool verbose = names_verbose_form(call.name);
   const char* letters = call.name + 1;
+  const bool relations = std::strchr("+Sistv", letters[0]) != nullptr;  // the NUL included
+  const std::optional<NamePattern> parsed = pattern_of(call, relations);
+  const char* pattern = name_or_null(parsed);
 
   switch (letters[0]) {
     case '\0':
     case '+':
-      return status_of(pattern != nullptr ? describe_relation(pattern, verbose)
-                                          : list_relations("tvs", nullptr, verbose));
+      return status_of(parsed ? describe_relation(*parsed, verbose)
+                              : list_relations("tvs", nullptr, verbose));
     case 'S':
     case 'i':
     case 's':
     case 't':
     case 'v':
-      return status_of(list_relations(letters, pattern, verbose));
+      return status_of(list_relations(letters, parsed ? &*parsed : nullptr, verbose));
     case 'T':
       return status_of(list_types(pattern, verbose));
     case 'a':
@@ -63,4 +77,14 @@ CommandStatus list_databases_command(CommandCall& call) {
 CommandStatus list_permissions_command(CommandCall& call) {
   const std::optional<std::string> pattern = next_argument(call);
   return status_of(list_permissions(pattern ? pattern->c_str() : nullptr));
+}
+
+CommandStatus list_schemas_command(CommandCall& call) {
+  return status_of(
+      list_schemas(name_or_null(pattern_of(call, false)), names_verbose_form(call.name)));
+}
+
+CommandStatus list_roles_command(CommandCall& call) {
+  return status_of(
+      list_roles(name_or_null(pattern_of(call, false)), names_verbose_form(call.name)));
 }

@@ -1,0 +1,25 @@
+#pragma once
+// What every catalog list shares: how a pattern goes into its query, which
+// schemas it looks in, and how its answer is printed.
+
+#include <string>
+#include <string_view>
+
+#include <libpq-fe.h>
+
+#include "terminal/catalog/name_pattern.h"
+
+// The pattern's first bytes (whole characters, 320 bytes at most) as the body
+// of a quoted literal: a quote in it is matched as a quote and cannot end the
+// literal early.
+std::string pattern_literal(std::string_view pattern);
+
+// The lines that keep one SELECT to the objects the search path shows (through
+// `visible`, e.g. "pg_table_is_visible(c.oid)") or, when the pattern names a
+// schema, to the schemas it matches, whose namespace row is `n`. Temporary
+// schemas of other connections are left out; "pg_temp" names this session's.
+std::string schema_scope_filter(const NamePattern& pattern, const char* visible);
+
+// The answer under `title`, with the user's print settings except that NULL
+// cells print empty. False when the output could not be written.
+bool print_catalog_list(const PGresult* result, const std::string& title);
