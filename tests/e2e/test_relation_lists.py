@@ -48,50 +48,58 @@ def table(*lines):
 NO_MATCH = sjis("マッチするリレーションはありません。\n")
 
 ALL_BUT_INDEXES = table(
-    "           リレーション一覧",
-    "     Name      |   Type   |   Owner    ",
-    "---------------+----------+------------",
-    " kelm_o'k      | table    | kelm_plain",
-    " kelm_rel_seq  | sequence | kelm_plain",
-    " kelm_rel_tab  | table    | kelm_plain",
-    " kelm_rel_view | view     | kelm_pw",
-    " 表計算        | table    | kelm_plain",
+    "                リレーション一覧",
+    " Schema |     Name      |   Type   |   Owner    ",
+    "--------+---------------+----------+------------",
+    " public | kelm_o'k      | table    | kelm_plain",
+    " public | kelm_rel_seq  | sequence | kelm_plain",
+    " public | kelm_rel_tab  | table    | kelm_plain",
+    " public | kelm_rel_view | view     | kelm_pw",
+    " public | 表計算        | table    | kelm_plain",
     "(5 rows)",
     "")
 
 INDEXES_AND_SEQUENCES = table(
-    "             リレーション一覧",
-    "       Name       |   Type   |   Owner    ",
-    "------------------+----------+------------",
-    " kelm_rel_seq     | sequence | kelm_plain",
-    " kelm_rel_tab_idx | index    | kelm_plain",
+    "                 リレーション一覧",
+    " Schema |       Name       |   Type   |   Owner    ",
+    "--------+------------------+----------+------------",
+    " public | kelm_rel_seq     | sequence | kelm_plain",
+    " public | kelm_rel_tab_idx | index    | kelm_plain",
     "(2 rows)",
     "")
 
 QUOTED_AND_TAB = table(
-    "         リレーション一覧",
-    "     Name     | Type  |   Owner    ",
-    "--------------+-------+------------",
-    " kelm_o'k     | table | kelm_plain",
-    " kelm_rel_tab | table | kelm_plain",
+    "              リレーション一覧",
+    " Schema |     Name     | Type  |   Owner    ",
+    "--------+--------------+-------+------------",
+    " public | kelm_o'k     | table | kelm_plain",
+    " public | kelm_rel_tab | table | kelm_plain",
     "(2 rows)",
     "")
 
 TABLES = table(
-    "         リレーション一覧",
-    "     Name     | Type  |   Owner    ",
-    "--------------+-------+------------",
-    " kelm_o'k     | table | kelm_plain",
-    " kelm_rel_tab | table | kelm_plain",
-    " 表計算       | table | kelm_plain",
+    "              リレーション一覧",
+    " Schema |     Name     | Type  |   Owner    ",
+    "--------+--------------+-------+------------",
+    " public | kelm_o'k     | table | kelm_plain",
+    " public | kelm_rel_tab | table | kelm_plain",
+    " public | 表計算       | table | kelm_plain",
     "(3 rows)",
     "")
 
 VIEWS = table(
-    "        リレーション一覧",
-    "     Name      | Type |  Owner  ",
-    "---------------+------+---------",
-    " kelm_rel_view | view | kelm_pw",
+    "            リレーション一覧",
+    " Schema |     Name      | Type |  Owner  ",
+    "--------+---------------+------+---------",
+    " public | kelm_rel_view | view | kelm_pw",
+    "(1 row)",
+    "")
+
+INFORMATION_SCHEMA_CATALOG = table(
+    "                             リレーション一覧",
+    "       Schema       |              Name               | Type |   Owner    ",
+    "--------------------+---------------------------------+------+------------",
+    " information_schema | information_schema_catalog_name | view | kelm_admin",
     "(1 row)",
     "")
 
@@ -106,17 +114,17 @@ LISTS = [
     ("\\dt", TABLES),
     ("\\dv", VIEWS),
     ("\\di", table(
-        "           リレーション一覧",
-        "       Name       | Type  |   Owner    ",
-        "------------------+-------+------------",
-        " kelm_rel_tab_idx | index | kelm_plain",
+        "                リレーション一覧",
+        " Schema |       Name       | Type  |   Owner    ",
+        "--------+------------------+-------+------------",
+        " public | kelm_rel_tab_idx | index | kelm_plain",
         "(1 row)",
         "")),
     ("\\ds", table(
-        "           リレーション一覧",
-        "     Name     |   Type   |   Owner    ",
-        "--------------+----------+------------",
-        " kelm_rel_seq | sequence | kelm_plain",
+        "               リレーション一覧",
+        " Schema |     Name     |   Type   |   Owner    ",
+        "--------+--------------+----------+------------",
+        " public | kelm_rel_seq | sequence | kelm_plain",
         "(1 row)",
         "")),
     # Letters other than the five count for nothing, and so do the bytes of a
@@ -125,50 +133,55 @@ LISTS = [
     ("\\dtピ", TABLES),
     ("\\dvフ", VIEWS),
     ("\\dti kelm_rel_t", table(
-        "           リレーション一覧",
-        "       Name       | Type  |   Owner    ",
-        "------------------+-------+------------",
-        " kelm_rel_tab     | table | kelm_plain",
-        " kelm_rel_tab_idx | index | kelm_plain",
+        "                リレーション一覧",
+        " Schema |       Name       | Type  |   Owner    ",
+        "--------+------------------+-------+------------",
+        " public | kelm_rel_tab     | table | kelm_plain",
+        " public | kelm_rel_tab_idx | index | kelm_plain",
         "(2 rows)",
         "")),
     # Unquoted names fold to lower case; a pattern is a regular expression after ^.
     ("\\dt KELM_", QUOTED_AND_TAB),
     ("\\dt kelm_(o|r)", QUOTED_AND_TAB),
     ("\\dt 表", table(
-        "      リレーション一覧",
-        "  Name  | Type  |   Owner    ",
-        "--------+-------+------------",
-        " 表計算 | table | kelm_plain",
+        "           リレーション一覧",
+        " Schema |  Name  | Type  |   Owner    ",
+        "--------+--------+-------+------------",
+        " public | 表計算 | table | kelm_plain",
         "(1 row)",
         "")),
     ("\\dt \"kelm_o'k\"", table(
-        "       リレーション一覧",
-        "   Name   | Type  |   Owner    ",
-        "----------+-------+------------",
-        " kelm_o'k | table | kelm_plain",
+        "            リレーション一覧",
+        " Schema |   Name   | Type  |   Owner    ",
+        "--------+----------+-------+------------",
+        " public | kelm_o'k | table | kelm_plain",
         "(1 row)",
         "")),
     # The server's own relations, with S only.
     ("\\dSt pg_class", table(
-        "       リレーション一覧",
-        "   Name   | Type  |   Owner    ",
-        "----------+-------+------------",
-        " pg_class | table | kelm_admin",
+        "              リレーション一覧",
+        "   Schema   |   Name   | Type  |   Owner    ",
+        "------------+----------+-------+------------",
+        " pg_catalog | pg_class | table | kelm_admin",
         "(1 row)",
         "")),
     ("\\dSi pg_class_oid", table(
-        "            リレーション一覧",
-        "        Name        | Type  |   Owner    ",
-        "--------------------+-------+------------",
-        " pg_class_oid_index | index | kelm_admin",
+        "                   リレーション一覧",
+        "   Schema   |        Name        | Type  |   Owner    ",
+        "------------+--------------------+-------+------------",
+        " pg_catalog | pg_class_oid_index | index | kelm_admin",
         "(1 row)",
         "")),
-    ("\\dS information_schema_catalog", table(
-        "                  リレーション一覧",
-        "              Name               | Type |   Owner    ",
-        "---------------------------------+------+------------",
-        " information_schema_catalog_name | view | kelm_admin",
+    # The server's information_schema is off the search path: named, it is
+    # listed, with S or without, as is what pg_catalog holds.
+    ("\\dS information_schema_catalog", NO_MATCH),
+    ("\\dS information_schema.information_schema_catalog", INFORMATION_SCHEMA_CATALOG),
+    ("\\dv information_schema.information_schema_catalog", INFORMATION_SCHEMA_CATALOG),
+    ("\\dt PG_CATALOG.pg_clas", table(
+        "              リレーション一覧",
+        "   Schema   |   Name   | Type  |   Owner    ",
+        "------------+----------+-------+------------",
+        " pg_catalog | pg_class | table | kelm_admin",
         "(1 row)",
         "")),
     ("\\dtvs information_schema_catalog", NO_MATCH),
@@ -208,21 +221,21 @@ class RelationListTest(unittest.TestCase):
 
     def test_nothing_to_list_when_quiet(self):
         # QUIET, whatever its value, prints the empty answer under the title instead.
-        empty = table("  リレーション一覧", " Name | Type | Owner ",
-                      "------+------+-------", "(0 rows)", "")
+        empty = table("       リレーション一覧", " Schema | Name | Type | Owner ",
+                      "--------+------+------+-------", "(0 rows)", "")
         self.assert_prints(kelmj("\\dv kelm_rel_t", "-q"), empty)
         self.assert_prints(kelmj(None, stdin=b"\\set QUIET off\n\\di zz\n"), empty)
 
     def test_verbose_form_shows_comments(self):
         expected = table(
-            "                    リレーション一覧",
-            "     Name      |   Type   |   Owner    |  Description   ",
-            "---------------+----------+------------+----------------",
-            " kelm_o'k      | table    | kelm_plain | ",
-            " kelm_rel_seq  | sequence | kelm_plain | ",
-            " kelm_rel_tab  | table    | kelm_plain | テーブルの説明",
-            " kelm_rel_view | view     | kelm_pw    | ビュー",
-            " 表計算        | table    | kelm_plain | ",
+            "                        リレーション一覧",
+            " Schema |     Name      |   Type   |   Owner    |  Description   ",
+            "--------+---------------+----------+------------+----------------",
+            " public | kelm_o'k      | table    | kelm_plain | ",
+            " public | kelm_rel_seq  | sequence | kelm_plain | ",
+            " public | kelm_rel_tab  | table    | kelm_plain | テーブルの説明",
+            " public | kelm_rel_view | view     | kelm_pw    | ビュー",
+            " public | 表計算        | table    | kelm_plain | ",
             "(5 rows)",
             "")
         self.assert_prints(kelmj("\\d+"), expected)
@@ -232,25 +245,26 @@ class RelationListTest(unittest.TestCase):
         # A missing comment prints empty even with a null display; the user's title gives way.
         self.assert_prints(
             kelmj("\\dtvs+ kelm_rel", "-A", "-P", "null=(null)", "-P", "title=mine"),
-            table("リレーション一覧", "Name|Type|Owner|Description",
-                  "kelm_rel_seq|sequence|kelm_plain|",
-                  "kelm_rel_tab|table|kelm_plain|テーブルの説明",
-                  "kelm_rel_view|view|kelm_pw|ビュー", "(3 rows)"))
+            table("リレーション一覧", "Schema|Name|Type|Owner|Description",
+                  "public|kelm_rel_seq|sequence|kelm_plain|",
+                  "public|kelm_rel_tab|table|kelm_plain|テーブルの説明",
+                  "public|kelm_rel_view|view|kelm_pw|ビュー", "(3 rows)"))
         self.assert_prints(kelmj("\\ds", "-t", "-P", "border=2"),
-                           table("| kelm_rel_seq | sequence | kelm_plain |",
-                                 "+--------------+----------+------------+", ""))
+                           table("| public | kelm_rel_seq | sequence | kelm_plain |",
+                                 "+--------+--------------+----------+------------+", ""))
 
     def test_lone_system_letter_lists_tables_views_and_sequences(self):
         out, err, code = kelmj("\\dS")
         self.assertEqual((err, code), (b"", 0))
         rows = {}
         for line in out.splitlines()[3:-2]:
-            name, kind, owner = (cell.strip() for cell in line.split(b"|"))
-            rows[name] = kind
-        self.assertEqual(rows[b"pg_class"], b"table")
-        self.assertEqual(rows[b"pg_tables"], b"view")
-        self.assertEqual(rows[b"sql_features"], b"table")
-        self.assertEqual(set(rows.values()), {b"table", b"view"})
+            schema, name, kind, owner = (cell.strip() for cell in line.split(b"|"))
+            rows[name] = (schema, kind)
+        self.assertEqual(rows[b"pg_class"], (b"pg_catalog", b"table"))
+        self.assertEqual(rows[b"pg_tables"], (b"pg_catalog", b"view"))
+        # The server's information_schema is not on the search path.
+        self.assertNotIn(b"sql_features", rows)
+        self.assertEqual({kind for schema, kind in rows.values()}, {b"table", b"view"})
         self.assertNotIn(b"kelm_rel_tab", rows)
 
     def test_pattern_is_cut_to_320_bytes(self):
@@ -267,10 +281,10 @@ class RelationListTest(unittest.TestCase):
         # The cut keeps whole characters: 表 (95 5C) ending at byte 320 stays, one
         # that would be cut in half is left out rather than sent as a lone byte.
         self.assert_prints(kelmj('\\dt "' + "q" * 317 + '|表"'), table(
-            "      リレーション一覧",
-            "  Name  | Type  |   Owner    ",
-            "--------+-------+------------",
-            " 表計算 | table | kelm_plain",
+            "           リレーション一覧",
+            " Schema |  Name  | Type  |   Owner    ",
+            "--------+--------+-------+------------",
+            " public | 表計算 | table | kelm_plain",
             "(1 row)",
             ""))
         self.assert_prints(kelmj('\\dt "' + "q" * 319 + '表"'), NO_MATCH)
@@ -297,13 +311,13 @@ class RelationListTest(unittest.TestCase):
         args = connect_args(db=db) + ["-X", "-c"]
         self.assertEqual(run(args + [objects], connect=False)[1:], (b"", 0))
         self.assert_prints(run(args + ["\\dtvsi"], connect=False), table(
-            "         リレーション一覧",
-            "      Name      |   Type   | Owner ",
-            "----------------+----------+-------",
-            " kelm_gone_idx  | index    | ",
-            " kelm_gone_seq  | sequence | ",
-            " kelm_gone_tab  | table    | ",
-            " kelm_gone_view | view     | ",
+            "              リレーション一覧",
+            " Schema |      Name      |   Type   | Owner ",
+            "--------+----------------+----------+-------",
+            " public | kelm_gone_idx  | index    | ",
+            " public | kelm_gone_seq  | sequence | ",
+            " public | kelm_gone_tab  | table    | ",
+            " public | kelm_gone_view | view     | ",
             "(4 rows)",
             ""))
 
@@ -315,31 +329,34 @@ class RelationListTest(unittest.TestCase):
     def test_echo_hidden_shows_the_query(self):
         out, err, code = kelmj("\\ds+ kelm_rel_s", "-E")
         query = (
-            'SELECT c.relname as "Name",\n'
+            'SELECT n.nspname as "Schema", c.relname as "Name",\n'
             "  (CASE WHEN relkind = 'S' THEN 'sequence'::text ELSE 'index'::text END) as \"Type\",\n"
             '  u.usename as "Owner", obj_description(c.oid) as "Description"\n'
-            "FROM pg_class c, pg_user u\n"
-            "WHERE c.relowner = u.usesysid AND relkind in ('S')\n"
+            "FROM pg_class c, pg_namespace n, pg_user u\n"
+            "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND relkind in ('S')\n"
             "  AND c.relname !~ '^pg_'\n"
             "  AND c.relnamespace not in (select oid from pg_namespace where nspname = 'information_schema')\n"
+            "  AND pg_table_is_visible(c.oid)\n"
             "  AND c.relname ~ '^kelm_rel_s'\n"
             "UNION\n"
-            'SELECT c.relname as "Name",\n'
+            'SELECT n.nspname as "Schema", c.relname as "Name",\n'
             "  (CASE WHEN relkind = 'S' THEN 'sequence'::text ELSE 'index'::text END) as \"Type\",\n"
             '  NULL as "Owner", obj_description(c.oid) as "Description"\n'
-            "FROM pg_class c\n"
-            "WHERE not exists (select 1 from pg_user where usesysid = c.relowner) AND relkind in ('S')\n"
+            "FROM pg_class c, pg_namespace n\n"
+            "WHERE c.relnamespace = n.oid AND not exists (select 1 from pg_user where usesysid = c.relowner)"
+            " AND relkind in ('S')\n"
             "  AND c.relname !~ '^pg_'\n"
             "  AND c.relnamespace not in (select oid from pg_namespace where nspname = 'information_schema')\n"
+            "  AND pg_table_is_visible(c.oid)\n"
             "  AND c.relname ~ '^kelm_rel_s'\n"
             "\n"
-            'ORDER BY "Name"')
+            'ORDER BY "Schema", "Name"')
         self.assertEqual((err, code), (b"", 0))
         self.assertEqual(out, sjis(f"******* 問い合わせ ******\n{query}\n*************************\n\n")
-                         + table("                  リレーション一覧",
-                                 "     Name     |   Type   |   Owner    | Description ",
-                                 "--------------+----------+------------+-------------",
-                                 " kelm_rel_seq | sequence | kelm_plain | ",
+                         + table("                      リレーション一覧",
+                                 " Schema |     Name     |   Type   |   Owner    | Description ",
+                                 "--------+--------------+----------+------------+-------------",
+                                 " public | kelm_rel_seq | sequence | kelm_plain | ",
                                  "(1 row)", ""))
 
     def test_second_letter_picks_the_list(self):
@@ -375,35 +392,39 @@ class RelationListTest(unittest.TestCase):
         # system filter and keeps the name filter on its last line.
         out, err, code = kelmj("\\dSt pg_cl", "-v", "ECHO_HIDDEN=noexec")
         query = (
-            'SELECT c.relname as "Name", \'table\'::text as "Type", u.usename as "Owner"\n'
-            "FROM pg_class c, pg_user u\n"
-            "WHERE c.relowner = u.usesysid AND c.relkind = 'r'\n"
+            'SELECT n.nspname as "Schema", c.relname as "Name", \'table\'::text as "Type", u.usename as "Owner"\n'
+            "FROM pg_class c, pg_namespace n, pg_user u\n"
+            "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND c.relkind = 'r'\n"
             "  AND (c.relname ~ '^pg_'\n"
             "    OR c.relnamespace in (select oid from pg_namespace where nspname = 'information_schema'))\n"
+            "  AND pg_table_is_visible(c.oid)\n"
             "  AND c.relname ~ '^pg_cl'\n"
             "UNION\n"
-            'SELECT c.relname as "Name", \'table\'::text as "Type", NULL as "Owner"\n'
-            "FROM pg_class c\n"
-            "WHERE c.relkind = 'r'\n"
+            'SELECT n.nspname as "Schema", c.relname as "Name", \'table\'::text as "Type", NULL as "Owner"\n'
+            "FROM pg_class c, pg_namespace n\n"
+            "WHERE c.relnamespace = n.oid AND c.relkind = 'r'\n"
             "  AND not exists (select 1 from pg_user where usesysid = c.relowner)\n"
             "  AND (c.relname ~ '^pg_'\n"
             "    OR c.relnamespace in (select oid from pg_namespace where nspname = 'information_schema'))\n"
+            "  AND pg_table_is_visible(c.oid)\n"
             "  AND c.relname ~ '^pg_cl'\n"
             "\n"
             "UNION\n"
             "\n"
-            'SELECT c.relname as "Name", \'special\'::text as "Type", u.usename as "Owner"\n'
-            "FROM pg_class c, pg_user u\n"
-            "WHERE c.relowner = u.usesysid AND c.relkind = 's'\n"
+            'SELECT n.nspname as "Schema", c.relname as "Name", \'special\'::text as "Type", u.usename as "Owner"\n'
+            "FROM pg_class c, pg_namespace n, pg_user u\n"
+            "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND c.relkind = 's'\n"
+            "  AND pg_table_is_visible(c.oid)\n"
             "  AND c.relname ~ '^pg_cl'\n"
             "UNION\n"
-            'SELECT c.relname as "Name", \'special\'::text as "Type", NULL as "Owner"\n'
-            "FROM pg_class c\n"
-            "WHERE c.relkind = 's'\n"
+            'SELECT n.nspname as "Schema", c.relname as "Name", \'special\'::text as "Type", NULL as "Owner"\n'
+            "FROM pg_class c, pg_namespace n\n"
+            "WHERE c.relnamespace = n.oid AND c.relkind = 's'\n"
             "  AND not exists (select 1 from pg_user where usesysid = c.relowner)"
+            "  AND pg_table_is_visible(c.oid)\n"
             "  AND c.relname ~ '^pg_cl'\n"
             "\n"
-            'ORDER BY "Name"')
+            'ORDER BY "Schema", "Name"')
         # Shown but not sent: the command fails without a message of its own.
         self.assertEqual((out, err, code),
                          (sjis(f"******* 問い合わせ ******\n{query}\n*************************\n\n"),
