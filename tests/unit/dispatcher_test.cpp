@@ -303,7 +303,8 @@ TEST_F(DispatcherTest, PrintSettingConfirmationsUnlessQuiet) {
 // to its first letter with the rest of the line as text.
 TEST_F(DispatcherTest, FamiliesAndTheOneLetterRetry) {
   for (const char* line : {"d", "d+", "dt", "dtv+ foo", "dS", "dT", "da", "dd", "df+", "dl", "do",
-                           "dp", "dx", "dFoo", "l", "list+", "z", "lo_list"}) {
+                           "dp", "dx", "dFoo", "dn", "dn+", "du", "du+ x", "dux", "l", "list+", "z",
+                           "lo_list"}) {
     SCOPED_TRACE(line);
     const Outcome outcome = dispatch(line);
     EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);  // no server here
@@ -330,6 +331,33 @@ TEST_F(DispatcherTest, FamiliesAndTheOneLetterRetry) {
     const Outcome outcome = dispatch(line);
     EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);
     EXPECT_EQ(outcome.err, std::string(name) + kMissingArgument);
+  }
+}
+
+// The catalog's pattern is read as typed up to a blank outside double quotes, so
+// that a quoted part may hold a blank; the forms the scanner reads itself (a
+// single-quoted text, a variable) stay one argument each, and an open quote is
+// the scanner's parse error.
+TEST_F(DispatcherTest, CatalogPatternsEndAtABlankOutsideQuotes) {
+  variable_set(terminal.variables.get(), "NAME", "a b");
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"dt x.\"a b\" c", "\\dt: 余分な引数 'c' は無視されます。\n"},
+      {"dt \"販売 部\".\"顧 客\"", ""},
+      {"dn \"a b\" c", "\\dn: 余分な引数 'c' は無視されます。\n"},
+      {"du 'a b' c", "\\du: 余分な引数 'c' は無視されます。\n"},
+      {"d :NAME c", "\\d: 余分な引数 'c' は無視されます。\n"},
+      {"dt \"open", "行末でパースエラーを検出しました。\n"},
+  };
+  for (const auto& [line, err] : cases) {
+    SCOPED_TRACE(line);
+    const Outcome outcome = dispatch(line);
+    EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);  // no server here
+    EXPECT_EQ(outcome.err.find("無効なコマンド"), std::string::npos);
+    if (*err != '\0') {
+      EXPECT_NE(outcome.err.find(err), std::string::npos);
+    } else {
+      EXPECT_EQ(outcome.err.find("余分な引数"), std::string::npos);
+    }
   }
 }
 

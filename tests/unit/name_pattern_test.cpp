@@ -1,0 +1,54 @@
+// Catalog names and patterns: the schema part, quoting and folding as the
+// server reads names, over Shift_JIS text whose trail bytes equal letters.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/catalog/name_pattern.h"
+#include "terminal/core/terminal_state.h"
+
+namespace {
+
+struct PatternCase {
+  const char* text;
+  bool qualified;
+  std::optional<std::string> schema;
+  std::string name;
+};
+
+TEST(NamePattern, SchemaPartQuotingAndFolding) {
+  terminal.client_encoding = pg_char_to_encoding("SJIS");
+  const std::vector<PatternCase> cases = {
+      {"Foo", true, std::nullopt, "foo"},
+      {"\"Foo\"", true, std::nullopt, "Foo"},
+      {"販売.顧客", true, "販売", "顧客"},
+      {"\"販売\".\"顧客\"", true, "販売", "顧客"},
+      {"Sales.\"Big Orders\"", true, "sales", "Big Orders"},
+      // A quoted part keeps its dot; "" in it is one quote.
+      {"\"Mixed.Case\".\"Tab\"", true, "Mixed.Case", "Tab"},
+      {"\"a\"\"b\".C", true, "a\"b", "c"},
+      {"\"a.b\"", true, std::nullopt, "a.b"},
+      // Only the first unquoted dot ends the schema part.
+      {"a.b.c", true, "a", "b.c"},
+      {"販売.", true, "販売", ""},
+      {".x", true, "", "x"},
+      // ア and ゾ end in the bytes of A and \: neither folds nor quotes anything.
+      {"ア.ゾ", true, "ア", "ゾ"},
+      {"\"ア\"", true, std::nullopt, "ア"},
+      // Schemas and roles have no schema part: the dot is text.
+      {"A.b", false, std::nullopt, "a.b"},
+      {"\"X.Y\"", false, std::nullopt, "X.Y"},
+      {"", true, std::nullopt, ""},
+  };
+  for (const PatternCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NamePattern pattern = parse_name_pattern(c.text, c.qualified);
+    EXPECT_EQ(pattern.schema, c.schema);
+    EXPECT_EQ(pattern.name, c.name);
+  }
+}
+
+}  // namespace
