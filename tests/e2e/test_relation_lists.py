@@ -373,9 +373,18 @@ class RelationListTest(unittest.TestCase):
             ("\\dl kelm_pat", "pg_largeobject", "kelm_pat"),
             ("\\d kelm_pat", "relname='kelm_pat'", None),
             ("\\d+ kelm_pat", "relname='kelm_pat'", None),
+            ("\\dn kelm_pat", "FROM pg_namespace n", "obj_description"),
+            ("\\dn+ kelm_pat", "obj_description(n.oid, 'pg_namespace')", None),
+            ("\\du kelm_pat", "FROM pg_roles r", "shobj_description"),
+            ("\\du+ kelm_pat", "shobj_description(r.oid, 'pg_authid')", None),
+            # With a blank, u and n are the relation's name as before.
+            ("\\d u", "relname='u'", "pg_roles"),
+            ("\\d n", "relname='n'", "pg_namespace n"),
             # No list for the second letter: the rest of the name is the relation.
             ("\\dkelm_pat", "relname='kelm_pat'", None),
             ("\\dFoo", "relname='foo'", None),
+            ("\\dux", "relname='ux'", "pg_roles"),
+            ("\\dnx", "relname='nx'", "pg_namespace n"),
         ]
         for command, present, absent in routes:
             with self.subTest(command=command):
