@@ -20,6 +20,17 @@ void add_filter(std::string& query, const char* opening, const char* pattern) {
   query += sql::kFilterEnd;
 }
 
+// Keeps one SELECT to what the search path shows, or to the schema the pattern
+// names, then to the names the pattern begins (or, for operators, is).
+void add_scoped_filter(std::string& query, const char* visible, const char* opening,
+                       const NamePattern* pattern) {
+  const NamePattern everything;
+  query += schema_scope_filter(pattern != nullptr ? *pattern : everything, visible);
+  // "schema." alone names the whole schema.
+  if (pattern != nullptr && (!pattern->name.empty() || !pattern->schema))
+    add_filter(query, opening, pattern->name.c_str());
+}
+
 bool show_catalog_list(const std::string& query, const char* title) {
   PgResult result = exec_internal_query(query.c_str());
   if (!result) return false;
@@ -28,30 +39,32 @@ bool show_catalog_list(const std::string& query, const char* title) {
 
 }  // namespace
 
-bool list_aggregates(const char* pattern) {
+bool list_aggregates(const NamePattern* pattern) {
   std::string query = sql::kAggregatesTyped;
-  add_filter(query, sql::kAggregatesFilter, pattern);
+  add_scoped_filter(query, sql::kFunctionVisible, sql::kAggregatesFilter, pattern);
   query += sql::kAggregatesUntyped;
-  add_filter(query, sql::kAggregatesFilter, pattern);
+  add_scoped_filter(query, sql::kFunctionVisible, sql::kAggregatesFilter, pattern);
   query += sql::kAggregatesOrder;
   return show_catalog_list(query, "集約関数一覧");
 }
 
-bool list_functions(const char* pattern, bool verbose) {
+bool list_functions(const NamePattern* pattern, bool verbose) {
   std::string query = sql::kFunctionsHead;
   query += verbose ? sql::kFunctionsVerbose : sql::kFunctionsPlain;
-  add_filter(query, sql::kFunctionsFilter, pattern);
+  add_scoped_filter(query, sql::kFunctionVisible, sql::kFunctionsFilter, pattern);
   query += sql::kFunctionsOrder;
   return show_catalog_list(query, "関数一覧");
 }
 
-bool list_types(const char* pattern, bool verbose) {
+bool list_types(const NamePattern* pattern, bool verbose) {
   std::string query = sql::kTypesHead;
   if (verbose) query += sql::kTypesVerbose;
   query += sql::kTypesDescription;
   query += sql::kTypesFrom;
-  if (pattern != nullptr) {
-    const std::string literal = pattern_literal(pattern);
+  const NamePattern everything;
+  query += schema_scope_filter(pattern != nullptr ? *pattern : everything, sql::kTypeVisible);
+  if (pattern != nullptr && (!pattern->name.empty() || !pattern->schema)) {
+    const std::string literal = pattern_literal(pattern->name);
     query += sql::kTypesFilter;
     query += literal;
     query += sql::kTypesFilterMiddle;
@@ -62,13 +75,13 @@ bool list_types(const char* pattern, bool verbose) {
   return show_catalog_list(query, "型一覧");
 }
 
-bool list_operators(const char* pattern) {
+bool list_operators(const NamePattern* pattern) {
   std::string query = sql::kOperatorsBinary;
-  add_filter(query, sql::kOperatorsBinaryFilter, pattern);
+  add_scoped_filter(query, sql::kOperatorVisible, sql::kOperatorsBinaryFilter, pattern);
   query += sql::kOperatorsPrefix;
-  add_filter(query, sql::kOperatorsUnaryFilter, pattern);
+  add_scoped_filter(query, sql::kOperatorVisible, sql::kOperatorsUnaryFilter, pattern);
   query += sql::kOperatorsPostfix;
-  add_filter(query, sql::kOperatorsUnaryFilter, pattern);
+  add_scoped_filter(query, sql::kOperatorVisible, sql::kOperatorsUnaryFilter, pattern);
   query += sql::kOperatorsOrder;
   return show_catalog_list(query, "演算子一覧");
 }
@@ -85,9 +98,10 @@ bool list_databases(bool with_descriptions) {
   return show_catalog_list(query, "データベース一覧");
 }
 
-bool list_permissions(const char* pattern) {
+bool list_permissions(const NamePattern* pattern) {
   std::string query = sql::kPermissionsHead;
-  add_filter(query, sql::kPermissionsFilter, pattern);
+  if (pattern == nullptr || !pattern->schema) query += sql::kPermissionsUserOnly;
+  add_scoped_filter(query, sql::kRelationVisible, sql::kPermissionsFilter, pattern);
   query += sql::kPermissionsOrder;
   PgResult result = exec_internal_query(query.c_str());
   if (!result) return false;

@@ -12,87 +12,99 @@ namespace object_lists_sql {
 
 inline constexpr const char kFilterEnd[] = "'\n";
 
+// What the search path shows of each kind, when the pattern names no schema;
+// the namespace row of every SELECT that has one is n.
+inline constexpr const char kFunctionVisible[] = "pg_function_is_visible(p.oid)";
+inline constexpr const char kTypeVisible[] = "pg_type_is_visible(t.oid)";
+inline constexpr const char kOperatorVisible[] = "pg_operator_is_visible(o.oid)";
+inline constexpr const char kRelationVisible[] = "pg_table_is_visible(c.oid)";
+
 // aggname and aggbasetype are gone: the name comes from pg_proc, and the
 // argument types stand for the base type, none meaning any input at all.
 inline constexpr const char kAggregatesTyped[] =
-    "SELECT p.proname AS \"Name\", oidvectortypes(p.proargtypes) AS \"Type\",\n"
+    "SELECT n.nspname AS \"Schema\", p.proname AS \"Name\","
+    " oidvectortypes(p.proargtypes) AS \"Type\",\n"
     "  obj_description(p.oid) as \"Description\"\n"
-    "FROM pg_aggregate a, pg_proc p\n"
-    "WHERE a.aggfnoid = p.oid AND p.pronargs <> 0\n";
+    "FROM pg_aggregate a, pg_proc p, pg_namespace n\n"
+    "WHERE a.aggfnoid = p.oid AND p.pronamespace = n.oid AND p.pronargs <> 0\n";
 inline constexpr const char kAggregatesFilter[] = "  AND p.proname ~ '^";
 inline constexpr const char kAggregatesUntyped[] =
     "UNION\n"
-    "SELECT p.proname AS \"Name\", '(all types)' as \"Type\",\n"
+    "SELECT n.nspname AS \"Schema\", p.proname AS \"Name\", '(all types)' as \"Type\",\n"
     "  obj_description(p.oid) as \"Description\"\n"
-    "FROM pg_aggregate a, pg_proc p\n"
-    "WHERE a.aggfnoid = p.oid AND p.pronargs = 0\n";
-inline constexpr const char kAggregatesOrder[] = "ORDER BY \"Name\", \"Type\"";
+    "FROM pg_aggregate a, pg_proc p, pg_namespace n\n"
+    "WHERE a.aggfnoid = p.oid AND p.pronamespace = n.oid AND p.pronargs = 0\n";
+inline constexpr const char kAggregatesOrder[] = "ORDER BY \"Schema\", \"Name\", \"Type\"";
 
 // Aggregates also sit in pg_proc; they belong to \da, not here.
 inline constexpr const char kFunctionsHead[] =
-    "SELECT format_type(p.prorettype, NULL) as \"Result\", p.proname as \"Function\",\n"
+    "SELECT n.nspname as \"Schema\", format_type(p.prorettype, NULL) as \"Result\","
+    " p.proname as \"Function\",\n"
     "       oidvectortypes(p.proargtypes) as \"Arguments\"";
 inline constexpr const char kFunctionsVerbose[] =
     ",\n       u.usename as \"Owner\", l.lanname as \"Language\", p.prosrc as \"Source\",\n"
     "       obj_description(p.oid) as \"Description\""
-    "\nFROM pg_proc p,  pg_language l, pg_user u\n"
-    "WHERE p.prolang = l.oid AND p.proowner = u.usesysid\n"
+    "\nFROM pg_proc p,  pg_language l, pg_user u, pg_namespace n\n"
+    "WHERE p.prolang = l.oid AND p.proowner = u.usesysid AND p.pronamespace = n.oid\n"
     "  AND p.prorettype <> 0 and (pronargs = 0 or oidvectortypes(p.proargtypes) <> '')\n"
     "  AND p.prokind <> 'a'\n";
 inline constexpr const char kFunctionsPlain[] =
-    "\nFROM pg_proc p\n"
-    "WHERE p.prorettype <> 0 and (pronargs = 0 or oidvectortypes(p.proargtypes) <> '')\n"
+    "\nFROM pg_proc p, pg_namespace n\n"
+    "WHERE p.pronamespace = n.oid AND p.prorettype <> 0 and (pronargs = 0 or oidvectortypes(p.proargtypes) <> '')\n"
     "  AND p.prokind <> 'a'\n";
 inline constexpr const char kFunctionsFilter[] = "  AND p.proname ~ '^";
-inline constexpr const char kFunctionsOrder[] = "ORDER BY \"Function\", \"Result\", \"Arguments\"";
+inline constexpr const char kFunctionsOrder[] =
+    "ORDER BY \"Schema\", \"Function\", \"Result\", \"Arguments\"";
 
-inline constexpr const char kTypesHead[] = "SELECT format_type(t.oid, NULL) AS \"Type\"";
+inline constexpr const char kTypesHead[] =
+    "SELECT n.nspname AS \"Schema\", format_type(t.oid, NULL) AS \"Type\"";
 inline constexpr const char kTypesVerbose[] =
     ",\n  t.typname AS \"Internal name\""
     ",\n  (CASE WHEN t.typlen = -1 THEN 'var'::text ELSE t.typlen::text END) as \"Size\"";
 inline constexpr const char kTypesDescription[] = ",\n  obj_description(t.oid) as \"Description\"";
 inline constexpr const char kTypesFrom[] =
-    "\nFROM pg_type t\nWHERE t.typrelid = 0 AND t.typname !~ '^_.*'\n";
+    "\nFROM pg_type t, pg_namespace n\n"
+    "WHERE t.typnamespace = n.oid AND t.typrelid = 0 AND t.typname !~ '^_.*'\n";
 // The pattern goes in twice: it may start either the SQL name or the internal name.
 inline constexpr const char kTypesFilter[] = "  AND (format_type(t.oid, NULL) ~ '^";
 inline constexpr const char kTypesFilterMiddle[] = "' OR t.typname ~ '^";
 inline constexpr const char kTypesFilterEnd[] = "')";
-inline constexpr const char kTypesOrder[] = "\nORDER BY \"Type\";";
+inline constexpr const char kTypesOrder[] = "\nORDER BY \"Schema\", \"Type\";";
 
 // RegprocToOid is gone: oprcode casts to oid.
 inline constexpr const char kOperatorsBinary[] =
-    "SELECT o.oprname AS \"Op\",\n"
+    "SELECT n.nspname AS \"Schema\", o.oprname AS \"Op\",\n"
     "       format_type(o.oprleft, NULL) AS \"Left arg\",\n"
     "       format_type(o.oprright, NULL) AS \"Right arg\",\n"
     "       format_type(p.prorettype, NULL) AS \"Result\",\n"
     "       obj_description(p.oid) as \"Description\"\n"
-    "FROM   pg_proc p, pg_operator o\n"
-    "WHERE  o.oprcode::oid = p.oid AND\n"
+    "FROM   pg_proc p, pg_operator o, pg_namespace n\n"
+    "WHERE  o.oprcode::oid = p.oid AND o.oprnamespace = n.oid AND\n"
     "       p.pronargs = 2\n";
 inline constexpr const char kOperatorsBinaryFilter[] = "  AND o.oprname = '";
 inline constexpr const char kOperatorsPrefix[] =
     "\nUNION\n\n"
-    "SELECT o.oprname as \"Op\",\n"
+    "SELECT n.nspname AS \"Schema\", o.oprname as \"Op\",\n"
     "       ''::name AS \"Left arg\",\n"
     "       format_type(o.oprright, NULL) AS \"Right arg\",\n"
     "       format_type(o.oprresult, NULL) AS \"Result\",\n"
     "       obj_description(p.oid) as \"Description\"\n"
-    "FROM   pg_operator o, pg_proc p\n"
-    "WHERE  o.oprcode::oid = p.oid AND\n"
+    "FROM   pg_operator o, pg_proc p, pg_namespace n\n"
+    "WHERE  o.oprcode::oid = p.oid AND o.oprnamespace = n.oid AND\n"
     "       o.oprkind = 'l'\n";
 inline constexpr const char kOperatorsUnaryFilter[] = "AND o.oprname = '";
 inline constexpr const char kOperatorsPostfix[] =
     "\nUNION\n\n"
-    "SELECT o.oprname  as \"Op\",\n"
+    "SELECT n.nspname AS \"Schema\", o.oprname  as \"Op\",\n"
     "       format_type(o.oprleft, NULL) AS \"Left arg\",\n"
     "       ''::name AS \"Right arg\",\n"
     "       format_type(o.oprresult, NULL) AS \"Result\",\n"
     "       obj_description(p.oid) as \"Description\"\n"
-    "FROM   pg_operator o, pg_proc p\n"
-    "WHERE  o.oprcode::oid = p.oid AND\n"
+    "FROM   pg_operator o, pg_proc p, pg_namespace n\n"
+    "WHERE  o.oprcode::oid = p.oid AND o.oprnamespace = n.oid AND\n"
     "       o.oprkind = 'r'\n";
 inline constexpr const char kOperatorsOrder[] =
-    "\nORDER BY \"Op\", \"Left arg\", \"Right arg\", \"Result\"";
+    "\nORDER BY \"Schema\", \"Op\", \"Left arg\", \"Right arg\", \"Result\"";
 
 inline constexpr const char kDatabasesOwnedHead[] =
     "SELECT pg_database.datname as \"Database\",\n"
@@ -115,15 +127,18 @@ inline constexpr const char kDatabasesOrphanFrom[] =
     "ORDER BY \"Database\"";
 
 inline constexpr const char kPermissionsHead[] =
-    "SELECT relname as \"Relation\",\n"
+    "SELECT n.nspname as \"Schema\", relname as \"Relation\",\n"
     "       relacl as \"Access permissions\"\n"
-    "FROM   pg_class\n"
-    "WHERE  relkind in ('r', 'v', 'S') AND\n"
-    "       relname !~ '^pg_'\n"
-    // As \d does: the server's information_schema relations carry plain names.
+    "FROM   pg_class c, pg_namespace n\n"
+    "WHERE  c.relnamespace = n.oid AND relkind in ('r', 'v', 'S')\n";
+// As \d does: the server's own relations carry names that begin with pg_, and
+// its information_schema ones plain names; a pattern that names a schema lists
+// what it names.
+inline constexpr const char kPermissionsUserOnly[] =
+    "  AND relname !~ '^pg_'\n"
     "  AND relnamespace not in (select oid from pg_namespace where nspname = 'information_schema')\n";
 inline constexpr const char kPermissionsFilter[] = "  AND relname ~ '^";
-inline constexpr const char kPermissionsOrder[] = "ORDER BY relname";
+inline constexpr const char kPermissionsOrder[] = "ORDER BY n.nspname, relname";
 
 struct CommentSource {
   const char* select;

@@ -63,7 +63,7 @@ constexpr CommandEntry kCommandTable[] = {
     {"w", NameMatch::MatchExact, ArgumentMode::TargetArguments, write_buffer_command},
     {"write", NameMatch::MatchExact, ArgumentMode::TargetArguments, write_buffer_command},
     {"x", NameMatch::MatchExact, ArgumentMode::NoArguments, expanded_command},
-    {"z", NameMatch::MatchExact, ArgumentMode::IdentifierArguments, list_permissions_command},
+    {"z", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_permissions_command},
     {"!", NameMatch::MatchExact, ArgumentMode::RawArguments, shell_command},
     {"?", NameMatch::MatchExact, ArgumentMode::NoArguments, command_help_command},
 };

@@ -17,8 +17,8 @@ bool names_verbose_form(const char* name) {
   return std::strchr(name, '+') != nullptr;
 }
 
-// The command's pattern read as the server reads names. Only relations have a
-// schema part so far; the other lists take the whole text as a name.
+// The command's pattern read as the server reads names. Objects in schemas take
+// a schema part; comments, schemas and roles take the whole text as a name.
 std::optional<NamePattern> pattern_of(CommandCall& call, bool qualified) {
   const std::optional<std::string> argument = next_argument(call);
   if (!argument) return std::nullopt;
@@ -29,15 +29,19 @@ const char* name_or_null(const std::optional<NamePattern>& pattern) {
   return pattern ? pattern->name.c_str() : nullptr;
 }
 
+const NamePattern* pointer_or_null(const std::optional<NamePattern>& pattern) {
+  return pattern ? &*pattern : nullptr;
+}
+
 }  // namespace
 
 // The second letter of the name selects the list; "+" anywhere asks for the verbose form.
 CommandStatus describe_family_command(CommandCall& call) {
   const bool verbose = names_verbose_form(call.name);
   const char* letters = call.name + 1;
-  const bool relations = std::strchr("+Sistv", letters[0]) != nullptr;  // the NUL included
-  const std::optional<NamePattern> parsed = pattern_of(call, relations);
-  const char* pattern = name_or_null(parsed);
+  const bool in_schemas = letters[0] != 'd';
+  const std::optional<NamePattern> parsed = pattern_of(call, in_schemas);
+  const NamePattern* pattern = pointer_or_null(parsed);
 
   switch (letters[0]) {
     case '\0':
@@ -49,13 +53,13 @@ CommandStatus describe_family_command(CommandCall& call) {
     case 's':
     case 't':
     case 'v':
-      return status_of(list_relations(letters, parsed ? &*parsed : nullptr, verbose));
+      return status_of(list_relations(letters, pattern, verbose));
     case 'T':
       return status_of(list_types(pattern, verbose));
     case 'a':
       return status_of(list_aggregates(pattern));
     case 'd':
-      return status_of(list_comments(pattern));
+      return status_of(list_comments(name_or_null(parsed)));
     case 'f':
       return status_of(list_functions(pattern, verbose));
     case 'l':
@@ -75,8 +79,7 @@ CommandStatus list_databases_command(CommandCall& call) {
 }
 
 CommandStatus list_permissions_command(CommandCall& call) {
-  const std::optional<std::string> pattern = next_argument(call);
-  return status_of(list_permissions(pattern ? pattern->c_str() : nullptr));
+  return status_of(list_permissions(pointer_or_null(pattern_of(call, true))));
 }
 
 CommandStatus list_schemas_command(CommandCall& call) {

@@ -176,87 +176,87 @@ class ObjectLists(unittest.TestCase):
         for pattern in (name('a'), "kelm_obj_a"):
             with self.subTest(pattern=pattern):
                 self.check(rf"\da {pattern}", lines(
-                    "                  集約関数一覧",
-                    "       Name        |    Type     | Description  ",
-                    "-------------------+-------------+--------------",
-                    f" {name('a')} | (all types) | counts rows",
-                    f" {name('a')} | integer     | adds them up",
+                    "                      集約関数一覧",
+                    " Schema |       Name        |    Type     | Description  ",
+                    "--------+-------------------+-------------+--------------",
+                    f" public | {name('a')} | (all types) | counts rows",
+                    f" public | {name('a')} | integer     | adds them up",
                     "(2 rows)",
                     ""))
 
     def test_functions_leave_aggregates_to_their_own_list(self):
         self.check(rf"\df {name('f')}", lines(
-            "                  関数一覧",
-            " Result  |     Function      |   Arguments   ",
-            "---------+-------------------+---------------",
-            f" integer | {name('f')} | integer, text",
-            f" text    | {name('f')} | ",
+            "                       関数一覧",
+            " Schema | Result  |     Function      |   Arguments   ",
+            "--------+---------+-------------------+---------------",
+            f" public | integer | {name('f')} | integer, text",
+            f" public | text    | {name('f')} | ",
             "(2 rows)",
             ""))
         # The pattern starts both the aggregate's name and the function's.
         self.check(r"\df kelm_obj_a", lines(
-            "                     関数一覧",
-            " Result  |      Function       |    Arguments     ",
-            "---------+---------------------+------------------",
-            f" integer | {name('add')} | integer, integer",
+            "                         関数一覧",
+            " Schema | Result  |      Function       |    Arguments     ",
+            "--------+---------+---------------------+------------------",
+            f" public | integer | {name('add')} | integer, integer",
             "(1 row)",
             ""))
 
     def test_verbose_functions_leave_out_a_function_whose_owner_cannot_log_in(self):
         self.check(rf"\df {name('o')}", lines(
-            "                関数一覧",
-            " Result  |     Function      | Arguments ",
-            "---------+-------------------+-----------",
-            f" integer | {name('o')} | ",
+            "                     関数一覧",
+            " Schema | Result  |     Function      | Arguments ",
+            "--------+---------+-------------------+-----------",
+            f" public | integer | {name('o')} | ",
             "(1 row)",
             ""))
         self.check(rf"\df+ {name('f')}", sjis(
             "関数一覧\n"
-            "Result|Function|Arguments|Owner|Language|Source|Description\n"
-            f"integer|{name('f')}|integer, text|{USER}|sql|SELECT $1|the function\n"
-            f"text|{name('f')}||{USER}|sql|SELECT 'x'|\n"
+            "Schema|Result|Function|Arguments|Owner|Language|Source|Description\n"
+            f"public|integer|{name('f')}|integer, text|{USER}|sql|SELECT $1|the function\n"
+            f"public|text|{name('f')}||{USER}|sql|SELECT 'x'|\n"
             "(2 rows)\n"), "-A")
         self.check(rf"\df+ {name('o')}", sjis(
             "関数一覧\n"
-            "Result|Function|Arguments|Owner|Language|Source|Description\n"
+            "Schema|Result|Function|Arguments|Owner|Language|Source|Description\n"
             "(0 rows)\n"), "-A")
 
     def test_types_match_the_sql_or_the_internal_name(self):
         self.check(rf"\dT {'kelm_obj_'}", lines(
-            "             型一覧",
-            "       Type        | Description ",
-            "-------------------+-------------",
-            f" {name('e')} | the enum",
+            "                  型一覧",
+            " Schema |       Type        | Description ",
+            "--------+-------------------+-------------",
+            f" public | {name('e')} | the enum",
             "(1 row)",
             ""))
         self.check(r"\dT+ int4", lines(
-            "                                          型一覧",
-            "      Type      | Internal name  | Size |                   Description                   ",
-            "----------------+----------------+------+-------------------------------------------------",
-            " int4multirange | int4multirange | var  | multirange of integers",
-            " int4range      | int4range      | var  | range of integers",
-            " integer        | int4           | 4    | -2 billion to 2 billion integer, 4-byte storage",
+            "                                                型一覧",
+            "   Schema   |      Type      | Internal name  | Size |                   Description                   ",
+            "------------+----------------+----------------+------+-------------------------------------------------",
+            " pg_catalog | int4multirange | int4multirange | var  | multirange of integers",
+            " pg_catalog | int4range      | int4range      | var  | range of integers",
+            " pg_catalog | integer        | int4           | 4    | -2 billion to 2 billion integer, 4-byte storage",
             "(3 rows)",
             ""))
         self.check(r"\dT double", sjis(
             "型一覧\n"
-            "Type|Description\n"
-            "double precision|double-precision floating point number, 8-byte storage\n"
+            "Schema|Type|Description\n"
+            "pg_catalog|double precision|double-precision floating point number, 8-byte storage\n"
             "(1 row)\n"), "-A")
 
     def test_operators_compare_the_name_for_equality(self):
         self.check(r"\do #%#", lines(
-            "                     演算子一覧",
-            " Op  | Left arg | Right arg | Result  | Description ",
-            "-----+----------+-----------+---------+-------------",
-            " #%# |          | integer   | integer | negates",
-            " #%# | integer  | integer   | integer | adds",
+            "                         演算子一覧",
+            " Schema | Op  | Left arg | Right arg | Result  | Description ",
+            "--------+-----+----------+-----------+---------+-------------",
+            " public | #%# |          | integer   | integer | negates",
+            " public | #%# | integer  | integer   | integer | adds",
             "(2 rows)",
             ""))
         self.check(r"\do #%", lines(
-            "                    演算子一覧",
-            " Op | Left arg | Right arg | Result | Description ",
-            "----+----------+-----------+--------+-------------",
+            "                        演算子一覧",
+            " Schema | Op | Left arg | Right arg | Result | Description ",
+            "--------+----+----------+-----------+--------+-------------",
             "(0 rows)",
             ""))
 
@@ -267,15 +267,15 @@ class ObjectLists(unittest.TestCase):
             with self.subTest(listing=listing):
                 self.check(listing, sjis(
                     f"データベース \"{DATABASE}\" のアクセス権\n"
-                    "Relation|Access permissions\n"
-                    f"{name('s')}|{{{USER}=rwU/{USER},{PLAIN_USER}=w/{USER}}}\n"
-                    f"{name('t')}|{{{USER}=arwdDxt/{USER},{PLAIN_USER}=r/{USER}}}\n"
-                    f"{name('v')}|\n"
+                    "Schema|Relation|Access permissions\n"
+                    f"public|{name('s')}|{{{USER}=rwU/{USER},{PLAIN_USER}=w/{USER}}}\n"
+                    f"public|{name('t')}|{{{USER}=arwdDxt/{USER},{PLAIN_USER}=r/{USER}}}\n"
+                    f"public|{name('v')}|\n"
                     "(3 rows)\n"), "-A")
         self.check(rf"\dp {name('v')}", sjis(
             f"データベース \"{DATABASE}\" のアクセス権\n"
-            "Relation|Access permissions\n"
-            f"{name('v')}|\n"
+            "Schema|Relation|Access permissions\n"
+            f"public|{name('v')}|\n"
             "(1 row)\n"), "-A")
 
     def test_comments_of_every_kind(self):
@@ -340,7 +340,7 @@ class ObjectLists(unittest.TestCase):
 
     def test_the_cut_counts_bytes_and_keeps_whole_characters(self):
         # 表 is 95 5C: a character that would be cut in half is left out whole.
-        empty_types = sjis("型一覧\nType|Description\n(0 rows)\n")
+        empty_types = sjis("型一覧\nSchema|Type|Description\n(0 rows)\n")
         for pattern, sent in [("k" * 318 + "表", "k" * 318 + "表"),
                               ("k" * 319 + "表", "k" * 319)]:
             with self.subTest(bytes=len(sjis(pattern))):

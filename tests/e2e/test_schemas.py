@@ -34,6 +34,10 @@ ALTER TABLE 販売.顧客 OWNER TO {PLAIN_USER};
 ALTER TABLE 販売.注文 OWNER TO {PLAIN_USER};
 ALTER TABLE 顧客 OWNER TO {PLAIN_USER};
 ALTER TABLE "Mixed.Case"."Tab" OWNER TO {PLAIN_USER};
+CREATE FUNCTION 販売.合計(integer) RETURNS integer LANGUAGE sql AS 'SELECT $1';
+CREATE AGGREGATE 販売.総計(integer) (SFUNC = int4pl, STYPE = integer);
+CREATE TYPE 販売.区分 AS ENUM ('a');
+CREATE OPERATOR 販売.### (RIGHTARG = integer, FUNCTION = 販売.合計);
 """
 
 # Roles belong to the whole cluster: names of this test's own.
@@ -180,6 +184,29 @@ class SchemaTest(unittest.TestCase):
             " 名前      | text    | not null",
             "Index: 顧客_pkey",
             ""))
+
+    def test_object_lists_show_the_path_or_the_named_schema(self):
+        cases = [
+            ("\\df 販売.", "Schema|Result|Function|Arguments", ["販売|integer|合計|integer"]),
+            ("\\df 合計", "Schema|Result|Function|Arguments", []),
+            ("\\da 販売.総", "Schema|Name|Type|Description", ["販売|総計|integer|"]),
+            ("\\da 総計", "Schema|Name|Type|Description", []),
+            # The server names a type off the search path with its schema, quoted.
+            ("\\dT 販売.区", "Schema|Type|Description", ['販売|"販売"."区分"|']),
+            ("\\dT 区分", "Schema|Type|Description", []),
+            ("\\do 販売.###", "Schema|Op|Left arg|Right arg|Result|Description",
+             ["販売|###||integer|integer|"]),
+            ("\\do ###", "Schema|Op|Left arg|Right arg|Result|Description", []),
+            ("\\z 販売.", "Schema|Relation|Access permissions", ["販売|注文|", "販売|顧客|"]),
+            ("\\dp 顧客", "Schema|Relation|Access permissions", ["public|顧客|"]),
+        ]
+        for command, header, rows in cases:
+            with self.subTest(command=command):
+                out, err, code = kelmj(command, "-A")
+                self.assertEqual((err, code), (b"", 0))
+                self.assertEqual(out.splitlines()[1:],
+                                 [sjis(line) for line in [header, *rows]]
+                                 + [b"(%d row%s)" % (len(rows), b"" if len(rows) == 1 else b"s")])
 
     def test_temporary_tables_of_other_connections_are_left_out(self):
         # A second connection holds a temporary table while this one lists.
