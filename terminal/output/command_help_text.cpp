@@ -37,7 +37,7 @@ const CommandHelpRow kRows[] = {
     {" \\dn [name]    スキーマの一覧を表示 (+ で説明も)\n", nullptr},
     {" \\do           演算子の一覧を表示\n", nullptr},
     {" \\dT           データ型の一覧を表示\n", nullptr},
-    {" \\du [name]    ロールの一覧を属性、所属ロールとともに表示\n", nullptr},
+    {" \\du [name]    ロールの一覧を属性、所属ロールとともに表示 (+ で説明も)\n", nullptr},
     {" \\e [file]     現在のクエリーバッファ、または(外部エディタ)で [file] を編集\n", nullptr},
     {" \\echo <text>  標準出力にテキストを出力\n", nullptr},
     {" \\encoding <encoding>  クライアントのエンコーディングを設定\n", nullptr},
