@@ -20,12 +20,16 @@ std::string pattern_literal(std::string_view pattern) {
   return sql_literal_body(pattern.substr(0, length));
 }
 
-std::string schema_scope_filter(const NamePattern& pattern, const char* visible) {
-  if (!pattern.schema) return std::string("  AND ") + visible + "\n";
-  if (*pattern.schema == "pg_temp") return "  AND n.oid = pg_my_temp_schema()\n";
-  return "  AND n.nspname ~ '^(" + pattern_literal(*pattern.schema) +
+std::string schema_scope_filter(const NamePattern* pattern, const char* visible) {
+  if (pattern == nullptr || !pattern->schema) return std::string("  AND ") + visible + "\n";
+  if (*pattern->schema == "pg_temp") return "  AND n.oid = pg_my_temp_schema()\n";
+  return "  AND n.nspname ~ '^(" + pattern_literal(*pattern->schema) +
          ")$'\n"
          "  AND (n.nspname !~ '^pg_(toast_)?temp_' OR n.oid = pg_my_temp_schema())\n";
+}
+
+bool restricts_names(const NamePattern* pattern) {
+  return pattern != nullptr && (!pattern->name.empty() || !pattern->schema);
 }
 
 bool print_catalog_list(const PGresult* result, const std::string& title) {

@@ -15,10 +15,14 @@
 std::string pattern_literal(std::string_view pattern);
 
 // The lines that keep one SELECT to the objects the search path shows (through
-// `visible`, e.g. "pg_table_is_visible(c.oid)") or, when the pattern names a
-// schema, to the schemas it matches, whose namespace row is `n`. Temporary
-// schemas of other connections are left out; "pg_temp" names this session's.
-std::string schema_scope_filter(const NamePattern& pattern, const char* visible);
+// `visible`, e.g. "pg_table_is_visible(c.oid)") or, when the pattern (which may
+// be null) names a schema, to the schemas it matches, whose namespace row is
+// `n`. Temporary schemas of other connections are left out; "pg_temp" names
+// this session's.
+std::string schema_scope_filter(const NamePattern* pattern, const char* visible);
+
+// Whether the pattern restricts names as well: "schema." alone names the whole schema.
+bool restricts_names(const NamePattern* pattern);
 
 // The answer under `title`, with the user's print settings except that NULL
 // cells print empty. False when the output could not be written.

@@ -24,11 +24,8 @@ void add_filter(std::string& query, const char* opening, const char* pattern) {
 // names, then to the names the pattern begins (or, for operators, is).
 void add_scoped_filter(std::string& query, const char* visible, const char* opening,
                        const NamePattern* pattern) {
-  const NamePattern everything;
-  query += schema_scope_filter(pattern != nullptr ? *pattern : everything, visible);
-  // "schema." alone names the whole schema.
-  if (pattern != nullptr && (!pattern->name.empty() || !pattern->schema))
-    add_filter(query, opening, pattern->name.c_str());
+  query += schema_scope_filter(pattern, visible);
+  if (restricts_names(pattern)) add_filter(query, opening, pattern->name.c_str());
 }
 
 bool show_catalog_list(const std::string& query, const char* title) {
@@ -61,9 +58,8 @@ bool list_types(const NamePattern* pattern, bool verbose) {
   if (verbose) query += sql::kTypesVerbose;
   query += sql::kTypesDescription;
   query += sql::kTypesFrom;
-  const NamePattern everything;
-  query += schema_scope_filter(pattern != nullptr ? *pattern : everything, sql::kTypeVisible);
-  if (pattern != nullptr && (!pattern->name.empty() || !pattern->schema)) {
+  query += schema_scope_filter(pattern, sql::kTypeVisible);
+  if (restricts_names(pattern)) {
     const std::string literal = pattern_literal(pattern->name);
     query += sql::kTypesFilter;
     query += literal;

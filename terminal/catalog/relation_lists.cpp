@@ -35,7 +35,7 @@ constexpr const char* kSystemRelationsOnly =
 constexpr const char* kVisible = "pg_table_is_visible(c.oid)";
 constexpr const char* kNameFilterHead = "  AND c.relname ~ '^";
 constexpr const char* kNameFilterTail = "'\n";
-constexpr const char* kOrderByName = "\nORDER BY \"Schema\", \"Name\"";
+constexpr const char* kOrderBySchemaAndName = "\nORDER BY \"Schema\", \"Name\"";
 
 // One block: relations whose owner is a known user, then those whose owner is not.
 struct RelationBlock {
@@ -179,14 +179,10 @@ std::string relation_list_query(const RelationSelection& selection, const NamePa
   SelectFilters filters;
   filters.verbose = verbose;
   filters.system = selection.system;
-  const NamePattern everything;
-  filters.scope_filter =
-      schema_scope_filter(pattern != nullptr ? *pattern : everything, kVisible);
-  if (pattern != nullptr) {
-    filters.system_filter_applies = !pattern->schema;
-    if (!pattern->name.empty() || !pattern->schema)
-      filters.name_filter = kNameFilterHead + pattern_literal(pattern->name) + kNameFilterTail;
-  }
+  filters.scope_filter = schema_scope_filter(pattern, kVisible);
+  filters.system_filter_applies = pattern == nullptr || !pattern->schema;
+  if (restricts_names(pattern))
+    filters.name_filter = kNameFilterHead + pattern_literal(pattern->name) + kNameFilterTail;
 
   std::string query;
   if (selection.tables) append_block(query, kTablesBlock, nullptr, filters);
@@ -194,7 +190,7 @@ std::string relation_list_query(const RelationSelection& selection, const NamePa
   if (selection.indexes || selection.sequences)
     append_block(query, kIndexesAndSequencesBlock, kind_list_of(selection), filters);
   if (selection.system && selection.tables) append_block(query, kSpecialBlock, nullptr, filters);
-  query += kOrderByName;
+  query += kOrderBySchemaAndName;
   return query;
 }
 
