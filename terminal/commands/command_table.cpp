@@ -135,10 +135,11 @@ bool scan_arguments(CommandCall& call) {
       call.cursor != nullptr) {
     if (std::optional<std::string> typed = typed_pattern(call.cursor)) {
       call.scanned.push_back({std::move(*typed), 0});
-    } else if (std::optional<std::string> value = scan_argument(call.cursor, mode, &quote_kind)) {
-      call.scanned.push_back({as_quoted_name(*value), quote_kind});
+    } else {
+      std::optional<std::string> value = scan_argument(call.cursor, mode, &quote_kind);
+      if (last_scan_hit_parse_error()) return false;
+      if (value) call.scanned.push_back({as_quoted_name(*value), quote_kind});
     }
-    if (last_scan_hit_parse_error()) return false;
   }
   while (std::optional<std::string> argument = scan_argument(call.cursor, mode, &quote_kind)) {
     call.scanned.push_back({std::move(*argument), quote_kind});

@@ -347,6 +347,8 @@ TEST_F(DispatcherTest, CatalogPatternsEndAtABlankOutsideQuotes) {
       {"du 'a b' c", "\\du: 余分な引数 'c' は無視されます。\n"},
       {"d :NAME c", "\\d: 余分な引数 'c' は無視されます。\n"},
       {"dt \"open", "行末でパースエラーを検出しました。\n"},
+      // After a line with a parse error, the next pattern is read afresh.
+      {"dt x y", "\\dt: 余分な引数 'y' は無視されます。\n"},
   };
   for (const auto& [line, err] : cases) {
     SCOPED_TRACE(line);
