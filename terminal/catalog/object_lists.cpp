@@ -107,12 +107,12 @@ bool list_permissions(const NamePattern* pattern) {
       result.get(), std::string("データベース \"") + (database ? database : "") + "\" のアクセス権");
 }
 
-bool list_comments(const char* pattern) {
+bool list_comments(const NamePattern* pattern) {
   std::string query;
   for (const sql::CommentSource& source : sql::kCommentSources) {
     if (!query.empty()) query += sql::kCommentSourcesJoint;
     query += source.select;
-    add_filter(query, source.filter, pattern);
+    add_scoped_filter(query, source.visible, source.filter, pattern);
   }
   query += sql::kCommentsOrder;
   return show_catalog_list(query, "オブジェクトの説明");

@@ -13,6 +13,6 @@ bool list_types(const NamePattern* pattern, bool verbose);
 bool list_operators(const NamePattern* pattern);
 bool list_databases(bool with_descriptions);
 bool list_permissions(const NamePattern* pattern);
-bool list_comments(const char* pattern);
+bool list_comments(const NamePattern* pattern);
 bool list_schemas(const char* pattern, bool verbose);
 bool list_roles(const char* pattern, bool verbose);

@@ -142,51 +142,55 @@ inline constexpr const char kPermissionsOrder[] = "ORDER BY n.nspname, relname";
 
 struct CommentSource {
   const char* select;
+  const char* visible;  // what the search path shows of the kind
   const char* filter;
 };
 
 // The relation's kind is a "char", which || only takes as text; a column
-// comment carries its column number in objsubid and is not the table's.
+// comment carries its column number in objsubid and is not the table's. Rules
+// and triggers are in the schema of their relation.
 inline constexpr CommentSource kCommentSources[] = {
-    {"SELECT DISTINCT p.proname::text as \"Name\", 'aggregate'::text as \"Object\", "
-     "d.description as \"Description\"\n"
-     "FROM pg_aggregate a, pg_proc p, pg_description d\n"
-     "WHERE a.aggfnoid = p.oid AND p.oid = d.objoid\n",
-     "  AND p.proname ~ '^"},
-    {"SELECT DISTINCT p.proname::text as \"Name\", 'function'::text as \"Object\", "
-     "d.description as \"Description\"\n"
-     "FROM pg_proc p, pg_description d\n"
+    {"SELECT DISTINCT n.nspname as \"Schema\", p.proname::text as \"Name\","
+     " 'aggregate'::text as \"Object\", d.description as \"Description\"\n"
+     "FROM pg_aggregate a, pg_proc p, pg_description d, pg_namespace n\n"
+     "WHERE a.aggfnoid = p.oid AND p.oid = d.objoid AND p.pronamespace = n.oid\n",
+     kFunctionVisible, "  AND p.proname ~ '^"},
+    {"SELECT DISTINCT n.nspname as \"Schema\", p.proname::text as \"Name\","
+     " 'function'::text as \"Object\", d.description as \"Description\"\n"
+     "FROM pg_proc p, pg_description d, pg_namespace n\n"
      "WHERE p.oid = d.objoid AND (p.pronargs = 0 or oidvectortypes(p.proargtypes) != '')"
-     " AND p.prokind <> 'a'\n",
-     "  AND p.proname ~ '^"},
-    {"SELECT DISTINCT o.oprname::text as \"Name\", 'operator'::text as \"Object\", "
-     "d.description as \"Description\"\n"
-     "FROM pg_operator o, pg_description d\n"
-     "WHERE o.oprcode::oid = d.objoid\n",
-     "  AND o.oprname = '"},
-    {"SELECT DISTINCT format_type(t.oid, NULL) as \"Name\", 'type'::text as \"Object\", "
-     "d.description as \"Description\"\n"
-     "FROM pg_type t, pg_description d\n"
-     "WHERE t.oid = d.objoid\n",
-     "  AND t.typname ~ '^"},
-    {"SELECT DISTINCT c.relname::text as \"Name\", 'relation'::text||'('||c.relkind::text||')' "
-     "as \"Object\", d.description as \"Description\"\n"
-     "FROM pg_class c, pg_description d\n"
-     "WHERE c.oid = d.objoid AND d.objsubid = 0\n",
-     "  AND c.relname ~ '^"},
-    {"SELECT DISTINCT r.rulename::text as \"Name\", 'rule'::text as \"Object\", "
-     "d.description as \"Description\"\n"
-     "FROM pg_rewrite r, pg_description d\n"
-     "WHERE r.oid = d.objoid AND r.rulename !~ '^_RET'\n",
-     "  AND r.rulename ~ '^"},
-    {"SELECT DISTINCT t.tgname::text as \"Name\", 'trigger'::text as \"Object\", "
-     "d.description as \"Description\"\n"
-     "FROM pg_trigger t, pg_description d\n"
-     "WHERE t.oid = d.objoid\n",
-     "  AND t.tgname ~ '^"},
+     " AND p.prokind <> 'a' AND p.pronamespace = n.oid\n",
+     kFunctionVisible, "  AND p.proname ~ '^"},
+    {"SELECT DISTINCT n.nspname as \"Schema\", o.oprname::text as \"Name\","
+     " 'operator'::text as \"Object\", d.description as \"Description\"\n"
+     "FROM pg_operator o, pg_description d, pg_namespace n\n"
+     "WHERE o.oprcode::oid = d.objoid AND o.oprnamespace = n.oid\n",
+     kOperatorVisible, "  AND o.oprname = '"},
+    {"SELECT DISTINCT n.nspname as \"Schema\", format_type(t.oid, NULL) as \"Name\","
+     " 'type'::text as \"Object\", d.description as \"Description\"\n"
+     "FROM pg_type t, pg_description d, pg_namespace n\n"
+     "WHERE t.oid = d.objoid AND t.typnamespace = n.oid\n",
+     kTypeVisible, "  AND t.typname ~ '^"},
+    {"SELECT DISTINCT n.nspname as \"Schema\", c.relname::text as \"Name\","
+     " 'relation'::text||'('||c.relkind::text||')' as \"Object\","
+     " d.description as \"Description\"\n"
+     "FROM pg_class c, pg_description d, pg_namespace n\n"
+     "WHERE c.oid = d.objoid AND d.objsubid = 0 AND c.relnamespace = n.oid\n",
+     kRelationVisible, "  AND c.relname ~ '^"},
+    {"SELECT DISTINCT n.nspname as \"Schema\", r.rulename::text as \"Name\","
+     " 'rule'::text as \"Object\", d.description as \"Description\"\n"
+     "FROM pg_rewrite r, pg_description d, pg_class c, pg_namespace n\n"
+     "WHERE r.oid = d.objoid AND r.rulename !~ '^_RET' AND r.ev_class = c.oid"
+     " AND c.relnamespace = n.oid\n",
+     kRelationVisible, "  AND r.rulename ~ '^"},
+    {"SELECT DISTINCT n.nspname as \"Schema\", t.tgname::text as \"Name\","
+     " 'trigger'::text as \"Object\", d.description as \"Description\"\n"
+     "FROM pg_trigger t, pg_description d, pg_class c, pg_namespace n\n"
+     "WHERE t.oid = d.objoid AND t.tgrelid = c.oid AND c.relnamespace = n.oid\n",
+     kRelationVisible, "  AND t.tgname ~ '^"},
 };
 inline constexpr const char kCommentSourcesJoint[] = "\nUNION ALL\n\n";
-inline constexpr const char kCommentsOrder[] = "\nORDER BY \"Name\"";
+inline constexpr const char kCommentsOrder[] = "\nORDER BY \"Schema\", \"Name\"";
 
 // Schemas: temporary ones of other connections are theirs alone; without a
 // pattern the server's own (pg_*, information_schema) stay out, as \d keeps

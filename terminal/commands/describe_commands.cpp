@@ -18,7 +18,7 @@ bool names_verbose_form(const char* name) {
 }
 
 // The command's pattern read as the server reads names. Objects in schemas take
-// a schema part; comments, schemas and roles take the whole text as a name.
+// a schema part; schemas and roles take the whole text as a name.
 std::optional<NamePattern> pattern_of(CommandCall& call, bool qualified) {
   const std::optional<std::string> argument = next_argument(call);
   if (!argument) return std::nullopt;
@@ -39,8 +39,7 @@ const NamePattern* pointer_or_null(const std::optional<NamePattern>& pattern) {
 CommandStatus describe_family_command(CommandCall& call) {
   const bool verbose = names_verbose_form(call.name);
   const char* letters = call.name + 1;
-  const bool in_schemas = letters[0] != 'd';
-  const std::optional<NamePattern> parsed = pattern_of(call, in_schemas);
+  const std::optional<NamePattern> parsed = pattern_of(call, true);
   const NamePattern* pattern = pointer_or_null(parsed);
 
   switch (letters[0]) {
@@ -59,7 +58,7 @@ CommandStatus describe_family_command(CommandCall& call) {
     case 'a':
       return status_of(list_aggregates(pattern));
     case 'd':
-      return status_of(list_comments(name_or_null(parsed)));
+      return status_of(list_comments(pattern));
     case 'f':
       return status_of(list_functions(pattern, verbose));
     case 'l':

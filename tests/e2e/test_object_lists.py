@@ -280,49 +280,49 @@ class ObjectLists(unittest.TestCase):
 
     def test_comments_of_every_kind(self):
         self.check(rf"\dd {'kelm_obj_'}", lines(
-            "                オブジェクトの説明",
-            "        Name         |   Object    | Description  ",
-            "---------------------+-------------+--------------",
-            f" {name('a')}   | aggregate   | adds them up",
-            f" {name('a')}   | aggregate   | counts rows",
-            f" {name('add')} | function    | adds",
-            f" {name('d')}   | function    | twice",
-            f" {name('e')}   | type        | the enum",
-            f" {name('f')}   | function    | the function",
-            f" {name('g')}   | trigger     | the trigger",
-            f" {name('neg')} | function    | negates",
-            f" {name('r')}   | rule        | the rule",
-            f" {name('s')}   | relation(S) | the sequence",
-            f" {name('t')}   | relation(r) | the table",
-            f" {name('v')}   | relation(v) | the view",
+            "                    オブジェクトの説明",
+            " Schema |        Name         |   Object    | Description  ",
+            "--------+---------------------+-------------+--------------",
+            f" public | {name('a')}   | aggregate   | adds them up",
+            f" public | {name('a')}   | aggregate   | counts rows",
+            f" public | {name('add')} | function    | adds",
+            f" public | {name('d')}   | function    | twice",
+            f" public | {name('e')}   | type        | the enum",
+            f" public | {name('f')}   | function    | the function",
+            f" public | {name('g')}   | trigger     | the trigger",
+            f" public | {name('neg')} | function    | negates",
+            f" public | {name('r')}   | rule        | the rule",
+            f" public | {name('s')}   | relation(S) | the sequence",
+            f" public | {name('t')}   | relation(r) | the table",
+            f" public | {name('v')}   | relation(v) | the view",
             "(12 rows)",
             ""))
         self.check(r"\dd #%#", lines(
-            "      オブジェクトの説明",
-            " Name |  Object  | Description ",
-            "------+----------+-------------",
-            " #%#  | operator | adds",
-            " #%#  | operator | negates",
+            "           オブジェクトの説明",
+            " Schema | Name |  Object  | Description ",
+            "--------+------+----------+-------------",
+            " public | #%#  | operator | adds",
+            " public | #%#  | operator | negates",
             "(2 rows)",
             ""))
 
     def test_comments_filter_types_by_internal_name_and_never_show_view_rules(self):
         out, err, code = command(r"\dd int4", "-A")
         self.assertEqual((err, code), (b"", 0))
-        self.assertIn(b"\ninteger|type|-2 billion to 2 billion integer, 4-byte storage\n", out)
+        self.assertIn(b"\npg_catalog|integer|type|-2 billion to 2 billion integer, 4-byte storage\n", out)
         out, err, code = command(r"\dd integer", "-A")
         self.assertEqual((err, code), (b"", 0))
         self.assertNotIn(b"|type|", out)
         self.check(r"\dd _RET", sjis(
             "オブジェクトの説明\n"
-            "Name|Object|Description\n"
+            "Schema|Name|Object|Description\n"
             "(0 rows)\n"), "-A")
 
     def test_a_quote_in_a_pattern_is_matched_not_run(self):
         self.check(r"\dd it's", lines(
-            "     オブジェクトの説明",
-            " Name | Object | Description ",
-            "------+--------+-------------",
+            "          オブジェクトの説明",
+            " Schema | Name | Object | Description ",
+            "--------+------+--------+-------------",
             "(0 rows)",
             ""))
 

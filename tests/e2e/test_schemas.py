@@ -38,6 +38,7 @@ CREATE FUNCTION 販売.合計(integer) RETURNS integer LANGUAGE sql AS 'SELECT $
 CREATE AGGREGATE 販売.総計(integer) (SFUNC = int4pl, STYPE = integer);
 CREATE TYPE 販売.区分 AS ENUM ('a');
 CREATE OPERATOR 販売.### (RIGHTARG = integer, FUNCTION = 販売.合計);
+COMMENT ON TABLE 販売.注文 IS '注文表';
 """
 
 # Roles belong to the whole cluster: names of this test's own.
@@ -199,6 +200,8 @@ class SchemaTest(unittest.TestCase):
             ("\\do ###", "Schema|Op|Left arg|Right arg|Result|Description", []),
             ("\\z 販売.", "Schema|Relation|Access permissions", ["販売|注文|", "販売|顧客|"]),
             ("\\dp 顧客", "Schema|Relation|Access permissions", ["public|顧客|"]),
+            ("\\dd 販売.", "Schema|Name|Object|Description", ["販売|注文|relation(r)|注文表"]),
+            ("\\dd 注文", "Schema|Name|Object|Description", []),
         ]
         for command, header, rows in cases:
             with self.subTest(command=command):
