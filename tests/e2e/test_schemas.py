@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelmtest  # noqa: E402
-from kelmtest import KELMJ, base_env, connect_args, run, sjis, sql  # noqa: E402
+from kelmtest import KELMJ, PtySession, base_env, connect_args, run, sjis, sql  # noqa: E402
 
 DB = f"kelm_schemas_{os.getpid()}"
 PLAIN_USER = os.environ.get("KELM_TEST_PLAIN_USER", "kelm_plain")
@@ -317,6 +317,20 @@ class SchemaTest(unittest.TestCase):
         self.assertFalse(any(name.startswith(b"pg_") for name in rows))
         out, err, code = kelmj("\\du pg_read_all_d", "-A", "-t")
         self.assertEqual(out, b"pg_read_all_data|NOLOGIN|\n")
+
+    def test_at_the_prompt(self):
+        # Typed at a terminal, line editing on: the same tables, lines ending in CR LF.
+        pty = PtySession(connect_args(db=DB) + ["-X"], connect=False,
+                         env=base_env(TERM="dumb", PAGER="cat"))
+        prompt = sjis(f"{DB}=# ")
+        pty.read_until(prompt)
+        for typed, shown in [("\\d 販売.顧客", SALES_CUSTOMERS), ("\\dt 販売.", SALES_TABLES)]:
+            pty.buffer = b""
+            pty.send(sjis(typed) + b"\n")
+            out = pty.read_until(prompt)
+            self.assertIn(shown.replace(b"\n", b"\r\n"), out)
+        pty.send(b"\\q\n")
+        self.assertEqual(pty.finish()[1], 0)
 
 
 if __name__ == "__main__":
