@@ -199,8 +199,11 @@ FILE* open_local_file(const std::string& name, bool for_reading) {
 
 // The copy itself, once the statement is answered; true when it completed.
 // *stream_error: the error of a read or write of the local end that failed.
-// Rows of a copy cut short must not pass for the table: the file goes.
+// Rows of a copy cut short must not pass for the table: the file goes. Only a
+// plain file is ours to remove; a device or a pipe (/dev/full) stays.
 void remove_partial_file(const std::string& name) {
+  struct stat status {};
+  if (stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
   if (std::remove(name.c_str()) == 0)
     report_error("%s: コピーが完了しなかったため、ファイルを削除しました。\n", name.c_str());
 }

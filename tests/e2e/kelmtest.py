@@ -105,6 +105,14 @@ class PtySession:
                 raise AssertionError(f"kelmj did not end; got {self.buffer!r}")
 
 
+def run_on_terminal(args, env=None, timeout=60, connect=True):
+    """Runs kelmj with all its standard streams on a pseudo-terminal; returns
+    (what the screen showed, with LF line ends, exit code)."""
+    session = PtySession(args, env=env or base_env(TERM="dumb"), connect=connect)
+    screen, code = session.finish(timeout)
+    return screen.replace(b"\r\n", b"\n"), code
+
+
 SKK_DICTIONARY = "/usr/share/skk/SKK-JISYO.L"
 
 
