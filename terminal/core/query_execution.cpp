@@ -26,6 +26,14 @@ constexpr const char* kNotConnected = "現在どのデータベースにも接�
 
 bool connection_is_bad() { return PQstatus(terminal.connection.get()) == CONNECTION_BAD; }
 
+// After a failure libpq may still call the connection good although the
+// server has gone (its last words were read, its end not yet): one look at the
+// socket settles it.
+void probe_after_failure() {
+  PGconn* connection = terminal.connection.get();
+  if (connection != nullptr && PQstatus(connection) == CONNECTION_OK) PQconsumeInput(connection);
+}
+
 // Lost connection: the end of the run when not interactive, else one reset
 // attempt. Returns false when the terminal is left without a connection.
 bool recover_lost_connection(const char* reset_message) {
@@ -186,6 +194,7 @@ bool execute_statement(const char* text) {
     connection_survived();
     return false;
   }
+  if (!success) probe_after_failure();
   if (!connection_survived()) {
     errors.report();
     return false;
@@ -220,6 +229,7 @@ PgResult exec_internal_query(const char* text) {
   }
   report_error("%s", PQerrorMessage(terminal.connection.get()));
   result.reset();
+  probe_after_failure();
   connection_survived(kInternalResetMessage);
   return nullptr;
 }
