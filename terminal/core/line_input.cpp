@@ -45,11 +45,11 @@ std::optional<std::string> read_file_line(FILE* stream) {
   errno = 0;
   const ssize_t got = getline(&block, &capacity, stream);
   read_error = 0;
-  if (got < 0 && std::ferror(stream)) {
-    // A line longer than the memory left is the out-of-memory rule's; any
-    // other failure is no end of the input.
+  if (got < 0) {
+    // A line longer than the memory left is the out-of-memory rule's (getline
+    // need not mark the stream for it); any other failure is no end of the input.
     if (errno == ENOMEM) out_of_memory();
-    read_error = errno != 0 ? errno : EIO;
+    if (std::ferror(stream)) read_error = errno != 0 ? errno : EIO;
   }
   if (got <= 0) return std::nullopt;
   std::size_t size = static_cast<std::size_t>(got);

@@ -37,6 +37,39 @@ class ReadErrors(unittest.TestCase):
                     self.assertIn(f"{file_name}:1: {file_name}: Input/output error\n".encode(), err)
 
 
+    @unittest.skipIf("ASAN_OPTIONS" in os.environ,
+                     "the sanitizer's shadow memory lies beyond any address-space cap")
+    def test_a_line_too_long_for_memory_is_out_of_memory(self):
+        import resource
+        import threading
+        cap = 512 << 20
+
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (cap, cap))
+            os.setsid()
+
+        proc = subprocess.Popen([KELMJ, *connect_args(), "-X"], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                env=base_env(), preexec_fn=limited)
+
+        def feed():
+            chunk = b"x" * (1 << 20)
+            try:
+                proc.stdin.write(b"SELECT 1;\n")
+                for _ in range(2 * cap >> 20):
+                    proc.stdin.write(chunk)
+                proc.stdin.close()
+            except BrokenPipeError:
+                pass
+        writer = threading.Thread(target=feed)
+        writer.start()
+        out, err = proc.stdout.read(), proc.stderr.read()
+        proc.wait(timeout=120)
+        writer.join()
+        self.assertEqual(proc.returncode, 1, err)
+        self.assertTrue(err.endswith(sjis("メモリ不足です。\n")), err)
+
+
 class WriteChecks(unittest.TestCase):
     def test_writes_to_a_full_disk_fail(self):
         cases = [
