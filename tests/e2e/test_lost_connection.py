@@ -130,8 +130,13 @@ class CopyCutShort(ThrowawayServerCase):
 
 class ServerGoneBetweenStatements(ThrowawayServerCase):
     def test_a_script_ends_with_2(self):
-        for how in ("immediate shutdown", "crash restart"):
-            with self.subTest(how):
+        # The next line meets the lost connection as a statement, a catalog
+        # list, a large-object command or a \copy.
+        cases = [("immediate shutdown", "SELECT 'second';"), ("crash restart", "SELECT 'second';"),
+                 ("immediate shutdown", "\\dt"), ("immediate shutdown", "\\lo_list"),
+                 ("immediate shutdown", "\\copy pg_namespace to stdout")]
+        for how, second in cases:
+            with self.subTest(how=how, second=second):
                 self.setUp()
                 proc = subprocess.Popen([KELMJ, *self.server.args(), "-X", "-A", "-t"],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -143,7 +148,7 @@ class ServerGoneBetweenStatements(ThrowawayServerCase):
                 self.server.stop("immediate")
                 if how == "crash restart":
                     self.server.start()
-                proc.stdin.write(b"SELECT 'second';\nSELECT 'third';\n")
+                proc.stdin.write(second.encode() + b"\nSELECT 'third';\n")
                 proc.stdin.close()
                 out, err = proc.stdout.read(), proc.stderr.read()
                 proc.wait(timeout=60)
