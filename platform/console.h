@@ -21,6 +21,7 @@ std::optional<std::string> console_input_to_cp932(const std::string& typed);
 std::string console_output_from_cp932(const std::string& text);
 // The pager's pipe: converting when the pager writes to a converting console.
 FILE* console_open_pager(const char* command);
+// Waits for the pager; its wait status as pipe_close gives it.
 int console_close_pager(FILE* pipe);
 
 // The descriptor under a standard stream, also when it was swapped for a
@@ -46,6 +47,14 @@ class ConsoleKeys {
 // terminal), without echo or line buffering; Enter is 13. Without a terminal
 // the read ends as if Enter were pressed.
 int console_getch();
+
+// The controlling terminal (/dev/tty), where start-up asks its questions
+// whatever the standard streams are: whether there is one, Shift_JIS text
+// written to it (converted as the console is), and one echoed line typed at it
+// as Shift_JIS (none without a terminal or at its end).
+bool console_tty_present();
+bool console_tty_write(const std::string& text);
+std::optional<std::string> console_tty_read_line();
 
 // Gives the terminal of the ConsoleKeys in force its modes back at once, for a
 // process about to end without running destructors; safe in a signal handler.

@@ -120,10 +120,13 @@ ssize_t converting_read(void* cookie, char* data, size_t size) {
   return static_cast<ssize_t>(count);
 }
 
+// The exit status of the pager the last converting close waited for.
+int converting_pager_status = 0;
+
 int converting_close(void* cookie) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
   int status = 0;
-  if (stream->pipe != nullptr) status = pipe_close(stream->pipe);
+  if (stream->pipe != nullptr) converting_pager_status = status = pipe_close(stream->pipe);
   iconv_close(stream->converter);
   delete stream;
   return status;
@@ -259,7 +262,9 @@ FILE* console_open_pager(const char* command) {
 
 int console_close_pager(FILE* pipe) {
   if (converting_pagers.erase(pipe) == 0) return pipe_close(pipe);
-  return fclose(pipe);  // closes and waits for the pipe underneath
+  converting_pager_status = -1;
+  fclose(pipe);  // closes and waits for the pipe underneath
+  return converting_pager_status;
 }
 
 namespace {
@@ -321,6 +326,53 @@ ConsoleKeys::~ConsoleKeys() {
 
 void console_keys_restore() {
   if (keys_fd >= 0) tcsetattr(keys_fd, TCSANOW, &keys_saved);
+}
+
+namespace {
+
+// The controlling terminal for one question; closed with the holder.
+class TtyHandle {
+ public:
+  TtyHandle() : fd_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+  ~TtyHandle() {
+    if (fd_ >= 0) close(fd_);
+  }
+  TtyHandle(const TtyHandle&) = delete;
+  TtyHandle& operator=(const TtyHandle&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+bool console_tty_present() { return TtyHandle().fd() >= 0; }
+
+bool console_tty_write(const std::string& text) {
+  const TtyHandle tty;
+  if (tty.fd() < 0) return false;
+  const std::string shown = console_output_from_cp932(text);
+  return write_all(tty.fd(), shown.data(), shown.size());
+}
+
+std::optional<std::string> console_tty_read_line() {
+  const TtyHandle tty;
+  if (tty.fd() < 0) return std::nullopt;
+  std::string typed;
+  for (;;) {
+    char byte;
+    const ssize_t got = read(tty.fd(), &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 1) {
+      if (typed.empty()) return std::nullopt;
+      break;
+    }
+    if (byte == '\n') break;
+    typed.push_back(byte);
+  }
+  if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+  return console_converts() ? console_input_to_cp932(typed) : typed;
 }
 
 int console_getch() {

@@ -20,6 +20,8 @@ void sockets_cleanup();
 FILE* pipe_open(const char* command, const char* mode);
 // Waits for the child; its exit status as pclose gives it.
 int pipe_close(FILE* pipe);
+// The exit code in such a status: -1 when the child did not exit (a signal ended it).
+int exit_code_of(int status);
 
 bool file_exists(const char* path);
 // Puts "NAME=value" into the environment, replacing any earlier value.

@@ -99,6 +99,11 @@ int pipe_close(FILE* pipe) {
   return status;
 }
 
+int exit_code_of(int status) {
+  if (status == -1 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 bool file_exists(const char* path) { return access(path, F_OK) == 0; }
 
 bool put_environment(const char* assignment) {

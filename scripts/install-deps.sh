@@ -11,6 +11,8 @@ packages=(
   skkdic
   libwxgtk3.2-dev xvfb xauth xdotool fonts-dejavu-core
   file dpkg-dev lintian man-db bash-completion desktop-file-utils
+  # The TLS tests make a self-signed certificate for their own server.
+  openssl
   # The sanitizer and fuzz build: clang, its sanitizer and libFuzzer runtimes,
   # and llvm-symbolizer for readable reports.
   clang libclang-rt-14-dev llvm

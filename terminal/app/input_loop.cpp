@@ -109,6 +109,15 @@ bool end_of_input_ends_loop(InputLoop& loop, FILE* stream) {
   return true;
 }
 
+// A script or standard input that cannot be read is a failed line, never its end.
+void report_read_error(FILE* stream) {
+  const char* name = stream == stdin || !terminal.input_file_name
+                         ? "標準入力"
+                         : terminal.input_file_name->c_str();
+  ++terminal.input_line_number;  // the line that could not be read
+  report_error("%s: %s\n", name, std::strerror(last_read_error()));
+}
+
 std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
   if (loop.last_status == CommandStatus::BufferEdited) {
     // The edited buffer is scanned as if typed, from a clean state.
@@ -229,6 +238,11 @@ int run_loop(InputLoop& loop, FILE* stream) {
     std::optional<std::string> text = read_next_line(loop, stream);
     const bool on_error_stop = terminal_flag("ON_ERROR_STOP");
     if (!text) {
+      if (!loop.interactive && last_read_error() != 0) {
+        report_read_error(stream);
+        loop.result = on_error_stop ? 3 : 1;
+        break;
+      }
       if (end_of_input_ends_loop(loop, stream)) break;
       continue;
     }

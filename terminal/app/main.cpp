@@ -11,7 +11,9 @@
 #include "terminal/app/script_runner.h"
 #include "terminal/app/startup.h"
 #include "terminal/catalog/object_lists.h"
-#include "terminal/core/connection_variables.h"
+#include "terminal/core/connection.h"
+#include "terminal/core/diagnostics.h"
+#include "terminal/output/table_printer.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/line_input.h"
@@ -21,18 +23,16 @@
 
 namespace {
 
-// Answers to the questions the command line left open.
-std::string ask(const char* prompt) { return prompt_for_input(prompt, 100, true).value_or(""); }
-
 // Connects, runs the chosen action and returns the exit code.
-int connect_and_run(const StartupOptions& options, std::string host, std::string user,
+int connect_and_run(const StartupOptions& options, std::optional<std::string> user,
                     std::optional<std::string> password) {
   if (!sockets_start()) {
     fputs("WSAStartup error.\n", stderr);
     return 1;
   }
-  if (!connect_to_server(options, std::move(host), std::move(user), std::move(password)))
-    return 2;
+  if (!connect_to_server(options, std::move(user), std::move(password))) return 2;
+  // Only the interactive action shows whether the user is a superuser.
+  adopt_connection(options.action == StartupAction::RunInteractive);
 
   if (options.action == StartupAction::ShowDatabaseList) {
     bool listed = list_databases(false);
@@ -40,7 +40,6 @@ int connect_and_run(const StartupOptions& options, std::string host, std::string
     return listed ? 0 : 1;
   }
 
-  publish_connection_variables();
   int result = run_startup_action(options);
 
   sockets_cleanup();
@@ -58,6 +57,7 @@ int main(int argc, char** argv) {
   runtime_install();  // broken pipes are errors, not the end of the terminal
   console_install();  // Shift_JIS meets a UTF-8 terminal only at this boundary
   install_out_of_memory_handler();  // fatal everywhere, with the script position in front
+  printer_report = [](const char* message) { report_error("%s", message); };  // pager failures
 
   // Every connection asks for Shift_JIS, so this comes before anything connects.
   put_environment("PGCLIENTENCODING=SJIS");
@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
 
   if (argc > 1) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-?") == 0) {
-      print_usage();
-      return 0;
+      return usage_printed() ? 0 : 1;
     }
     if (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0) {
       print_version();
@@ -93,20 +92,18 @@ int main(int argc, char** argv) {
   if (!table.field_separator) table.field_separator = "|";
   if (!table.record_separator) table.record_separator = "\n";
 
-  std::string host = options.host ? *options.host : ask("ホスト名: ");
-  std::string user;
-  if (!options.user_name || *options.user_name == kAskMarker) {
+  // What the command line leaves out comes from libpq's defaults; only the ask
+  // option asks, for the user name and then the password.
+  std::optional<std::string> user = options.user_name;
+  if (user && *user == kAskMarker) {
     terminal.ask_password = true;
-    user = ask("ユーザ名: ");
-  } else {
-    user = *options.user_name;
+    user = ask_user_name().value_or("");
   }
-
   std::optional<std::string> password;
   if (terminal.ask_password) password = read_masked_password();
 
   try {
-    return connect_and_run(options, std::move(host), std::move(user), std::move(password));
+    return connect_and_run(options, std::move(user), std::move(password));
   } catch (const TerminalExit& end) {
     return end.code;
   }

@@ -18,12 +18,36 @@
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/copyright_notice.h"
+#include "terminal/output/help_texts.h"
 
 namespace {
 
 std::optional<std::string> ask_masked_password() { return read_masked_password(); }
 
+// libpq's own defaults (PGHOST, a service file, the socket, the login name)
+// fill what neither the command line nor a connection string names. The names
+// go to the server as UTF-8, the encoding of a server not yet known.
+ConnectionParameters startup_parameters(const StartupOptions& options,
+                                        const std::optional<std::string>& user) {
+  ConnectionParameters parameters;
+  if (options.action == StartupAction::ShowDatabaseList)
+    parameters.add("dbname", "template1");
+  else if (options.database_name)
+    parameters.add("dbname", name_for_server(*options.database_name, nullptr).c_str());
+  parameters.add("host", options.host);
+  parameters.add("port", options.port);
+  if (user) parameters.add("user", name_for_server(*user, nullptr).c_str());
+  return parameters;
+}
+
 }  // namespace
+
+bool usage_printed() {
+  const int error = print_usage();
+  if (error == 0) return true;
+  fprintf(stderr, "%s: %s\n", terminal.program_name.c_str(), std::strerror(error));
+  return false;
+}
 
 void print_version() {
   puts("kelm (PostgreSQL) 7.1.2");
@@ -36,21 +60,28 @@ void print_version() {
   puts("usage and distribution terms.");
 }
 
-std::string read_masked_password() {
+std::optional<std::string> read_masked_password() {
+  // Asked on the terminal only: standard output may be a file of results and
+  // standard input a script.
+  if (!console_tty_present()) return std::nullopt;
   ConsoleKeys keys;  // from before the prompt: keys typed ahead are not echoed
-  fputs("パスワード: ", stdout);
-  fflush(stdout);
+  console_tty_write("パスワード: ");
   std::string password;
   for (;;) {
     int key = console_getch();
     if (key == 13 || password.size() == kPasswordLimit) break;
     password.push_back(static_cast<char>(key));
-    fputc('*', stdout);
-    fflush(stdout);
+    console_tty_write("*");
   }
-  fputc('\n', stdout);
-  fflush(stdout);
+  console_tty_write("\n");
   return password;
+}
+
+std::optional<std::string> ask_user_name() {
+  if (!console_tty_write("ユーザ名: ")) return std::nullopt;
+  std::optional<std::string> name = console_tty_read_line();
+  if (name && name->size() > kPasswordLimit) name->resize(kPasswordLimit);
+  return name;
 }
 
 void run_startup_file() {
@@ -75,21 +106,14 @@ void print_welcome() {
          terminal.program_name.c_str());
 }
 
-bool connect_to_server(const StartupOptions& options, std::string host, std::string user,
+bool connect_to_server(const StartupOptions& options, std::optional<std::string> user,
                        std::optional<std::string> password) {
-  ConnectionParameters parameters;
-  if (options.action == StartupAction::ShowDatabaseList)
-    parameters.add("dbname", "template1");
-  else
-    parameters.add("dbname", options.database_name);
-  parameters.add("host", host.c_str());
-  parameters.add("port", options.port);
-  parameters.add("user", user.c_str());
+  ConnectionParameters parameters = startup_parameters(options, user);
   const PasswordRetry retry{
       .ask = ask_masked_password, .fallback = std::nullopt, .stop_at_empty_answer = true};
   terminal.connection = open_connection(parameters, std::move(password), retry);
   // The user name is discarded with the password.
-  std::fill(user.begin(), user.end(), '\0');
+  wipe(user);
   for (auto& setting : parameters.settings)
     std::fill(setting.second.begin(), setting.second.end(), '\0');
 
@@ -99,9 +123,16 @@ bool connect_to_server(const StartupOptions& options, std::string host, std::str
     terminal.connection.reset();
     return false;
   }
-  PQsetNoticeProcessor(terminal.connection.get(), forward_notice, nullptr);
-  terminal.client_encoding = PQclientEncoding(terminal.connection.get());
   return true;
+}
+
+void print_tls_line() {
+  PGconn* connection = terminal.connection.get();
+  if (!PQsslInUse(connection)) return;
+  const char* protocol = PQsslAttribute(connection, "protocol");
+  const char* cipher = PQsslAttribute(connection, "cipher");
+  printf("SSL 接続 (プロトコル: %s、暗号方式: %s)\n\n", protocol != nullptr ? protocol : "?",
+         cipher != nullptr ? cipher : "?");
 }
 
 int run_startup_action(const StartupOptions& options) {
@@ -122,8 +153,10 @@ int run_startup_action(const StartupOptions& options) {
     case StartupAction::ShowDatabaseList:
     case StartupAction::RunInteractive: break;
   }
-  terminal.user_is_superuser = query_superuser(PQuser(terminal.connection.get()));
-  if (!terminal_flag("QUIET") && !terminal.stdio_not_terminal) print_welcome();
+  if (!terminal_flag("QUIET") && !terminal.stdio_not_terminal) {
+    print_welcome();
+    print_tls_line();
+  }
   variable_set(terminal.variables.get(), "PROMPT1", "%/%R%# ");
   variable_set(terminal.variables.get(), "PROMPT2", "%/%R%# ");
   variable_set(terminal.variables.get(), "PROMPT3", ">> ");

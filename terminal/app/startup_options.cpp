@@ -2,6 +2,8 @@
 
 #include "terminal/app/startup_options.h"
 
+#include "terminal/app/startup.h"
+
 #include <cstring>
 
 #include "terminal/core/diagnostics.h"
@@ -66,8 +68,7 @@ bool apply_variable_option(const char* setting) {
 int handle_option_error(char* const* argv) {
   const char* handled = argv[option_scan.next_index - 1];
   if (std::strcmp(handled, "-?") == 0 || std::strcmp(handled, "--help") == 0) {
-    print_usage();
-    return 0;
+    return usage_printed() ? 0 : 1;
   }
   fprintf(stderr, "詳細は '%s --help' をごらんください。\n", program());
   return kOptionFailure;

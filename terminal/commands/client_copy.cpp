@@ -13,6 +13,7 @@
 
 #include "terminal/commands/copy_tokenizer.h"
 #include "terminal/core/copy_pumps.h"
+#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/server_limits.h"
@@ -198,6 +199,15 @@ FILE* open_local_file(const std::string& name, bool for_reading) {
 
 // The copy itself, once the statement is answered; true when it completed.
 // *stream_error: the error of a read or write of the local end that failed.
+// Rows of a copy cut short must not pass for the table: the file goes. Only a
+// plain file is ours to remove; a device or a pipe (/dev/full) stays.
+void remove_partial_file(const std::string& name) {
+  struct stat status {};
+  if (stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (std::remove(name.c_str()) == 0)
+    report_error("%s: コピーが完了しなかったため、ファイルを削除しました。\n", name.c_str());
+}
+
 bool pump_copy_data(const PgResult& result, const CopyStream& local_end, int* stream_error) {
   FILE* stream = local_end.get();
   PGconn* connection = terminal.connection.get();
@@ -321,10 +331,20 @@ bool run_client_copy(const char* arguments) {
   }
   CopyStream local_end(stream, request->file);
 
-  PgResult result = exec_internal_query(command->c_str());
+  PgResult result;
+  bool copied = false;
   int stream_error = 0;
-  const bool copied = pump_copy_data(result, local_end, &stream_error);
+  {
+    // An interrupt now must not leave the copy running on the server.
+    const CancelOnInterrupt cancel(terminal.connection.get());
+    result = exec_internal_query(command->c_str());
+    copied = pump_copy_data(result, local_end, &stream_error);
+  }
   result.reset();
   const bool closed = local_end.finish(stream_error);
+  if (!request->from && request->file && !(copied && closed))
+    remove_partial_file(*request->file);
+  // The copy may have found the connection gone.
+  if (!connection_survived(kInternalResetMessage)) return false;
   return copied && closed;
 }

@@ -18,6 +18,7 @@ constexpr CommandEntry kCommandTable[] = {
     {"C", NameMatch::MatchExact, ArgumentMode::PlainArguments, title_command},
     {"c", NameMatch::MatchExact, ArgumentMode::PlainArguments, connect_command},
     {"connect", NameMatch::MatchExact, ArgumentMode::PlainArguments, connect_command},
+    {"conninfo", NameMatch::MatchExact, ArgumentMode::NoArguments, conninfo_command},
     {"copy", NameMatch::MatchIgnoreCase, ArgumentMode::RawArguments, client_copy_command},
     {"copyright", NameMatch::MatchExact, ArgumentMode::NoArguments, copyright_command},
     {"dn", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_schemas_command},

@@ -81,6 +81,7 @@ CommandStatus report_missing_argument(const CommandCall& call);
 
 // Handlers, one family per file.
 CommandStatus quit_command(CommandCall& call);
+CommandStatus conninfo_command(CommandCall& call);
 CommandStatus print_buffer_command(CommandCall& call);
 CommandStatus reset_buffer_command(CommandCall& call);
 CommandStatus send_buffer_command(CommandCall& call);

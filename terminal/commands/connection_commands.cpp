@@ -1,12 +1,17 @@
 // \c and \connect: another database, another user, or both.
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "terminal/commands/command_table.h"
+#include "terminal/commands/name_argument.h"
 #include "terminal/commands/reconnect.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/query_output.h"
+#include "terminal/core/terminal_state.h"
 
 namespace {
 
@@ -17,16 +22,8 @@ bool names_current(const std::string& argument, char quote_kind) {
   return quote_kind == 0 && argument == "-";
 }
 
-// A name in double quotes, as pg_dump writes it, without its quotes; "" inside
-// stands for one quote.
 std::string unquoted(const std::string& argument, char quote_kind) {
-  if (quote_kind != '"' || argument.size() < 2) return argument;
-  std::string name;
-  for (std::size_t i = 1; i + 1 < argument.size(); ++i) {
-    name.push_back(argument[i]);
-    if (argument[i] == '"' && argument[i + 1] == '"') ++i;
-  }
-  return name;
+  return name_from_argument(argument, quote_kind);
 }
 
 // \connect -reuse-previous=on|off [database or connection string [user]]
@@ -62,7 +59,35 @@ CommandStatus connect_command(CommandCall& call) {
   const std::optional<std::string> user = next_argument(call, &user_quote);
   if (!database) return status_of(reconnect(nullptr, nullptr));
 
-  const std::string database_name = names_current(*database, database_quote) ? "" : *database;
-  const std::string user_name = user && !names_current(*user, user_quote) ? *user : "";
+  const std::string database_name =
+      names_current(*database, database_quote) ? "" : unquoted(*database, database_quote);
+  const std::string user_name =
+      user && !names_current(*user, user_quote) ? unquoted(*user, user_quote) : "";
   return status_of(reconnect(database_name.c_str(), user_name.c_str()));
+}
+
+CommandStatus conninfo_command(CommandCall& /*call*/) {
+  PGconn* connection = terminal.connection.get();
+  if (connection == nullptr) {
+    report_error("現在どのデータベースにも接続していません。\n");
+    return CommandStatus::CommandFailed;
+  }
+  const std::string database = connection_database_name(connection);
+  const std::string user = connection_user_name(connection);
+  const char* host = PQhost(connection);
+  const char* port = PQport(connection);
+  // A host that is a folder names the Unix-domain socket's.
+  const bool socket = host == nullptr || *host == '\0' || *host == '/';
+  printf(socket ? "データベース \"%s\" にユーザ \"%s\" として、ソケット \"%s\" のポート \"%s\" で"
+                  "接続しています。\n"
+                : "データベース \"%s\" にユーザ \"%s\" として、ホスト \"%s\" のポート \"%s\" で"
+                  "接続しています。\n",
+         database.c_str(), user.c_str(), host != nullptr ? host : "", port != nullptr ? port : "");
+  if (PQsslInUse(connection)) {
+    const char* protocol = PQsslAttribute(connection, "protocol");
+    const char* cipher = PQsslAttribute(connection, "cipher");
+    printf("SSL 接続 (プロトコル: %s、暗号方式: %s)\n", protocol != nullptr ? protocol : "?",
+           cipher != nullptr ? cipher : "?");
+  }
+  return status_of(standard_output_written());
 }

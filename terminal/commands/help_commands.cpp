@@ -2,16 +2,19 @@
 
 #include <libpq-fe.h>
 
+#include <string>
+
 #include "terminal/commands/command_table.h"
+#include "terminal/core/connection.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
 
 CommandStatus command_help_command(CommandCall& /*call*/) {
   // Without a connection there is no database to name.
-  const char* database = PQdb(terminal.connection.get());
-  print_command_help({database != nullptr ? database : "", terminal.print_options.table,
-                      !terminal.stdio_not_terminal});
-  return CommandStatus::CommandDone;
+  const std::string database = connection_database_name(terminal.connection.get());
+  return status_of(standard_output_written(print_command_help(
+      {database.c_str(), terminal.print_options.table, !terminal.stdio_not_terminal})));
 }
 
 // Raw: the topic may hold blanks ("\h create table").

@@ -59,7 +59,7 @@ void roll_back_quietly() {
 }
 
 bool abandon_work(bool own_transaction) {
-  if (own_transaction) roll_back_quietly();
+  if (own_transaction && terminal.connection) roll_back_quietly();
   return false;
 }
 
@@ -67,6 +67,7 @@ bool abandon_work(bool own_transaction) {
 bool report_large_object_failure() {
   flush_shown_output();
   fputs(PQerrorMessage(terminal.connection.get()), stderr);
+  connection_survived(kInternalResetMessage);
   return false;
 }
 

@@ -1,7 +1,10 @@
-// Reconnecting: \connect and its -reuse-previous form.
+// Reconnecting: \connect and its -reuse-previous form. A new connection starts
+// from every parameter of the current one (PQconninfo): TLS settings, the
+// application name, host lists and the like are never dropped on the way.
 
 #include "terminal/commands/reconnect.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -9,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/wire_text.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
@@ -16,6 +20,8 @@
 #include "terminal/core/terminal_state.h"
 
 namespace {
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // A parameter of a connection that may be gone by the time it is used.
 std::optional<std::string> copied(const char* text) {
@@ -29,19 +35,54 @@ std::optional<std::string> ask_password() {
   return prompt_for_input("Password: ", static_cast<int>(kPasswordLimit), false);
 }
 
-// What the previous connection leaves for the next one to reuse.
+std::optional<std::string> setting_of(const Settings& settings, std::string_view keyword) {
+  for (const auto& [name, value] : settings)
+    if (name == keyword) return value;
+  return std::nullopt;
+}
+
+void remove_setting(Settings& settings, std::string_view keyword) {
+  std::erase_if(settings, [keyword](const auto& setting) { return setting.first == keyword; });
+}
+
+void replace_setting(Settings& settings, std::string_view keyword,
+                     const std::optional<std::string>& value) {
+  remove_setting(settings, keyword);
+  if (value) settings.emplace_back(std::string(keyword), *value);
+}
+
+// Every parameter the current connection was made with, the password aside.
 struct PreviousConnection {
+  Settings settings;
+  std::optional<std::string> password;
+  // Its names as the terminal shows them (Shift_JIS), for the messages.
   std::optional<std::string> database;
   std::optional<std::string> user;
-  std::optional<std::string> password;
-  std::optional<std::string> host;
-  std::optional<std::string> port;
 };
 
 PreviousConnection previous_of(PGconn* connection) {
-  if (connection == nullptr) return {};
-  return {copied(PQdb(connection)), copied(PQuser(connection)), copied(PQpass(connection)),
-          copied(PQhost(connection)), copied(PQport(connection))};
+  PreviousConnection previous;
+  if (connection == nullptr) return previous;
+  if (PQconninfoOption* options = PQconninfo(connection)) {
+    for (PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+      if (option->val == nullptr || *option->val == '\0') continue;
+      if (std::strcmp(option->keyword, "password") == 0)
+        previous.password = option->val;
+      else
+        previous.settings.emplace_back(option->keyword, option->val);
+    }
+    PQconninfoFree(options);
+  }
+  previous.database = copied(connection_database_name(connection).c_str());
+  previous.user = copied(connection_user_name(connection).c_str());
+  return previous;
+}
+
+// The encoding a name given by the user travels in: that of the server the
+// terminal is connected to, UTF-8 without one.
+std::optional<std::string> on_the_wire(const std::optional<std::string>& name) {
+  if (!name) return std::nullopt;
+  return name_for_server(*name, terminal.connection.get());
 }
 
 // One switch: what the new connection is opened with and what it took from
@@ -50,7 +91,7 @@ struct Switch {
   ConnectionParameters parameters;  // the password aside
   std::optional<std::string> password;
   std::optional<std::string> database_used;
-  const char* user_argument = nullptr;
+  std::optional<std::string> user_argument;
   bool same_database = false;
   bool same_user = false;
 };
@@ -62,10 +103,19 @@ void print_connected(const Switch& plan) {
     printf("データベース %s に接続しました。\n",
            plan.database_used ? plan.database_used->c_str() : "(null)");
   else if (plan.same_database)
-    printf("新規ユーザ %s として接続しました。\n", plan.user_argument);
+    printf("新規ユーザ %s として接続しました。\n", plan.user_argument.value_or("").c_str());
   else
-    printf("ユーザ %s としてデータベース %s に接続しました。\n", PQuser(connection),
-           PQdb(connection));
+    printf("ユーザ %s としてデータベース %s に接続しました。\n",
+           connection_user_name(connection).c_str(), connection_database_name(connection).c_str());
+}
+
+// A script goes on in no database rather than in the previous one; the input
+// loop then ends it as a lost connection does.
+void leave_without_connection_unless_interactive() {
+  if (!terminal.input_is_interactive) {
+    terminal.connection.reset();
+    adopt_connection(false);
+  }
 }
 
 void report_failure(PgConnection previous) {
@@ -81,15 +131,6 @@ void report_failure(PgConnection previous) {
     report_error("\\connect: %s", message);
     terminal.connection.reset();
   }
-}
-
-// Whatever connection the terminal has now, possibly none, is described afresh.
-void publish_connection() {
-  PGconn* connection = terminal.connection.get();
-  PQsetNoticeProcessor(connection, forward_notice, nullptr);
-  terminal.client_encoding = PQclientEncoding(connection);
-  publish_connection_variables();
-  terminal.user_is_superuser = query_superuser(PQuser(connection));
 }
 
 bool switch_connection(Switch plan) {
@@ -111,113 +152,153 @@ bool switch_connection(Switch plan) {
   } else {
     report_failure(std::move(previous));
   }
-  publish_connection();
+  adopt_connection(true);
   return connected;
 }
 
-// A connection string as libpq reads it (a URI, or keyword=value pairs).
-bool is_connection_string(const char* text) {
-  return std::strchr(text, '=') != nullptr || std::strncmp(text, "postgresql://", 13) == 0 ||
-         std::strncmp(text, "postgres://", 11) == 0;
+// A connection string as libpq reads it (a URI, or keyword=value pairs), after
+// any blanks in front.
+std::string_view connection_string_in(const char* text) {
+  std::string_view trimmed = text;
+  while (!trimmed.empty() && std::strchr(" \t\n\r\f\v", trimmed.front()) != nullptr)
+    trimmed.remove_prefix(1);
+  const bool is_string = trimmed.find('=') != std::string_view::npos ||
+                         trimmed.starts_with("postgresql://") ||
+                         trimmed.starts_with("postgres://");
+  return is_string ? trimmed : std::string_view();
 }
 
-// What a -reuse-previous argument names itself.
-struct GivenParameters {
-  std::optional<std::string> database;
-  std::optional<std::string> user;
-  std::optional<std::string> host;
-  std::optional<std::string> port;
-  std::optional<std::string> password;
-  ConnectionParameters others;  // sslmode=... and the like, in their order
-};
-
-// What a connection string names; none, after the message, when libpq cannot read it.
-std::optional<GivenParameters> parse_connection_string(const char* text) {
+// What a connection string names, in its order; none, after the message, when
+// libpq cannot read it. A dbname that is itself a connection string is read
+// too, as libpq reads the first one it meets.
+std::optional<Settings> parse_connection_string(std::string_view text, bool nested = false) {
   char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(text, &error);
+  const std::string owned(text);
+  PQconninfoOption* options = PQconninfoParse(owned.c_str(), &error);
   if (options == nullptr) {
     report_error("\\connect: %s", error != nullptr ? error : "メモリ不足です。\n");
     PQfreemem(error);
     return std::nullopt;
   }
-  GivenParameters given;
+  Settings given;
+  std::optional<std::string> inner;
   for (PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
     if (option->val == nullptr) continue;
-    const std::string_view keyword = option->keyword;
-    if (keyword == "dbname")
-      given.database = option->val;
-    else if (keyword == "user")
-      given.user = option->val;
-    else if (keyword == "host")
-      given.host = option->val;
-    else if (keyword == "port")
-      given.port = option->val;
-    else if (keyword == "password")
-      given.password = option->val;
+    if (!nested && std::strcmp(option->keyword, "dbname") == 0 &&
+        !connection_string_in(option->val).empty())
+      inner = option->val;
     else
-      given.others.add(option->keyword, option->val);
+      given.emplace_back(option->keyword, option->val);
   }
   PQconninfoFree(options);
+  if (inner) {
+    std::optional<Settings> expanded = parse_connection_string(connection_string_in(inner->c_str()), true);
+    if (!expanded) return std::nullopt;
+    for (auto& setting : *expanded)
+      if (!setting_of(given, setting.first)) given.push_back(std::move(setting));
+  }
   return given;
 }
 
-// With reuse, what is not given comes from the previous connection. A user
-// argument ("" for the current one) outranks the string's.
-Switch plan_reusing(GivenParameters given, const char* user, bool reuse,
-                    const PreviousConnection& old) {
-  Switch plan;
-  plan.parameters = std::move(given.others);
-  plan.parameters.expand_database = false;  // a name, even one holding "="
-  bool user_kept = false;
-  if (user != nullptr) {
-    plan.user_argument = user;
-    user_kept = *user == '\0' && old.user;
-    given.user = *user == '\0' ? old.user : copied(user);
+// The names a connection string gives travel in the server's encoding.
+void names_to_the_wire(Settings& given) {
+  for (auto& [keyword, value] : given)
+    if (keyword == "dbname" || keyword == "user") value = *on_the_wire(value);
+}
+
+// What the command gives replaces what the previous connection had; a host
+// given (by name or address) replaces both of the previous ones.
+Switch plan_from(Settings base, const Settings& given) {
+  const bool host_given = setting_of(given, "host") || setting_of(given, "hostaddr");
+  if (host_given) {
+    remove_setting(base, "host");
+    remove_setting(base, "hostaddr");
   }
-  auto pick = [reuse](const std::optional<std::string>& own,
-                      const std::optional<std::string>& kept) {
-    return own ? own : reuse ? kept : std::nullopt;
-  };
-  plan.same_database = reuse && !given.database && old.database;
-  plan.same_user = user_kept || (reuse && !given.user && old.user);
-  plan.database_used = pick(given.database, old.database);
-  plan.password = pick(given.password, old.password);
-  plan.parameters.add("dbname", plan.database_used);
-  plan.parameters.add("host", pick(given.host, old.host));
-  plan.parameters.add("port", pick(given.port, old.port));
-  plan.parameters.add("user", pick(given.user, old.user));
-  wipe(given.password);
+  for (const auto& [keyword, value] : given) replace_setting(base, keyword, value);
+  Switch plan;
+  plan.parameters.settings = std::move(base);
+  plan.parameters.expand_database = false;  // a name, even one holding "="
   return plan;
+}
+
+// The user argument outranks the string's: "" names the current user, none
+// leaves the user as the string and the previous connection have it.
+void apply_user_argument(Switch& plan, const char* user, const PreviousConnection& old) {
+  if (user == nullptr) return;
+  plan.user_argument = *user == '\0' ? old.user : copied(user);
+  if (*user == '\0') {
+    plan.same_user = old.user.has_value();
+    replace_setting(plan.parameters.settings, "user", setting_of(old.settings, "user"));
+  } else {
+    replace_setting(plan.parameters.settings, "user", on_the_wire(copied(user)));
+  }
+}
+
+std::optional<std::string> shown_name(const std::optional<std::string>& wire_name) {
+  if (!wire_name) return std::nullopt;
+  PGconn* connection = terminal.connection.get();
+  return sjis_from_wire_text(*wire_name, connection != nullptr
+                                             ? PQparameterStatus(connection, "server_encoding")
+                                             : nullptr);
+}
+
+bool reconnect_to_string(std::string_view text, const char* user, bool reuse) {
+  std::optional<Settings> given = parse_connection_string(text);
+  if (!given) {
+    leave_without_connection_unless_interactive();
+    return false;
+  }
+  names_to_the_wire(*given);
+  PreviousConnection old = previous_of(terminal.connection.get());
+  std::optional<std::string> password = setting_of(*given, "password");
+  remove_setting(*given, "password");
+  const bool database_given = setting_of(*given, "dbname").has_value();
+  const bool user_given = setting_of(*given, "user").has_value();
+  Switch plan = plan_from(reuse ? old.settings : Settings{}, *given);
+  plan.password = password ? password : reuse ? old.password : std::nullopt;
+  plan.same_database = reuse && !database_given && old.database;
+  plan.same_user = reuse && !user_given && old.user && user == nullptr;
+  plan.database_used = database_given ? shown_name(setting_of(*given, "dbname"))
+                       : reuse        ? old.database
+                                      : std::nullopt;
+  apply_user_argument(plan, user, old);
+  wipe(old.password);
+  wipe(password);
+  return switch_connection(std::move(plan));
 }
 
 }  // namespace
 
 bool reconnect(const char* database, const char* user) {
+  if (database != nullptr) {
+    const std::string_view text = connection_string_in(database);
+    // A "-" for the user says nothing a string does not: its own user, else the current one.
+    if (!text.empty())
+      return reconnect_to_string(text, user != nullptr && *user == '\0' ? nullptr : user, true);
+  }
   PreviousConnection old = previous_of(terminal.connection.get());
-  Switch plan;
-  plan.same_database = old.database && database != nullptr && *database == '\0';
-  plan.same_user = user != nullptr && *user == '\0' && old.user;
-  plan.database_used = plan.same_database ? old.database : copied(database);
-  plan.user_argument = user;
+  Switch plan = plan_from(old.settings, {});
+  const bool current_database = database != nullptr && *database == '\0';
+  plan.same_database = current_database && old.database;
+  plan.database_used = current_database ? old.database : copied(database);
+  if (!current_database)
+    replace_setting(plan.parameters.settings, "dbname", on_the_wire(copied(database)));
+  if (user == nullptr) remove_setting(plan.parameters.settings, "user");
+  apply_user_argument(plan, user, old);
   plan.password = std::move(old.password);
-  plan.parameters.add("dbname", plan.database_used);
-  plan.parameters.add("host", old.host);
-  plan.parameters.add("port", old.port);
-  plan.parameters.add("user", plan.same_user ? old.user->c_str() : user);
   return switch_connection(std::move(plan));
 }
 
 bool reconnect_with(const char* target, const char* user, bool reuse_previous) {
-  std::optional<GivenParameters> given;
-  if (is_connection_string(target)) {
-    given = parse_connection_string(target);
-    if (!given) return false;
-  } else {
-    given.emplace();
-    given->database = target;
-  }
+  const std::string_view text = connection_string_in(target);
+  if (!text.empty()) return reconnect_to_string(text, user, reuse_previous);
   PreviousConnection old = previous_of(terminal.connection.get());
-  Switch plan = plan_reusing(std::move(*given), user, reuse_previous, old);
+  Switch plan = plan_from(reuse_previous ? old.settings : Settings{},
+                          {{"dbname", *on_the_wire(copied(target))}});
+  plan.database_used = target;
+  plan.password = reuse_previous ? std::move(old.password) : std::nullopt;
+  plan.same_user = reuse_previous && old.user && user == nullptr;
+  apply_user_argument(plan, user, old);
   wipe(old.password);
   return switch_connection(std::move(plan));
 }

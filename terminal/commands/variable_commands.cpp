@@ -70,7 +70,7 @@ CommandStatus unset_command(CommandCall& call) {
 
 CommandStatus echo_command(CommandCall& call) {
   echo_arguments(call, stdout);
-  return CommandStatus::CommandDone;
+  return status_of(standard_output_written());
 }
 
 CommandStatus query_echo_command(CommandCall& call) {

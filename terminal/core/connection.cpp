@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/wire_text.h"
+#include "terminal/core/connection_variables.h"
+#include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
@@ -63,10 +66,13 @@ PgConnection open_connection(const ConnectionParameters& parameters,
     if (!server_wants_password(connection.get()) || std::feof(stdin) ||
         (retry.stop_at_empty_answer && empty_answer))
       break;
+    std::optional<std::string> answer = retry.ask();
+    if (!answer && retry.fallback) answer = retry.fallback;
+    // No question could be asked (no terminal): the failure stands, as at end of input.
+    if (!answer) break;
     connection.reset();
     wipe(password);
-    password = retry.ask();
-    if (!password && retry.fallback) password = retry.fallback;
+    password = std::move(answer);
   }
   wipe(password);
   wipe(retry.fallback);
@@ -86,4 +92,39 @@ bool query_superuser(const char* user) {
   PgResult result = exec_internal_query(query.c_str());
   return result && PQntuples(result.get()) > 0 && PQnfields(result.get()) > 0 &&
          !PQgetisnull(result.get(), 0, 0) && std::strcmp(PQgetvalue(result.get(), 0, 0), "t") == 0;
+}
+
+void adopt_connection(bool ask_superuser) {
+  PGconn* connection = terminal.connection.get();
+  PQsetNoticeProcessor(connection, forward_notice, nullptr);
+  terminal.client_encoding = PQclientEncoding(connection);
+  publish_connection_variables();
+  const std::string user = connection_user_name(connection);
+  terminal.user_is_superuser =
+      ask_superuser && PQuser(connection) != nullptr && query_superuser(user.c_str());
+}
+
+namespace {
+
+const char* server_encoding_of(PGconn* connection) {
+  return connection != nullptr ? PQparameterStatus(connection, "server_encoding") : nullptr;
+}
+
+std::string shown(const char* wire_name, PGconn* connection) {
+  if (wire_name == nullptr) return "";
+  return sjis_from_wire_text(wire_name, server_encoding_of(connection));
+}
+
+}  // namespace
+
+std::string connection_database_name(PGconn* connection) {
+  return shown(PQdb(connection), connection);
+}
+
+std::string connection_user_name(PGconn* connection) {
+  return shown(PQuser(connection), connection);
+}
+
+std::string name_for_server(const std::string& name, PGconn* connection) {
+  return wire_text_from_sjis(name, server_encoding_of(connection));
 }

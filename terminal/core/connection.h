@@ -51,5 +51,19 @@ bool query_superuser(const char* user);
 // boundary of the encoding, and quoted as a literal.
 std::string superuser_query(const char* user, std::size_t name_limit, int encoding);
 
+// The database and user names of a connection as the terminal shows them: in
+// Shift_JIS, whatever the server's encoding ("" without a connection).
+std::string connection_database_name(PGconn* connection);
+std::string connection_user_name(PGconn* connection);
+// A name given in Shift_JIS, in the encoding it must reach the server in: that
+// of `connection`'s server, UTF-8 when there is none yet.
+std::string name_for_server(const std::string& name, PGconn* connection);
+
+// Makes the terminal's connection (possibly none) the one it describes: its
+// notices to forward_notice, the client encoding, DBNAME, USER, HOST, PORT and
+// ENCODING, and, when asked, whether its user is a superuser. Start-up, the
+// reset after a lost connection and \connect all end with it.
+void adopt_connection(bool ask_superuser);
+
 // Overwrites a secret before its memory is released.
 void wipe(std::optional<std::string>& secret);

@@ -2,14 +2,20 @@
 
 #include "terminal/core/connection_variables.h"
 
+#include <string>
+
+#include "terminal/core/connection.h"
 #include "terminal/core/terminal_state.h"
 
 void publish_connection_variables() {
   PGconn* connection = terminal.connection.get();
   VariableStore* variables = terminal.variables.get();
   // A null value deletes the variable.
-  variable_set(variables, "DBNAME", PQdb(connection));
-  variable_set(variables, "USER", PQuser(connection));
+  // The names as the terminal shows them; the server may hold them in another encoding.
+  const std::string database = connection_database_name(connection);
+  const std::string user = connection_user_name(connection);
+  variable_set(variables, "DBNAME", PQdb(connection) != nullptr ? database.c_str() : nullptr);
+  variable_set(variables, "USER", PQuser(connection) != nullptr ? user.c_str() : nullptr);
   variable_set(variables, "HOST", PQhost(connection));
   variable_set(variables, "PORT", PQport(connection));
   variable_set(variables, "ENCODING", pg_encoding_to_char(terminal.client_encoding));

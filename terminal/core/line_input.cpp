@@ -4,16 +4,20 @@
 
 #include "terminal/core/line_input.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/console.h"
 #include "platform/line_editor.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/out_of_memory.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
 
 constexpr std::size_t kKeptBlock = std::size_t{1} << 20;
+
+int read_error = 0;
 
 // The input loop counts a line only once it has it: while its own stream is
 // read, the line being read is the one after the count.
@@ -38,7 +42,15 @@ std::optional<std::string> read_file_line(FILE* stream) {
   // what it leaves in the stream is there for the next reader (COPY data).
   static char* block = nullptr;
   static std::size_t capacity = 0;
+  errno = 0;
   const ssize_t got = getline(&block, &capacity, stream);
+  read_error = 0;
+  if (got < 0) {
+    // A line longer than the memory left is the out-of-memory rule's (getline
+    // need not mark the stream for it); any other failure is no end of the input.
+    if (errno == ENOMEM) out_of_memory();
+    if (std::ferror(stream)) read_error = errno != 0 ? errno : EIO;
+  }
   if (got <= 0) return std::nullopt;
   std::size_t size = static_cast<std::size_t>(got);
   const bool saw_newline = block[size - 1] == '\n';
@@ -65,6 +77,8 @@ std::optional<std::string> read_file_line(FILE* stream) {
   if (saw_newline && !line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
+
+int last_read_error() { return read_error; }
 
 void start_line_input(bool use_line_editing) { line_editor_enable(use_line_editing); }
 

@@ -20,6 +20,9 @@ enum class PromptKind {
 std::optional<std::string> read_interactive_line(const char* prompt);
 // Next line of the stream without its newline, of any length; none at end of input.
 std::optional<std::string> read_file_line(FILE* stream);
+// The error number of the read that made read_file_line give none, or 0 when
+// the stream had really ended.
+int last_read_error();
 // The prompt for the situation, in a static buffer cut at 256 bytes.
 const char* expand_prompt(PromptKind kind);
 void start_line_input(bool use_line_editing);

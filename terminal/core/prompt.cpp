@@ -6,6 +6,7 @@
 
 #include "platform/runtime.h"
 #include "terminal/core/line_input.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 
@@ -75,7 +76,7 @@ std::string home_or_database() {
   if ((user != nullptr && std::strcmp(database, user) == 0) ||
       (default_database != nullptr && std::strcmp(default_database, database) == 0))
     return "~";
-  return cut(database);
+  return cut(connection_database_name(connection).c_str());
 }
 
 std::string command_first_line(const std::string& command) {
@@ -115,7 +116,7 @@ std::string expand_escape(const char*& cursor, PromptKind kind) {
     case '%':
       return "%";
     case '/':
-      return connection != nullptr ? cut(PQdb(connection)) : "";
+      return connection != nullptr ? cut(connection_database_name(connection).c_str()) : "";
     case '~':
       return home_or_database();
     case 'M':
@@ -129,7 +130,7 @@ std::string expand_escape(const char*& cursor, PromptKind kind) {
       return cut(PQport(connection));
     }
     case 'n':
-      return connection != nullptr ? cut(PQuser(connection)) : "";
+      return connection != nullptr ? cut(connection_user_name(connection).c_str()) : "";
     case '#':
       return terminal.user_is_superuser ? "#" : ">";
     case 'R':

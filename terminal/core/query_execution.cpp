@@ -9,6 +9,8 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "terminal/core/cancel_on_interrupt.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/diagnostics.h"
@@ -24,6 +26,14 @@ constexpr const char* kNotConnected = "現在どのデータベースにも接�
 
 bool connection_is_bad() { return PQstatus(terminal.connection.get()) == CONNECTION_BAD; }
 
+// After a failure libpq may still call the connection good although the
+// server has gone (its last words were read, its end not yet): one look at the
+// socket settles it.
+void probe_after_failure() {
+  PGconn* connection = terminal.connection.get();
+  if (connection != nullptr && PQstatus(connection) == CONNECTION_OK) PQconsumeInput(connection);
+}
+
 // Lost connection: the end of the run when not interactive, else one reset
 // attempt. Returns false when the terminal is left without a connection.
 bool recover_lost_connection(const char* reset_message) {
@@ -35,6 +45,8 @@ bool recover_lost_connection(const char* reset_message) {
   PQreset(terminal.connection.get());
   if (!connection_is_bad()) {
     fputs("Succeeded.\n", stderr);
+    // A host list or a failover may have brought another server.
+    adopt_connection(true);
     return true;
   }
   fputs("Failed.\n", stderr);
@@ -164,17 +176,26 @@ bool execute_statement(const char* text) {
     printf("%s\n", text);
   }
 
-  PgResult result(PQexec(terminal.connection.get(), text));
+  PgResult result;
+  OutputErrors errors;
+  bool success = false;
+  {
+    // An interrupt now must not leave the statement running on the server.
+    const CancelOnInterrupt cancel(terminal.connection.get());
+    result.reset(PQexec(terminal.connection.get(), text));
+    if (result) {
+      success = handle_result(result.get(), errors);
+      errors.note_failure(fflush(terminal.query_output) != 0);
+    }
+  }
   if (!result) {
-    fputs(PQerrorMessage(terminal.connection.get()), terminal.query_output);
+    // No result at all: the connection was gone before the statement could be sent.
+    report_error("%s", PQerrorMessage(terminal.connection.get()));
+    connection_survived();
     return false;
   }
-  OutputErrors errors;
-  bool success = handle_result(result.get(), errors);
-  errors.note_failure(fflush(terminal.query_output) != 0);
-
-  if (connection_is_bad() &&
-      !recover_lost_connection("The connection to the server was lost. Attempting reset: ")) {
+  if (!success) probe_after_failure();
+  if (!connection_survived()) {
     errors.report();
     return false;
   }
@@ -208,8 +229,14 @@ PgResult exec_internal_query(const char* text) {
   }
   report_error("%s", PQerrorMessage(terminal.connection.get()));
   result.reset();
-  if (connection_is_bad())
-    recover_lost_connection("サーバへの接続が失われました。リセットを試みます：");
+  probe_after_failure();
+  connection_survived(kInternalResetMessage);
   return nullptr;
+}
+
+bool connection_survived(const char* reset_message) {
+  if (!terminal.connection) return false;
+  if (!connection_is_bad()) return true;
+  return recover_lost_connection(reset_message);
 }
 

@@ -4,7 +4,18 @@
 
 #include "terminal/core/pq_handles.h"
 
+// What the reset attempt after a lost connection says, for a statement and
+// for a query of the terminal's own.
+inline constexpr const char* kStatementResetMessage =
+    "The connection to the server was lost. Attempting reset: ";
+inline constexpr const char* kInternalResetMessage =
+    "サーバへの接続が失われました。リセットを試みます：";
+
 // Sends a statement typed or read by the user and prints what comes back.
 bool execute_statement(const char* text);
 // Sends a query the terminal built; null when not connected, not sent or failed.
 PgResult exec_internal_query(const char* text);
+// After any libpq call that may have found the connection gone (a COPY, \copy,
+// a large-object call): a lost connection ends a script with exit 2 and is
+// reset once interactively. False when the terminal is left without one.
+bool connection_survived(const char* reset_message = kStatementResetMessage);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/runtime.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
@@ -50,7 +51,20 @@ bool set_query_output(const char* target) {
 }
 
 TableOutput query_table_output() {
-  return {terminal.query_output, terminal.query_output == stdout, terminal.client_encoding};
+  // A pager only in front of a terminal: to a file or a pipe the table is
+  // written directly, where its writes are checked.
+  const bool may_page = terminal.query_output == stdout && stream_is_terminal(stdout);
+  return {terminal.query_output, may_page, terminal.client_encoding};
+}
+
+bool standard_output_written(int error) {
+  errno = 0;
+  if (error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+    error = errno != 0 ? errno : EIO;
+  clearerr(stdout);  // the next command's writes are judged on their own
+  if (error == 0 || error == EPIPE) return true;
+  report_error("%s\n", std::strerror(error));
+  return false;
 }
 
 bool query_output_written(int error) {

@@ -20,6 +20,9 @@ TableOutput query_table_output();
 // printer's, or 0); a failed write is reported with the system's text, a
 // pager or pipe the user quit is no failure.
 bool query_output_written(int error);
+// Whether what a command wrote to standard output got there (error: the
+// writer's, or 0), as query_output_written judges the query output.
+bool standard_output_written(int error = 0);
 // A target ("|command" or a file name); none, after a message naming it, when
 // it cannot be opened.
 OutputTarget open_output_target(const char* target);

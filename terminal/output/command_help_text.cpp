@@ -1,5 +1,6 @@
 // The list of backslash commands (\?), with the current database and toggles.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +27,8 @@ const CommandHelpRow kRows[] = {
     {" \\c[onnect] [dbname|- [user]]\n"
      "                新しいデータベースに接続 (現在は '%s')\n", current_database},
     {" \\C <title>    テーブルのタイトル\n", nullptr},
+    {" \\conninfo     現在の接続の情報 (データベース、ユーザ、ホスト、ポート、SSL) を表示\n",
+     nullptr},
     {" \\copy ...     クライアントマシンに対してデータストリームによる SQL コピーを行う\n", nullptr},
     {" \\copyright    PostgreSQL の使用法と配布条件を表示\n", nullptr},
     {" \\d <table>    テーブル(またはビュー、インデックス、シーケンス)の説明を表示\n", nullptr},
@@ -82,7 +85,7 @@ FILE* open_help_pager(const CommandHelpState& state) {
 
 std::span<const CommandHelpRow> command_help_rows() { return kRows; }
 
-void print_command_help(const CommandHelpState& state) {
+int print_command_help(const CommandHelpState& state) {
   FILE* pager = open_help_pager(state);
   FILE* out = pager != nullptr ? pager : stdout;
   for (const CommandHelpRow& row : kRows) {
@@ -92,5 +95,10 @@ void print_command_help(const CommandHelpState& state) {
       std::fprintf(out, row.text, row.state(state));
     }
   }
+  errno = 0;
+  const bool written = std::fflush(out) == 0 && !std::ferror(out);
+  const int error = written ? 0 : (errno != 0 ? errno : EIO);
   if (pager != nullptr) console_close_pager(pager);
+  // A pager the user quit early is no failure.
+  return error == EPIPE && pager != nullptr ? 0 : error;
 }

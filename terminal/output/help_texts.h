@@ -23,7 +23,9 @@ struct CommandHelpRow {
 // The rows of the list, in the order they are written.
 std::span<const CommandHelpRow> command_help_rows();
 
-void print_usage();
-void print_command_help(const CommandHelpState& state);
+// Both return 0 when every byte reached standard output (or the pager), else
+// the error number of the write that failed.
+int print_usage();
+int print_command_help(const CommandHelpState& state);
 void print_sql_help(const char* topic);
 void print_distribution_terms();

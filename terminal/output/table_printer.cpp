@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/runtime.h"
 #include "terminal/output/printer_internal.h"
 
 void (*printer_out_of_memory)(const char* allocation) = nullptr;
@@ -55,30 +56,70 @@ void* printer_malloc(std::size_t size) {
   return block;
 }
 
+void (*printer_report)(const char* message) = nullptr;
+
+namespace {
+
+void report(const char* message) {
+  if (printer_report != nullptr) {
+    printer_report(message);
+  } else {
+    std::fputs(message, stderr);
+  }
+}
+
+int write_table(const PrintedTable& table, FILE* stream) {
+  TableWriter writer(stream);
+  if (Printer printer = choose_printer(table.options.format, table.options.expanded)) {
+    printer(table, writer);
+  } else {
+    std::fputs("+ Oops, you shouldn't see this!\n", stderr);
+  }
+  writer.flush();
+  return writer.error();
+}
+
+// The pager's end: 127 is the shell's "no such program", and the table is then
+// written to the output itself; any other failure exit is only reported, as
+// the user saw what the pager showed.
+enum class PagerEnd { Shown, Failed, NotStarted };
+
+PagerEnd pager_end(const char* command, int status) {
+  const int code = exit_code_of(status);
+  if (code == 0 || (code == -1 && status != -1)) return PagerEnd::Shown;  // quit by a signal
+  char message[512];
+  if (code == 127 || status == -1) {
+    std::snprintf(message, sizeof message,
+                  "ページャ %s を起動できません。結果を直接出力します。\n", command);
+    report(message);
+    return PagerEnd::NotStarted;
+  }
+  std::snprintf(message, sizeof message, "ページャ %s が終了コード %d で終わりました。\n",
+                command, code);
+  report(message);
+  return PagerEnd::Failed;
+}
+
+}  // namespace
+
 int print_table(const PrintedTable& table, const TableOutput& output) {
-  FILE* pager = nullptr;
-  if (output.may_page && table.options.pager) {
-    // An empty PAGER names no program: it counts as unset.
-    const char* command = std::getenv("PAGER");
-    if (command == nullptr || *command == '\0') command = "more";
-    // What is already buffered for standard output must come before the pager's output.
-    std::fflush(output.stream);
-    pager = console_open_pager(command);
+  if (!(output.may_page && table.options.pager)) return write_table(table, output.stream);
+  // An empty PAGER names no program: it counts as unset.
+  const char* command = std::getenv("PAGER");
+  if (command == nullptr || *command == '\0') command = "more";
+  // What is already buffered for standard output must come before the pager's output.
+  std::fflush(output.stream);
+  FILE* pager = console_open_pager(command);
+  if (pager == nullptr) {
+    pager_end(command, -1);
+    return write_table(table, output.stream);
   }
-  int error = 0;
-  {
-    TableWriter writer(pager ? pager : output.stream);
-    if (Printer printer = choose_printer(table.options.format, table.options.expanded)) {
-      printer(table, writer);
-    } else {
-      std::fputs("+ Oops, you shouldn't see this!\n", stderr);
-    }
-    writer.flush();
-    error = writer.error();
-  }
-  if (pager) {
-    if (std::fflush(pager) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-    console_close_pager(pager);
+  int error = write_table(table, pager);
+  if (std::fflush(pager) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  switch (pager_end(command, console_close_pager(pager))) {
+    case PagerEnd::Shown: return error;
+    case PagerEnd::Failed: return 0;  // reported already; the user quit or saw it fail
+    case PagerEnd::NotStarted: return write_table(table, output.stream);
   }
   return error;
 }

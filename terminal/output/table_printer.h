@@ -28,6 +28,10 @@ int render_table(const char* title, const char* const* headers, const char* cons
 int render_result(const PGresult* result, const QueryFormatOptions& options,
                   const TableOutput& output);
 
+// Reports a pager that could not be started or failed (a whole line); the
+// terminal installs its report_error here. Unset, the line goes to standard error.
+extern void (*printer_report)(const char* message);
+
 // Called when an allocation of the printer fails, with "calloc" or "malloc";
 // it must not return. The terminal installs its out-of-memory handler here,
 // which sits a floor above the printer.

@@ -1,5 +1,6 @@
 // The command-line usage text (--help, -?).
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,7 +66,7 @@ const UsageRow kUsageRows[] = {
 
 }  // namespace
 
-void print_usage() {
+int print_usage() {
   for (const UsageRow& row : kUsageRows) {
     if (row.default_value == nullptr) {
       std::puts(row.text);
@@ -73,4 +74,7 @@ void print_usage() {
       std::printf(row.text, row.default_value());
     }
   }
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  return errno != 0 ? errno : EIO;
 }

@@ -3,8 +3,11 @@ cluster, through pipes or under a pseudo-terminal, and compare bytes."""
 
 import os
 import pty
+import random
+import shutil
 import select
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -103,6 +106,77 @@ class PtySession:
             if time.monotonic() > deadline:
                 os.kill(self.pid, 9)
                 raise AssertionError(f"kelmj did not end; got {self.buffer!r}")
+
+
+def run_on_terminal(args, env=None, timeout=60, connect=True):
+    """Runs kelmj with all its standard streams on a pseudo-terminal; returns
+    (what the screen showed, with LF line ends, exit code)."""
+    session = PtySession(args, env=env or base_env(TERM="dumb"), connect=connect)
+    screen, code = session.finish(timeout)
+    return screen.replace(b"\r\n", b"\n"), code
+
+
+class ThrowawayServer:
+    """A server of the test's own, for faults that take a server down: a fresh
+    cluster in a temporary folder on a private socket, run (under root) as the
+    harness's server account, as tests/harness/cluster.sh runs the shared one.
+    With tls, it also listens on 127.0.0.1 with ssl=on and a self-signed
+    certificate made for it."""
+
+    def __init__(self, tls=False):
+        self.bindir = os.environ["KELM_PG_BINDIR"]
+        self.account = os.environ.get("KELM_TEST_SERVER_ACCOUNT") or None
+        self.root = tempfile.mkdtemp(prefix="kelm-throwaway-")
+        os.chmod(self.root, 0o755)
+        self.socket = os.path.join(self.root, "sock")
+        os.mkdir(self.socket, 0o700)
+        self.data = os.path.join(self.root, "data")
+        self.port = str(20000 + random.randrange(30000))
+        self.tls = tls
+        if self.account:
+            shutil.chown(self.root, self.account)
+            shutil.chown(self.socket, self.account)
+        self._as_server([f"{self.bindir}/initdb", "-D", self.data, "-U", USER,
+                         "--encoding=UTF8", "--locale=C", "--auth-local=trust"])
+        if tls:
+            self._make_certificate()
+        self.start()
+
+    def _as_server(self, argv):
+        prefix = ["runuser", "-u", self.account, "--"] if self.account else []
+        subprocess.run(prefix + argv, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, cwd=self.root)
+
+    def _make_certificate(self):
+        cert, key = os.path.join(self.data, "server.crt"), os.path.join(self.data, "server.key")
+        self._as_server(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                         "-subj", "/CN=localhost", "-keyout", key, "-out", cert])
+        os.chmod(key, 0o600)
+        with open(os.path.join(self.data, "pg_hba.conf"), "a") as hba:
+            hba.write("hostssl all all 127.0.0.1/32 trust\nhostnossl all all 127.0.0.1/32 trust\n")
+
+    def start(self):
+        options = (f"-c listen_addresses='{'127.0.0.1' if self.tls else ''}' "
+                   f"-c unix_socket_directories='{self.socket}' -p {self.port} -c fsync=off")
+        if self.tls:
+            options += " -c ssl=on"
+        self._as_server([f"{self.bindir}/pg_ctl", "-D", self.data, "-l",
+                         os.path.join(self.root, "server.log"), "-w", "-t", "60",
+                         "-o", options, "start"])
+
+    def stop(self, mode="fast"):
+        self._as_server([f"{self.bindir}/pg_ctl", "-D", self.data, "-m", mode, "-w", "stop"])
+
+    def remove(self):
+        try:
+            self.stop("immediate")
+        except subprocess.CalledProcessError:
+            pass  # already down
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def args(self, db="postgres"):
+        """The options that reach this server."""
+        return ["-h", self.socket, "-p", self.port, "-d", db, "-U", USER]
 
 
 SKK_DICTIONARY = "/usr/share/skk/SKK-JISYO.L"

@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelmtest  # noqa: E402
-from kelmtest import base_env, run, sjis, sql  # noqa: E402
+from kelmtest import base_env, run, run_on_terminal, sjis, sql  # noqa: E402
 
 SKK_DICTIONARY = "/usr/share/skk/SKK-JISYO.L"
 NO_SPACE = b"No space left on device\n"
@@ -213,11 +213,15 @@ class OutputFormats(unittest.TestCase):
                               at(1) + b"\\pset: unknown option: nosuch\n" + at(2) + BAD_FORMAT, 0))
 
     def test_pager_takes_standard_output_only(self):
-        pager_env = base_env(PAGER="sed 's/^/P:/'")
-        out, _, code = sql("SELECT 1 AS a", env=pager_env)
-        self.assertEqual((out, code), (b"P: a \nP:---\nP: 1\nP:(1 row)\nP:\n", 0))
+        pager_env = base_env(PAGER="sed 's/^/P:/'", TERM="dumb")
+        screen, code = run_on_terminal(["-X", "-c", "SELECT 1 AS a"], env=pager_env)
+        self.assertEqual((screen, code), (b"P: a \nP:---\nP: 1\nP:(1 row)\nP:\n", 0))
         # The pager option toggles.
-        out, _, code = sql("SELECT 1 AS a", "-P", "pager", env=pager_env)
+        screen, code = run_on_terminal(["-X", "-P", "pager", "-c", "SELECT 1 AS a"],
+                                       env=pager_env)
+        self.assertEqual((screen, code), (b" a \n---\n 1\n(1 row)\n\n", 0))
+        # Standard output that is no terminal (a pipe here) is never paged.
+        out, _, code = sql("SELECT 1 AS a", env=pager_env)
         self.assertEqual((out, code), (b" a \n---\n 1\n(1 row)\n\n", 0))
         with tempfile.TemporaryDirectory() as folder:
             target = os.path.join(folder, "out.txt")
@@ -227,9 +231,10 @@ class OutputFormats(unittest.TestCase):
                 self.assertEqual(written.read(), b" a \n---\n 1\n(1 row)\n\n")
 
     def test_pager_quitting_early_does_not_end_kelmj(self):
-        out, err, code = sql("SELECT g FROM generate_series(1, 200000) AS g",
-                             env=base_env(PAGER="head -n 1"))
-        self.assertEqual((out, err, code), (b"   g    \n", b"", 0))
+        screen, code = run_on_terminal(
+            ["-X", "-c", "SELECT g FROM generate_series(1, 200000) AS g"],
+            env=base_env(PAGER="head -n 1", TERM="dumb"))
+        self.assertEqual((screen, code), (b"   g    \n", 0))
 
     def test_million_rows(self):
         statement = "SELECT g FROM generate_series(1, 1000000) AS g"
@@ -300,8 +305,9 @@ class Pager(unittest.TestCase):
             os.chmod(more, 0o755)
             env = base_env(PAGER="")
             env["PATH"] = folder + os.pathsep + env.get("PATH", "")
-            out, err, code = sql("SELECT 1 AS a", env=env)
-            self.assertEqual((out, err, code), (b"M: a \nM:---\nM: 1\nM:(1 row)\nM:\n", b"", 0))
+            env["TERM"] = "dumb"
+            screen, code = run_on_terminal(["-X", "-c", "SELECT 1 AS a"], env=env)
+            self.assertEqual((screen, code), (b"M: a \nM:---\nM: 1\nM:(1 row)\nM:\n", 0))
 
 
 class OnceOnlyTarget(unittest.TestCase):

@@ -209,14 +209,18 @@ class ReusePrevious(unittest.TestCase):
             f"{OTHER_DB} {PLAIN_USER}\n"))
 
     def test_refusals_keep_the_connection(self):
-        stdin = script("\\c -reuse-previous=yes x",
-                       f"\\c -reuse-previous=on \"dbname='{OTHER_DB}\"",
-                       "\\echo :DBNAME")
+        stdin = script("\\c -reuse-previous=yes x", "\\echo :DBNAME")
         out, err, code = run(["-X"], stdin=stdin)
         self.assertEqual((out, code), (f"{DB}\n".encode(), 0))
-        self.assertEqual(err, sjis("\\c: -reuse-previous には on か off を指定してください。\n"
-                                   "\\connect: unterminated quoted string in connection info "
-                                   "string\n"))
+        self.assertEqual(err, sjis("\\c: -reuse-previous には on か off を指定してください。\n"))
+
+    def test_a_string_that_does_not_parse_ends_the_script(self):
+        # Going on would run the rest in the previous database.
+        for command in (f"\\c -reuse-previous=on \"dbname='{OTHER_DB}\"", "\\c 'bogus=1'"):
+            with self.subTest(command):
+                out, err, code = run(["-X"], stdin=script(command, "\\echo :DBNAME"))
+                self.assertEqual((out, code), (b"", 2))
+                self.assertTrue(err.startswith(b"\\connect: "), err)
 
     def test_a_pg_dump_create_script_restores_into_a_new_database(self):
         # A name that needs the connection-string form: a blank, a quote, a dash.

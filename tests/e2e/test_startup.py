@@ -56,10 +56,27 @@ class CommandLine(unittest.TestCase):
 
 
 class Questions(unittest.TestCase):
-    def test_host_is_asked_on_standard_error(self):
-        argv = ["-p", PORT, "-U", USER, "-d", DB, "-X", "-c", "SELECT 7 AS n"]
-        out, err, code = run(argv, stdin=HOST.encode() + b"\n", connect=False)
-        self.assertEqual((out, err, code), (b" n \n---\n 7\n(1 row)\n\n", sjis("ホスト名: "), 0))
+    def test_host_and_user_come_from_libpq_defaults(self):
+        # The environment, a URI or a service file names them; nothing is asked
+        # and the piped script's first line is a statement.
+        with tempfile.TemporaryDirectory(prefix="kelm_service_") as folder:
+            services = os.path.join(folder, "services")
+            with open(services, "w") as f:
+                f.write(f"[kelm]\nhost={HOST}\nport={PORT}\nuser={USER}\ndbname={DB}\n")
+            bare = {k: v for k, v in base_env().items()
+                    if k not in ("PGHOST", "PGPORT", "PGUSER", "PGDATABASE")}
+            uri = f"postgresql:///{DB}?host={HOST}&port={PORT}&user={USER}"
+            cases = [
+                ("environment", [], base_env()),
+                ("service file", [], dict(bare, PGSERVICEFILE=services, PGSERVICE="kelm")),
+                ("uri", ["-d", uri], bare),
+            ]
+            for name, args, env in cases:
+                with self.subTest(name):
+                    out, err, code = run(["-X", "-A", "-t", *args],
+                                         stdin=b"SELECT 7 AS n;\nSELECT current_user;\n",
+                                         env=env, connect=False)
+                    self.assertEqual((out, err, code), (f"7\n{USER}\n".encode(), b"", 0))
 
     def test_password_retry_when_the_server_wants_one(self):
         session = PtySession(["-h", HOST, "-p", PORT, "-d", DB, "-U", PW_USER, "-X",
@@ -73,7 +90,8 @@ class Questions(unittest.TestCase):
         self.assertNotIn(PASSWORD, output)
 
     def test_user_then_password_are_asked_and_a_wrong_password_ends_with_2(self):
-        session = PtySession(["-h", HOST, "-p", PORT, "-d", DB, "-X", "-c", "SELECT 1"],
+        # Only the ask option asks for the user name.
+        session = PtySession(["-h", HOST, "-p", PORT, "-d", DB, "-u", "-X", "-c", "SELECT 1"],
                              connect=False)
         session.read_until(sjis("ユーザ名: "))
         session.send(PW_USER.encode() + b"\r")
@@ -84,6 +102,29 @@ class Questions(unittest.TestCase):
         self.assertIn(b"*****\r\n", output)
         self.assertIn(b"kelmj: ", output)
         self.assertIn(b"password authentication failed", output)
+
+    def test_questions_are_asked_on_the_terminal_only(self):
+        # Standard output is a file of results and standard input a script: the
+        # question and its stars go to the terminal, the file gets the rows only.
+        with tempfile.TemporaryDirectory(prefix="kelm_ask_") as folder:
+            target = os.path.join(folder, "rows.txt")
+            script = os.path.join(folder, "in.sql")
+            with open(script, "wb") as f:
+                f.write(b"SELECT current_user;\n")
+            command = (f"exec {KELMJ} -h '{HOST}' -p {PORT} -d {DB} -U {PW_USER} -W -X -A -t"
+                       f" <'{script}' >'{target}'")
+            pid, fd = os.forkpty() if hasattr(os, "forkpty") else (None, None)
+            if pid == 0:
+                os.execve("/bin/sh", ["/bin/sh", "-c", command], base_env(TERM="dumb"))
+            session = PtySession.__new__(PtySession)
+            session.pid, session.fd, session.buffer = pid, fd, b""
+            session.read_until(sjis("パスワード: "))
+            session.send(PASSWORD + b"\r")
+            screen, code = session.finish()
+            self.assertEqual(code, 0, screen)
+            self.assertIn(b"*" * len(PASSWORD), screen)
+            with open(target, "rb") as f:
+                self.assertEqual(f.read(), f"{PW_USER}\n".encode())
 
     def test_no_retry_at_end_of_input(self):
         out, err, code = run(["-h", HOST, "-p", PORT, "-d", DB, "-U", PW_USER, "-X",

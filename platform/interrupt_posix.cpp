@@ -1,0 +1,42 @@
+// SIGINT with an action of the terminal's in front of its default end.
+
+#include "platform/interrupt.h"
+
+#include <csignal>
+
+#include "platform/console.h"
+
+namespace {
+
+void (*volatile interrupt_action)() = nullptr;
+// What SIGINT meant before the action was set, given back when it is cleared.
+struct sigaction before_action {};
+bool action_set = false;
+
+void on_interrupt(int signal_number) {
+  if (void (*action)() = interrupt_action) action();
+  console_keys_restore();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+}  // namespace
+
+void interrupt_action_set(void (*action)()) {
+  interrupt_action = action;
+  if (action == nullptr) {
+    if (action_set) sigaction(SIGINT, &before_action, nullptr);
+    action_set = false;
+    return;
+  }
+  if (action_set) return;
+  struct sigaction handling {};
+  sigemptyset(&handling.sa_mask);
+  handling.sa_handler = on_interrupt;
+  action_set = sigaction(SIGINT, &handling, &before_action) == 0;
+  // An interrupt the process was started to ignore stays ignored.
+  if (action_set && before_action.sa_handler == SIG_IGN) {
+    sigaction(SIGINT, &before_action, nullptr);
+    action_set = false;
+  }
+}

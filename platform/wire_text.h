@@ -1,0 +1,14 @@
+#pragma once
+// Names on their way to the server and back: a database or user name the
+// terminal holds in Shift_JIS (CP932) goes out in the server's encoding, and
+// the names a connection reports come back in Shift_JIS.
+
+#include <string>
+#include <string_view>
+
+// `server_encoding` as the server names it ("UTF8", "EUC_JP", ...); null when
+// there is no connection yet, which means UTF-8. A SQL_ASCII server, an
+// encoding the system cannot convert to, and a name that has no form in it
+// get the bytes unchanged.
+std::string wire_text_from_sjis(std::string_view text, const char* server_encoding);
+std::string sjis_from_wire_text(std::string_view text, const char* server_encoding);
