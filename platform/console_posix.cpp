@@ -5,6 +5,7 @@
 #include "platform/console.h"
 
 #include "platform/runtime.h"
+#include "platform/system_text.h"
 
 #include <cerrno>
 #include <clocale>
@@ -15,7 +16,6 @@
 
 #include <fcntl.h>
 #include <iconv.h>
-#include <langinfo.h>
 #include <unistd.h>
 
 namespace {
@@ -129,7 +129,8 @@ int converting_close(void* cookie) {
   return status;
 }
 
-const char* console_charset() { return nl_langinfo(CODESET); }
+// The console speaks the system's charset: one rule for every door.
+const char* console_charset() { return system_charset().c_str(); }
 
 ConvertingStream* new_stream(int fd, const char* to, const char* from) {
   iconv_t converter = iconv_open(to, from);
@@ -182,11 +183,10 @@ bool conversion_wanted() {
   const char* setting = std::getenv("KELM_CONSOLE_CONVERSION");
   if (setting != nullptr && (std::strcmp(setting, "off") == 0 || std::strcmp(setting, "0") == 0))
     return false;
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  const char* charset = console_charset();
-  if (std::strcmp(charset, "UTF-8") == 0 || std::strcmp(charset, "utf8") == 0) return true;
-  std::setlocale(LC_CTYPE, "C");
-  return false;
+  if (!system_text_converts()) return false;
+  // The line editor measures what is typed by the locale's characters.
+  std::setlocale(LC_CTYPE, "");
+  return true;
 }
 
 }  // namespace
@@ -219,15 +219,17 @@ std::optional<std::string> console_input_to_cp932(const std::string& typed) {
   std::string result = convert(converter, rest, true, &failed);
   iconv_close(converter);
   if (!failed) return result;
+  const std::string culprit = first_character_without_sjis(rest);
+  console_report_without_shift_jis(culprit.empty() ? rest.substr(0, 1) : culprit);
+  return std::nullopt;
+}
+
+void console_report_without_shift_jis(const std::string& character) {
   // The offending character, shown as it was typed.
-  size_t length = 1;
-  unsigned char lead = static_cast<unsigned char>(rest[0]);
-  if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  std::string shown = console_output_from_cp932("入力の文字 \"") + rest.substr(0, length) +
+  std::string shown = console_output_from_cp932("入力の文字 \"") + character +
                       console_output_from_cp932("\" は Shift_JIS で表せません。その行は無視されます。\n");
   fflush(stdout);
   write_all(console_stream_descriptor(stderr), shown.data(), shown.size());
-  return std::nullopt;
 }
 
 std::string console_output_from_cp932(const std::string& text) {

@@ -10,6 +10,7 @@
 
 #include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
+#include "terminal/core/server_limits.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 #include "terminal/output/table_printer.h"
@@ -166,15 +167,38 @@ void append_block(std::string& query, const RelationBlock& block, const char* ki
                 block.system_filtered, filters);
 }
 
+// Whether the pattern is a plain name holding a double-byte character: none of
+// its single-byte characters means anything to a regular expression (a trail
+// byte may look like one). Only such a name can have more bytes on the server
+// than here.
+bool is_plain_japanese_name(const char* pattern, std::size_t size) {
+  bool double_byte = false;
+  for (std::size_t at = 0; at < size;) {
+    const std::size_t length = character_length(pattern + at, size - at, terminal.client_encoding);
+    if (length == 1 && std::strchr(".^$*+?()[]{}|\\", pattern[at]) != nullptr) return false;
+    double_byte = double_byte || length > 1;
+    at += length != 0 ? length : 1;
+  }
+  return double_byte;
+}
+
+// Whole characters only: half a character is bytes the server rejects. A plain
+// Japanese name is cut as the server cuts the names it stores, so that a name
+// longer than the server keeps still finds its relation.
+std::size_t pattern_cut(const char* pattern) {
+  const std::size_t size =
+      boundary_cut(pattern, std::strlen(pattern), kPatternLimit, terminal.client_encoding);
+  if (!is_plain_japanese_name(pattern, size)) return size;
+  return identifier_cut(terminal.connection.get(), pattern, size, identifier_limit());
+}
+
 std::string relation_list_query(const RelationSelection& selection, const char* pattern,
                                 bool verbose) {
   SelectFilters filters;
   filters.verbose = verbose;
   filters.system = selection.system;
   if (pattern != nullptr) {
-    // Whole characters only: half a character is bytes the server rejects.
-    const std::string_view cut(pattern, boundary_cut(pattern, std::strlen(pattern), kPatternLimit,
-                                                     terminal.client_encoding));
+    const std::string_view cut(pattern, pattern_cut(pattern));
     filters.name_filter = kNameFilterHead + sql_literal_body(cut) + kNameFilterTail;
   }
 

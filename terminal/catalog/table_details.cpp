@@ -179,7 +179,7 @@ bool describe_relation(const char* name, bool verbose) {
   // Longer names are looked up, titled and reported by the first bytes the server
   // keeps of a name, whole characters only.
   const std::string relation(
-      name, boundary_cut(name, std::strlen(name), identifier_limit(), terminal.client_encoding));
+      name, identifier_cut(terminal.connection.get(), name, std::strlen(name), identifier_limit()));
   const std::string literal = sql_literal_body(relation);
 
   const std::optional<RelationFacts> facts = read_facts(relation, literal);
