@@ -225,9 +225,13 @@ std::optional<std::string> console_input_to_cp932(const std::string& typed) {
 }
 
 void console_report_without_shift_jis(const std::string& character) {
-  // The offending character, shown as it was typed.
-  std::string shown = console_output_from_cp932("入力の文字 \"") + character +
-                      console_output_from_cp932("\" は Shift_JIS で表せません。その行は無視されます。\n");
+  // The offending character, shown as it was typed; the rest in the charset of
+  // standard error (Shift_JIS unless it is a converting console).
+  const auto text = [](const std::string& sjis) {
+    return stderr_stream != nullptr ? console_output_from_cp932(sjis) : sjis;
+  };
+  std::string shown = text("入力の文字 \"") + character +
+                      text("\" は Shift_JIS で表せません。その行は無視されます。\n");
   fflush(stdout);
   write_all(console_stream_descriptor(stderr), shown.data(), shown.size());
 }

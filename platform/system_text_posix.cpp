@@ -80,6 +80,20 @@ const Charset& the_charset() {
   return from_locale;
 }
 
+// Bytes of the UTF-8 or EUC-JP character at the start of text, at least 1.
+std::size_t character_bytes(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 1;
+  if (folded_name(the_charset().name) == "UTF8") {
+    if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  } else if (lead == 0x8F) {
+    length = 3;
+  } else if (lead >= 0x80) {
+    length = 2;
+  }
+  return std::min(length, text.size());
+}
+
 struct Conversion {
   std::string text;
   bool complete = true;
@@ -109,9 +123,11 @@ std::optional<Conversion> convert(std::string_view text, const char* to, const c
       result.complete = false;
       break;
     }
+    // A mark stands for the whole character, raw bytes pass one by one.
+    const std::size_t skipped = mark != 0 ? character_bytes(std::string_view(in, in_left)) : 1;
     result.text.push_back(mark != 0 ? mark : *in);
-    ++in;
-    --in_left;
+    in += skipped;
+    in_left -= skipped;
   }
   // Output a stateful target still holds (none of ours has any, but iconv may).
   char* out = buffer;
@@ -127,20 +143,6 @@ std::optional<std::string> strictly(std::string_view text, const char* to, const
   std::optional<Conversion> converted = convert(text, to, from, false);
   if (!converted || !converted->complete) return std::nullopt;
   return converted->text;
-}
-
-// Bytes of the UTF-8 or EUC-JP character at the start of text, at least 1.
-std::size_t character_bytes(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 1;
-  if (folded_name(the_charset().name) == "UTF8") {
-    if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  } else if (lead == 0x8F) {
-    length = 3;
-  } else if (lead >= 0x80) {
-    length = 2;
-  }
-  return std::min(length, text.size());
 }
 
 }  // namespace
