@@ -88,6 +88,27 @@ ssize_t converting_write(void* cookie, const char* data, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+// Bytes of text up to its last whole character in the converter's source
+// charset: an incomplete one at the end is left out. A byte that can never
+// start a character counts as whole: the strict conversion reports it.
+size_t whole_characters_length(iconv_t converter, const std::string& text) {
+  std::string input = text;
+  char* in = input.data();
+  size_t in_left = input.size();
+  char buffer[4096];
+  size_t whole = text.size();
+  while (in_left > 0) {
+    char* out = buffer;
+    size_t out_left = sizeof buffer;
+    if (iconv(converter, &in, &in_left, &out, &out_left) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    if (errno == EINVAL) whole = text.size() - in_left;
+    break;
+  }
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);  // the stream's next use starts afresh
+  return whole;
+}
+
 ssize_t converting_read(void* cookie, char* data, size_t size) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
   while (stream->ready.empty()) {
@@ -97,21 +118,10 @@ ssize_t converting_read(void* cookie, char* data, size_t size) {
     if (got <= 0) return got;
     std::string typed = stream->pending + std::string(buffer, static_cast<size_t>(got));
     stream->pending.clear();
-    // Keep an incomplete UTF-8 sequence at the end for the next read.
-    size_t cut = typed.size();
-    size_t back = 0;
-    while (back < 4 && cut > 0 && (static_cast<unsigned char>(typed[cut - 1]) & 0xC0) == 0x80) {
-      --cut;
-      ++back;
-    }
-    if (cut > 0 && static_cast<unsigned char>(typed[cut - 1]) >= 0xC0) {
-      unsigned char lead = static_cast<unsigned char>(typed[cut - 1]);
-      size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      if (back + 1 < needed) {
-        stream->pending = typed.substr(cut - 1);
-        typed.resize(cut - 1);
-      }
-    }
+    // Keep an incomplete character at the end for the next read.
+    const size_t whole = whole_characters_length(stream->converter, typed);
+    stream->pending = typed.substr(whole);
+    typed.resize(whole);
     if (auto converted = console_input_to_cp932(typed)) stream->ready = *converted;
   }
   size_t count = std::min(size, stream->ready.size());

@@ -268,6 +268,18 @@ class Locales(Folder):
         out, err, code = run(["-X", "-c", "SELECT 1"], env=locale_env("C"))
         self.assertNotIn(HINT, err)
 
+    def test_an_euc_jp_terminal_types_and_reads_its_own_charset(self):
+        if not locale_available("ja_JP.EUC-JP"):
+            self.skipTest("ja_JP.EUC-JP could not be made")
+        for options in ([], ["-n"]):
+            with self.subTest(options=options):
+                session = start(locale_env("ja_JP.EUC-JP"), *options)
+                session.buffer = b""
+                session.send("SELECT '漢字ソ表' AS 列;\r".encode("euc_jp"))
+                shown = session.read_until(PROMPT)
+                self.assertIn(" 漢字ソ表\r\n".encode("euc_jp"), shown)
+                quit_session(self, session)
+
     @unittest.skipUnless(shutil.which("localedef"), "localedef is needed to make ja_JP.SJIS")
     def test_a_shift_jis_locale_converts_nothing(self):
         if not locale_available("ja_JP.SJIS"):
