@@ -40,6 +40,13 @@ CharsetKind kind_of(const std::string& name) {
   return CharsetKind::Other;
 }
 
+bool has_japanese(const std::string& name) {
+  const std::string folded = folded_name(name);
+  for (const char* japanese : {"UTF8", "EUCJP", "EUCJPMS", "EUCJISX0213", "GB18030"})
+    if (folded == japanese) return true;
+  return false;
+}
+
 // The locale's codeset, leaving the program's own locale as it was: the
 // console sets LC_CTYPE itself where it converts.
 std::string locale_codeset() {
@@ -55,6 +62,11 @@ Charset detect_charset(const char* chosen) {
   Charset charset;
   charset.name = chosen != nullptr ? chosen : locale_codeset();
   charset.kind = kind_of(charset.name);
+  // Of the locales' charsets only those with Japanese convert; any other would
+  // turn the text into marks, so Shift_JIS passes as it always did. A charset
+  // named on purpose is taken at its word.
+  if (chosen == nullptr && charset.kind == CharsetKind::Other && !has_japanese(charset.name))
+    charset.kind = CharsetKind::ShiftJis;
   // A charset iconv does not know cannot be converted to: Shift_JIS passes as it is.
   if (charset.kind == CharsetKind::Other) {
     iconv_t probe = iconv_open(charset.name.c_str(), kCoreCharset);
