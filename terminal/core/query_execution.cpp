@@ -209,6 +209,7 @@ PgResult exec_internal_query(const char* text) {
     }
   }
   report_error("%s", PQerrorMessage(terminal.connection.get()));
+  explain_sql_ascii_refusal(terminal.connection.get(), result.get());
   result.reset();
   if (connection_is_bad())
     recover_lost_connection("サーバへの接続が失われました。リセットを試みます：");

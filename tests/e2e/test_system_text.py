@@ -305,7 +305,7 @@ class SqlAscii(unittest.TestCase):
         run(["-X", "-q", "-c", f"CREATE DATABASE {name} TEMPLATE template0 ENCODING 'SQL_ASCII'"])
         self.addCleanup(run, ["-X", "-q", "-c", f"DROP DATABASE {name}"])
         hint = sjis("このデータベースの符号化方式は SQL_ASCII です。")
-        script = sjis("SELECT 'ソ表' AS x;\nSELECT 'ソ表' AS x;\n\\encoding SQL_ASCII\n"
+        script = sjis("SELECT 'ソ表' AS x;\n\\dt ソ表\n\\encoding SQL_ASCII\n"
                       "SELECT 'ソ表' AS x;\n")
         out, err, code = run([*connect_args(db=name), "-X"], stdin=script, connect=False)
         refusal = b'ERROR:  invalid byte value for encoding "SQL_ASCII": 0x83\n'
