@@ -18,7 +18,8 @@ std::optional<std::string> sjis_from_system_text(std::string_view text);
 
 // Whether the system's charset is other than Shift_JIS, so that the doors convert.
 bool system_text_converts();
-// The system's charset as iconv names it ("UTF-8", "EUC-JP", "CP932", ...).
+// The charset the doors convert to, as iconv names it ("UTF-8", "EUC-JP"); the
+// core's own "CP932" where nothing converts.
 const std::string& system_charset();
 // Whether the charset is the C/POSIX locale's ASCII: nothing converts there and
 // a terminal shows Japanese as raw Shift_JIS.

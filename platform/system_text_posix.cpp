@@ -16,7 +16,8 @@ namespace {
 // The core's charset as iconv names it: Shift_JIS with the Windows extensions.
 constexpr const char* kCoreCharset = "CP932";
 
-enum class CharsetKind { ShiftJis, Ascii, Other };
+// Unconverted: Shift_JIS itself, or a charset Shift_JIS cannot go to.
+enum class CharsetKind { Unconverted, Ascii, Other };
 
 struct Charset {
   std::string name;
@@ -34,7 +35,7 @@ std::string folded_name(const std::string& name) {
 CharsetKind kind_of(const std::string& name) {
   const std::string folded = folded_name(name);
   for (const char* sjis : {"SHIFTJIS", "SJIS", "CP932", "WINDOWS31J", "MSKANJI", "IBM943"})
-    if (folded == sjis) return CharsetKind::ShiftJis;
+    if (folded == sjis) return CharsetKind::Unconverted;
   for (const char* ascii : {"ANSIX3.41968", "ASCII", "USASCII", "646"})
     if (folded == ascii) return CharsetKind::Ascii;
   return CharsetKind::Other;
@@ -66,12 +67,12 @@ Charset detect_charset(const char* chosen) {
   // turn the text into marks, so Shift_JIS passes as it always did. A charset
   // named on purpose is taken at its word.
   if (chosen == nullptr && charset.kind == CharsetKind::Other && !has_japanese(charset.name))
-    charset.kind = CharsetKind::ShiftJis;
+    charset.kind = CharsetKind::Unconverted;
   // A charset iconv does not know cannot be converted to: Shift_JIS passes as it is.
   if (charset.kind == CharsetKind::Other) {
     iconv_t probe = iconv_open(charset.name.c_str(), kCoreCharset);
     if (probe == reinterpret_cast<iconv_t>(-1)) {
-      charset.kind = CharsetKind::ShiftJis;
+      charset.kind = CharsetKind::Unconverted;
     } else {
       iconv_close(probe);
     }
@@ -159,7 +160,7 @@ std::optional<std::string> strictly(std::string_view text, const char* to, const
 
 }  // namespace
 
-bool system_text_converts() { return the_charset().kind != CharsetKind::ShiftJis && !system_charset_is_ascii(); }
+bool system_text_converts() { return the_charset().kind != CharsetKind::Unconverted && !system_charset_is_ascii(); }
 
 const std::string& system_charset() {
   static const std::string core = kCoreCharset;
