@@ -198,6 +198,8 @@ class Shell(Folder):
         typed(session, f"SELECT 'チ' AS 列 \\g |cat > {self.path('一回.txt')}")
         typed(session, "SELECT 'ソ' AS 列", until=b"-# ")
         typed(session, f"\\w |cat > {self.path('バッファ.txt')}")
+        typed(session, "\\r")
+        typed(session, "\\set PROMPT1 '%`echo ソ表チ`%# '", until="ソ表チ# ".encode("utf-8"))
         quit_session(self, session)
 
         self.assertEqual(self.read("シェル.txt"), "ソ表チ\n".encode("utf-8"))
@@ -231,6 +233,15 @@ class Editor(Folder):
         self.assertIn(" ソ表\r\n 追加の行\r\n".encode("utf-8"), typed(session, ";"))
         quit_session(self, session)
         self.assertEqual(self.read("seen"), "SELECT 'ソ表' AS 列\n".encode("utf-8"))
+
+    def test_a_named_file_is_found_by_its_name_and_stays_shift_jis(self):
+        with open(self.path("編集.sql"), "wb") as file:
+            file.write(sjis("SELECT 'ソ表' AS 列\n"))
+        session = start(self.editor("UNION ALL SELECT 'x'\n"))
+        typed(session, f"\\e {self.path('編集.sql')}", until=b"-# ")
+        self.assertIn(" ソ表\r\n x\r\n".encode("utf-8"), typed(session, ";"))
+        quit_session(self, session)
+        self.assertEqual(self.read("seen"), sjis("SELECT 'ソ表' AS 列\n"))
 
     def test_an_edited_character_without_shift_jis_form_leaves_the_buffer(self):
         session = start(self.editor(f"UNION ALL SELECT '{EMOJI}'\n"))
