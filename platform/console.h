@@ -1,7 +1,8 @@
 #pragma once
 // The console boundary. The terminal reads and writes Shift_JIS; when a standard
-// stream is a terminal whose locale is UTF-8, text is converted there and only
-// there. KELM_CONSOLE_CONVERSION=off turns the conversion off.
+// stream is a terminal and the system's charset (system_text.h) is not
+// Shift_JIS, text is converted there and only there. KELM_CONSOLE_CONVERSION=off
+// turns the console's conversion off (the other doors still convert).
 
 #include <cstdio>
 #include <optional>
@@ -17,6 +18,9 @@ bool console_converts();
 // Text typed at the console (already read, e.g. by the line editor) as Shift_JIS.
 // None, after a message on standard error, when a character has no Shift_JIS form.
 std::optional<std::string> console_input_to_cp932(const std::string& typed);
+// Reports, as typed input is reported, a character (in the system's charset)
+// that has no Shift_JIS form.
+void console_report_without_shift_jis(const std::string& character);
 // Shift_JIS text in the console's charset (unchanged when not converting).
 std::string console_output_from_cp932(const std::string& text);
 // The pager's pipe: converting when the pager writes to a converting console.

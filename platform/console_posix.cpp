@@ -5,6 +5,7 @@
 #include "platform/console.h"
 
 #include "platform/runtime.h"
+#include "platform/system_text.h"
 
 #include <cerrno>
 #include <clocale>
@@ -15,7 +16,6 @@
 
 #include <fcntl.h>
 #include <iconv.h>
-#include <langinfo.h>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +88,27 @@ ssize_t converting_write(void* cookie, const char* data, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
+// Bytes of text up to its last whole character in the converter's source
+// charset: an incomplete one at the end is left out. A byte that can never
+// start a character counts as whole: the strict conversion reports it.
+size_t whole_characters_length(iconv_t converter, const std::string& text) {
+  std::string input = text;
+  char* in = input.data();
+  size_t in_left = input.size();
+  char buffer[4096];
+  size_t whole = text.size();
+  while (in_left > 0) {
+    char* out = buffer;
+    size_t out_left = sizeof buffer;
+    if (iconv(converter, &in, &in_left, &out, &out_left) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    if (errno == EINVAL) whole = text.size() - in_left;
+    break;
+  }
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);  // the stream's next use starts afresh
+  return whole;
+}
+
 ssize_t converting_read(void* cookie, char* data, size_t size) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
   while (stream->ready.empty()) {
@@ -97,21 +118,10 @@ ssize_t converting_read(void* cookie, char* data, size_t size) {
     if (got <= 0) return got;
     std::string typed = stream->pending + std::string(buffer, static_cast<size_t>(got));
     stream->pending.clear();
-    // Keep an incomplete UTF-8 sequence at the end for the next read.
-    size_t cut = typed.size();
-    size_t back = 0;
-    while (back < 4 && cut > 0 && (static_cast<unsigned char>(typed[cut - 1]) & 0xC0) == 0x80) {
-      --cut;
-      ++back;
-    }
-    if (cut > 0 && static_cast<unsigned char>(typed[cut - 1]) >= 0xC0) {
-      unsigned char lead = static_cast<unsigned char>(typed[cut - 1]);
-      size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-      if (back + 1 < needed) {
-        stream->pending = typed.substr(cut - 1);
-        typed.resize(cut - 1);
-      }
-    }
+    // Keep an incomplete character at the end for the next read.
+    const size_t whole = whole_characters_length(stream->converter, typed);
+    stream->pending = typed.substr(whole);
+    typed.resize(whole);
     if (auto converted = console_input_to_cp932(typed)) stream->ready = *converted;
   }
   size_t count = std::min(size, stream->ready.size());
@@ -132,7 +142,8 @@ int converting_close(void* cookie) {
   return status;
 }
 
-const char* console_charset() { return nl_langinfo(CODESET); }
+// The console speaks the system's charset: one rule for every door.
+const char* console_charset() { return system_charset().c_str(); }
 
 ConvertingStream* new_stream(int fd, const char* to, const char* from) {
   iconv_t converter = iconv_open(to, from);
@@ -185,11 +196,10 @@ bool conversion_wanted() {
   const char* setting = std::getenv("KELM_CONSOLE_CONVERSION");
   if (setting != nullptr && (std::strcmp(setting, "off") == 0 || std::strcmp(setting, "0") == 0))
     return false;
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  const char* charset = console_charset();
-  if (std::strcmp(charset, "UTF-8") == 0 || std::strcmp(charset, "utf8") == 0) return true;
-  std::setlocale(LC_CTYPE, "C");
-  return false;
+  if (!system_text_converts()) return false;
+  // The line editor measures what is typed by the locale's characters.
+  std::setlocale(LC_CTYPE, "");
+  return true;
 }
 
 }  // namespace
@@ -222,15 +232,21 @@ std::optional<std::string> console_input_to_cp932(const std::string& typed) {
   std::string result = convert(converter, rest, true, &failed);
   iconv_close(converter);
   if (!failed) return result;
-  // The offending character, shown as it was typed.
-  size_t length = 1;
-  unsigned char lead = static_cast<unsigned char>(rest[0]);
-  if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  std::string shown = console_output_from_cp932("入力の文字 \"") + rest.substr(0, length) +
-                      console_output_from_cp932("\" は Shift_JIS で表せません。その行は無視されます。\n");
+  const std::string culprit = first_character_without_sjis(rest);
+  console_report_without_shift_jis(culprit.empty() ? rest.substr(0, 1) : culprit);
+  return std::nullopt;
+}
+
+void console_report_without_shift_jis(const std::string& character) {
+  // The offending character, shown as it was typed; the rest in the charset of
+  // standard error (Shift_JIS unless it is a converting console).
+  const auto text = [](const std::string& sjis) {
+    return stderr_stream != nullptr ? console_output_from_cp932(sjis) : sjis;
+  };
+  std::string shown = text("入力の文字 \"") + character +
+                      text("\" は Shift_JIS で表せません。その行は無視されます。\n");
   fflush(stdout);
   write_all(console_stream_descriptor(stderr), shown.data(), shown.size());
-  return std::nullopt;
 }
 
 std::string console_output_from_cp932(const std::string& text) {

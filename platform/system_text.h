@@ -1,10 +1,12 @@
 #pragma once
 // The doors between the Shift_JIS core and the system's own text. Everything the
 // terminal hands to the system as text (file names, shell and program command
-// lines, the editor's file) or takes from it (arguments, what a program prints,
-// an edited file) passes here, and only here, in the system's charset: the
-// locale's codeset. File contents and console streams are not doors.
+// lines, the environment, the editor's file) or takes from it (arguments, what a
+// program prints, an edited file) passes here, and only here, in the system's
+// charset: the locale's codeset, or KELM_SYSTEM_CHARSET when that is set. File
+// contents are not doors; the console converts by the same charset (console.h).
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,3 +15,29 @@
 std::optional<std::string> system_text_from_sjis(std::string_view text);
 // The system's text as Shift_JIS; none when a character has no Shift_JIS form.
 std::optional<std::string> sjis_from_system_text(std::string_view text);
+
+// Whether the system's charset is other than Shift_JIS, so that the doors convert.
+bool system_text_converts();
+// The charset the doors convert to, as iconv names it ("UTF-8", "EUC-JP"); the
+// core's own "CP932" where nothing converts.
+const std::string& system_charset();
+// Whether the charset is the C/POSIX locale's ASCII: nothing converts there and
+// a terminal shows Japanese as raw Shift_JIS.
+bool system_charset_is_ascii();
+
+// The lenient doors for names and command lines: a byte the conversion cannot
+// take passes unchanged to the system (what it got before), and comes back from
+// it as '?'.
+std::string system_text_or_bytes(std::string_view sjis);
+std::string sjis_or_marks(std::string_view system_text);
+
+// Shift_JIS text in another charset named as iconv names it (a server's
+// encoding); none when a character has no form there or iconv knows no such name.
+std::optional<std::string> sjis_in_charset(std::string_view sjis, const char* charset);
+
+// The first character of the system's text that has no Shift_JIS form (its bytes
+// in the system's charset); empty when every character has one.
+std::string first_character_without_sjis(std::string_view system_text);
+
+// A file of the system opened by its Shift_JIS name, as fopen does.
+FILE* file_open(std::string_view sjis_name, const char* mode);

@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev
   python3
   skkdic
+  # localedef and the ja_JP locale source: the tests make Shift_JIS and EUC-JP locales.
+  locales
   libwxgtk3.2-dev xvfb xauth xdotool fonts-dejavu-core
   file dpkg-dev lintian man-db bash-completion desktop-file-utils
   # The TLS tests make a self-signed certificate for their own server.

@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "terminal/app/command_line_text.h"
 #include "terminal/app/script_runner.h"
 #include "terminal/app/startup.h"
 #include "terminal/catalog/object_lists.h"
@@ -50,7 +51,7 @@ int connect_and_run(const StartupOptions& options, std::optional<std::string> us
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int system_argc, char** system_argv) {
   // Before anything opens a file: a closed 0, 1 or 2 would be the next
   // descriptor libpq's socket gets, and the terminal's output would go there.
   standard_descriptors_open();
@@ -61,7 +62,12 @@ int main(int argc, char** argv) {
 
   // Every connection asks for Shift_JIS, so this comes before anything connects.
   put_environment("PGCLIENTENCODING=SJIS");
-  terminal.program_name = program_name_from_path(argv[0]);
+  terminal.program_name = program_name_from_path(system_argv[0]);
+  // Every argument is text for the core, which reads only Shift_JIS.
+  std::optional<SjisArguments> arguments = sjis_arguments(system_argc, system_argv);
+  if (!arguments) return 1;
+  const int argc = arguments->count();
+  char** argv = arguments->values();
 
   if (argc > 1) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-?") == 0) {

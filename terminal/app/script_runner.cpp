@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/system_text.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
@@ -28,7 +29,7 @@ FILE* open_script(const char* file_name) {
     errno = EISDIR;
     return nullptr;
   }
-  return std::fopen(file_name, "r");
+  return file_open(file_name, "r");
 }
 
 }  // namespace

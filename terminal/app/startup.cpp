@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "platform/system_text.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/app/input_loop.h"
@@ -87,14 +88,27 @@ std::optional<std::string> ask_user_name() {
 void run_startup_file() {
   const char* home = std::getenv("HOME");
   if (home == nullptr) return;
-  std::string versioned = std::string(home) + "/.kelmrc-7.1.2";
-  if (file_exists(versioned.c_str())) {
+  // The folder is the system's text; the scripts' names are the core's.
+  const std::string folder = sjis_or_marks(home);
+  std::string versioned = folder + "/.kelmrc-7.1.2";
+  if (file_exists(system_text_or_bytes(versioned).c_str())) {
     run_script_file(versioned.c_str());
     return;
   }
-  std::string plain = std::string(home) + "/.kelmrc";
-  if (file_exists(plain.c_str())) run_script_file(plain.c_str());
+  std::string plain = folder + "/.kelmrc";
+  if (file_exists(system_text_or_bytes(plain).c_str())) run_script_file(plain.c_str());
 }
+
+namespace {
+
+// Written in ASCII: in this locale nothing else is sure to be readable.
+void print_ascii_locale_hint() {
+  fputs("kelmj: the locale is C/POSIX, so Japanese text stays raw Shift_JIS; "
+        "start kelmj under a UTF-8 locale (for example LANG=C.UTF-8) to see it converted.\n",
+        stderr);
+}
+
+}  // namespace
 
 void print_welcome() {
   printf("PostgreSQL の会話型端末 %s へようこそ。\n\n"
@@ -157,6 +171,7 @@ int run_startup_action(const StartupOptions& options) {
     print_welcome();
     print_tls_line();
   }
+  if (!terminal.stdio_not_terminal && system_charset_is_ascii()) print_ascii_locale_hint();
   variable_set(terminal.variables.get(), "PROMPT1", "%/%R%# ");
   variable_set(terminal.variables.get(), "PROMPT2", "%/%R%# ");
   variable_set(terminal.variables.get(), "PROMPT3", ">> ");

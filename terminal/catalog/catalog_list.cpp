@@ -1,6 +1,9 @@
 #include "terminal/catalog/catalog_list.h"
 
+#include <cstring>
+
 #include "terminal/core/query_output.h"
+#include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
@@ -18,6 +21,37 @@ std::string pattern_literal(std::string_view pattern) {
   const std::size_t length =
       boundary_cut(pattern.data(), pattern.size(), kPatternLimit, terminal.client_encoding);
   return sql_literal_body(pattern.substr(0, length));
+}
+
+namespace {
+
+// Whether the pattern is a plain name holding a double-byte character: none of
+// its single-byte characters means anything to a regular expression (a trail
+// byte may look like one). Only such a name can have more bytes on the server
+// than here.
+bool is_plain_japanese_name(std::string_view pattern) {
+  bool double_byte = false;
+  for (std::size_t at = 0; at < pattern.size();) {
+    const std::size_t length =
+        character_length(pattern.data() + at, pattern.size() - at, terminal.client_encoding);
+    if (length == 1 && std::strchr(".^$*+?()[]{}|\\", pattern[at]) != nullptr) return false;
+    double_byte = double_byte || length > 1;
+    at += length != 0 ? length : 1;
+  }
+  return double_byte;
+}
+
+}  // namespace
+
+std::string name_pattern_literal(std::string_view pattern) {
+  pattern = pattern.substr(
+      0, boundary_cut(pattern.data(), pattern.size(), kPatternLimit, terminal.client_encoding));
+  // A plain Japanese name is cut as the server cuts the names it stores, so that
+  // a name longer than the server keeps still finds its relation.
+  if (is_plain_japanese_name(pattern))
+    pattern = pattern.substr(0, identifier_cut(terminal.connection.get(), pattern.data(),
+                                               pattern.size(), identifier_limit()));
+  return sql_literal_body(pattern);
 }
 
 std::string schema_scope_filter(const NamePattern* pattern, const char* visible) {

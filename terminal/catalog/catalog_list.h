@@ -13,6 +13,9 @@
 // of a quoted literal: a quote in it is matched as a quote and cannot end the
 // literal early.
 std::string pattern_literal(std::string_view pattern);
+// The same for the name part of a relation pattern: a plain Japanese name is
+// also cut where the server cuts the names it stores.
+std::string name_pattern_literal(std::string_view pattern);
 
 // The lines that keep one SELECT to the objects the search path shows (through
 // `visible`, e.g. "pg_table_is_visible(c.oid)") or, when the pattern (which may

@@ -182,7 +182,7 @@ std::string relation_list_query(const RelationSelection& selection, const NamePa
   filters.scope_filter = schema_scope_filter(pattern, kVisible);
   filters.system_filter_applies = pattern == nullptr || !pattern->schema;
   if (restricts_names(pattern))
-    filters.name_filter = kNameFilterHead + pattern_literal(pattern->name) + kNameFilterTail;
+    filters.name_filter = kNameFilterHead + name_pattern_literal(pattern->name) + kNameFilterTail;
 
   std::string query;
   if (selection.tables) append_block(query, kTablesBlock, nullptr, filters);

@@ -71,7 +71,7 @@ PgResult query_for(const char* format, const std::string& oid) {
 // keeps of a name, whole characters only.
 std::string cut_to_identifier(const std::string& name) {
   return name.substr(
-      0, boundary_cut(name.c_str(), name.size(), identifier_limit(), terminal.client_encoding));
+      0, identifier_cut(terminal.connection.get(), name.c_str(), name.size(), identifier_limit()));
 }
 
 // The facts query for the relation the search path finds by the name, or the

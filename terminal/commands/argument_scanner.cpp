@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include "platform/runtime.h"
+#include "platform/shell.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
@@ -64,7 +65,7 @@ std::string variable_value(const std::string& name) {
 // Standard output of the command, one final newline removed; empty, after a
 // message, when it cannot be started, read or closed.
 std::string command_output(const std::string& command) {
-  FILE* pipe = pipe_open(command.c_str(), "r");
+  FILE* pipe = shell_pipe_open(command, "r");
   if (pipe == nullptr) {
     report_error("%s: %s\n", command.c_str(), std::strerror(errno));
     return "";
@@ -88,7 +89,7 @@ std::string command_output(const std::string& command) {
   }
   output.resize(std::strlen(output.c_str()));
   if (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
+  return sjis_from_command_output(output);
 }
 
 // The leading bytes of `text` (at most `limit`) that strtol in base 0

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/runtime.h"
+#include "platform/shell.h"
+#include "platform/system_text.h"
 #include "terminal/commands/command_table.h"
 #include "terminal/commands/shell_escape.h"
 #include "terminal/core/diagnostics.h"
@@ -26,7 +28,7 @@ void report_target_error(const std::string& target) {
 bool write_buffer_to(const std::string& target, const std::string& buffer) {
   const bool to_pipe = target[0] == '|';
   errno = 0;
-  FILE* stream = to_pipe ? pipe_open(target.c_str() + 1, "w") : std::fopen(target.c_str(), "w");
+  FILE* stream = to_pipe ? shell_pipe_open(target.substr(1), "w") : file_open(target, "w");
   if (stream == nullptr) {
     report_target_error(target);
     return false;

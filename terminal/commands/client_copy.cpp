@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/system_text.h"
 #include "terminal/commands/copy_tokenizer.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/cancel_on_interrupt.h"
@@ -75,8 +76,8 @@ bool names_standard_stream(const char* token, char quote_used) {
 // The name in double quotes, so that its letter case counts, cut to the
 // server's name limit without splitting a character; a double quote inside it
 // is doubled, so the name cannot end early.
-std::string quoted_name(const std::string& name, std::size_t limit) {
-  const std::size_t kept = boundary_cut(name.data(), name.size(), limit, terminal.client_encoding);
+std::string quoted_name(PGconn* connection, const std::string& name, std::size_t limit) {
+  const std::size_t kept = identifier_cut(connection, name.data(), name.size(), limit);
   std::string quoted = "\"";
   for (char c : name.substr(0, kept)) {
     if (c == '"') quoted += '"';
@@ -185,7 +186,7 @@ class CopyStream {
 // A directory opens for reading but gives no data, which would load no rows and
 // still succeed; it is refused like any file that cannot be read.
 FILE* open_local_file(const std::string& name, bool for_reading) {
-  FILE* stream = std::fopen(name.c_str(), for_reading ? "r" : "w");
+  FILE* stream = file_open(name, for_reading ? "r" : "w");
   if (stream != nullptr && for_reading) {
     struct stat status {};
     if (fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -295,8 +296,8 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const char* arguments) {
 std::optional<std::string> copy_command_text(const ClientCopyRequest& request,
                                              PGconn* connection, std::size_t name_limit) {
   std::string command = "COPY ";
-  if (request.schema) command += quoted_name(*request.schema, name_limit) + ".";
-  command += quoted_name(request.table, name_limit) + " ";
+  if (request.schema) command += quoted_name(connection, *request.schema, name_limit) + ".";
+  command += quoted_name(connection, request.table, name_limit) + " ";
   // PostgreSQL 12 and later have no table oids and refuse this clause; the
   // server's error is the answer.
   if (request.oids) command += "WITH OIDS ";

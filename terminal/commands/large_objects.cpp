@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/system_text.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
@@ -71,6 +72,17 @@ bool report_large_object_failure() {
   return false;
 }
 
+// The same for a failure about the file: libpq names it as the system does,
+// the message shows the name the user typed.
+bool report_file_failure(const std::string& system_name, const char* file_name) {
+  std::string message = PQerrorMessage(terminal.connection.get());
+  if (const std::size_t at = message.find(system_name); !system_name.empty() && at != std::string::npos)
+    message.replace(at, system_name.size(), file_name);
+  flush_shown_output();
+  fputs(message.c_str(), stderr);
+  return false;
+}
+
 // The frame the three writing commands share: connection check, own
 // transaction block around work(), rolled back when anything fails.
 bool run_large_object_work(const char* command_name, auto&& work) {
@@ -113,8 +125,9 @@ void confirm(const char* line) {
 bool lo_import_command(const char* file_name, const char* comment) {
   Oid object_id = InvalidOid;
   const bool done = run_large_object_work("lo_import", [&] {
-    object_id = lo_import(terminal.connection.get(), file_name);
-    if (object_id == InvalidOid) return report_large_object_failure();
+    const std::string system_name = system_text_or_bytes(file_name);
+    object_id = lo_import(terminal.connection.get(), system_name.c_str());
+    if (object_id == InvalidOid) return report_file_failure(system_name, file_name);
     return comment == nullptr || store_comment(object_id, comment);
   });
   if (!done) return false;
@@ -130,8 +143,9 @@ bool lo_import_command(const char* file_name, const char* comment) {
 
 bool lo_export_command(const char* object_id, const char* file_name) {
   const bool done = run_large_object_work("lo_export", [&] {
-    if (lo_export(terminal.connection.get(), parse_object_id(object_id), file_name) != 1)
-      return report_large_object_failure();
+    const std::string system_name = system_text_or_bytes(file_name);
+    if (lo_export(terminal.connection.get(), parse_object_id(object_id), system_name.c_str()) != 1)
+      return report_file_failure(system_name, file_name);
     return true;
   });
   if (!done) return false;

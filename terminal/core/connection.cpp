@@ -88,7 +88,10 @@ std::string superuser_query(const char* user, std::size_t name_limit, int encodi
 
 bool query_superuser(const char* user) {
   if (user == nullptr || !terminal.connection) return false;
-  const std::string query = superuser_query(user, identifier_limit(), terminal.client_encoding);
+  const std::string query =
+      superuser_query(user,
+                      identifier_cut(terminal.connection.get(), user, std::strlen(user), identifier_limit()),
+                      terminal.client_encoding);
   PgResult result = exec_internal_query(query.c_str());
   return result && PQntuples(result.get()) > 0 && PQnfields(result.get()) > 0 &&
          !PQgetisnull(result.get(), 0, 0) && std::strcmp(PQgetvalue(result.get(), 0, 0), "t") == 0;

@@ -23,6 +23,7 @@ void publish_connection_variables() {
 
 void forget_connection_variables() {
   terminal.identifier_limit_of = nullptr;  // a new connection may reuse the address
+  terminal.sql_ascii_hint_given_to = nullptr;
   for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
     variable_delete(terminal.variables.get(), name);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime.h"
+#include "platform/shell.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/terminal_state.h"
@@ -80,7 +81,7 @@ std::string home_or_database() {
 }
 
 std::string command_first_line(const std::string& command) {
-  FILE* pipe = pipe_open(command.c_str(), "r");
+  FILE* pipe = shell_pipe_open(command, "r");
   if (pipe == nullptr) return "";
   std::string text;
   for (int c; text.size() <= kCommandLineLimit && (c = std::fgetc(pipe)) != EOF && c != '\n';)
@@ -88,6 +89,7 @@ std::string command_first_line(const std::string& command) {
   pipe_close(pipe);
   // The output ends at a NUL, as text read into a C buffer would.
   text.resize(std::strlen(text.c_str()));
+  text = sjis_from_command_output(text);
   text.resize(whole_characters(text.data(), text.size(), kCommandLineLimit));
   return text;
 }

@@ -17,6 +17,7 @@
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/terminal_exit.h"
+#include "terminal/core/sql_ascii_hint.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
 
@@ -146,6 +147,7 @@ bool handle_result(PGresult* result, OutputErrors& errors) {
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
       report_error("%s", PQerrorMessage(terminal.connection.get()));
+      explain_sql_ascii_refusal(terminal.connection.get(), result);
       return false;
     default:
       return false;
@@ -228,6 +230,7 @@ PgResult exec_internal_query(const char* text) {
     }
   }
   report_error("%s", PQerrorMessage(terminal.connection.get()));
+  explain_sql_ascii_refusal(terminal.connection.get(), result.get());
   result.reset();
   probe_after_failure();
   connection_survived(kInternalResetMessage);

@@ -5,13 +5,15 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "platform/shell.h"
+#include "platform/system_text.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 
 OutputTarget open_output_target(const char* target) {
   OutputTarget opened;
   opened.is_pipe = target[0] == '|';
-  opened.stream = opened.is_pipe ? pipe_open(target + 1, "w") : fopen(target, "w");
+  opened.stream = opened.is_pipe ? shell_pipe_open(target + 1, "w") : file_open(target, "w");
   if (opened.stream == nullptr) report_error("%s: %s\n", target, std::strerror(errno));
   return opened;
 }

@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <libpq-fe.h>
 
+#include "platform/system_text.h"
 #include "terminal/core/pq_handles.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
@@ -25,6 +29,18 @@ std::optional<std::size_t> ask_identifier_limit(PGconn* connection) {
   return static_cast<std::size_t>(limit);
 }
 
+// The server's encoding as iconv names it; none where a name's bytes are the
+// client's own (SJIS, SQL_ASCII, an encoding iconv is not asked about).
+const char* server_charset(PGconn* connection) {
+  const char* encoding = PQparameterStatus(connection, "server_encoding");
+  if (encoding == nullptr) return nullptr;
+  const std::string_view name = encoding;
+  if (name == "UTF8") return "UTF-8";
+  if (name == "EUC_JP") return "EUC-JP";
+  if (name == "EUC_JIS_2004") return "EUC-JISX0213";
+  return nullptr;
+}
+
 }  // namespace
 
 std::size_t identifier_limit() {
@@ -38,4 +54,23 @@ std::size_t identifier_limit() {
     terminal.identifier_limit_of = connection;
   }
   return terminal.identifier_limit;
+}
+
+std::size_t identifier_cut(PGconn* connection, const char* name, std::size_t size,
+                           std::size_t limit) {
+  const char* charset = connection != nullptr ? server_charset(connection) : nullptr;
+  if (charset == nullptr) return boundary_cut(name, size, limit, terminal.client_encoding);
+  std::size_t kept = 0;
+  std::size_t server_bytes = 0;
+  while (kept < size) {
+    const std::size_t length = character_length(name + kept, size - kept, terminal.client_encoding);
+    if (length == 0) break;
+    const std::optional<std::string> converted =
+        sjis_in_charset(std::string_view(name + kept, length), charset);
+    // A byte the server could not read counts as itself; the server refuses it anyway.
+    server_bytes += converted ? converted->size() : length;
+    if (server_bytes > limit) break;
+    kept += length;
+  }
+  return kept;
 }

@@ -31,6 +31,8 @@ struct TerminalState {
   // The server's name limit, and the connection it was asked of.
   std::size_t identifier_limit = 32;
   const PGconn* identifier_limit_of = nullptr;
+  // The connection told what a SQL_ASCII database keeps (once is enough).
+  const PGconn* sql_ascii_hint_given_to = nullptr;
   // Runs a script through the input loop for \i; the program's top layer sets it.
   int (*script_runner)(const char* file_name) = nullptr;
   // Set by \restrict: until \unrestrict with this key, backslash commands are refused.

@@ -29,9 +29,14 @@ def connect_args(db=None, user=None):
 
 
 def base_env(**extra):
+    """The environment of a run. Unless the test chooses a locale, the system
+    speaks Shift_JIS, as the kit's own tests assume, whatever the locale of the
+    developer who runs them."""
     env = dict(os.environ)
     env["KELM_CONSOLE_CONVERSION"] = "off"
     env.pop("PAGER", None)
+    if "LC_ALL" not in extra:
+        env["KELM_SYSTEM_CHARSET"] = "CP932"
     env.update(extra)
     return env
 

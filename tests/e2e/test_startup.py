@@ -387,7 +387,7 @@ class Console(unittest.TestCase):
     def test_utf8_terminal_sees_converted_text(self):
         env = base_env(TERM="dumb", PAGER="cat", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         del env["KELM_CONSOLE_CONVERSION"]
-        session = PtySession(["-X", "-c", "SELECT 'ソ表' AS x".encode("cp932")], env=env)
+        session = PtySession(["-X", "-c", "SELECT 'ソ表' AS x".encode("utf-8")], env=env)
         output, code = session.finish()
         self.assertEqual(code, 0)
         self.assertIn("ソ表".encode("utf-8"), output)
