@@ -34,6 +34,8 @@ std::string sjis_or_marks(std::string_view system_text);
 // Shift_JIS text in another charset named as iconv names it (a server's
 // encoding); none when a character has no form there or iconv knows no such name.
 std::optional<std::string> sjis_in_charset(std::string_view sjis, const char* charset);
+// Text of such a charset as Shift_JIS; none when a character has no Shift_JIS form.
+std::optional<std::string> sjis_from_charset(std::string_view text, const char* charset);
 
 // The first character of the system's text that has no Shift_JIS form (its bytes
 // in the system's charset); empty when every character has one.

@@ -197,6 +197,10 @@ std::optional<std::string> sjis_in_charset(std::string_view sjis, const char* ch
   return strictly(sjis, charset, kCoreCharset);
 }
 
+std::optional<std::string> sjis_from_charset(std::string_view text, const char* charset) {
+  return strictly(text, kCoreCharset, charset);
+}
+
 std::string first_character_without_sjis(std::string_view system_text) {
   if (!system_text_converts()) return "";
   std::optional<Conversion> converted = convert(system_text, kCoreCharset, system_charset().c_str(), false);

@@ -12,3 +12,6 @@
 // get the bytes unchanged.
 std::string wire_text_from_sjis(std::string_view text, const char* server_encoding);
 std::string sjis_from_wire_text(std::string_view text, const char* server_encoding);
+// The server's encoding as iconv names it; null for SQL_ASCII, whose bytes are
+// taken as they are, and "UTF-8" for no connection (null).
+const char* charset_of_server_encoding(const char* server_encoding);

@@ -1,10 +1,10 @@
-// The conversion of names between Shift_JIS and the server's encoding, with iconv.
+// The conversion of names between Shift_JIS and the server's encoding.
 
 #include "platform/wire_text.h"
 
-#include <iconv.h>
-
 #include <cstring>
+
+#include "platform/system_text.h"
 
 namespace {
 
@@ -28,28 +28,20 @@ const char* iconv_name(const char* server_encoding) {
   return server_encoding;
 }
 
-std::string converted(std::string_view text, const char* to, const char* from) {
-  if (to == nullptr || from == nullptr || text.empty()) return std::string(text);
-  iconv_t conversion = iconv_open(to, from);
-  if (conversion == reinterpret_cast<iconv_t>(-1)) return std::string(text);
-  std::string result(text.size() * 4 + 4, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  char* out = result.data();
-  std::size_t out_left = result.size();
-  const std::size_t done = iconv(conversion, &in, &in_left, &out, &out_left);
-  iconv_close(conversion);
-  if (done == static_cast<std::size_t>(-1) || in_left != 0) return std::string(text);
-  result.resize(result.size() - out_left);
-  return result;
-}
-
 }  // namespace
 
+const char* charset_of_server_encoding(const char* server_encoding) {
+  return iconv_name(server_encoding);
+}
+
 std::string wire_text_from_sjis(std::string_view text, const char* server_encoding) {
-  return converted(text, iconv_name(server_encoding), "CP932");
+  const char* charset = iconv_name(server_encoding);
+  if (charset == nullptr) return std::string(text);
+  return sjis_in_charset(text, charset).value_or(std::string(text));
 }
 
 std::string sjis_from_wire_text(std::string_view text, const char* server_encoding) {
-  return converted(text, "CP932", iconv_name(server_encoding));
+  const char* charset = iconv_name(server_encoding);
+  if (charset == nullptr) return std::string(text);
+  return sjis_from_charset(text, charset).value_or(std::string(text));
 }

@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include "platform/system_text.h"
+#include "platform/wire_text.h"
 #include "terminal/core/pq_handles.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
@@ -31,16 +32,6 @@ std::optional<std::size_t> ask_identifier_limit(PGconn* connection) {
 
 // The server's encoding as iconv names it; none where a name's bytes are the
 // client's own (SJIS, SQL_ASCII, an encoding iconv is not asked about).
-const char* server_charset(PGconn* connection) {
-  const char* encoding = PQparameterStatus(connection, "server_encoding");
-  if (encoding == nullptr) return nullptr;
-  const std::string_view name = encoding;
-  if (name == "UTF8") return "UTF-8";
-  if (name == "EUC_JP") return "EUC-JP";
-  if (name == "EUC_JIS_2004") return "EUC-JISX0213";
-  return nullptr;
-}
-
 }  // namespace
 
 std::size_t identifier_limit() {
@@ -58,7 +49,10 @@ std::size_t identifier_limit() {
 
 std::size_t identifier_cut(PGconn* connection, const char* name, std::size_t size,
                            std::size_t limit) {
-  const char* charset = connection != nullptr ? server_charset(connection) : nullptr;
+  const char* charset =
+      connection != nullptr
+          ? charset_of_server_encoding(PQparameterStatus(connection, "server_encoding"))
+          : nullptr;
   if (charset == nullptr) return boundary_cut(name, size, limit, terminal.client_encoding);
   std::size_t kept = 0;
   std::size_t server_bytes = 0;
