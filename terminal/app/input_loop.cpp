@@ -39,25 +39,25 @@ struct InputLoop {
 // The outer loop's input fields come back when a nested loop (\i) returns.
 class SavedInputFields {
  public:
-  SavedInputFields()
-      : stream_(terminal.input_stream),
-        interactive_(terminal.input_is_interactive),
-        line_number_(terminal.input_line_number) {}
+  explicit SavedInputFields(InputSource& input)
+      : input_(input),
+        stream_(input.stream),
+        interactive_(input.interactive),
+        line_number_(input.line_number) {}
   ~SavedInputFields() {
-    terminal.input_stream = stream_;
-    terminal.input_is_interactive = interactive_;
-    terminal.input_line_number = line_number_;
+    input_.stream = stream_;
+    input_.interactive = interactive_;
+    input_.line_number = line_number_;
   }
   SavedInputFields(const SavedInputFields&) = delete;
   SavedInputFields& operator=(const SavedInputFields&) = delete;
 
  private:
+  InputSource& input_;
   FILE* stream_;
   bool interactive_;
   std::uint32_t line_number_;
 };
-
-const char* lookup_variable(const std::string& name) { return terminal_variable(name.c_str()); }
 
 PromptKind prompt_kind(const InputLoop& loop) {
   if (loop.scan.quote == '\'') return PromptKind::InsideSingleQuotes;
@@ -75,8 +75,8 @@ void append_statement_text(std::string& buffer, std::string_view text) {
 }
 
 // Sends the query buffer; it then becomes the previous buffer.
-bool send_query_buffer(InputLoop& loop) {
-  const bool succeeded = execute_statement(loop.query_buffer.c_str());
+bool send_query_buffer(Terminal& terminal, InputLoop& loop) {
+  const bool succeeded = execute_statement(terminal, loop.query_buffer.c_str());
   loop.previous_buffer.swap(loop.query_buffer);
   loop.query_buffer.clear();
   return succeeded;
@@ -91,15 +91,15 @@ long end_of_file_limit(const char* value) {
 }
 
 // True when this end of input ends the loop.
-bool end_of_input_ends_loop(InputLoop& loop, FILE* stream) {
+bool end_of_input_ends_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
   if (!loop.interactive) return true;
-  const bool quiet = terminal_flag("QUIET");
-  const char* ignore = terminal_variable("IGNOREEOF");
+  const bool quiet = terminal_flag(terminal, "QUIET");
+  const char* ignore = terminal_variable(terminal, "IGNOREEOF");
   // A read error (a hung-up terminal) is no end-of-file key and would repeat at once.
   if (ignore != nullptr && !std::ferror(stream)) {
     if (loop.end_of_file_count != end_of_file_limit(ignore)) {
       ++loop.end_of_file_count;
-      if (!quiet) std::printf("\"\\q\" で %s を抜けます.\n", terminal.program_name.c_str());
+      if (!quiet) std::printf("\"\\q\" で %s を抜けます.\n", terminal.run.program_name.c_str());
       // The C library keeps the end-of-file mark; the next read must wait for the user.
       std::clearerr(stream);
       return false;
@@ -110,15 +110,15 @@ bool end_of_input_ends_loop(InputLoop& loop, FILE* stream) {
 }
 
 // A script or standard input that cannot be read is a failed line, never its end.
-void report_read_error(FILE* stream) {
-  const char* name = stream == stdin || !terminal.input_file_name
+void report_read_error(Terminal& terminal, FILE* stream) {
+  const char* name = stream == stdin || !terminal.input.file_name
                          ? "標準入力"
-                         : terminal.input_file_name->c_str();
-  ++terminal.input_line_number;  // the line that could not be read
-  report_error("%s: %s\n", name, std::strerror(last_read_error()));
+                         : terminal.input.file_name->c_str();
+  ++terminal.input.line_number;  // the line that could not be read
+  report_error(terminal, "%s: %s\n", name, std::strerror(last_read_error()));
 }
 
-std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
+std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, FILE* stream) {
   if (loop.last_status == CommandStatus::BufferEdited) {
     // The edited buffer is scanned as if typed, from a clean state.
     std::string edited = std::move(loop.query_buffer);
@@ -128,19 +128,19 @@ std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
     return edited;
   }
   std::fflush(stdout);
-  if (loop.interactive) return read_interactive_line(expand_prompt(prompt_kind(loop)));
-  return read_file_line(stream);
+  if (loop.interactive) return read_interactive_line(terminal, expand_prompt(terminal, prompt_kind(loop)));
+  return read_file_line(terminal, stream);
 }
 
 // The lines arrive as C text to the server and the dispatcher.
-void drop_nul_bytes(std::string& line) {
+void drop_nul_bytes(Terminal& terminal, std::string& line) {
   if (line.find('\0') == std::string::npos) return;
   std::erase(line, '\0');
-  report_error("入力行の NUL 文字を無視しました。\n");
+  report_error(terminal, "入力行の NUL 文字を無視しました。\n");
 }
 
-void echo_line_if_asked(const InputLoop& loop, const std::string& line) {
-  const char* echo = terminal_variable("ECHO");
+void echo_line_if_asked(Terminal& terminal, const InputLoop& loop, const std::string& line) {
+  const char* echo = terminal_variable(terminal, "ECHO");
   if (!loop.interactive && echo != nullptr && std::strcmp(echo, "all") == 0) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -155,7 +155,7 @@ std::size_t offset_in_line(const LineScan& line, const char* end) {
 }
 
 // Returns the line's success flag.
-bool run_statement_end(InputLoop& loop, LineScan& line) {
+bool run_statement_end(Terminal& terminal, InputLoop& loop, LineScan& line) {
   const std::string_view statement = text_before_stop(line, ScanStop::StatementEnd);
   if (!has_visible_text(statement)) {
     resume_after_statement(line);
@@ -166,19 +166,19 @@ bool run_statement_end(InputLoop& loop, LineScan& line) {
     loop.query_buffer += ';';
     resume_after_statement(line);
   }
-  const bool succeeded = send_query_buffer(loop);
+  const bool succeeded = send_query_buffer(terminal, loop);
   loop.last_status = succeeded ? CommandStatus::SendBuffer : CommandStatus::CommandFailed;
   return succeeded;
 }
 
 // Returns the line's success flag (true when nothing failed).
-bool run_backslash_command(InputLoop& loop, LineScan& line) {
+bool run_backslash_command(Terminal& terminal, InputLoop& loop, LineScan& line) {
   const std::string_view before = text_before_stop(line, ScanStop::BackslashCommand);
   if (has_visible_text(before)) append_statement_text(loop.query_buffer, before);
 
   std::string* buffer = loop.query_buffer.empty() ? &loop.previous_buffer : &loop.query_buffer;
   const char* end = nullptr;
-  const CommandStatus status = dispatch_backslash_command(command_text(line), buffer, &end);
+  const CommandStatus status = dispatch_backslash_command(terminal, command_text(line), buffer, &end);
   const std::size_t end_offset = offset_in_line(line, end);
   loop.last_status = status;
   bool succeeded = status != CommandStatus::CommandFailed;
@@ -187,36 +187,38 @@ bool run_backslash_command(InputLoop& loop, LineScan& line) {
       loop.query_buffer.empty()) {
     loop.query_buffer = loop.previous_buffer;
   }
-  if (status == CommandStatus::SendBuffer) succeeded = send_query_buffer(loop);
+  if (status == CommandStatus::SendBuffer) succeeded = send_query_buffer(terminal, loop);
   if (status != CommandStatus::QuitLoop) resume_after_command(line, end_offset);
   return succeeded;
 }
 
 // Runs what the line holds; returns the line's success flag.
-bool scan_and_run_line(InputLoop& loop, LineScan& line, bool on_error_stop) {
+bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool on_error_stop) {
   bool line_succeeded = true;
   for (;;) {
-    const ScanStop stop = scan_line(loop.scan, line, lookup_variable);
+    const ScanStop stop = scan_line(loop.scan, line, [&terminal](const std::string& name) {
+      return terminal_variable(terminal, name.c_str());
+    });
     switch (stop) {
       case ScanStop::LineEnd:
         return line_succeeded;
       case ScanStop::SubstitutionLimit:
-        report_error(
+        report_error(terminal, 
             "変数 %s の置換が %zu 段を超えました（値が自分自身を参照していませんか）。"
             "この参照は置換しません。\n",
             line.runaway_name.c_str(), kMaxSubstitutionDepth);
         continue;
       case ScanStop::LineTooLong:
-        report_error(
+        report_error(terminal, 
             "変数 %s を置換すると置換された値が 1 行で %zu MB を超えます。"
             "この行の残りは実行しません。\n",
             line.runaway_name.c_str(), kMaxSubstitutedBytes >> 20);
         return false;
       case ScanStop::StatementEnd:
-        line_succeeded = run_statement_end(loop, line);
+        line_succeeded = run_statement_end(terminal, loop, line);
         break;
       case ScanStop::BackslashCommand:
-        line_succeeded = run_backslash_command(loop, line);
+        line_succeeded = run_backslash_command(terminal, loop, line);
         if (loop.last_status == CommandStatus::QuitLoop)
           return line_succeeded;  // the rest is dropped
         break;
@@ -227,35 +229,35 @@ bool scan_and_run_line(InputLoop& loop, LineScan& line, bool on_error_stop) {
 
 // The server reads '...' as it says; without a connection, or from a server
 // that does not say, the backslash rule holds.
-bool server_uses_standard_strings() {
-  if (!terminal.connection) return false;
-  const char* value = PQparameterStatus(terminal.connection.get(), "standard_conforming_strings");
+bool server_uses_standard_strings(Terminal& terminal) {
+  if (!terminal.session.connection) return false;
+  const char* value = PQparameterStatus(terminal.session.connection.get(), "standard_conforming_strings");
   return value != nullptr && std::strcmp(value, "on") == 0;
 }
 
-int run_loop(InputLoop& loop, FILE* stream) {
+int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
   for (;;) {
-    std::optional<std::string> text = read_next_line(loop, stream);
-    const bool on_error_stop = terminal_flag("ON_ERROR_STOP");
+    std::optional<std::string> text = read_next_line(terminal, loop, stream);
+    const bool on_error_stop = terminal_flag(terminal, "ON_ERROR_STOP");
     if (!text) {
       if (!loop.interactive && last_read_error() != 0) {
-        report_read_error(stream);
+        report_read_error(terminal, stream);
         loop.result = on_error_stop ? 3 : 1;
         break;
       }
-      if (end_of_input_ends_loop(loop, stream)) break;
+      if (end_of_input_ends_loop(terminal, loop, stream)) break;
       continue;
     }
     loop.end_of_file_count = 0;
-    ++terminal.input_line_number;
-    drop_nul_bytes(*text);
+    ++terminal.input.line_number;
+    drop_nul_bytes(terminal, *text);
     if (text->empty() && loop.scan.quote == 0) continue;
-    echo_line_if_asked(loop, *text);
+    echo_line_if_asked(terminal, loop, *text);
 
     // A SET earlier in the session takes effect from the next line on.
-    loop.scan.standard_strings = server_uses_standard_strings();
-    LineScan line = start_line_scan(std::move(*text), terminal.client_encoding);
-    bool line_succeeded = scan_and_run_line(loop, line, on_error_stop);
+    loop.scan.standard_strings = server_uses_standard_strings(terminal);
+    LineScan line = start_line_scan(std::move(*text), terminal.session.client_encoding);
+    bool line_succeeded = scan_and_run_line(terminal, loop, line, on_error_stop);
     if (loop.last_status == CommandStatus::QuitLoop) {
       loop.result = 0;
       break;
@@ -270,15 +272,15 @@ int run_loop(InputLoop& loop, FILE* stream) {
         append_statement_text(loop.query_buffer, rest);
       }
     }
-    if (!loop.query_buffer.empty() && terminal_flag("SINGLELINE")) {
-      line_succeeded = send_query_buffer(loop);
+    if (!loop.query_buffer.empty() && terminal_flag(terminal, "SINGLELINE")) {
+      line_succeeded = send_query_buffer(terminal, loop);
       loop.last_status = line_succeeded ? CommandStatus::SendBuffer : CommandStatus::CommandFailed;
     }
     if (!line_succeeded && on_error_stop && !loop.interactive) {
       loop.result = 3;
       break;
     }
-    if (!terminal.connection && !loop.interactive) {
+    if (!terminal.session.connection && !loop.interactive) {
       loop.result = 2;
       break;
     }
@@ -286,10 +288,10 @@ int run_loop(InputLoop& loop, FILE* stream) {
 
   // A script's last statement needs no ";"; typed input drops an incomplete one.
   if (!loop.query_buffer.empty() && !loop.interactive && loop.result == 0) {
-    if (!execute_statement(loop.query_buffer.c_str())) {
-      if (terminal_flag("ON_ERROR_STOP")) {
+    if (!execute_statement(terminal, loop.query_buffer.c_str())) {
+      if (terminal_flag(terminal, "ON_ERROR_STOP")) {
         loop.result = 3;
-      } else if (!terminal.connection) {
+      } else if (!terminal.session.connection) {
         loop.result = 2;
       }
     }
@@ -299,15 +301,15 @@ int run_loop(InputLoop& loop, FILE* stream) {
 
 }  // namespace
 
-int run_input_loop(FILE* stream) {
-  SavedInputFields saved;
-  terminal.input_stream = stream;
-  terminal.input_is_interactive = stream == stdin && !terminal.stdio_not_terminal;
-  terminal.input_line_number = 0;
+int run_input_loop(Terminal& terminal, FILE* stream) {
+  SavedInputFields saved(terminal.input);
+  terminal.input.stream = stream;
+  terminal.input.interactive = stream == stdin && !terminal.run.stdio_not_terminal;
+  terminal.input.line_number = 0;
   try {
     InputLoop loop;
-    loop.interactive = terminal.input_is_interactive;
-    return run_loop(loop, stream);
+    loop.interactive = terminal.input.interactive;
+    return run_loop(terminal, loop, stream);
   } catch (const std::bad_alloc&) {
     out_of_memory();
   }

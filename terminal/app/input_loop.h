@@ -3,5 +3,8 @@
 
 #include <cstdio>
 
-// Returns 0, 2 (connection lost) or 3 (stopped by ON_ERROR_STOP).
-int run_input_loop(FILE* stream);
+struct Terminal;
+
+// terminal: the state the loop reads and changes; its input is the stream
+// while the loop runs. Returns 0, 2 (connection lost) or 3 (stopped by ON_ERROR_STOP).
+int run_input_loop(Terminal& terminal, FILE* stream);

@@ -25,44 +25,47 @@
 namespace {
 
 // Connects, runs the chosen action and returns the exit code.
-int connect_and_run(const StartupOptions& options, std::optional<std::string> user,
-                    std::optional<std::string> password) {
+int connect_and_run(Terminal& terminal, const StartupOptions& options,
+                    std::optional<std::string> user, std::optional<std::string> password) {
   if (!sockets_start()) {
     fputs("WSAStartup error.\n", stderr);
     return 1;
   }
-  if (!connect_to_server(options, std::move(user), std::move(password))) return 2;
+  if (!connect_to_server(terminal, options, std::move(user), std::move(password))) return 2;
   // Only the interactive action shows whether the user is a superuser.
-  adopt_connection(options.action == StartupAction::RunInteractive);
+  adopt_connection(terminal, options.action == StartupAction::RunInteractive);
 
   if (options.action == StartupAction::ShowDatabaseList) {
-    bool listed = list_databases(false);
-    terminal.connection.reset();
+    bool listed = list_databases(terminal, false);
+    terminal.session.connection.reset();
     return listed ? 0 : 1;
   }
 
-  int result = run_startup_action(options);
+  int result = run_startup_action(terminal, options);
 
   sockets_cleanup();
-  terminal.connection.reset();
-  set_query_output(nullptr);
+  terminal.session.connection.reset();
+  set_query_output(terminal, nullptr);
   return result;
 }
 
 }  // namespace
 
 int main(int system_argc, char** system_argv) {
+  // The one terminal of the run, handed to everything below. Static, so that the
+  // parameterless handlers installed next can report through it.
+  static Terminal terminal;
   // Before anything opens a file: a closed 0, 1 or 2 would be the next
   // descriptor libpq's socket gets, and the terminal's output would go there.
   standard_descriptors_open();
   runtime_install();  // broken pipes are errors, not the end of the terminal
   console_install();  // Shift_JIS meets a UTF-8 terminal only at this boundary
-  install_out_of_memory_handler();  // fatal everywhere, with the script position in front
-  printer_report = [](const char* message) { report_error("%s", message); };  // pager failures
+  install_out_of_memory_handler(terminal);  // fatal everywhere, with the script position in front
+  printer_report = [](const char* message) { report_error(terminal, "%s", message); };  // pager failures
 
   // Every connection asks for Shift_JIS, so this comes before anything connects.
   put_environment("PGCLIENTENCODING=SJIS");
-  terminal.program_name = program_name_from_path(system_argv[0]);
+  terminal.run.program_name = program_name_from_path(system_argv[0]);
   // Every argument is text for the core, which reads only Shift_JIS.
   std::optional<SjisArguments> arguments = sjis_arguments(system_argc, system_argv);
   if (!arguments) return 1;
@@ -71,7 +74,7 @@ int main(int system_argc, char** system_argv) {
 
   if (argc > 1) {
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-?") == 0) {
-      return usage_printed() ? 0 : 1;
+      return usage_printed(terminal) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0) {
       print_version();
@@ -79,19 +82,18 @@ int main(int system_argc, char** system_argv) {
     }
   }
 
-  terminal.input_stream = stdin;
-  terminal.input_is_interactive = false;
-  terminal.client_encoding = PQenv2encoding();
-  terminal.variables = variable_store_create();
-  terminal.script_runner = run_script_file;  // \i reaches the input loop through it
-  terminal.query_output = stdout;
+  terminal.input.stream = stdin;
+  terminal.input.interactive = false;
+  terminal.session.client_encoding = PQenv2encoding();
+  terminal.run.script_runner = run_script_file;  // \i reaches the input loop through it
+  terminal.output.stream = stdout;
   variable_set(terminal.variables.get(), "VERSION",
                "PostgreSQL 7.1.2 on Windows-NT, compiled by MS-cl ");
-  terminal.stdio_not_terminal = !(stream_is_terminal(stdin) && stream_is_terminal(stdout));
+  terminal.run.stdio_not_terminal = !(stream_is_terminal(stdin) && stream_is_terminal(stdout));
 
   StartupOptions options;
-  terminal.ask_password = false;
-  if (const std::optional<int> end = parse_command_line(argc, argv, options)) return *end;
+  terminal.run.ask_password = false;
+  if (const std::optional<int> end = parse_command_line(terminal, argc, argv, options)) return *end;
 
   // Separators the command line left unset get their defaults only now.
   TableFormatOptions& table = terminal.print_options.table;
@@ -102,14 +104,14 @@ int main(int system_argc, char** system_argv) {
   // option asks, for the user name and then the password.
   std::optional<std::string> user = options.user_name;
   if (user && *user == kAskMarker) {
-    terminal.ask_password = true;
+    terminal.run.ask_password = true;
     user = ask_user_name().value_or("");
   }
   std::optional<std::string> password;
-  if (terminal.ask_password) password = read_masked_password();
+  if (terminal.run.ask_password) password = read_masked_password();
 
   try {
-    return connect_and_run(options, std::move(user), std::move(password));
+    return connect_and_run(terminal, options, std::move(user), std::move(password));
   } catch (const TerminalExit& end) {
     return end.code;
   }

@@ -20,8 +20,6 @@ namespace {
 // itself ends here instead of in a stack overflow.
 constexpr int kScriptNestingLimit = 64;
 
-int open_scripts = 0;
-
 // A folder opens for reading on POSIX but yields no lines; it is refused as on Windows.
 FILE* open_script(const char* file_name) {
   std::error_code ignored;
@@ -34,25 +32,25 @@ FILE* open_script(const char* file_name) {
 
 }  // namespace
 
-int run_script_file(const char* file_name) {
+int run_script_file(Terminal& terminal, const char* file_name) {
   if (file_name == nullptr) return 1;
-  if (open_scripts >= kScriptNestingLimit) {
-    report_error("%s: スクリプトの入れ子が %d 段を超えるため読み込みません。\n", file_name,
+  if (terminal.input.scripts_open >= kScriptNestingLimit) {
+    report_error(terminal, "%s: スクリプトの入れ子が %d 段を超えるため読み込みません。\n", file_name,
                  kScriptNestingLimit);
     return 1;
   }
   FILE* stream = open_script(file_name);
   if (stream == nullptr) {
     const int error = errno;
-    report_error("%s: %s\n", file_name, std::strerror(error));
+    report_error(terminal, "%s: %s\n", file_name, std::strerror(error));
     return 1;
   }
-  std::optional<std::string> outer_script = terminal.input_file_name;
-  terminal.input_file_name = file_name;
-  ++open_scripts;
-  const int result = run_input_loop(stream);
-  --open_scripts;
-  terminal.input_file_name = std::move(outer_script);
+  std::optional<std::string> outer_script = terminal.input.file_name;
+  terminal.input.file_name = file_name;
+  ++terminal.input.scripts_open;
+  const int result = run_input_loop(terminal, stream);
+  --terminal.input.scripts_open;
+  terminal.input.file_name = std::move(outer_script);
   std::fclose(stream);
   return result;
 }

@@ -43,10 +43,10 @@ ConnectionParameters startup_parameters(const StartupOptions& options,
 
 }  // namespace
 
-bool usage_printed() {
+bool usage_printed(Terminal& terminal) {
   const int error = print_usage();
   if (error == 0) return true;
-  fprintf(stderr, "%s: %s\n", terminal.program_name.c_str(), std::strerror(error));
+  fprintf(stderr, "%s: %s\n", terminal.run.program_name.c_str(), std::strerror(error));
   return false;
 }
 
@@ -85,18 +85,18 @@ std::optional<std::string> ask_user_name() {
   return name;
 }
 
-void run_startup_file() {
+void run_startup_file(Terminal& terminal) {
   const char* home = std::getenv("HOME");
   if (home == nullptr) return;
   // The folder is the system's text; the scripts' names are the core's.
   const std::string folder = sjis_or_marks(home);
   std::string versioned = folder + "/.kelmrc-7.1.2";
   if (file_exists(system_text_or_bytes(versioned).c_str())) {
-    run_script_file(versioned.c_str());
+    run_script_file(terminal, versioned.c_str());
     return;
   }
   std::string plain = folder + "/.kelmrc";
-  if (file_exists(system_text_or_bytes(plain).c_str())) run_script_file(plain.c_str());
+  if (file_exists(system_text_or_bytes(plain).c_str())) run_script_file(terminal, plain.c_str());
 }
 
 namespace {
@@ -110,38 +110,38 @@ void print_ascii_locale_hint() {
 
 }  // namespace
 
-void print_welcome() {
+void print_welcome(Terminal& terminal) {
   printf("PostgreSQL の会話型端末 %s へようこそ。\n\n"
          "\\copyright をタイプすると、配布条件を表示します。\n"
          "\\h で SQL コマンドのヘルプを表示します。\n"
          "\\? で内部のスラッシュコマンドを表示します。\n"
          "\\g またはセミコロンで終わらせることにより、クエリーを実行します。\n"
          "\\q で終了します。\n\n",
-         terminal.program_name.c_str());
+         terminal.run.program_name.c_str());
 }
 
-bool connect_to_server(const StartupOptions& options, std::optional<std::string> user,
+bool connect_to_server(Terminal& terminal, const StartupOptions& options, std::optional<std::string> user,
                        std::optional<std::string> password) {
   ConnectionParameters parameters = startup_parameters(options, user);
   const PasswordRetry retry{
       .ask = ask_masked_password, .fallback = std::nullopt, .stop_at_empty_answer = true};
-  terminal.connection = open_connection(parameters, std::move(password), retry);
+  terminal.session.connection = open_connection(parameters, std::move(password), retry);
   // The user name is discarded with the password.
   wipe(user);
   for (auto& setting : parameters.settings)
     std::fill(setting.second.begin(), setting.second.end(), '\0');
 
-  if (PQstatus(terminal.connection.get()) == CONNECTION_BAD) {
-    fprintf(stderr, "%s: %s", terminal.program_name.c_str(),
-            PQerrorMessage(terminal.connection.get()));
-    terminal.connection.reset();
+  if (PQstatus(terminal.session.connection.get()) == CONNECTION_BAD) {
+    fprintf(stderr, "%s: %s", terminal.run.program_name.c_str(),
+            PQerrorMessage(terminal.session.connection.get()));
+    terminal.session.connection.reset();
     return false;
   }
   return true;
 }
 
-void print_tls_line() {
-  PGconn* connection = terminal.connection.get();
+void print_tls_line(Terminal& terminal) {
+  PGconn* connection = terminal.session.connection.get();
   if (!PQsslInUse(connection)) return;
   const char* protocol = PQsslAttribute(connection, "protocol");
   const char* cipher = PQsslAttribute(connection, "cipher");
@@ -149,33 +149,33 @@ void print_tls_line() {
          cipher != nullptr ? cipher : "?");
 }
 
-int run_startup_action(const StartupOptions& options) {
+int run_startup_action(Terminal& terminal, const StartupOptions& options) {
   const char* text = options.action_text ? options.action_text->c_str() : nullptr;
-  const char* echo = terminal_variable("ECHO");
+  const char* echo = terminal_variable(terminal, "ECHO");
   bool echo_all = echo != nullptr && std::strcmp(echo, "all") == 0;
   switch (options.action) {
     case StartupAction::RunScript:
-      if (!options.skip_startup_file) run_startup_file();
-      return run_script_file(text);
+      if (!options.skip_startup_file) run_startup_file(terminal);
+      return run_script_file(terminal, text);
     case StartupAction::RunBackslashCommand:
       if (echo_all) printf("%s\n", text);
-      return dispatch_backslash_command(text, nullptr, nullptr) == CommandStatus::CommandFailed ? 1
+      return dispatch_backslash_command(terminal, text, nullptr, nullptr) == CommandStatus::CommandFailed ? 1
                                                                                                 : 0;
     case StartupAction::RunQuery:
       if (echo_all) printf("%s\n", text);
-      return execute_statement(text) ? 0 : 1;
+      return execute_statement(terminal, text) ? 0 : 1;
     case StartupAction::ShowDatabaseList:
     case StartupAction::RunInteractive: break;
   }
-  if (!terminal_flag("QUIET") && !terminal.stdio_not_terminal) {
-    print_welcome();
-    print_tls_line();
+  if (!terminal_flag(terminal, "QUIET") && !terminal.run.stdio_not_terminal) {
+    print_welcome(terminal);
+    print_tls_line(terminal);
   }
-  if (!terminal.stdio_not_terminal && system_charset_is_ascii()) print_ascii_locale_hint();
+  if (!terminal.run.stdio_not_terminal && system_charset_is_ascii()) print_ascii_locale_hint();
   variable_set(terminal.variables.get(), "PROMPT1", "%/%R%# ");
   variable_set(terminal.variables.get(), "PROMPT2", "%/%R%# ");
   variable_set(terminal.variables.get(), "PROMPT3", ">> ");
-  if (!options.skip_startup_file) run_startup_file();
-  if (!terminal.stdio_not_terminal) start_line_input(!options.no_line_editing);
-  return run_input_loop(stdin);
+  if (!options.skip_startup_file) run_startup_file(terminal);
+  if (!terminal.run.stdio_not_terminal) start_line_input(!options.no_line_editing);
+  return run_input_loop(terminal, stdin);
 }

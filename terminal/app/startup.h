@@ -8,20 +8,20 @@
 
 void print_version();
 // Prints the usage text; false, after naming the error, when it could not be written.
-bool usage_printed();
+bool usage_printed(Terminal& terminal);
 // Reads a password key by key from the terminal, one "*" per key, at most 100;
 // none without a terminal.
 std::optional<std::string> read_masked_password();
 // The user name asked for by the ask option, on the terminal; none without one.
 std::optional<std::string> ask_user_name();
 // Runs "$HOME/.kelmrc-7.1.2", else "$HOME/.kelmrc", when one exists.
-void run_startup_file();
-void print_welcome();
+void run_startup_file(Terminal& terminal);
+void print_welcome(Terminal& terminal);
 // Connects as the options say, asking again for a password when the server wants
 // one; false, after the message, when no connection can be made.
-bool connect_to_server(const StartupOptions& options, std::optional<std::string> user,
+bool connect_to_server(Terminal& terminal, const StartupOptions& options, std::optional<std::string> user,
                        std::optional<std::string> password);
 // One line, at the interactive start, when the connection is secured by TLS.
-void print_tls_line();
+void print_tls_line(Terminal& terminal);
 // Runs the chosen action and returns the exit code.
-int run_startup_action(const StartupOptions& options);
+int run_startup_action(Terminal& terminal, const StartupOptions& options);

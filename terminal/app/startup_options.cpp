@@ -28,12 +28,12 @@ void step_to_next_argument() {
   option_scan.group = "";
 }
 
-const char* program() { return terminal.program_name.c_str(); }
+const char* program(const Terminal& terminal) { return terminal.run.program_name.c_str(); }
 
 // The options' failures, like the scanner's, end the run with this code.
 constexpr int kOptionFailure = 1;
 
-bool apply_print_option(const char* setting) {
+bool apply_print_option(Terminal& terminal, const char* setting) {
   std::string name = setting;
   const char* value = nullptr;
   if (const char* equals = std::strchr(setting, '=')) {
@@ -42,35 +42,35 @@ bool apply_print_option(const char* setting) {
   }
   const PrintSettingResult result =
       apply_print_setting(name.c_str(), value, terminal.print_options, true);
-  if (!result.error.empty()) report_error("%s", result.error.c_str());
+  if (!result.error.empty()) report_error(terminal, "%s", result.error.c_str());
   if (!result.applied) {
-    fprintf(stderr, "%s: 印刷パラメータ %s をセットできませんでした。\n", program(), name.c_str());
+    fprintf(stderr, "%s: 印刷パラメータ %s をセットできませんでした。\n", program(terminal), name.c_str());
     return false;
   }
   return true;
 }
 
-bool apply_variable_option(const char* setting) {
+bool apply_variable_option(Terminal& terminal, const char* setting) {
   if (const char* equals = std::strchr(setting, '=')) {
     std::string name(setting, equals);
     if (!variable_set(terminal.variables.get(), name.c_str(), equals + 1)) {
-      fprintf(stderr, "%s: 変数 %s をセットできませんでした。\n", program(), name.c_str());
+      fprintf(stderr, "%s: 変数 %s をセットできませんでした。\n", program(terminal), name.c_str());
       return false;
     }
   } else if (!variable_delete(terminal.variables.get(), setting)) {
-    fprintf(stderr, "%s: 変数 %s を削除できませんでした。\n", program(), setting);
+    fprintf(stderr, "%s: 変数 %s を削除できませんでした。\n", program(terminal), setting);
     return false;
   }
   return true;
 }
 
 // The exit code after the scanner's error letter: "-?" and "--help" ask for the usage.
-int handle_option_error(char* const* argv) {
+int handle_option_error(Terminal& terminal, char* const* argv) {
   const char* handled = argv[option_scan.next_index - 1];
   if (std::strcmp(handled, "-?") == 0 || std::strcmp(handled, "--help") == 0) {
-    return usage_printed() ? 0 : 1;
+    return usage_printed(terminal) ? 0 : 1;
   }
-  fprintf(stderr, "詳細は '%s --help' をごらんください。\n", program());
+  fprintf(stderr, "詳細は '%s --help' をごらんください。\n", program(terminal));
   return kOptionFailure;
 }
 
@@ -122,7 +122,7 @@ int next_option_letter(int argc, char* const* argv, const char* letters) {
   return letter;
 }
 
-std::optional<int> parse_command_line(int argc, char* const* argv, StartupOptions& options) {
+std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const* argv, StartupOptions& options) {
   bool warn_about_u = false;
   TableFormatOptions& table = terminal.print_options.table;
   VariableStore* variables = terminal.variables.get();
@@ -147,10 +147,10 @@ std::optional<int> parse_command_line(int argc, char* const* argv, StartupOption
       case 'H': table.format = OutputFormat::FormatHtml; break;
       case 'l': set_action(options, StartupAction::ShowDatabaseList, nullptr); break;
       case 'n': options.no_line_editing = true; break;
-      case 'o': set_query_output(argument); break;
+      case 'o': set_query_output(terminal, argument); break;
       case 'p': options.port = argument; break;
       case 'P':
-        if (!apply_print_option(argument)) return kOptionFailure;
+        if (!apply_print_option(terminal, argument)) return kOptionFailure;
         break;
       case 'q': variable_set_bool(variables, "QUIET"); break;
       case 'R': table.record_separator = argument; break;
@@ -159,41 +159,41 @@ std::optional<int> parse_command_line(int argc, char* const* argv, StartupOption
       case 't': table.tuples_only = true; break;
       case 'T': table.table_attributes = argument; break;
       case 'u':
-        terminal.ask_password = true;
+        terminal.run.ask_password = true;
         options.user_name = kAskMarker;
         warn_about_u = true;
         break;
       case 'U': options.user_name = argument; break;
       case 'v':
-        if (!apply_variable_option(argument)) return kOptionFailure;
+        if (!apply_variable_option(terminal, argument)) return kOptionFailure;
         break;
       case 'V':
         print_version();
         return 0;
-      case 'W': terminal.ask_password = true; break;
+      case 'W': terminal.run.ask_password = true; break;
       case 'x': table.expanded = true; break;
       case 'X': options.skip_startup_file = true; break;
       case '-':
         fprintf(stderr,
                 "%s のコンパイル時に、長いオプションのサポートが組み込まれていません。\n"
                 "--help で起動時オプションが表示できます。\n",
-                program());
+                program(terminal));
         return kOptionFailure;
       default:
-        return handle_option_error(argv);
+        return handle_option_error(terminal, argv);
     }
   }
 
-  bool quiet = terminal_flag("QUIET");
+  bool quiet = terminal_flag(terminal, "QUIET");
   for (int i = option_scan.next_index; i < argc; ++i) {
     if (!options.database_name)
       options.database_name = argv[i];
     else if (!options.user_name)
       options.user_name = argv[i];
     else if (!quiet)
-      fprintf(stderr, "%s: 警告: 余分な引数 %s は無視されます。\n", program(), argv[i]);
+      fprintf(stderr, "%s: 警告: 余分な引数 %s は無視されます。\n", program(terminal), argv[i]);
   }
   if (warn_about_u && !quiet)
-    fprintf(stderr, "%s: 警告: -u は旧式です。-U を使ってください。\n", program());
+    fprintf(stderr, "%s: 警告: -u は旧式です。-U を使ってください。\n", program(terminal));
   return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+struct Terminal;
+
 enum class StartupAction {
   RunInteractive = 0,
   RunBackslashCommand = 1,
@@ -37,5 +39,6 @@ extern OptionScanState option_scan;
 // The next option letter, '?' for an error, or -1 when the options end.
 int next_option_letter(int argc, char* const* argv, const char* option_letters);
 // Fills options from the command line. An exit code when the command line ends
-// the run (an option error, -V, -? and --help), after its message.
-std::optional<int> parse_command_line(int argc, char* const* argv, StartupOptions& options);
+// the run (an option error, -V, -? and --help), after its message. The
+// terminal takes the print settings, variables and password choice given.
+std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const* argv, StartupOptions& options);

@@ -16,11 +16,11 @@ constexpr std::size_t kPatternLimit = 320;
 
 }  // namespace
 
-std::string pattern_literal(std::string_view pattern) {
+std::string pattern_literal(ServerSession& session, std::string_view pattern) {
   // Whole characters only: half a character is bytes the server rejects.
   const std::size_t length =
-      boundary_cut(pattern.data(), pattern.size(), kPatternLimit, terminal.client_encoding);
-  return sql_literal_body(pattern.substr(0, length));
+      boundary_cut(pattern.data(), pattern.size(), kPatternLimit, session.client_encoding);
+  return sql_literal_body(session.connection.get(), pattern.substr(0, length));
 }
 
 namespace {
@@ -29,11 +29,11 @@ namespace {
 // its single-byte characters means anything to a regular expression (a trail
 // byte may look like one). Only such a name can have more bytes on the server
 // than here.
-bool is_plain_japanese_name(std::string_view pattern) {
+bool is_plain_japanese_name(ServerSession& session, std::string_view pattern) {
   bool double_byte = false;
   for (std::size_t at = 0; at < pattern.size();) {
     const std::size_t length =
-        character_length(pattern.data() + at, pattern.size() - at, terminal.client_encoding);
+        character_length(pattern.data() + at, pattern.size() - at, session.client_encoding);
     if (length == 1 && std::strchr(".^$*+?()[]{}|\\", pattern[at]) != nullptr) return false;
     double_byte = double_byte || length > 1;
     at += length != 0 ? length : 1;
@@ -43,21 +43,21 @@ bool is_plain_japanese_name(std::string_view pattern) {
 
 }  // namespace
 
-std::string name_pattern_literal(std::string_view pattern) {
+std::string name_pattern_literal(ServerSession& session, std::string_view pattern) {
   pattern = pattern.substr(
-      0, boundary_cut(pattern.data(), pattern.size(), kPatternLimit, terminal.client_encoding));
+      0, boundary_cut(pattern.data(), pattern.size(), kPatternLimit, session.client_encoding));
   // A plain Japanese name is cut as the server cuts the names it stores, so that
   // a name longer than the server keeps still finds its relation.
-  if (is_plain_japanese_name(pattern))
-    pattern = pattern.substr(0, identifier_cut(terminal.connection.get(), pattern.data(),
-                                               pattern.size(), identifier_limit()));
-  return sql_literal_body(pattern);
+  if (is_plain_japanese_name(session, pattern))
+    pattern = pattern.substr(0, identifier_cut(session.connection.get(), session.client_encoding, pattern.data(),
+                                               pattern.size(), identifier_limit(session)));
+  return sql_literal_body(session.connection.get(), pattern);
 }
 
-std::string schema_scope_filter(const NamePattern* pattern, const char* visible) {
+std::string schema_scope_filter(ServerSession& session, const NamePattern* pattern, const char* visible) {
   if (pattern == nullptr || !pattern->schema) return std::string("  AND ") + visible + "\n";
   if (*pattern->schema == "pg_temp") return "  AND n.oid = pg_my_temp_schema()\n";
-  return "  AND n.nspname ~ '^(" + pattern_literal(*pattern->schema) +
+  return "  AND n.nspname ~ '^(" + pattern_literal(session, *pattern->schema) +
          ")$'\n"
          "  AND (n.nspname !~ '^pg_(toast_)?temp_' OR n.oid = pg_my_temp_schema())\n";
 }
@@ -66,9 +66,9 @@ bool restricts_names(const NamePattern* pattern) {
   return pattern != nullptr && (!pattern->name.empty() || !pattern->schema);
 }
 
-bool print_catalog_list(const PGresult* result, const std::string& title) {
+bool print_catalog_list(Terminal& terminal, const PGresult* result, const std::string& title) {
   QueryFormatOptions options = terminal.print_options;
   options.null_display.reset();
   options.title = title;
-  return query_output_written(render_result(result, options, query_table_output()));
+  return query_output_written(terminal, render_result(result, options, query_table_output(terminal)));
 }

@@ -5,7 +5,7 @@
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 
-NamePattern parse_name_pattern(const char* text, bool qualified) {
+NamePattern parse_name_pattern(const char* text, bool qualified, int encoding) {
   NamePattern pattern;
   std::string part;
   bool quoted = false;
@@ -13,7 +13,7 @@ NamePattern parse_name_pattern(const char* text, bool qualified) {
   // Stepped by whole characters: a Shift_JIS trail byte may equal a quote or a dot.
   for (const char* c = text; c < end;) {
     const std::size_t length =
-        character_length(c, static_cast<std::size_t>(end - c), terminal.client_encoding);
+        character_length(c, static_cast<std::size_t>(end - c), encoding);
     if (quoted && *c == '"' && c[1] == '"') {
       part += '"';
       c += 2;

@@ -13,4 +13,4 @@ struct NamePattern {
 // Unquoted letters fold to lower case; a double-quoted part keeps its case and
 // may hold a dot ("" in it stands for one quote). With `qualified`, the first
 // unquoted dot ends the schema part; without it (schemas, roles) a dot is text.
-NamePattern parse_name_pattern(const char* text, bool qualified);
+NamePattern parse_name_pattern(const char* text, bool qualified, int encoding);

@@ -7,12 +7,14 @@
 
 #include "terminal/catalog/name_pattern.h"
 
-bool list_aggregates(const NamePattern* pattern);
-bool list_functions(const NamePattern* pattern, bool verbose);
-bool list_types(const NamePattern* pattern, bool verbose);
-bool list_operators(const NamePattern* pattern);
-bool list_databases(bool with_descriptions);
-bool list_permissions(const NamePattern* pattern);
-bool list_comments(const NamePattern* pattern);
-bool list_schemas(const char* pattern, bool verbose);
-bool list_roles(const char* pattern, bool verbose);
+struct Terminal;
+
+bool list_aggregates(Terminal& terminal, const NamePattern* pattern);
+bool list_functions(Terminal& terminal, const NamePattern* pattern, bool verbose);
+bool list_types(Terminal& terminal, const NamePattern* pattern, bool verbose);
+bool list_operators(Terminal& terminal, const NamePattern* pattern);
+bool list_databases(Terminal& terminal, bool with_descriptions);
+bool list_permissions(Terminal& terminal, const NamePattern* pattern);
+bool list_comments(Terminal& terminal, const NamePattern* pattern);
+bool list_schemas(Terminal& terminal, const char* pattern, bool verbose);
+bool list_roles(Terminal& terminal, const char* pattern, bool verbose);

@@ -104,9 +104,9 @@ struct RelationSelection {
 
 // Each letter counts by its presence alone; a lone S stands for "tvsS". Stepped
 // by whole characters: a Shift_JIS trail byte may equal one of the letters.
-RelationSelection selection_from_letters(const char* letters) {
+RelationSelection selection_from_letters(const char* letters, int encoding) {
   RelationSelection selection;
-  for (const char* c = letters; *c != '\0'; c += character_length(c, terminal.client_encoding)) {
+  for (const char* c = letters; *c != '\0'; c += character_length(c, encoding)) {
     switch (*c) {
       case 't':
         selection.tables = true;
@@ -174,15 +174,15 @@ void append_block(std::string& query, const RelationBlock& block, const char* ki
                 block.system_filtered, filters);
 }
 
-std::string relation_list_query(const RelationSelection& selection, const NamePattern* pattern,
+std::string relation_list_query(Terminal& terminal, const RelationSelection& selection, const NamePattern* pattern,
                                 bool verbose) {
   SelectFilters filters;
   filters.verbose = verbose;
   filters.system = selection.system;
-  filters.scope_filter = schema_scope_filter(pattern, kVisible);
+  filters.scope_filter = schema_scope_filter(terminal.session, pattern, kVisible);
   filters.system_filter_applies = pattern == nullptr || !pattern->schema;
   if (restricts_names(pattern))
-    filters.name_filter = kNameFilterHead + name_pattern_literal(pattern->name) + kNameFilterTail;
+    filters.name_filter = kNameFilterHead + name_pattern_literal(terminal.session, pattern->name) + kNameFilterTail;
 
   std::string query;
   if (selection.tables) append_block(query, kTablesBlock, nullptr, filters);
@@ -196,16 +196,16 @@ std::string relation_list_query(const RelationSelection& selection, const NamePa
 
 }  // namespace
 
-bool list_relations(const char* type_letters, const NamePattern* pattern, bool verbose) {
+bool list_relations(Terminal& terminal, const char* type_letters, const NamePattern* pattern, bool verbose) {
   const std::string query =
-      relation_list_query(selection_from_letters(type_letters), pattern, verbose);
-  const PgResult result = exec_internal_query(query.c_str());
+      relation_list_query(terminal, selection_from_letters(type_letters, terminal.session.client_encoding), pattern, verbose);
+  const PgResult result = exec_internal_query(terminal, query.c_str());
   if (!result) return false;
 
-  if (PQntuples(result.get()) > 0 || terminal_flag("QUIET"))
-    return print_catalog_list(result.get(), kListTitle);
+  if (PQntuples(result.get()) > 0 || terminal_flag(terminal, "QUIET"))
+    return print_catalog_list(terminal, result.get(), kListTitle);
   const bool failed = std::fputs(pattern != nullptr ? kNoMatchingRelationsMessage
                                                     : kNoRelationsMessage,
-                                 terminal.query_output) < 0;
-  return query_output_written(failed ? errno : 0);
+                                 terminal.output.stream) < 0;
+  return query_output_written(terminal, failed ? errno : 0);
 }

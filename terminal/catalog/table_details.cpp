@@ -63,39 +63,39 @@ std::string format_text(const char* format, ...) {
 
 bool is_true(const char* text) { return std::strcmp(text, "t") == 0; }
 
-PgResult query_for(const char* format, const std::string& oid) {
-  return exec_internal_query(format_text(format, oid.c_str()).c_str());
+PgResult query_for(Terminal& terminal, const char* format, const std::string& oid) {
+  return exec_internal_query(terminal, format_text(format, oid.c_str()).c_str());
 }
 
 // Longer names are looked up, titled and reported by the first bytes the server
 // keeps of a name, whole characters only.
-std::string cut_to_identifier(const std::string& name) {
+std::string cut_to_identifier(Terminal& terminal, const std::string& name) {
   return name.substr(
-      0, identifier_cut(terminal.connection.get(), name.c_str(), name.size(), identifier_limit()));
+      0, identifier_cut(terminal.session.connection.get(), terminal.session.client_encoding, name.c_str(), name.size(), identifier_limit(terminal.session)));
 }
 
 // The facts query for the relation the search path finds by the name, or the
 // one of that name in the schema the pattern names.
-std::string facts_query(const NamePattern& relation) {
-  std::string text = sql::kFacts + sql_literal_body(relation.name);
+std::string facts_query(Terminal& terminal, const NamePattern& relation) {
+  std::string text = sql::kFacts + sql_literal_body(terminal.session.connection.get(), relation.name);
   if (!relation.schema) {
     text += sql::kVisibleScope;
   } else if (*relation.schema == "pg_temp") {
     text += sql::kOwnTemporaryScope;
   } else {
-    text += sql::kSchemaScope + sql_literal_body(*relation.schema) + sql::kSchemaScopeEnd;
+    text += sql::kSchemaScope + sql_literal_body(terminal.session.connection.get(), *relation.schema) + sql::kSchemaScopeEnd;
   }
   return text;
 }
 
 // Absent when the query failed or the relation does not exist (said on standard
 // error); else the facts and the relation's oid.
-std::optional<RelationFacts> read_facts(const NamePattern& relation, const std::string& name,
+std::optional<RelationFacts> read_facts(Terminal& terminal, const NamePattern& relation, const std::string& name,
                                         std::string& oid) {
-  PgResult result = exec_internal_query(facts_query(relation).c_str());
+  PgResult result = exec_internal_query(terminal, facts_query(terminal, relation).c_str());
   if (!result) return std::nullopt;
   if (PQntuples(result.get()) == 0) {
-    if (!terminal_flag("QUIET"))
+    if (!terminal_flag(terminal, "QUIET"))
       std::fprintf(stderr, "\"%s\" という名前のリレーションはありません。\n", name.c_str());
     return std::nullopt;
   }
@@ -120,14 +120,14 @@ std::string attribute_query(const std::string& oid, bool verbose) {
 }
 
 // "not null" and/or "default " and the expression; absent when the default query failed.
-std::optional<std::string> column_modifier(const PGresult* attributes, int row,
+std::optional<std::string> column_modifier(Terminal& terminal, const PGresult* attributes, int row,
                                            const std::string& oid) {
   std::string modifier;
   if (is_true(PQgetvalue(attributes, row, 2))) modifier = "not null";
   if (is_true(PQgetvalue(attributes, row, 3))) {
     const std::string query =
         format_text(sql::kColumnDefault, oid.c_str(), PQgetvalue(attributes, row, 4));
-    PgResult answer = exec_internal_query(query.c_str());
+    PgResult answer = exec_internal_query(terminal, query.c_str());
     if (!answer) return std::nullopt;
     // No row only when the default went away since the attribute query: nothing to show.
     if (PQntuples(answer.get()) > 0) {
@@ -151,8 +151,8 @@ std::string relation_title(char kind, const std::string& name) {
 }
 
 // The access method line of an index; false when the query failed.
-bool add_index_footer(const std::string& oid, std::vector<std::string>& lines) {
-  PgResult answer = query_for(sql::kIndexMethod, oid);
+bool add_index_footer(Terminal& terminal, const std::string& oid, std::vector<std::string>& lines) {
+  PgResult answer = query_for(terminal, sql::kIndexMethod, oid);
   if (!answer) return false;
   // No row only when the index went away since the facts query: no line then.
   if (PQntuples(answer.get()) == 0) return true;
@@ -177,7 +177,7 @@ void add_group_lines(const PGresult* answer, const FooterGroup& group,
 }
 
 // Indexes, check constraints, rules and triggers of a table; false when a lookup failed.
-bool add_table_footers(const RelationFacts& facts, const std::string& oid,
+bool add_table_footers(Terminal& terminal, const RelationFacts& facts, const std::string& oid,
                        std::vector<std::string>& lines) {
   const struct {
     bool wanted;
@@ -190,7 +190,7 @@ bool add_table_footers(const RelationFacts& facts, const std::string& oid,
   };
   for (const auto& lookup : lookups) {
     if (!lookup.wanted) continue;
-    PgResult answer = query_for(lookup.group.query, oid);
+    PgResult answer = query_for(terminal, lookup.group.query, oid);
     if (!answer) return false;
     add_group_lines(answer.get(), lookup.group, lines);
   }
@@ -199,16 +199,16 @@ bool add_table_footers(const RelationFacts& facts, const std::string& oid,
 
 }  // namespace
 
-bool describe_relation(const NamePattern& name, bool verbose) {
+bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose) {
   NamePattern relation;
-  relation.name = cut_to_identifier(name.name);
-  if (name.schema) relation.schema = cut_to_identifier(*name.schema);
+  relation.name = cut_to_identifier(terminal, name.name);
+  if (name.schema) relation.schema = cut_to_identifier(terminal, *name.schema);
   // Titled and reported as it was looked up.
   const std::string shown =
       relation.schema ? *relation.schema + "." + relation.name : relation.name;
 
   std::string oid;
-  const std::optional<RelationFacts> facts = read_facts(relation, shown, oid);
+  const std::optional<RelationFacts> facts = read_facts(terminal, relation, shown, oid);
   if (!facts) return false;
   const bool with_modifier = facts->kind == 'r' || facts->kind == 'v';
 
@@ -219,12 +219,12 @@ bool describe_relation(const NamePattern& name, bool verbose) {
   const std::size_t column_count = headers.size() - 1;
 
   // The Attribute, Type and Description cells point into this result until printed.
-  PgResult attributes = exec_internal_query(attribute_query(oid, verbose).c_str());
+  PgResult attributes = exec_internal_query(terminal, attribute_query(oid, verbose).c_str());
   if (!attributes) return false;
 
   std::optional<std::string> view_definition;
   if (facts->has_rules) {
-    PgResult view = query_for(sql::kViewDefinition, oid);
+    PgResult view = query_for(terminal, sql::kViewDefinition, oid);
     if (!view) return false;
     if (PQntuples(view.get()) > 0) view_definition = PQgetvalue(view.get(), 0, 0);
   }
@@ -234,7 +234,7 @@ bool describe_relation(const NamePattern& name, bool verbose) {
   if (with_modifier) {
     modifiers.reserve(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-      std::optional<std::string> modifier = column_modifier(attributes.get(), row, oid);
+      std::optional<std::string> modifier = column_modifier(terminal, attributes.get(), row, oid);
       if (!modifier) return false;
       modifiers.push_back(std::move(*modifier));
     }
@@ -253,11 +253,11 @@ bool describe_relation(const NamePattern& name, bool verbose) {
 
   std::vector<std::string> footer_lines;
   if (facts->kind == 'i') {
-    if (!add_index_footer(oid, footer_lines)) return false;
+    if (!add_index_footer(terminal, oid, footer_lines)) return false;
   } else if (view_definition) {
     footer_lines.push_back("ビューの定義：" + *view_definition);
   } else if (facts->kind == 'r') {
-    if (!add_table_footers(*facts, oid, footer_lines)) return false;
+    if (!add_table_footers(terminal, *facts, oid, footer_lines)) return false;
   }
   std::vector<const char*> footers;
   for (const std::string& line : footer_lines) footers.push_back(line.c_str());
@@ -265,7 +265,7 @@ bool describe_relation(const NamePattern& name, bool verbose) {
 
   QueryFormatOptions options = terminal.print_options;
   options.title = relation_title(facts->kind, shown);
-  return query_output_written(render_table(options.title->c_str(), headers.data(), cells.data(),
+  return query_output_written(terminal, render_table(options.title->c_str(), headers.data(), cells.data(),
                                             footer_lines.empty() ? nullptr : footers.data(),
-                                            "llll", options.table, query_table_output()));
+                                            "llll", options.table, query_table_output(terminal)));
 }

@@ -3,8 +3,10 @@
 
 #include "terminal/catalog/name_pattern.h"
 
+struct Terminal;
+
 // The relation the search path finds by the name, or the one in the schema the
 // name's schema part gives. True when the table was printed; false when the
 // relation does not exist or a query failed.
-bool describe_relation(const NamePattern& name, bool verbose);
+bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose);
 

@@ -25,17 +25,17 @@ bool is_whitespace(char byte) {
 
 bool hit_parse_error = false;
 
-void report_parse_error(const char*& cursor) {
+void report_parse_error(const Terminal& terminal, const char*& cursor) {
   hit_parse_error = true;
-  report_error("行末でパースエラーを検出しました。\n");
+  report_error(terminal, "行末でパースエラーを検出しました。\n");
   cursor += std::strlen(cursor);
 }
 
 // The closing quote after `open`: the first `quote` reached after an even run of
 // backslashes. Null when the text ends first.
-const char* find_closing_quote(const char* open, char quote) {
+const char* find_closing_quote(const Terminal& terminal, const char* open, char quote) {
   int backslash_run = 0;
-  for (const char* p = open + 1; *p != '\0'; p += character_length(p, terminal.client_encoding)) {
+  for (const char* p = open + 1; *p != '\0'; p += character_length(p, terminal.session.client_encoding)) {
     if (*p == quote && backslash_run % 2 == 0) return p;
     backslash_run = *p == '\\' ? backslash_run + 1 : 0;
   }
@@ -43,31 +43,31 @@ const char* find_closing_quote(const char* open, char quote) {
 }
 
 // The end of a plain word or a variable name: the next whitespace or the end.
-const char* word_end(const char* start) {
+const char* word_end(const Terminal& terminal, const char* start) {
   const char* p = start;
-  while (*p != '\0' && !is_whitespace(*p)) p += character_length(p, terminal.client_encoding);
+  while (*p != '\0' && !is_whitespace(*p)) p += character_length(p, terminal.session.client_encoding);
   return p;
 }
 
-std::string folded_to_lower_case(const char* start, const char* end) {
+std::string folded_to_lower_case(const Terminal& terminal, const char* start, const char* end) {
   std::string word(start, end);
-  for (std::size_t i = 0; i < word.size(); i += character_length(word.c_str() + i, terminal.client_encoding))
+  for (std::size_t i = 0; i < word.size(); i += character_length(word.c_str() + i, terminal.session.client_encoding))
     if (word[i] >= 'A' && word[i] <= 'Z') word[i] = static_cast<char>(word[i] - 'A' + 'a');
   return word;
 }
 
-std::string variable_value(const std::string& name) {
+std::string variable_value(const Terminal& terminal, const std::string& name) {
   if (!variable_name_is_valid(name.c_str())) return "";
-  const char* value = terminal_variable(name.c_str());
+  const char* value = terminal_variable(terminal, name.c_str());
   return value != nullptr ? value : "";
 }
 
 // Standard output of the command, one final newline removed; empty, after a
 // message, when it cannot be started, read or closed.
-std::string command_output(const std::string& command) {
+std::string command_output(const Terminal& terminal, const std::string& command) {
   FILE* pipe = shell_pipe_open(command, "r");
   if (pipe == nullptr) {
-    report_error("%s: %s\n", command.c_str(), std::strerror(errno));
+    report_error(terminal, "%s: %s\n", command.c_str(), std::strerror(errno));
     return "";
   }
   std::string output;
@@ -84,7 +84,7 @@ std::string command_output(const std::string& command) {
   }
   if (pipe_close(pipe) == -1 && error == 0) error = errno;
   if (error != 0) {
-    report_error("%s: %s\n", command.c_str(), std::strerror(error));
+    report_error(terminal, "%s: %s\n", command.c_str(), std::strerror(error));
     return "";
   }
   output.resize(std::strlen(output.c_str()));
@@ -104,7 +104,7 @@ std::string number_text(const char* text, std::size_t limit) {
 
 }  // namespace
 
-std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, char* quote_kind) {
+std::optional<std::string> scan_argument(const Terminal& terminal, const char*& cursor, ScanMode mode, char* quote_kind) {
   hit_parse_error = false;
   if (quote_kind != nullptr) *quote_kind = 0;
   if (cursor == nullptr) return std::nullopt;
@@ -115,9 +115,9 @@ std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, cha
     case '\\':
       return std::nullopt;
     case '"': {
-      const char* close = find_closing_quote(start, '"');
+      const char* close = find_closing_quote(terminal, start, '"');
       if (close == nullptr) {
-        report_parse_error(cursor);
+        report_parse_error(terminal, cursor);
         return std::nullopt;
       }
       cursor = close + 1;
@@ -126,30 +126,31 @@ std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, cha
       return std::string(start, close + 1);
     }
     case '\'': {
-      const char* close = find_closing_quote(start, '\'');
+      const char* close = find_closing_quote(terminal, start, '\'');
       if (close == nullptr) {
-        report_parse_error(cursor);
+        report_parse_error(terminal, cursor);
         return std::nullopt;
       }
       cursor = close + 1;
       if (quote_kind != nullptr) *quote_kind = '\'';
-      return decode_quoted_text(start + 1, static_cast<std::size_t>(close - start - 1));
+      return decode_quoted_text(start + 1, static_cast<std::size_t>(close - start - 1),
+                                terminal.session.client_encoding);
     }
     case ':': {
-      const char* end = word_end(start + 1);
+      const char* end = word_end(terminal, start + 1);
       cursor = end;
-      return variable_value(std::string(start + 1, end));
+      return variable_value(terminal, std::string(start + 1, end));
     }
     case '`': {
       const char* close = start + 1;
-      while (*close != '\0' && *close != '`') close += character_length(close, terminal.client_encoding);
+      while (*close != '\0' && *close != '`') close += character_length(close, terminal.session.client_encoding);
       if (*close == '\0') {
-        report_parse_error(cursor);
+        report_parse_error(terminal, cursor);
         return std::nullopt;
       }
       cursor = close + 1;
       if (quote_kind != nullptr) *quote_kind = '`';
-      return command_output(std::string(start + 1, close));
+      return command_output(terminal, std::string(start + 1, close));
     }
     case '|':
       if (mode == ScanMode::ScanTarget) {
@@ -160,15 +161,15 @@ std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode, cha
     default:
       break;
   }
-  const char* end = word_end(start);
+  const char* end = word_end(terminal, start);
   cursor = end;
-  if (mode == ScanMode::ScanIdentifier) return folded_to_lower_case(start, end);
+  if (mode == ScanMode::ScanIdentifier) return folded_to_lower_case(terminal, start, end);
   return std::string(start, end);
 }
 
 bool last_scan_hit_parse_error() { return hit_parse_error; }
 
-std::string decode_quoted_text(const char* text, std::size_t length) {
+std::string decode_quoted_text(const char* text, std::size_t length, int encoding) {
   std::string value;
   value.reserve(strnlen(text, length));
   bool escape_pending = false;
@@ -188,7 +189,7 @@ std::string decode_quoted_text(const char* text, std::size_t length) {
       escape_pending = false;
       continue;
     }
-    const std::size_t size = character_length(p, remaining, terminal.client_encoding);
+    const std::size_t size = character_length(p, remaining, encoding);
     if (escape_pending) {
       switch (*p) {
         case 'n': value.push_back('\n'); break;

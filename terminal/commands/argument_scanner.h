@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+struct Terminal;
+
 enum class ScanMode {
   ScanPlain = 0,
   ScanIdentifier = 1,
@@ -13,10 +15,11 @@ enum class ScanMode {
 
 // The next argument from cursor (which advances), or none when no argument is left.
 // quote_kind, when given, receives the opening quote byte of the argument or 0.
-std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode,
-                                         char* quote_kind = nullptr);
+// terminal: its encoding, its variables (":name") and where errors are reported.
+std::optional<std::string> scan_argument(const Terminal& terminal, const char*& cursor,
+                                         ScanMode mode, char* quote_kind = nullptr);
 // Whether the latest scan_argument stopped at an unterminated quote (after
 // reporting it), rather than at the end of the arguments.
 bool last_scan_hit_parse_error();
 // The value of the inside of a single-quoted argument, escapes resolved.
-std::string decode_quoted_text(const char* text, std::size_t length);
+std::string decode_quoted_text(const char* text, std::size_t length, int encoding);

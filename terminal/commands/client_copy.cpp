@@ -29,7 +29,7 @@ constexpr const char* kSeparators = " \t\n\r";
 // The argument text, one token after the other.
 class CopyTokens {
  public:
-  explicit CopyTokens(const char* text) : tokenizer_(text, terminal.client_encoding) {}
+  CopyTokens(const char* text, int encoding) : tokenizer_(text, encoding) {}
 
   // quotes: the quote bytes this token may open with, or null for a keyword.
   const char* next(const char* quotes = nullptr, char* quote_used = nullptr) {
@@ -51,11 +51,11 @@ bool is_word(const char* token, const char* word) {
 }
 
 // token: the one that stands where another word was needed, or null at the end.
-std::optional<ClientCopyRequest> parse_error(const char* token) {
+std::optional<ClientCopyRequest> parse_error(const Terminal& terminal, const char* token) {
   if (token == nullptr) {
-    report_error("\\copy: parse error at %s%s%s\n", "", "end of line", "");
+    report_error(terminal, "\\copy: parse error at %s%s%s\n", "", "end of line", "");
   } else {
-    report_error("\\copy: parse error at %s%s%s\n", "'", token, "'");
+    report_error(terminal, "\\copy: parse error at %s%s%s\n", "'", token, "'");
   }
   return std::nullopt;
 }
@@ -76,8 +76,9 @@ bool names_standard_stream(const char* token, char quote_used) {
 // The name in double quotes, so that its letter case counts, cut to the
 // server's name limit without splitting a character; a double quote inside it
 // is doubled, so the name cannot end early.
-std::string quoted_name(PGconn* connection, const std::string& name, std::size_t limit) {
-  const std::size_t kept = identifier_cut(connection, name.data(), name.size(), limit);
+std::string quoted_name(PGconn* connection, int encoding, const std::string& name,
+                        std::size_t limit) {
+  const std::size_t kept = identifier_cut(connection, encoding, name.data(), name.size(), limit);
   std::string quoted = "\"";
   for (char c : name.substr(0, kept)) {
     if (c == '"') quoted += '"';
@@ -105,8 +106,7 @@ char escaped_letter(char c) {
 // three octal digits, any other character for itself), and a zero byte ended
 // the text. Today's server keeps backslashes in standard literals, so the
 // bytes meant are sent instead. A second byte 0x5C is no backslash.
-std::string escaped_text_meant(const std::string& text) {
-  const int encoding = terminal.client_encoding;
+std::string escaped_text_meant(const std::string& text, int encoding) {
   std::string meant;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t length = character_length(text.data() + at, text.size() - at, encoding);
@@ -133,14 +133,13 @@ std::string escaped_text_meant(const std::string& text) {
 }
 
 // The text between the single quotes of a literal. Without a connection (when
-// nothing can be sent anyway) only the quotes are doubled.
-std::optional<std::string> literal_body(const std::string& text, PGconn* connection) {
+// nothing can be sent anyway) only the quotes are doubled. None when the text
+// is not valid in the encoding; the connection's error message says why.
+std::optional<std::string> literal_body(const std::string& text, PGconn* connection,
+                                        int encoding) {
   bool invalid = false;
-  std::string body = sql_literal_body(escaped_text_meant(text), &invalid);
-  if (invalid) {
-    report_error("\\copy: %s", PQerrorMessage(connection));
-    return std::nullopt;
-  }
+  std::string body = sql_literal_body(connection, escaped_text_meant(text, encoding), &invalid);
+  if (invalid) return std::nullopt;
   return body;
 }
 
@@ -163,7 +162,7 @@ class CopyStream {
   // stream failed, so that rows that never reached the disk do not pass for a
   // finished copy. error: that of the read or write that failed during the
   // copy, or 0; it is the one named, not a later one of the close.
-  bool finish(int error) {
+  bool finish(const Terminal& terminal, int error) {
     if (file_) {
       if (std::fclose(stream_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
       stream_ = nullptr;
@@ -171,9 +170,9 @@ class CopyStream {
     // A reader that went away (a closed pipe) ends the output without a word.
     if (error == 0 || (!file_ && error == EPIPE)) return true;
     if (file_) {
-      report_error("%s: %s\n", file_->c_str(), std::strerror(error));
+      report_error(terminal, "%s: %s\n", file_->c_str(), std::strerror(error));
     } else {
-      report_error("\\copy: %s\n", std::strerror(error));
+      report_error(terminal, "\\copy: %s\n", std::strerror(error));
     }
     return false;
   }
@@ -202,60 +201,61 @@ FILE* open_local_file(const std::string& name, bool for_reading) {
 // *stream_error: the error of a read or write of the local end that failed.
 // Rows of a copy cut short must not pass for the table: the file goes. Only a
 // plain file is ours to remove; a device or a pipe (/dev/full) stays.
-void remove_partial_file(const std::string& name) {
+void remove_partial_file(Terminal& terminal, const std::string& name) {
   struct stat status {};
   if (stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
   if (std::remove(name.c_str()) == 0)
-    report_error("%s: コピーが完了しなかったため、ファイルを削除しました。\n", name.c_str());
+    report_error(terminal, "%s: コピーが完了しなかったため、ファイルを削除しました。\n", name.c_str());
 }
 
-bool pump_copy_data(const PgResult& result, const CopyStream& local_end, int* stream_error) {
+bool pump_copy_data(Terminal& terminal, const PgResult& result, const CopyStream& local_end, int* stream_error) {
   FILE* stream = local_end.get();
-  PGconn* connection = terminal.connection.get();
+  PGconn* connection = terminal.session.connection.get();
   if (!result) {
-    report_error("\\copy: %s", PQerrorMessage(connection));
+    report_error(terminal, "\\copy: %s", PQerrorMessage(connection));
     return false;
   }
   const ExecStatusType status = PQresultStatus(result.get());
   switch (status) {
     case PGRES_COPY_OUT:
-      return copy_out_to_stream(connection, stream, stream_error);
+      return copy_out_to_stream(terminal, stream, stream_error);
     case PGRES_COPY_IN:
       return copy_in_from_stream(
-          connection, stream, nullptr,
+          terminal, stream, nullptr,
           local_end.is_own_file() ? CopySource::OwnFile : CopySource::SharedStream, stream_error);
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
-      report_error("\\copy: %s", PQerrorMessage(connection));
+      report_error(terminal, "\\copy: %s", PQerrorMessage(connection));
       return false;
     default:
-      report_error("\\copy: 予期しない応答 (%d)\n", static_cast<int>(status));
+      report_error(terminal, "\\copy: 予期しない応答 (%d)\n", static_cast<int>(status));
       return false;
   }
 }
 
 }  // namespace
 
-std::optional<ClientCopyRequest> parse_copy_arguments(const char* arguments) {
+std::optional<ClientCopyRequest> parse_copy_arguments(const Terminal& terminal,
+                                                      const char* arguments) {
   if (arguments == nullptr || *arguments == '\0') {
-    report_error("\\copy: 引数が足りません。\n");
+    report_error(terminal, "\\copy: 引数が足りません。\n");
     return std::nullopt;
   }
-  CopyTokens tokens(arguments);
+  CopyTokens tokens(arguments, terminal.session.client_encoding);
   ClientCopyRequest request;
 
   std::string written;
   const std::vector<CopyTokenizer::NamePart> names = tokens.next_table(&written);
-  if (names.empty()) return parse_error(nullptr);
-  if (!is_table_name(names)) return parse_error(written.c_str());
+  if (names.empty()) return parse_error(terminal, nullptr);
+  if (!is_table_name(names)) return parse_error(terminal, written.c_str());
   if (names.size() == 2) request.schema = names.front().text;
   request.table = names.back().text;
 
   const char* token = tokens.next();
   if (is_word(token, "with")) {
     token = tokens.next();
-    if (!is_word(token, "oids")) return parse_error(token);
+    if (!is_word(token, "oids")) return parse_error(terminal, token);
     request.oids = true;
     token = tokens.next();
   }
@@ -263,70 +263,76 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const char* arguments) {
   if (is_word(token, "from")) {
     request.from = true;
   } else if (!is_word(token, "to")) {
-    return parse_error(token);
+    return parse_error(terminal, token);
   }
 
   char quote_used = 0;
   token = tokens.next("'", &quote_used);
-  if (token == nullptr) return parse_error(token);
+  if (token == nullptr) return parse_error(terminal, token);
   if (!names_standard_stream(token, quote_used)) request.file = token;
 
   token = tokens.next();
   if (token == nullptr) return request;
   if (is_word(token, "using")) {
     token = tokens.next();
-    if (!is_word(token, "delimiters")) return parse_error(token);
+    if (!is_word(token, "delimiters")) return parse_error(terminal, token);
     token = tokens.next("'");
-    if (token == nullptr) return parse_error(token);
+    if (token == nullptr) return parse_error(terminal, token);
     request.delimiters = token;
     token = tokens.next();
     if (token == nullptr) return request;
   }
 
-  if (!is_word(token, "with")) return parse_error(token);
+  if (!is_word(token, "with")) return parse_error(terminal, token);
   token = tokens.next();
-  if (!is_word(token, "null")) return parse_error(token);
+  if (!is_word(token, "null")) return parse_error(terminal, token);
   token = tokens.next();
-  if (!is_word(token, "as")) return parse_error(token);
+  if (!is_word(token, "as")) return parse_error(terminal, token);
   token = tokens.next("'");
   if (token != nullptr) request.null_string = token;
   return request;
 }
 
 std::optional<std::string> copy_command_text(const ClientCopyRequest& request,
-                                             PGconn* connection, std::size_t name_limit) {
+                                             PGconn* connection, int client_encoding,
+                                             std::size_t name_limit) {
   std::string command = "COPY ";
-  if (request.schema) command += quoted_name(connection, *request.schema, name_limit) + ".";
-  command += quoted_name(connection, request.table, name_limit) + " ";
+  if (request.schema) command += quoted_name(connection, client_encoding, *request.schema, name_limit) + ".";
+  command += quoted_name(connection, client_encoding, request.table, name_limit) + " ";
   // PostgreSQL 12 and later have no table oids and refuse this clause; the
   // server's error is the answer.
   if (request.oids) command += "WITH OIDS ";
   command += request.from ? "FROM STDIN" : "TO STDOUT";
   if (request.delimiters) {
-    std::optional<std::string> body = literal_body(*request.delimiters, connection);
+    std::optional<std::string> body = literal_body(*request.delimiters, connection, client_encoding);
     if (!body) return std::nullopt;
     command += " USING DELIMITERS '" + *body + "'";
   }
   if (request.null_string) {
-    std::optional<std::string> body = literal_body(*request.null_string, connection);
+    std::optional<std::string> body = literal_body(*request.null_string, connection, client_encoding);
     if (!body) return std::nullopt;
     command += " WITH NULL AS '" + *body + "'";
   }
   return command;
 }
 
-bool run_client_copy(const char* arguments) {
-  std::optional<ClientCopyRequest> request = parse_copy_arguments(arguments);
+bool run_client_copy(Terminal& terminal, const char* arguments) {
+  std::optional<ClientCopyRequest> request = parse_copy_arguments(terminal, arguments);
   if (!request) return false;
-  std::optional<std::string> command =
-      copy_command_text(*request, terminal.connection.get(), identifier_limit());
-  if (!command) return false;
+  ServerSession& session = terminal.session;
+  PGconn* connection = session.connection.get();
+  std::optional<std::string> command = copy_command_text(*request, connection, session.client_encoding,
+                                                         identifier_limit(session));
+  if (!command) {
+    report_error(terminal, "\\copy: %s", PQerrorMessage(connection));
+    return false;
+  }
 
   FILE* stream = request->from ? stdin : stdout;
   if (request->file) {
     stream = open_local_file(*request->file, request->from);
     if (stream == nullptr) {
-      report_error("%s: %s\n", request->file->c_str(), std::strerror(errno));
+      report_error(terminal, "%s: %s\n", request->file->c_str(), std::strerror(errno));
       return false;
     }
   }
@@ -337,15 +343,15 @@ bool run_client_copy(const char* arguments) {
   int stream_error = 0;
   {
     // An interrupt now must not leave the copy running on the server.
-    const CancelOnInterrupt cancel(terminal.connection.get());
-    result = exec_internal_query(command->c_str());
-    copied = pump_copy_data(result, local_end, &stream_error);
+    const CancelOnInterrupt cancel(terminal.session.connection.get());
+    result = exec_internal_query(terminal, command->c_str());
+    copied = pump_copy_data(terminal, result, local_end, &stream_error);
   }
   result.reset();
-  const bool closed = local_end.finish(stream_error);
+  const bool closed = local_end.finish(terminal, stream_error);
   if (!request->from && request->file && !(copied && closed))
-    remove_partial_file(*request->file);
+    remove_partial_file(terminal, *request->file);
   // The copy may have found the connection gone.
-  if (!connection_survived(kInternalResetMessage)) return false;
+  if (!connection_survived(terminal, kInternalResetMessage)) return false;
   return copied && closed;
 }

@@ -7,6 +7,8 @@
 
 #include <libpq-fe.h>
 
+struct Terminal;
+
 // The parsed arguments of \copy.
 struct ClientCopyRequest {
   std::string table;                       // without its quotes
@@ -19,16 +21,18 @@ struct ClientCopyRequest {
 };
 
 // arguments: the whole text after the command name, or null. True when the copy completed.
-bool run_client_copy(const char* arguments);
+bool run_client_copy(Terminal& terminal, const char* arguments);
 
 // Reports the problem and gives none when the arguments do not parse.
-std::optional<ClientCopyRequest> parse_copy_arguments(const char* arguments);
+// terminal: its encoding, and where the problem is reported.
+std::optional<ClientCopyRequest> parse_copy_arguments(const Terminal& terminal,
+                                                      const char* arguments);
 
 // The COPY statement for the request: the schema and table names always
 // double-quoted, each cut to name_limit bytes on a character boundary. The
 // delimiters and the null string mean what their backslash escapes say ('\t'
 // a tab); quotes inside the names and the literals are escaped, with the
-// connection's rules for literals when there is one. None (after a report)
-// when a literal is not valid in the client encoding.
+// connection's rules for literals when there is one. None when a literal is
+// not valid in the client encoding (the connection's error message says why).
 std::optional<std::string> copy_command_text(const ClientCopyRequest& request, PGconn* connection,
-                                             std::size_t name_limit);
+                                             int client_encoding, std::size_t name_limit);

@@ -85,7 +85,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; 
 // quotes kept for the catalog to read. Absent for what the scanner reads itself:
 // the end, a backslash, a single-quoted text, a variable, a back-quote, an
 // unterminated double quote; their value stands for a name as it is.
-std::optional<std::string> typed_pattern(const char*& cursor) {
+std::optional<std::string> typed_pattern(const char*& cursor, int encoding) {
   const char* p = cursor;
   while (is_blank(*p)) ++p;
   if (std::strchr("\\'`:", *p) != nullptr) return std::nullopt;  // the NUL included
@@ -93,7 +93,7 @@ std::optional<std::string> typed_pattern(const char*& cursor) {
   const char* end = p;
   while (*end != '\0' && (quoted || !is_blank(*end))) {
     if (*end == '"') quoted = !quoted;
-    end += character_length(end, terminal.client_encoding);
+    end += character_length(end, encoding);
   }
   if (quoted) return std::nullopt;
   cursor = end;
@@ -134,15 +134,15 @@ bool scan_arguments(CommandCall& call) {
   char quote_kind = 0;
   if (call.entry != nullptr && call.entry->mode == ArgumentMode::PatternArguments &&
       call.cursor != nullptr) {
-    if (std::optional<std::string> typed = typed_pattern(call.cursor)) {
+    if (std::optional<std::string> typed = typed_pattern(call.cursor, call.terminal.session.client_encoding)) {
       call.scanned.push_back({std::move(*typed), 0});
     } else {
-      std::optional<std::string> value = scan_argument(call.cursor, mode, &quote_kind);
+      std::optional<std::string> value = scan_argument(call.terminal, call.cursor, mode, &quote_kind);
       if (last_scan_hit_parse_error()) return false;
       if (value) call.scanned.push_back({as_quoted_name(*value), quote_kind});
     }
   }
-  while (std::optional<std::string> argument = scan_argument(call.cursor, mode, &quote_kind)) {
+  while (std::optional<std::string> argument = scan_argument(call.terminal, call.cursor, mode, &quote_kind)) {
     call.scanned.push_back({std::move(*argument), quote_kind});
     mode = ScanMode::ScanPlain;
   }
@@ -158,6 +158,6 @@ std::optional<std::string> next_argument(CommandCall& call, char* quote_kind) {
 }
 
 CommandStatus report_missing_argument(const CommandCall& call) {
-  report_error("\\%s: 必要な引数がありません。\n", call.name);
+  report_error(call.terminal, "\\%s: 必要な引数がありません。\n", call.name);
   return CommandStatus::CommandFailed;
 }

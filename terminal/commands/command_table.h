@@ -30,6 +30,7 @@ enum class ArgumentMode {
 };
 
 struct CommandEntry;
+struct Terminal;
 
 // One argument as the scanner gave it.
 struct ScannedArgument {
@@ -41,6 +42,7 @@ struct ScannedArgument {
 // a parse error anywhere on the line stops it before it does anything); the
 // command takes them in turn and the rest are surplus.
 struct CommandCall {
+  Terminal& terminal;  // the state the command reads and changes
   const CommandEntry* entry;
   const char* name;       // as typed: messages and families read it
   const char* arguments;  // start of the private copy, or null when there is no text

@@ -27,49 +27,51 @@ std::string unquoted(const std::string& argument, char quote_kind) {
 }
 
 // \connect -reuse-previous=on|off [database or connection string [user]]
-CommandStatus connect_reusing(CommandCall& call, const std::string& option) {
+CommandStatus connect_reusing(Terminal& terminal, CommandCall& call, const std::string& option) {
   char target_quote = 0;
   char user_quote = 0;
   const std::optional<std::string> target = next_argument(call, &target_quote);
   const std::optional<std::string> user = next_argument(call, &user_quote);
   const std::string value = option.substr(std::strlen(kReuseOption));
   if (value != "on" && value != "off") {
-    report_error("\\%s: -reuse-previous には on か off を指定してください。\n", call.name);
+    report_error(terminal, "\\%s: -reuse-previous には on か off を指定してください。\n", call.name);
     return CommandStatus::CommandFailed;
   }
   const bool reuse = value == "on";
-  if (!target) return status_of(reuse ? reconnect("", "") : reconnect(nullptr, nullptr));
+  if (!target) return status_of(reuse ? reconnect(terminal, "", "") : reconnect(terminal, nullptr, nullptr));
 
   const bool current_database = names_current(*target, target_quote);
   std::optional<std::string> user_name;
   if (user) user_name = names_current(*user, user_quote) ? "" : unquoted(*user, user_quote);
   const char* user_text = user_name ? user_name->c_str() : nullptr;
-  if (current_database) return status_of(reconnect("", user_text != nullptr ? user_text : ""));
-  return status_of(reconnect_with(unquoted(*target, target_quote).c_str(), user_text, reuse));
+  if (current_database) return status_of(reconnect(terminal, "", user_text != nullptr ? user_text : ""));
+  return status_of(reconnect_with(terminal, unquoted(*target, target_quote).c_str(), user_text, reuse));
 }
 
 }  // namespace
 
 CommandStatus connect_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   char database_quote = 0;
   char user_quote = 0;
   const std::optional<std::string> database = next_argument(call, &database_quote);
   if (database && database_quote == 0 && database->starts_with(kReuseOption))
-    return connect_reusing(call, *database);
+    return connect_reusing(terminal, call, *database);
   const std::optional<std::string> user = next_argument(call, &user_quote);
-  if (!database) return status_of(reconnect(nullptr, nullptr));
+  if (!database) return status_of(reconnect(terminal, nullptr, nullptr));
 
   const std::string database_name =
       names_current(*database, database_quote) ? "" : unquoted(*database, database_quote);
   const std::string user_name =
       user && !names_current(*user, user_quote) ? unquoted(*user, user_quote) : "";
-  return status_of(reconnect(database_name.c_str(), user_name.c_str()));
+  return status_of(reconnect(terminal, database_name.c_str(), user_name.c_str()));
 }
 
-CommandStatus conninfo_command(CommandCall& /*call*/) {
-  PGconn* connection = terminal.connection.get();
+CommandStatus conninfo_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
+  PGconn* connection = terminal.session.connection.get();
   if (connection == nullptr) {
-    report_error("現在どのデータベースにも接続していません。\n");
+    report_error(terminal, "現在どのデータベースにも接続していません。\n");
     return CommandStatus::CommandFailed;
   }
   const std::string database = connection_database_name(connection);
@@ -89,5 +91,5 @@ CommandStatus conninfo_command(CommandCall& /*call*/) {
     printf("SSL 接続 (プロトコル: %s、暗号方式: %s)\n", protocol != nullptr ? protocol : "?",
            cipher != nullptr ? cipher : "?");
   }
-  return status_of(standard_output_written());
+  return status_of(standard_output_written(terminal));
 }

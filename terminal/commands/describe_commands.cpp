@@ -9,6 +9,7 @@
 #include "terminal/catalog/relation_lists.h"
 #include "terminal/catalog/table_details.h"
 #include "terminal/commands/command_table.h"
+#include "terminal/core/terminal_state.h"
 #include "terminal/commands/large_objects.h"
 
 namespace {
@@ -22,7 +23,7 @@ bool names_verbose_form(const char* name) {
 std::optional<NamePattern> pattern_of(CommandCall& call, bool qualified) {
   const std::optional<std::string> argument = next_argument(call);
   if (!argument) return std::nullopt;
-  return parse_name_pattern(argument->c_str(), qualified);
+  return parse_name_pattern(argument->c_str(), qualified, call.terminal.session.client_encoding);
 }
 
 const char* name_or_null(const std::optional<NamePattern>& pattern) {
@@ -37,6 +38,7 @@ const NamePattern* pointer_or_null(const std::optional<NamePattern>& pattern) {
 
 // The second letter of the name selects the list; "+" anywhere asks for the verbose form.
 CommandStatus describe_family_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const bool verbose = names_verbose_form(call.name);
   const char* letters = call.name + 1;
   const std::optional<NamePattern> parsed = pattern_of(call, true);
@@ -45,28 +47,28 @@ CommandStatus describe_family_command(CommandCall& call) {
   switch (letters[0]) {
     case '\0':
     case '+':
-      return status_of(parsed ? describe_relation(*parsed, verbose)
-                              : list_relations("tvs", nullptr, verbose));
+      return status_of(parsed ? describe_relation(terminal, *parsed, verbose)
+                              : list_relations(terminal, "tvs", nullptr, verbose));
     case 'S':
     case 'i':
     case 's':
     case 't':
     case 'v':
-      return status_of(list_relations(letters, pattern, verbose));
+      return status_of(list_relations(terminal, letters, pattern, verbose));
     case 'T':
-      return status_of(list_types(pattern, verbose));
+      return status_of(list_types(terminal, pattern, verbose));
     case 'a':
-      return status_of(list_aggregates(pattern));
+      return status_of(list_aggregates(terminal, pattern));
     case 'd':
-      return status_of(list_comments(pattern));
+      return status_of(list_comments(terminal, pattern));
     case 'f':
-      return status_of(list_functions(pattern, verbose));
+      return status_of(list_functions(terminal, pattern, verbose));
     case 'l':
-      return status_of(lo_list_command());
+      return status_of(lo_list_command(terminal));
     case 'o':
-      return status_of(list_operators(pattern));
+      return status_of(list_operators(terminal, pattern));
     case 'p':
-      return status_of(list_permissions(pattern));
+      return status_of(list_permissions(terminal, pattern));
     default:
       // The one-letter retry then describes the relation named by the rest.
       return CommandStatus::NotACommand;
@@ -74,19 +76,23 @@ CommandStatus describe_family_command(CommandCall& call) {
 }
 
 CommandStatus list_databases_command(CommandCall& call) {
-  return status_of(list_databases(names_verbose_form(call.name)));
+  Terminal& terminal = call.terminal;
+  return status_of(list_databases(terminal, names_verbose_form(call.name)));
 }
 
 CommandStatus list_permissions_command(CommandCall& call) {
-  return status_of(list_permissions(pointer_or_null(pattern_of(call, true))));
+  Terminal& terminal = call.terminal;
+  return status_of(list_permissions(terminal, pointer_or_null(pattern_of(call, true))));
 }
 
 CommandStatus list_schemas_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   return status_of(
-      list_schemas(name_or_null(pattern_of(call, false)), names_verbose_form(call.name)));
+      list_schemas(terminal, name_or_null(pattern_of(call, false)), names_verbose_form(call.name)));
 }
 
 CommandStatus list_roles_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   return status_of(
-      list_roles(name_or_null(pattern_of(call, false)), names_verbose_form(call.name)));
+      list_roles(terminal, name_or_null(pattern_of(call, false)), names_verbose_form(call.name)));
 }

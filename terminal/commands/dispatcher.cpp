@@ -20,41 +20,42 @@ bool ends_command_name(char c) {
 }
 
 // Stepped by whole characters, so a Shift_JIS trail byte 0x5C never ends the name.
-std::size_t command_name_length(const char* line) {
+std::size_t command_name_length(const Terminal& terminal, const char* line) {
   std::size_t length = 0;
-  while (!ends_command_name(line[length])) length += character_length(line + length, terminal.client_encoding);
+  while (!ends_command_name(line[length])) length += character_length(line + length, terminal.session.client_encoding);
   return length;
 }
 
-void report_unknown_command(const char* name) {
-  if (terminal.input_is_interactive) {
+void report_unknown_command(const Terminal& terminal, const char* name) {
+  if (terminal.input.interactive) {
     std::fflush(stdout);
     std::fprintf(stderr, "\\%s は無効なコマンドです。\\? でヘルプをごらんください。\n", name);
   } else {
-    report_error("\\%s は無効なコマンドです。\n", name);
+    report_error(terminal, "\\%s は無効なコマンドです。\n", name);
   }
 }
 
 void report_surplus_arguments(CommandCall& call) {
+  const Terminal& terminal = call.terminal;
   for (std::size_t i = call.taken; i < call.scanned.size(); ++i) {
-    report_error("\\%s: 余分な引数 '%s' は無視されます。\n", call.name,
+    report_error(terminal, "\\%s: 余分な引数 '%s' は無視されます。\n", call.name,
                  call.scanned[i].value.c_str());
   }
 }
 
 // In the mode that \restrict enters, only \unrestrict runs.
-bool refused_while_restricted(const std::string& name) {
-  if (!terminal.restrict_key || name == "unrestrict") return false;
-  report_error("\\%s: 制限モード中のため実行しません（\\unrestrict で解除します）。\n",
+bool refused_while_restricted(const Terminal& terminal, const std::string& name) {
+  if (!terminal.input.restrict_key || name == "unrestrict") return false;
+  report_error(terminal, "\\%s: 制限モード中のため実行しません（\\unrestrict で解除します）。\n",
                name.c_str());
   return true;
 }
 
 }  // namespace
 
-CommandStatus dispatch_backslash_command(const char* line, std::string* query_buffer,
+CommandStatus dispatch_backslash_command(Terminal& terminal, const char* line, std::string* query_buffer,
                                          const char** end_position) {
-  const std::size_t name_length = command_name_length(line);
+  const std::size_t name_length = command_name_length(terminal, line);
   const std::string name(line, name_length);
   const char* separator = line + name_length;
   const char* arguments = nullptr;
@@ -65,7 +66,7 @@ CommandStatus dispatch_backslash_command(const char* line, std::string* query_bu
     arguments = separator + 1;
   }
 
-  if (refused_while_restricted(name)) {
+  if (refused_while_restricted(terminal, name)) {
     // Its arguments are not even scanned (a back-quote in them must not run), so
     // the rest of the line goes with the command.
     if (arguments != nullptr) stop = nullptr;
@@ -74,15 +75,15 @@ CommandStatus dispatch_backslash_command(const char* line, std::string* query_bu
   }
 
   const char* command_stop = nullptr;
-  CommandStatus status = run_named_command(name.c_str(), arguments, &command_stop, query_buffer);
+  CommandStatus status = run_named_command(terminal, name.c_str(), arguments, &command_stop, query_buffer);
   if (status == CommandStatus::NotACommand && !name.empty()) {
     // The old one-letter form: \ofile is \o file.
-    const std::size_t letter_length = character_length(line, terminal.client_encoding);
+    const std::size_t letter_length = character_length(line, terminal.session.client_encoding);
     const std::string letter(line, letter_length);
-    status = run_named_command(letter.c_str(), line + letter_length, &command_stop, query_buffer);
+    status = run_named_command(terminal, letter.c_str(), line + letter_length, &command_stop, query_buffer);
   }
   if (status == CommandStatus::NotACommand) {
-    report_unknown_command(name.c_str());
+    report_unknown_command(terminal, name.c_str());
     status = CommandStatus::CommandFailed;
   }
 
@@ -93,11 +94,11 @@ CommandStatus dispatch_backslash_command(const char* line, std::string* query_bu
   return status;
 }
 
-CommandStatus run_named_command(const char* name, const char* arguments,
+CommandStatus run_named_command(Terminal& terminal, const char* name, const char* arguments,
                                 const char** end_position, std::string* query_buffer) {
   const std::string text = arguments != nullptr ? arguments : "";
   const char* copy = arguments != nullptr ? text.c_str() : nullptr;
-  CommandCall call{nullptr, name, copy, copy, query_buffer, terminal_flag("QUIET"), {}, 0};
+  CommandCall call{terminal, nullptr, name, copy, copy, query_buffer, terminal_flag(terminal, "QUIET"), {}, 0};
   call.entry = find_command(name);
 
   CommandStatus status = CommandStatus::NotACommand;

@@ -2,12 +2,15 @@
 
 #include "terminal/commands/client_copy.h"
 #include "terminal/commands/command_table.h"
+#include "terminal/core/terminal_state.h"
 #include "terminal/commands/shell_escape.h"
 
 CommandStatus client_copy_command(CommandCall& call) {
-  return status_of(run_client_copy(call.arguments));
+  Terminal& terminal = call.terminal;
+  return status_of(run_client_copy(terminal, call.arguments));
 }
 
 CommandStatus shell_command(CommandCall& call) {
-  return status_of(run_shell_command(call.arguments));
+  Terminal& terminal = call.terminal;
+  return status_of(run_shell_command(terminal, call.arguments));
 }

@@ -10,11 +10,12 @@
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
 
-CommandStatus command_help_command(CommandCall& /*call*/) {
+CommandStatus command_help_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   // Without a connection there is no database to name.
-  const std::string database = connection_database_name(terminal.connection.get());
-  return status_of(standard_output_written(print_command_help(
-      {database.c_str(), terminal.print_options.table, !terminal.stdio_not_terminal})));
+  const std::string database = connection_database_name(terminal.session.connection.get());
+  return status_of(standard_output_written(terminal, print_command_help(
+      {database.c_str(), terminal.print_options.table, !terminal.run.stdio_not_terminal})));
 }
 
 // Raw: the topic may hold blanks ("\h create table").

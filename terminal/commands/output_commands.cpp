@@ -11,59 +11,68 @@
 
 namespace {
 
-CommandStatus apply(const CommandCall& call, const char* option, const char* value) {
+CommandStatus apply(Terminal& terminal, const CommandCall& call, const char* option, const char* value) {
   const PrintSettingResult result =
       apply_print_setting(option, value, terminal.print_options, call.quiet);
-  if (!result.error.empty()) report_error("%s", result.error.c_str());
+  if (!result.error.empty()) report_error(terminal, "%s", result.error.c_str());
   return status_of(result.applied);
 }
 
 // For the settings whose one optional argument is the new value.
-CommandStatus apply_argument(CommandCall& call, const char* option) {
+CommandStatus apply_argument(Terminal& terminal, CommandCall& call, const char* option) {
   const std::optional<std::string> value = next_argument(call);
-  return apply(call, option, value ? value->c_str() : nullptr);
+  return apply(terminal, call, option, value ? value->c_str() : nullptr);
 }
 
 }  // namespace
 
 CommandStatus output_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const std::optional<std::string> target = next_argument(call);
-  return status_of(set_query_output(target ? target->c_str() : nullptr));
+  return status_of(set_query_output(terminal, target ? target->c_str() : nullptr));
 }
 
 CommandStatus toggle_aligned_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const bool aligned = terminal.print_options.table.format == OutputFormat::FormatAligned;
-  return apply(call, "format", aligned ? "unaligned" : "aligned");
+  return apply(terminal, call, "format", aligned ? "unaligned" : "aligned");
 }
 
 CommandStatus toggle_html_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const bool html = terminal.print_options.table.format == OutputFormat::FormatHtml;
-  return apply(call, "format", html ? "aligned" : "html");
+  return apply(terminal, call, "format", html ? "aligned" : "html");
 }
 
 CommandStatus title_command(CommandCall& call) {
-  return apply_argument(call, "title");
+  Terminal& terminal = call.terminal;
+  return apply_argument(terminal, call, "title");
 }
 
 CommandStatus field_separator_command(CommandCall& call) {
-  return apply_argument(call, "fieldsep");
+  Terminal& terminal = call.terminal;
+  return apply_argument(terminal, call, "fieldsep");
 }
 
 CommandStatus table_attributes_command(CommandCall& call) {
-  return apply_argument(call, "tableattr");
+  Terminal& terminal = call.terminal;
+  return apply_argument(terminal, call, "tableattr");
 }
 
 CommandStatus tuples_only_command(CommandCall& call) {
-  return apply(call, "tuples_only", nullptr);
+  Terminal& terminal = call.terminal;
+  return apply(terminal, call, "tuples_only", nullptr);
 }
 
 CommandStatus expanded_command(CommandCall& call) {
-  return apply(call, "expanded", nullptr);
+  Terminal& terminal = call.terminal;
+  return apply(terminal, call, "expanded", nullptr);
 }
 
 CommandStatus pset_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const std::optional<std::string> option = next_argument(call);
   if (!option) return report_missing_argument(call);
   const std::optional<std::string> value = next_argument(call);
-  return apply(call, option->c_str(), value ? value->c_str() : nullptr);
+  return apply(terminal, call, option->c_str(), value ? value->c_str() : nullptr);
 }

@@ -80,9 +80,9 @@ PreviousConnection previous_of(PGconn* connection) {
 
 // The encoding a name given by the user travels in: that of the server the
 // terminal is connected to, UTF-8 without one.
-std::optional<std::string> on_the_wire(const std::optional<std::string>& name) {
+std::optional<std::string> on_the_wire(Terminal& terminal, const std::optional<std::string>& name) {
   if (!name) return std::nullopt;
-  return name_for_server(*name, terminal.connection.get());
+  return name_for_server(*name, terminal.session.connection.get());
 }
 
 // One switch: what the new connection is opened with and what it took from
@@ -96,9 +96,9 @@ struct Switch {
   bool same_user = false;
 };
 
-void print_connected(const Switch& plan) {
-  if (terminal_flag("QUIET")) return;
-  PGconn* connection = terminal.connection.get();
+void print_connected(Terminal& terminal, const Switch& plan) {
+  if (terminal_flag(terminal, "QUIET")) return;
+  PGconn* connection = terminal.session.connection.get();
   if (plan.same_user)
     printf("データベース %s に接続しました。\n",
            plan.database_used ? plan.database_used->c_str() : "(null)");
@@ -111,48 +111,48 @@ void print_connected(const Switch& plan) {
 
 // A script goes on in no database rather than in the previous one; the input
 // loop then ends it as a lost connection does.
-void leave_without_connection_unless_interactive() {
-  if (!terminal.input_is_interactive) {
-    terminal.connection.reset();
-    adopt_connection(false);
+void leave_without_connection_unless_interactive(Terminal& terminal) {
+  if (!terminal.input.interactive) {
+    terminal.session.connection.reset();
+    adopt_connection(terminal, false);
   }
 }
 
-void report_failure(PgConnection previous) {
-  const char* message = PQerrorMessage(terminal.connection.get());
-  if (terminal.input_is_interactive) {
-    report_error("%s", message);
-    terminal.connection.reset();
+void report_failure(Terminal& terminal, PgConnection previous) {
+  const char* message = PQerrorMessage(terminal.session.connection.get());
+  if (terminal.input.interactive) {
+    report_error(terminal, "%s", message);
+    terminal.session.connection.reset();
     if (previous) {
       fputs("Previous connection kept\n", stderr);
-      terminal.connection = std::move(previous);
+      terminal.session.connection = std::move(previous);
     }
   } else {
-    report_error("\\connect: %s", message);
-    terminal.connection.reset();
+    report_error(terminal, "\\connect: %s", message);
+    terminal.session.connection.reset();
   }
 }
 
-bool switch_connection(Switch plan) {
-  PgConnection previous = std::move(terminal.connection);
-  forget_connection_variables();
+bool switch_connection(Terminal& terminal, Switch plan) {
+  PgConnection previous = std::move(terminal.session.connection);
+  forget_connection_variables(terminal);
 
   std::optional<std::string> prompted;
-  if (terminal.ask_password) prompted = ask_password();
+  if (terminal.run.ask_password) prompted = ask_password();
   std::optional<std::string> first = prompted ? std::move(prompted) : plan.password;
-  terminal.connection = open_connection(plan.parameters, std::move(first),
+  terminal.session.connection = open_connection(plan.parameters, std::move(first),
                                         {.ask = ask_password, .fallback = plan.password});
   wipe(prompted);
   wipe(plan.password);
 
-  const bool connected = PQstatus(terminal.connection.get()) != CONNECTION_BAD;
+  const bool connected = PQstatus(terminal.session.connection.get()) != CONNECTION_BAD;
   if (connected) {
-    print_connected(plan);
+    print_connected(terminal, plan);
     previous.reset();
   } else {
-    report_failure(std::move(previous));
+    report_failure(terminal, std::move(previous));
   }
-  adopt_connection(true);
+  adopt_connection(terminal, true);
   return connected;
 }
 
@@ -171,12 +171,12 @@ std::string_view connection_string_in(const char* text) {
 // What a connection string names, in its order; none, after the message, when
 // libpq cannot read it. A dbname that is itself a connection string is read
 // too, as libpq reads the first one it meets.
-std::optional<Settings> parse_connection_string(std::string_view text, bool nested = false) {
+std::optional<Settings> parse_connection_string(Terminal& terminal, std::string_view text, bool nested = false) {
   char* error = nullptr;
   const std::string owned(text);
   PQconninfoOption* options = PQconninfoParse(owned.c_str(), &error);
   if (options == nullptr) {
-    report_error("\\connect: %s", error != nullptr ? error : "メモリ不足です。\n");
+    report_error(terminal, "\\connect: %s", error != nullptr ? error : "メモリ不足です。\n");
     PQfreemem(error);
     return std::nullopt;
   }
@@ -192,7 +192,7 @@ std::optional<Settings> parse_connection_string(std::string_view text, bool nest
   }
   PQconninfoFree(options);
   if (inner) {
-    std::optional<Settings> expanded = parse_connection_string(connection_string_in(inner->c_str()), true);
+    std::optional<Settings> expanded = parse_connection_string(terminal, connection_string_in(inner->c_str()), true);
     if (!expanded) return std::nullopt;
     for (auto& setting : *expanded)
       if (!setting_of(given, setting.first)) given.push_back(std::move(setting));
@@ -201,9 +201,9 @@ std::optional<Settings> parse_connection_string(std::string_view text, bool nest
 }
 
 // The names a connection string gives travel in the server's encoding.
-void names_to_the_wire(Settings& given) {
+void names_to_the_wire(Terminal& terminal, Settings& given) {
   for (auto& [keyword, value] : given)
-    if (keyword == "dbname" || keyword == "user") value = *on_the_wire(value);
+    if (keyword == "dbname" || keyword == "user") value = *on_the_wire(terminal, value);
 }
 
 // What the command gives replaces what the previous connection had; a host
@@ -223,33 +223,33 @@ Switch plan_from(Settings base, const Settings& given) {
 
 // The user argument outranks the string's: "" names the current user, none
 // leaves the user as the string and the previous connection have it.
-void apply_user_argument(Switch& plan, const char* user, const PreviousConnection& old) {
+void apply_user_argument(Terminal& terminal, Switch& plan, const char* user, const PreviousConnection& old) {
   if (user == nullptr) return;
   plan.user_argument = *user == '\0' ? old.user : copied(user);
   if (*user == '\0') {
     plan.same_user = old.user.has_value();
     replace_setting(plan.parameters.settings, "user", setting_of(old.settings, "user"));
   } else {
-    replace_setting(plan.parameters.settings, "user", on_the_wire(copied(user)));
+    replace_setting(plan.parameters.settings, "user", on_the_wire(terminal, copied(user)));
   }
 }
 
-std::optional<std::string> shown_name(const std::optional<std::string>& wire_name) {
+std::optional<std::string> shown_name(Terminal& terminal, const std::optional<std::string>& wire_name) {
   if (!wire_name) return std::nullopt;
-  PGconn* connection = terminal.connection.get();
+  PGconn* connection = terminal.session.connection.get();
   return sjis_from_wire_text(*wire_name, connection != nullptr
                                              ? PQparameterStatus(connection, "server_encoding")
                                              : nullptr);
 }
 
-bool reconnect_to_string(std::string_view text, const char* user, bool reuse) {
-  std::optional<Settings> given = parse_connection_string(text);
+bool reconnect_to_string(Terminal& terminal, std::string_view text, const char* user, bool reuse) {
+  std::optional<Settings> given = parse_connection_string(terminal, text);
   if (!given) {
-    leave_without_connection_unless_interactive();
+    leave_without_connection_unless_interactive(terminal);
     return false;
   }
-  names_to_the_wire(*given);
-  PreviousConnection old = previous_of(terminal.connection.get());
+  names_to_the_wire(terminal, *given);
+  PreviousConnection old = previous_of(terminal.session.connection.get());
   std::optional<std::string> password = setting_of(*given, "password");
   remove_setting(*given, "password");
   const bool database_given = setting_of(*given, "dbname").has_value();
@@ -258,47 +258,47 @@ bool reconnect_to_string(std::string_view text, const char* user, bool reuse) {
   plan.password = password ? password : reuse ? old.password : std::nullopt;
   plan.same_database = reuse && !database_given && old.database;
   plan.same_user = reuse && !user_given && old.user && user == nullptr;
-  plan.database_used = database_given ? shown_name(setting_of(*given, "dbname"))
+  plan.database_used = database_given ? shown_name(terminal, setting_of(*given, "dbname"))
                        : reuse        ? old.database
                                       : std::nullopt;
-  apply_user_argument(plan, user, old);
+  apply_user_argument(terminal, plan, user, old);
   wipe(old.password);
   wipe(password);
-  return switch_connection(std::move(plan));
+  return switch_connection(terminal, std::move(plan));
 }
 
 }  // namespace
 
-bool reconnect(const char* database, const char* user) {
+bool reconnect(Terminal& terminal, const char* database, const char* user) {
   if (database != nullptr) {
     const std::string_view text = connection_string_in(database);
     // A "-" for the user says nothing a string does not: its own user, else the current one.
     if (!text.empty())
-      return reconnect_to_string(text, user != nullptr && *user == '\0' ? nullptr : user, true);
+      return reconnect_to_string(terminal, text, user != nullptr && *user == '\0' ? nullptr : user, true);
   }
-  PreviousConnection old = previous_of(terminal.connection.get());
+  PreviousConnection old = previous_of(terminal.session.connection.get());
   Switch plan = plan_from(old.settings, {});
   const bool current_database = database != nullptr && *database == '\0';
   plan.same_database = current_database && old.database;
   plan.database_used = current_database ? old.database : copied(database);
   if (!current_database)
-    replace_setting(plan.parameters.settings, "dbname", on_the_wire(copied(database)));
+    replace_setting(plan.parameters.settings, "dbname", on_the_wire(terminal, copied(database)));
   if (user == nullptr) remove_setting(plan.parameters.settings, "user");
-  apply_user_argument(plan, user, old);
+  apply_user_argument(terminal, plan, user, old);
   plan.password = std::move(old.password);
-  return switch_connection(std::move(plan));
+  return switch_connection(terminal, std::move(plan));
 }
 
-bool reconnect_with(const char* target, const char* user, bool reuse_previous) {
+bool reconnect_with(Terminal& terminal, const char* target, const char* user, bool reuse_previous) {
   const std::string_view text = connection_string_in(target);
-  if (!text.empty()) return reconnect_to_string(text, user, reuse_previous);
-  PreviousConnection old = previous_of(terminal.connection.get());
+  if (!text.empty()) return reconnect_to_string(terminal, text, user, reuse_previous);
+  PreviousConnection old = previous_of(terminal.session.connection.get());
   Switch plan = plan_from(reuse_previous ? old.settings : Settings{},
-                          {{"dbname", *on_the_wire(copied(target))}});
+                          {{"dbname", *on_the_wire(terminal, copied(target))}});
   plan.database_used = target;
   plan.password = reuse_previous ? std::move(old.password) : std::nullopt;
   plan.same_user = reuse_previous && old.user && user == nullptr;
-  apply_user_argument(plan, user, old);
+  apply_user_argument(terminal, plan, user, old);
   wipe(old.password);
-  return switch_connection(std::move(plan));
+  return switch_connection(terminal, std::move(plan));
 }

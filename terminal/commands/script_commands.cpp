@@ -25,13 +25,14 @@ std::string_view restrict_key_of(const CommandCall& call) {
 CommandStatus quit_command(CommandCall& /*call*/) { return CommandStatus::QuitLoop; }
 
 CommandStatus include_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const std::optional<std::string> file_name = next_argument(call);
   if (!file_name) {
-    report_error("\\%s: 問い合わせの引数が足りません。\n", call.name);
+    report_error(terminal, "\\%s: 問い合わせの引数が足りません。\n", call.name);
     return CommandStatus::CommandFailed;
   }
-  return status_of(terminal.script_runner != nullptr &&
-                   terminal.script_runner(file_name->c_str()) == 0);
+  return status_of(terminal.run.script_runner != nullptr &&
+                   terminal.run.script_runner(terminal, file_name->c_str()) == 0);
 }
 
 // The terminal keeps no history of its own (the console's line editing does),
@@ -43,24 +44,26 @@ CommandStatus save_history_command(CommandCall& call) {
 }
 
 CommandStatus restrict_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const std::string_view key = restrict_key_of(call);
   if (key.empty()) return report_missing_argument(call);
-  terminal.restrict_key = std::string(key);
+  terminal.input.restrict_key = std::string(key);
   return CommandStatus::CommandDone;
 }
 
 // While restricted, the one command the dispatcher lets through.
 CommandStatus unrestrict_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const std::string_view key = restrict_key_of(call);
-  if (!terminal.restrict_key) {
-    report_error("\\%s: 制限モードではありません。\n", call.name);
+  if (!terminal.input.restrict_key) {
+    report_error(terminal, "\\%s: 制限モードではありません。\n", call.name);
     return CommandStatus::CommandFailed;
   }
   if (key.empty()) return report_missing_argument(call);
-  if (key != *terminal.restrict_key) {
-    report_error("\\%s: キーが一致しません。\n", call.name);
+  if (key != *terminal.input.restrict_key) {
+    report_error(terminal, "\\%s: キーが一致しません。\n", call.name);
     return CommandStatus::CommandFailed;
   }
-  terminal.restrict_key.reset();
+  terminal.input.restrict_key.reset();
   return CommandStatus::CommandDone;
 }

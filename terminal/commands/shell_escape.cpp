@@ -24,8 +24,8 @@ struct FileCloser {
 };
 using FileStream = std::unique_ptr<FILE, FileCloser>;
 
-void report_file_error(const std::string& file_name, int error) {
-  report_error("%s: %s\n", file_name.c_str(), std::strerror(error));
+void report_file_error(const Terminal& terminal, const std::string& file_name, int error) {
+  report_error(terminal, "%s: %s\n", file_name.c_str(), std::strerror(error));
 }
 
 // The environment's text is the system's; the command lines are built in the
@@ -42,17 +42,17 @@ std::string chosen_shell() {
   return shell != nullptr ? sjis_or_marks(shell) : "/bin/sh";
 }
 
-std::optional<std::string> read_file(const std::string& file_name) {
+std::optional<std::string> read_file(const Terminal& terminal, const std::string& file_name) {
   FileStream stream(file_open(file_name, "r"));
   if (!stream) {
-    report_file_error(file_name, errno);
+    report_file_error(terminal, file_name, errno);
     return std::nullopt;
   }
   std::string text;
   char chunk[kReadChunkSize];
   while (std::fgets(chunk, sizeof chunk, stream.get()) != nullptr) text.append(chunk);
   if (std::ferror(stream.get())) {
-    report_file_error(file_name, errno);
+    report_file_error(terminal, file_name, errno);
     return std::nullopt;
   }
   return text;
@@ -60,9 +60,9 @@ std::optional<std::string> read_file(const std::string& file_name) {
 
 // A named file is a script and stays Shift_JIS; the temporary one holds the
 // buffer in the system's charset, for an editor of the system to show.
-bool edit_file(const std::string& file_name, bool in_system_text, std::string* query_buffer) {
-  if (!run_editor(file_name.c_str())) return false;
-  std::optional<std::string> text = read_file(file_name);
+bool edit_file(const Terminal& terminal, const std::string& file_name, bool in_system_text, std::string* query_buffer) {
+  if (!run_editor(terminal, file_name.c_str())) return false;
+  std::optional<std::string> text = read_file(terminal, file_name);
   if (!text) return false;
   if (in_system_text) {
     std::optional<std::string> sjis = sjis_from_system_text(*text);
@@ -76,43 +76,43 @@ bool edit_file(const std::string& file_name, bool in_system_text, std::string* q
   return true;
 }
 
-bool remove_edit_file(const std::string& file_name) {
+bool remove_edit_file(const Terminal& terminal, const std::string& file_name) {
   if (file_remove(file_name)) return true;
-  report_file_error(file_name, errno);
+  report_file_error(terminal, file_name, errno);
   return false;
 }
 
-FILE* create_edit_file(std::string* file_name) {
+FILE* create_edit_file(const Terminal& terminal, std::string* file_name) {
   FILE* stream = private_file_create(file_name);
   if (stream == nullptr) {
     const int error = errno;
-    report_error("一時ファイル %s を開けませんでした：%s\n", file_name->c_str(), std::strerror(error));
+    report_error(terminal, "一時ファイル %s を開けませんでした：%s\n", file_name->c_str(), std::strerror(error));
   }
   return stream;
 }
 
-bool write_edit_file(FILE* stream, const std::string& file_name, const std::string& text) {
+bool write_edit_file(const Terminal& terminal, FILE* stream, const std::string& file_name, const std::string& text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
   int error = errno;
   // Buffered bytes that cannot be written show up only at the close.
   const bool closed = std::fclose(stream) == 0;
   if (written && !closed) error = errno;
   if (written && closed) return true;
-  report_file_error(file_name, error);
+  report_file_error(terminal, file_name, error);
   return false;
 }
 
-bool edit_through_temporary_file(std::string* query_buffer) {
+bool edit_through_temporary_file(const Terminal& terminal, std::string* query_buffer) {
   std::string file_name;
-  FILE* stream = create_edit_file(&file_name);
+  FILE* stream = create_edit_file(terminal, &file_name);
   if (stream == nullptr) return false;
   if (query_buffer->empty() || query_buffer->back() != '\n') query_buffer->push_back('\n');
-  if (!write_edit_file(stream, file_name, system_text_or_bytes(*query_buffer))) {
+  if (!write_edit_file(terminal, stream, file_name, system_text_or_bytes(*query_buffer))) {
     file_remove(file_name);
     return false;
   }
-  const bool edited = edit_file(file_name, true, query_buffer);
-  const bool removed = remove_edit_file(file_name);
+  const bool edited = edit_file(terminal, file_name, true, query_buffer);
+  const bool removed = remove_edit_file(terminal, file_name);
   return edited && removed;
 }
 
@@ -134,26 +134,26 @@ std::string editor_command_line(const char* editor, const char* file_name) {
   return std::string("exec ") + editor + " " + shell_quoted(file_name);
 }
 
-bool edit_query_buffer(const char* file_name, std::string* query_buffer) {
-  if (file_name != nullptr) return edit_file(file_name, false, query_buffer);
-  return edit_through_temporary_file(query_buffer);
+bool edit_query_buffer(const Terminal& terminal, const char* file_name, std::string* query_buffer) {
+  if (file_name != nullptr) return edit_file(terminal, file_name, false, query_buffer);
+  return edit_through_temporary_file(terminal, query_buffer);
 }
 
-bool run_editor(const char* file_name) {
+bool run_editor(const Terminal& terminal, const char* file_name) {
   if (file_name == nullptr) return false;
   const std::string editor = chosen_editor();
   const int exit_code = shell_run(editor_command_line(editor.c_str(), file_name));
-  if (exit_code == -1) report_error("エディタ %s を起動できません。\n", editor.c_str());
-  if (exit_code == 127) report_error("/bin/sh を起動できません。\n");
+  if (exit_code == -1) report_error(terminal, "エディタ %s を起動できません。\n", editor.c_str());
+  if (exit_code == 127) report_error(terminal, "/bin/sh を起動できません。\n");
   return exit_code == 0;
 }
 
-bool run_shell_command(const char* command_text) {
+bool run_shell_command(const Terminal& terminal, const char* command_text) {
   const std::string command =
       command_text != nullptr ? std::string(command_text) : "exec " + chosen_shell();
   const int exit_code = shell_run(command);
   if (exit_code == 127 || exit_code == -1) {
-    report_error("\\!: failed\n");
+    report_error(terminal, "\\!: failed\n");
     return false;
   }
   return true;

@@ -15,7 +15,7 @@
 
 namespace {
 
-void list_variables() {
+void list_variables(Terminal& terminal) {
   const VariableStore* store = terminal.variables.get();
   if (store == nullptr || store->entries.empty()) return;
   // The head entry anchors the list and is never shown.
@@ -44,51 +44,56 @@ void echo_arguments(CommandCall& call, FILE* stream) {
 }  // namespace
 
 CommandStatus set_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const std::optional<std::string> name = next_argument(call);
   if (!name) {
-    list_variables();
+    list_variables(terminal);
     return CommandStatus::CommandDone;
   }
   std::string value;
   while (std::optional<std::string> word = next_argument(call)) value += *word;
   if (!variable_set(terminal.variables.get(), name->c_str(), value.c_str())) {
-    report_error("\\%s: エラー\n", call.name);
+    report_error(terminal, "\\%s: エラー\n", call.name);
     return CommandStatus::CommandFailed;
   }
   return CommandStatus::CommandDone;
 }
 
 CommandStatus unset_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const std::optional<std::string> name = next_argument(call);
   if (!name) return report_missing_argument(call);
   if (!variable_delete(terminal.variables.get(), name->c_str())) {
-    report_error("\\%s: エラー\n", call.name);
+    report_error(terminal, "\\%s: エラー\n", call.name);
     return CommandStatus::CommandFailed;
   }
   return CommandStatus::CommandDone;
 }
 
 CommandStatus echo_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   echo_arguments(call, stdout);
-  return status_of(standard_output_written());
+  return status_of(standard_output_written(terminal));
 }
 
 CommandStatus query_echo_command(CommandCall& call) {
-  echo_arguments(call, terminal.query_output);
-  return status_of(query_output_written(0));
+  Terminal& terminal = call.terminal;
+  echo_arguments(call, terminal.output.stream);
+  return status_of(query_output_written(terminal, 0));
 }
 
 CommandStatus encoding_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
   const std::optional<std::string> encoding = next_argument(call);
   if (!encoding) {
-    std::printf("%s\n", pg_encoding_to_char(terminal.client_encoding));
+    std::printf("%s\n", pg_encoding_to_char(terminal.session.client_encoding));
     return CommandStatus::CommandDone;
   }
-  if (PQsetClientEncoding(terminal.connection.get(), encoding->c_str()) == -1) {
-    report_error("%s: 無効なエンコーディング名です。\n", encoding->c_str());
+  if (PQsetClientEncoding(terminal.session.connection.get(), encoding->c_str()) == -1) {
+    report_error(terminal, "%s: 無効なエンコーディング名です。\n", encoding->c_str());
     return CommandStatus::CommandDone;
   }
-  terminal.client_encoding = PQclientEncoding(terminal.connection.get());
-  variable_set(terminal.variables.get(), "ENCODING", pg_encoding_to_char(terminal.client_encoding));
+  terminal.session.client_encoding = PQclientEncoding(terminal.session.connection.get());
+  variable_set(terminal.variables.get(), "ENCODING", pg_encoding_to_char(terminal.session.client_encoding));
   return CommandStatus::CommandDone;
 }

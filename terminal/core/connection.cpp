@@ -79,32 +79,34 @@ PgConnection open_connection(const ConnectionParameters& parameters,
   return connection;
 }
 
-std::string superuser_query(const char* user, std::size_t name_limit, int encoding) {
+std::string superuser_query(PGconn* connection, const char* user, std::size_t name_limit,
+                            int encoding) {
   const std::size_t cut = boundary_cut(user, std::strlen(user), name_limit, encoding);
   // The rest is escaped so that a quote in a user name cannot change the query.
   return "SELECT usesuper FROM pg_user WHERE usename = '" +
-         sql_literal_body(std::string_view(user, cut)) + "'";
+         sql_literal_body(connection, std::string_view(user, cut)) + "'";
 }
 
-bool query_superuser(const char* user) {
-  if (user == nullptr || !terminal.connection) return false;
-  const std::string query =
-      superuser_query(user,
-                      identifier_cut(terminal.connection.get(), user, std::strlen(user), identifier_limit()),
-                      terminal.client_encoding);
-  PgResult result = exec_internal_query(query.c_str());
+bool query_superuser(Terminal& terminal, const char* user) {
+  ServerSession& session = terminal.session;
+  if (user == nullptr || !session.connection) return false;
+  PGconn* connection = session.connection.get();
+  const std::size_t cut = identifier_cut(connection, session.client_encoding, user,
+                                         std::strlen(user), identifier_limit(session));
+  const std::string query = superuser_query(connection, user, cut, session.client_encoding);
+  PgResult result = exec_internal_query(terminal, query.c_str());
   return result && PQntuples(result.get()) > 0 && PQnfields(result.get()) > 0 &&
          !PQgetisnull(result.get(), 0, 0) && std::strcmp(PQgetvalue(result.get(), 0, 0), "t") == 0;
 }
 
-void adopt_connection(bool ask_superuser) {
-  PGconn* connection = terminal.connection.get();
-  PQsetNoticeProcessor(connection, forward_notice, nullptr);
-  terminal.client_encoding = PQclientEncoding(connection);
-  publish_connection_variables();
+void adopt_connection(Terminal& terminal, bool ask_superuser) {
+  PGconn* connection = terminal.session.connection.get();
+  PQsetNoticeProcessor(connection, forward_notice, &terminal);
+  terminal.session.client_encoding = PQclientEncoding(connection);
+  publish_connection_variables(terminal);
   const std::string user = connection_user_name(connection);
-  terminal.user_is_superuser =
-      ask_superuser && PQuser(connection) != nullptr && query_superuser(user.c_str());
+  terminal.session.user_is_superuser =
+      ask_superuser && PQuser(connection) != nullptr && query_superuser(terminal, user.c_str());
 }
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "terminal/core/pq_handles.h"
 
+struct Terminal;
+
 // The longest password asked for, at start-up and by \connect alike.
 inline constexpr std::size_t kPasswordLimit = 100;
 
@@ -46,10 +48,11 @@ PgConnection open_connection(const ConnectionParameters& parameters,
 
 // Whether the server reports the user as a superuser; false without a user or
 // a connection. Asked through exec_internal_query, so ECHO_HIDDEN shows it.
-bool query_superuser(const char* user);
+bool query_superuser(Terminal& terminal, const char* user);
 // The text of that question: the name cut to `name_limit` bytes on a character
-// boundary of the encoding, and quoted as a literal.
-std::string superuser_query(const char* user, std::size_t name_limit, int encoding);
+// boundary of the encoding, and quoted as a literal through the connection.
+std::string superuser_query(PGconn* connection, const char* user, std::size_t name_limit,
+                            int encoding);
 
 // The database and user names of a connection as the terminal shows them: in
 // Shift_JIS, whatever the server's encoding ("" without a connection).
@@ -60,10 +63,10 @@ std::string connection_user_name(PGconn* connection);
 std::string name_for_server(const std::string& name, PGconn* connection);
 
 // Makes the terminal's connection (possibly none) the one it describes: its
-// notices to forward_notice, the client encoding, DBNAME, USER, HOST, PORT and
+// notices to forward_notice (with the terminal), the client encoding, DBNAME, USER, HOST, PORT and
 // ENCODING, and, when asked, whether its user is a superuser. Start-up, the
 // reset after a lost connection and \connect all end with it.
-void adopt_connection(bool ask_superuser);
+void adopt_connection(Terminal& terminal, bool ask_superuser);
 
 // Overwrites a secret before its memory is released.
 void wipe(std::optional<std::string>& secret);

@@ -7,8 +7,8 @@
 #include "terminal/core/connection.h"
 #include "terminal/core/terminal_state.h"
 
-void publish_connection_variables() {
-  PGconn* connection = terminal.connection.get();
+void publish_connection_variables(Terminal& terminal) {
+  PGconn* connection = terminal.session.connection.get();
   VariableStore* variables = terminal.variables.get();
   // A null value deletes the variable.
   // The names as the terminal shows them; the server may hold them in another encoding.
@@ -18,12 +18,12 @@ void publish_connection_variables() {
   variable_set(variables, "USER", PQuser(connection) != nullptr ? user.c_str() : nullptr);
   variable_set(variables, "HOST", PQhost(connection));
   variable_set(variables, "PORT", PQport(connection));
-  variable_set(variables, "ENCODING", pg_encoding_to_char(terminal.client_encoding));
+  variable_set(variables, "ENCODING", pg_encoding_to_char(terminal.session.client_encoding));
 }
 
-void forget_connection_variables() {
-  terminal.identifier_limit_of = nullptr;  // a new connection may reuse the address
-  terminal.sql_ascii_hint_given_to = nullptr;
+void forget_connection_variables(Terminal& terminal) {
+  terminal.session.identifier_limit_of = nullptr;  // a new connection may reuse the address
+  terminal.session.sql_ascii_hint_given_to = nullptr;
   for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
     variable_delete(terminal.variables.get(), name);
 }

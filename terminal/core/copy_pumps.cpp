@@ -70,19 +70,21 @@ class BlockWriter {
 // After the end of copy-out data, the statement's own result tells how the
 // copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
 // does with the server's error.
-bool finish_copy_out(PGconn* connection, int length) {
-  if (length == -2) forward_notice(nullptr, PQerrorMessage(connection));
+bool finish_copy_out(const Terminal& terminal, int length) {
+  PGconn* connection = terminal.session.connection.get();
+  if (length == -2) report_error(terminal, "%s", PQerrorMessage(connection));
   bool succeeded = false;
   while (PGresult* result = PQgetResult(connection)) {
     succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!succeeded) forward_notice(nullptr, PQresultErrorMessage(result));
+    if (!succeeded) report_error(terminal, "%s", PQresultErrorMessage(result));
     PQclear(result);
   }
   return succeeded;
 }
 
 // text: whether the data is lines, of which a line "\." would end it.
-bool pump_copy_out(PGconn* connection, FILE* output, bool text, int* write_error) {
+bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error) {
+  PGconn* connection = terminal.session.connection.get();
   BlockWriter writer(output);
   bool ended = false;
   char* row = nullptr;
@@ -99,7 +101,7 @@ bool pump_copy_out(PGconn* connection, FILE* output, bool text, int* write_error
   const int error = writer.finish();
   if (write_error != nullptr) *write_error = error;
   // A reader that went away (a pager or pipe the user quit) is no failure of the copy.
-  return finish_copy_out(connection, length) && (error == 0 || error == EPIPE);
+  return finish_copy_out(terminal, length) && (error == 0 || error == EPIPE);
 }
 
 // Copy-in data on its way to the server, gathered into blocks; long runs go as
@@ -144,24 +146,25 @@ struct CopyInProgress {
 };
 
 // The end of the input before a line: the terminator is sent for the user.
-void send_terminator_for_end_of_input(CopySender& sender, CopyInProgress& progress) {
+void send_terminator_for_end_of_input(const InputSource& input, CopySender& sender,
+                                      CopyInProgress& progress) {
   sender.add(kTerminatorLine);
   ++progress.lines;
-  if (terminal.input_is_interactive) std::fputs("\\.\n", stdout);
+  if (input.interactive) std::fputs("\\.\n", stdout);
 }
 
 // Line by line through the line reader the input loop uses, which drops the CR
 // of a CR LF line end and stops right after the line it returns.
-void send_stream_lines(FILE* input, const char* prompt, CopySender& sender,
+void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, CopySender& sender,
                        CopyInProgress& progress) {
   for (;;) {
     if (prompt != nullptr) {
       std::fputs(prompt, stdout);
       std::fflush(stdout);
     }
-    const std::optional<std::string> line = read_file_line(input);
+    const std::optional<std::string> line = read_file_line(terminal, input);
     if (!line) {
-      send_terminator_for_end_of_input(sender, progress);
+      send_terminator_for_end_of_input(terminal.input, sender, progress);
       return;
     }
     ++progress.lines;
@@ -176,7 +179,8 @@ void send_stream_lines(FILE* input, const char* prompt, CopySender& sender,
 
 // A local file in large blocks, its lines found in place: runs of whole lines
 // go as they are, split only where a CR before an LF is left out.
-void send_file_lines(FILE* input, CopySender& sender, CopyInProgress& progress) {
+void send_file_lines(const InputSource& source, FILE* input, CopySender& sender,
+                     CopyInProgress& progress) {
   std::vector<char> buffer(kBlockBytes);
   char* const data = buffer.data();
   std::size_t filled = 0;  // bytes held in the buffer
@@ -224,7 +228,7 @@ void send_file_lines(FILE* input, CopySender& sender, CopyInProgress& progress) 
       } else {
         sender.add(data + run, filled - run);
       }
-      send_terminator_for_end_of_input(sender, progress);
+      send_terminator_for_end_of_input(source, sender, progress);
       return;
     }
     sender.add(data + run, line - run);
@@ -251,23 +255,24 @@ void cancel_copy_in(PGconn* connection, int read_error) {
 
 }  // namespace
 
-bool copy_out_to_stream(PGconn* connection, FILE* output, int* write_error) {
-  return pump_copy_out(connection, output, true, write_error);
+bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error) {
+  return pump_copy_out(terminal, output, true, write_error);
 }
 
-bool copy_binary_out_to_stream(PGconn* connection, FILE* output, int* write_error) {
-  return pump_copy_out(connection, output, false, write_error);
+bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error) {
+  return pump_copy_out(terminal, output, false, write_error);
 }
 
-bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt, CopySource source,
+bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, CopySource source,
                          int* read_error) {
+  PGconn* connection = terminal.session.connection.get();
   if (!stream_is_terminal(input)) prompt = nullptr;
   CopySender sender(connection);
   CopyInProgress progress;
   if (source == CopySource::OwnFile) {
-    send_file_lines(input, sender, progress);
+    send_file_lines(terminal.input, input, sender, progress);
   } else {
-    send_stream_lines(input, prompt, sender, progress);
+    send_stream_lines(terminal, input, prompt, sender, progress);
   }
   // At a console the end of input ends only the data: the C library keeps the
   // end-of-file mark, and the next question or line would end at once.
@@ -282,6 +287,6 @@ bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt, Co
   }
   // Only lines taken from the current input move its position; the lines of a
   // local file, or of standard input while a script runs, are not the script's.
-  if (input == terminal.input_stream) terminal.input_line_number += progress.lines;
+  if (input == terminal.input.stream) terminal.input.line_number += progress.lines;
   return succeeded;
 }

@@ -9,20 +9,25 @@
 // (a script, standard input) is read line by line, so that its next line is the
 // one after the terminator; a local file that is the copy's alone is read in
 // large blocks.
+struct Terminal;
+
 enum class CopySource { SharedStream, OwnFile };
 
 // Writes the rows of a copy-out as lines; true when the copy ended well and
 // every write succeeded, or failed only for a reader that went away (EPIPE).
 // *write_error (when given) gets the error number of the first write that
 // failed, or 0; nothing is written after it.
-bool copy_out_to_stream(PGconn* connection, FILE* output, int* write_error = nullptr);
+// terminal: its connection, and where the copy's failure is reported.
+bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr);
 // Writes the data of a binary copy-out unchanged, under the same rules.
 // Lines make no sense for it, so it has a pump of its own.
-bool copy_binary_out_to_stream(PGconn* connection, FILE* output, int* write_error = nullptr);
+bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output,
+                               int* write_error = nullptr);
 // Sends the lines of the stream to a copy-in until a line "\." or the end of
 // the stream; prompt (may be null) before each line when the stream is a
 // terminal. A CR right before a line's LF is dropped. True when the copy ended
 // well. *read_error (when given) gets the error number of a read that failed,
 // or 0; the copy is then cancelled, so that no part of the data is kept.
-bool copy_in_from_stream(PGconn* connection, FILE* input, const char* prompt,
+// terminal: its connection, and the input whose lines the copy may take.
+bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt,
                          CopySource source = CopySource::SharedStream, int* read_error = nullptr);

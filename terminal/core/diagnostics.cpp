@@ -5,16 +5,18 @@
 
 #include "terminal/core/terminal_state.h"
 
-void report_error(const char* format, ...) {
+void report_error(const Terminal& terminal, const char* format, ...) {
   fflush(stdout);
-  if (terminal.query_output != stdout) fflush(terminal.query_output);
-  if (terminal.input_file_name)
-    fprintf(stderr, "%s:%s:%u: ", terminal.program_name.c_str(),
-            terminal.input_file_name->c_str(), terminal.input_line_number);
+  if (terminal.output.stream != stdout) fflush(terminal.output.stream);
+  if (terminal.input.file_name)
+    fprintf(stderr, "%s:%s:%u: ", terminal.run.program_name.c_str(),
+            terminal.input.file_name->c_str(), terminal.input.line_number);
   va_list arguments;
   va_start(arguments, format);
   vfprintf(stderr, format, arguments);
   va_end(arguments);
 }
 
-void forward_notice(void*, const char* message) { report_error("%s", message); }
+void forward_notice(void* argument, const char* message) {
+  report_error(*static_cast<const Terminal*>(argument), "%s", message);
+}

@@ -21,23 +21,23 @@ int read_error = 0;
 
 // The input loop counts a line only once it has it: while its own stream is
 // read, the line being read is the one after the count.
-void report_for_line_being_read(FILE* stream, const char* message) {
-  const bool not_yet_counted = stream == terminal.input_stream;
-  if (not_yet_counted) ++terminal.input_line_number;
-  report_error("%s", message);
-  if (not_yet_counted) --terminal.input_line_number;
+void report_for_line_being_read(Terminal& terminal, FILE* stream, const char* message) {
+  const bool not_yet_counted = stream == terminal.input.stream;
+  if (not_yet_counted) ++terminal.input.line_number;
+  report_error(terminal, "%s", message);
+  if (not_yet_counted) --terminal.input.line_number;
 }
 
 }  // namespace
 
-std::optional<std::string> read_interactive_line(const char* prompt) {
+std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt) {
   if (line_editor_enabled()) return line_editor_read(prompt);
   std::fputs(prompt, stdout);
   std::fflush(stdout);
-  return read_file_line(stdin);
+  return read_file_line(terminal, stdin);
 }
 
-std::optional<std::string> read_file_line(FILE* stream) {
+std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream) {
   // The C library reads the stream in blocks and finds the line end in them;
   // what it leaves in the stream is there for the next reader (COPY data).
   static char* block = nullptr;
@@ -61,7 +61,7 @@ std::optional<std::string> read_file_line(FILE* stream) {
     line.reserve(size);
     for (std::size_t i = 0; i < size; ++i)
       if (block[i] != '\0') line.push_back(block[i]);
-    report_for_line_being_read(stream, "入力行の NUL 文字を無視しました。\n");
+    report_for_line_being_read(terminal, stream, "入力行の NUL 文字を無視しました。\n");
   } else {
     line.assign(block, size);
   }

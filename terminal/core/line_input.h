@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+struct Terminal;
+
 enum class PromptKind {
   AwaitingStatement = 0,
   InsideStatement = 1,
@@ -17,14 +19,15 @@ enum class PromptKind {
 };
 
 // Prints the prompt and returns the typed line without its newline; none at end of input.
-std::optional<std::string> read_interactive_line(const char* prompt);
+std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt);
 // Next line of the stream without its newline, of any length; none at end of input.
-std::optional<std::string> read_file_line(FILE* stream);
+// A NUL dropped is reported at the terminal's input position.
+std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream);
 // The error number of the read that made read_file_line give none, or 0 when
 // the stream had really ended.
 int last_read_error();
 // The prompt for the situation, in a static buffer cut at 256 bytes.
-const char* expand_prompt(PromptKind kind);
+const char* expand_prompt(const Terminal& terminal, PromptKind kind);
 void start_line_input(bool use_line_editing);
 // One answer line from standard input, prompted on standard error.
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo);

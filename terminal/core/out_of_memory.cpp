@@ -7,8 +7,20 @@
 #include "terminal/core/diagnostics.h"
 #include "terminal/output/table_printer.h"
 
+namespace {
+
+// The handler of operator new takes no parameters: the terminal whose script
+// position its message carries is the one the top layer installed it for.
+const Terminal* installed_for = nullptr;
+
+}  // namespace
+
 void out_of_memory() {
-  report_error("メモリ不足です。\n");
+  if (installed_for == nullptr) {
+    std::fputs("メモリ不足です。\n", stderr);
+    std::exit(1);
+  }
+  report_error(*installed_for, "メモリ不足です。\n");
   std::exit(1);
 }
 
@@ -17,7 +29,8 @@ void out_of_memory_in(const char* allocation) {
   std::exit(1);
 }
 
-void install_out_of_memory_handler() {
+void install_out_of_memory_handler(const Terminal& terminal) {
+  installed_for = &terminal;
   std::set_new_handler(out_of_memory);
   printer_out_of_memory = out_of_memory_in;
 }

@@ -1,4 +1,6 @@
 #pragma once
+struct Terminal;
+
 // Running out of memory ends the terminal with exit code 1. This is the one
 // handler, and the one place below main that ends the process.
 
@@ -9,4 +11,5 @@
 [[noreturn]] void out_of_memory_in(const char* allocation);
 // Makes out_of_memory the handler of operator new, and out_of_memory_in the
 // printer's (the printer sits a floor below and cannot call it itself).
-void install_out_of_memory_handler();
+// The terminal: whose script position the message carries.
+void install_out_of_memory_handler(const Terminal& terminal);

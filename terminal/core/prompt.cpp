@@ -17,25 +17,25 @@ constexpr std::size_t kPromptLimit = 256;
 // At most this much of the command's first line is shown.
 constexpr std::size_t kCommandLineLimit = 254;
 
-const char* prompt_template(PromptKind kind) {
+const char* prompt_template(const Terminal& terminal, PromptKind kind) {
   switch (kind) {
-    case PromptKind::AwaitingStatement: return terminal_variable("PROMPT1");
+    case PromptKind::AwaitingStatement: return terminal_variable(terminal, "PROMPT1");
     case PromptKind::InsideStatement:
     case PromptKind::InsideComment:
     case PromptKind::InsideSingleQuotes:
     case PromptKind::InsideDoubleQuotes:
     case PromptKind::InsideParentheses:
-    case PromptKind::InsideDollarQuotes: return terminal_variable("PROMPT2");
-    case PromptKind::CopyDataLine: return terminal_variable("PROMPT3");
+    case PromptKind::InsideDollarQuotes: return terminal_variable(terminal, "PROMPT2");
+    case PromptKind::CopyDataLine: return terminal_variable(terminal, "PROMPT3");
   }
   return "? ";
 }
 
-std::string kind_character(PromptKind kind) {
+std::string kind_character(const Terminal& terminal, PromptKind kind) {
   switch (kind) {
     case PromptKind::AwaitingStatement:
-      if (!terminal.connection) return "!";
-      return terminal_flag("SINGLELINE") ? "^" : "=";
+      if (!terminal.session.connection) return "!";
+      return terminal_flag(terminal, "SINGLELINE") ? "^" : "=";
     case PromptKind::InsideStatement: return "-";
     case PromptKind::InsideComment: return "*";
     case PromptKind::InsideSingleQuotes: return "'";
@@ -48,27 +48,27 @@ std::string kind_character(PromptKind kind) {
 }
 
 // Every cut ends on a character boundary.
-std::size_t whole_characters(const char* text, std::size_t size, std::size_t limit) {
-  return boundary_cut(text, size, limit, terminal.client_encoding);
+std::size_t whole_characters(const Terminal& terminal, const char* text, std::size_t size, std::size_t limit) {
+  return boundary_cut(text, size, limit, terminal.session.client_encoding);
 }
 
-std::string cut(const char* text) {
+std::string cut(const Terminal& terminal, const char* text) {
   if (text == nullptr) return "";
   const std::size_t size = strnlen(text, kPromptLimit + 1);
-  return std::string(text, whole_characters(text, size, kPromptLimit));
+  return std::string(text, whole_characters(terminal, text, size, kPromptLimit));
 }
 
 // A Unix-domain socket folder is not a host: a local connection shows none.
-std::string connection_host() {
-  PGconn* connection = terminal.connection.get();
+std::string connection_host(const Terminal& terminal) {
+  PGconn* connection = terminal.session.connection.get();
   if (connection == nullptr) return "";
   const char* host = PQhost(connection);
   if (host == nullptr || host[0] == '/') return "";
-  return cut(host);
+  return cut(terminal, host);
 }
 
-std::string home_or_database() {
-  PGconn* connection = terminal.connection.get();
+std::string home_or_database(const Terminal& terminal) {
+  PGconn* connection = terminal.session.connection.get();
   if (connection == nullptr) return "";
   const char* database = PQdb(connection);
   const char* user = PQuser(connection);
@@ -77,10 +77,10 @@ std::string home_or_database() {
   if ((user != nullptr && std::strcmp(database, user) == 0) ||
       (default_database != nullptr && std::strcmp(default_database, database) == 0))
     return "~";
-  return cut(connection_database_name(connection).c_str());
+  return cut(terminal, connection_database_name(connection).c_str());
 }
 
-std::string command_first_line(const std::string& command) {
+std::string command_first_line(const Terminal& terminal, const std::string& command) {
   FILE* pipe = shell_pipe_open(command, "r");
   if (pipe == nullptr) return "";
   std::string text;
@@ -90,7 +90,7 @@ std::string command_first_line(const std::string& command) {
   // The output ends at a NUL, as text read into a C buffer would.
   text.resize(std::strlen(text.c_str()));
   text = sjis_from_command_output(text);
-  text.resize(whole_characters(text.data(), text.size(), kCommandLineLimit));
+  text.resize(whole_characters(terminal, text.data(), text.size(), kCommandLineLimit));
   return text;
 }
 
@@ -99,10 +99,10 @@ std::string command_first_line(const std::string& command) {
 // looked for by whole characters (チ ends in a back quote byte); a colon is
 // never a second byte, so it is looked for byte by byte, and a stray lead
 // byte cannot hide it.
-std::string enclosed_text(const char*& cursor, char closing) {
+std::string enclosed_text(const Terminal& terminal, const char*& cursor, char closing) {
   const char* end = cursor;
   while (*end != '\0' && *end != closing) {
-    end += closing == '`' ? character_length(end, terminal.client_encoding) : 1;
+    end += closing == '`' ? character_length(end, terminal.session.client_encoding) : 1;
   }
   std::string text(cursor, end);
   cursor = end;
@@ -111,42 +111,42 @@ std::string enclosed_text(const char*& cursor, char closing) {
 
 // Expands the escape whose letter `cursor` points at; leaves `cursor` on the
 // escape's last byte, or on the template's terminator when it used the rest.
-std::string expand_escape(const char*& cursor, PromptKind kind) {
-  PGconn* connection = terminal.connection.get();
+std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptKind kind) {
+  PGconn* connection = terminal.session.connection.get();
   const char letter = *cursor;
   switch (letter) {
     case '%':
       return "%";
     case '/':
-      return connection != nullptr ? cut(connection_database_name(connection).c_str()) : "";
+      return connection != nullptr ? cut(terminal, connection_database_name(connection).c_str()) : "";
     case '~':
-      return home_or_database();
+      return home_or_database(terminal);
     case 'M':
-      return connection_host();
+      return connection_host(terminal);
     case 'm': {
-      std::string host = connection_host();
+      std::string host = connection_host(terminal);
       return host.substr(0, host.find('.'));
     }
     case '>': {
       if (connection == nullptr) return "";
-      return cut(PQport(connection));
+      return cut(terminal, PQport(connection));
     }
     case 'n':
-      return connection != nullptr ? cut(connection_user_name(connection).c_str()) : "";
+      return connection != nullptr ? cut(terminal, connection_user_name(connection).c_str()) : "";
     case '#':
-      return terminal.user_is_superuser ? "#" : ">";
+      return terminal.session.user_is_superuser ? "#" : ">";
     case 'R':
-      return kind_character(kind);
+      return kind_character(terminal, kind);
     case '?':
       return "";
     case ':': {
       ++cursor;
-      std::string name = enclosed_text(cursor, ':');
-      return cut(terminal_variable(name.c_str()));
+      std::string name = enclosed_text(terminal, cursor, ':');
+      return cut(terminal, terminal_variable(terminal, name.c_str()));
     }
     case '`': {
       ++cursor;
-      return command_first_line(enclosed_text(cursor, '`'));
+      return command_first_line(terminal, enclosed_text(terminal, cursor, '`'));
     }
     default:
       break;
@@ -158,7 +158,7 @@ std::string expand_escape(const char*& cursor, PromptKind kind) {
     const char byte = static_cast<char>(static_cast<unsigned long>(value) % 256);
     return byte == '\0' ? "" : std::string(1, byte);
   }
-  const std::size_t length = character_length(cursor, terminal.client_encoding);
+  const std::size_t length = character_length(cursor, terminal.session.client_encoding);
   std::string character(cursor, length);
   cursor += length - 1;
   return character;
@@ -166,24 +166,24 @@ std::string expand_escape(const char*& cursor, PromptKind kind) {
 
 }  // namespace
 
-const char* expand_prompt(PromptKind kind) {
+const char* expand_prompt(const Terminal& terminal, PromptKind kind) {
   static char prompt[kPromptLimit + 1];
   std::size_t used = 0;
-  const char* source = prompt_template(kind);
+  const char* source = prompt_template(terminal, kind);
   if (source == nullptr) source = "";
   for (const char* cursor = source; *cursor != '\0' && used < kPromptLimit; ++cursor) {
     std::string piece;
     if (*cursor == '%') {
       ++cursor;
       if (*cursor == '\0') break;
-      piece = expand_escape(cursor, kind);
+      piece = expand_escape(terminal, cursor, kind);
     } else {
       // A double-byte character of the template is copied whole.
-      const std::size_t length = character_length(cursor, terminal.client_encoding);
+      const std::size_t length = character_length(cursor, terminal.session.client_encoding);
       piece.assign(cursor, length);
       cursor += length - 1;
     }
-    const std::size_t length = whole_characters(piece.data(), piece.size(), kPromptLimit - used);
+    const std::size_t length = whole_characters(terminal, piece.data(), piece.size(), kPromptLimit - used);
     std::memcpy(prompt + used, piece.data(), length);
     used += length;
     // A character that did not fit fills the prompt: nothing after it is shown.

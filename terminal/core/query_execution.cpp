@@ -25,34 +25,36 @@ namespace {
 
 constexpr const char* kNotConnected = "現在どのデータベースにも接続していません。\n";
 
-bool connection_is_bad() { return PQstatus(terminal.connection.get()) == CONNECTION_BAD; }
+bool connection_is_bad(const ServerSession& session) {
+  return PQstatus(session.connection.get()) == CONNECTION_BAD;
+}
 
 // After a failure libpq may still call the connection good although the
 // server has gone (its last words were read, its end not yet): one look at the
 // socket settles it.
-void probe_after_failure() {
-  PGconn* connection = terminal.connection.get();
+void probe_after_failure(const ServerSession& session) {
+  PGconn* connection = session.connection.get();
   if (connection != nullptr && PQstatus(connection) == CONNECTION_OK) PQconsumeInput(connection);
 }
 
 // Lost connection: the end of the run when not interactive, else one reset
 // attempt. Returns false when the terminal is left without a connection.
-bool recover_lost_connection(const char* reset_message) {
-  if (!terminal.input_is_interactive) {
-    report_error("サーバへの接続が失われました。\n");
+bool recover_lost_connection(Terminal& terminal, const char* reset_message) {
+  if (!terminal.input.interactive) {
+    report_error(terminal, "サーバへの接続が失われました。\n");
     throw TerminalExit{2};
   }
   fputs(reset_message, stderr);
-  PQreset(terminal.connection.get());
-  if (!connection_is_bad()) {
+  PQreset(terminal.session.connection.get());
+  if (!connection_is_bad(terminal.session)) {
     fputs("Succeeded.\n", stderr);
     // A host list or a failover may have brought another server.
-    adopt_connection(true);
+    adopt_connection(terminal, true);
     return true;
   }
   fputs("Failed.\n", stderr);
-  terminal.connection.reset();
-  forget_connection_variables();
+  terminal.session.connection.reset();
+  forget_connection_variables(terminal);
   return false;
 }
 
@@ -67,8 +69,8 @@ bool confirm_single_step(const char* text) {
   return !(fgets(answer, sizeof answer, stdin) != nullptr && answer[0] == 'x');
 }
 
-bool echo_wanted_for_queries() {
-  const char* echo = terminal_variable("ECHO");
+bool echo_wanted_for_queries(const Terminal& terminal) {
+  const char* echo = terminal_variable(terminal, "ECHO");
   return echo != nullptr && std::strncmp(echo, "queries", std::strlen(echo)) == 0;
 }
 
@@ -83,9 +85,9 @@ class OutputErrors {
     if (failed) note(errno != 0 ? errno : EIO);
   }
   // A pager or pipe that the user quit is not a failure. False after reporting any other.
-  bool report() const {
+  bool report(const Terminal& terminal) const {
     if (first_ == 0 || first_ == EPIPE) return true;
-    report_error("%s\n", std::strerror(first_));
+    report_error(terminal, "%s\n", std::strerror(first_));
     return false;
   }
 
@@ -95,86 +97,86 @@ class OutputErrors {
 
 // The once-only target of \g gets the result through a stream of its own;
 // the query output stays as it is.
-bool print_to_once_target(const PGresult* result, OutputErrors& errors) {
-  const std::string target = std::move(*terminal.once_output_target);
-  terminal.once_output_target.reset();
-  const OutputTarget opened = open_output_target(target.c_str());
+bool print_to_once_target(Terminal& terminal, const PGresult* result, OutputErrors& errors) {
+  const std::string target = std::move(*terminal.output.once_target);
+  terminal.output.once_target.reset();
+  const OutputTarget opened = open_output_target(terminal, target.c_str());
   if (opened.stream == nullptr) return false;
   errors.note(render_result(result, terminal.print_options,
-                            {opened.stream, false, terminal.client_encoding}));
+                            {opened.stream, false, terminal.session.client_encoding}));
   errors.note(close_output_target(opened));
   return true;
 }
 
-bool handle_result(PGresult* result, OutputErrors& errors) {
+bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY:
       return true;
     case PGRES_COMMAND_OK: {
       char oid_text[32];
       snprintf(oid_text, sizeof oid_text, "%u", PQoidValue(result));
-      if (!terminal_flag("QUIET"))
-        errors.note_failure(fprintf(terminal.query_output, "%s\n", PQcmdStatus(result)) < 0);
+      if (!terminal_flag(terminal, "QUIET"))
+        errors.note_failure(fprintf(terminal.output.stream, "%s\n", PQcmdStatus(result)) < 0);
       variable_set(terminal.variables.get(), "LASTOID", oid_text);
       return true;
     }
     case PGRES_TUPLES_OK:
-      if (terminal.once_output_target) return print_to_once_target(result, errors);
-      errors.note(render_result(result, terminal.print_options, query_table_output()));
+      if (terminal.output.once_target) return print_to_once_target(terminal, result, errors);
+      errors.note(render_result(result, terminal.print_options, query_table_output(terminal)));
       return true;
     case PGRES_COPY_OUT: {
       int write_error = 0;
       const bool copied =
           PQbinaryTuples(result)
-              ? copy_binary_out_to_stream(terminal.connection.get(), terminal.query_output,
+              ? copy_binary_out_to_stream(terminal, terminal.output.stream,
                                           &write_error)
-              : copy_out_to_stream(terminal.connection.get(), terminal.query_output,
+              : copy_out_to_stream(terminal, terminal.output.stream,
                                    &write_error);
       errors.note(write_error);
       return copied;
     }
     case PGRES_COPY_IN: {
       const char* prompt = nullptr;
-      if (terminal.input_is_interactive) {
-        if (!terminal_flag("QUIET"))
+      if (terminal.input.interactive) {
+        if (!terminal_flag(terminal, "QUIET"))
           puts("Enter data to be copied followed by a newline.\n"
                "End with a backslash and a period on a line by itself.");
-        prompt = expand_prompt(PromptKind::CopyDataLine);
+        prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
       }
-      return copy_in_from_stream(terminal.connection.get(), terminal.input_stream, prompt);
+      return copy_in_from_stream(terminal, terminal.input.stream, prompt);
     }
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
-      report_error("%s", PQerrorMessage(terminal.connection.get()));
-      explain_sql_ascii_refusal(terminal.connection.get(), result);
+      report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+      explain_sql_ascii_refusal(terminal, result);
       return false;
     default:
       return false;
   }
 }
 
-void print_notifications(OutputErrors& errors) {
-  while (PGnotify* notification = PQnotifies(terminal.connection.get())) {
+void print_notifications(Terminal& terminal, OutputErrors& errors) {
+  while (PGnotify* notification = PQnotifies(terminal.session.connection.get())) {
     errors.note_failure(
-        fprintf(terminal.query_output,
+        fprintf(terminal.output.stream,
                 "pid '%d' を持つバックエンドからの非同期通知 '%s' を受け取りました。\n",
                 notification->be_pid, notification->relname) < 0);
     PQfreemem(notification);
-    errors.note_failure(fflush(terminal.query_output) != 0);
+    errors.note_failure(fflush(terminal.output.stream) != 0);
   }
 }
 
 }  // namespace
 
-bool execute_statement(const char* text) {
-  if (!terminal.connection) {
-    report_error("%s", kNotConnected);
+bool execute_statement(Terminal& terminal, const char* text) {
+  if (!terminal.session.connection) {
+    report_error(terminal, "%s", kNotConnected);
     return false;
   }
-  if (terminal_flag("SINGLESTEP")) {
+  if (terminal_flag(terminal, "SINGLESTEP")) {
     if (!confirm_single_step(text)) return false;
-  } else if (echo_wanted_for_queries()) {
+  } else if (echo_wanted_for_queries(terminal)) {
     printf("%s\n", text);
   }
 
@@ -183,41 +185,41 @@ bool execute_statement(const char* text) {
   bool success = false;
   {
     // An interrupt now must not leave the statement running on the server.
-    const CancelOnInterrupt cancel(terminal.connection.get());
-    result.reset(PQexec(terminal.connection.get(), text));
+    const CancelOnInterrupt cancel(terminal.session.connection.get());
+    result.reset(PQexec(terminal.session.connection.get(), text));
     if (result) {
-      success = handle_result(result.get(), errors);
-      errors.note_failure(fflush(terminal.query_output) != 0);
+      success = handle_result(terminal, result.get(), errors);
+      errors.note_failure(fflush(terminal.output.stream) != 0);
     }
   }
   if (!result) {
     // No result at all: the connection was gone before the statement could be sent.
-    report_error("%s", PQerrorMessage(terminal.connection.get()));
-    connection_survived();
+    report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+    connection_survived(terminal);
     return false;
   }
-  if (!success) probe_after_failure();
-  if (!connection_survived()) {
-    errors.report();
+  if (!success) probe_after_failure(terminal.session);
+  if (!connection_survived(terminal)) {
+    errors.report(terminal);
     return false;
   }
-  print_notifications(errors);
+  print_notifications(terminal, errors);
   // The next statement's writes are judged on their own.
-  clearerr(terminal.query_output);
-  return errors.report() && success;
+  clearerr(terminal.output.stream);
+  return errors.report(terminal) && success;
 }
 
-PgResult exec_internal_query(const char* text) {
-  if (!terminal.connection) {
-    report_error("%s", kNotConnected);
+PgResult exec_internal_query(Terminal& terminal, const char* text) {
+  if (!terminal.session.connection) {
+    report_error(terminal, "%s", kNotConnected);
     return nullptr;
   }
-  if (const char* echo_hidden = terminal_variable("ECHO_HIDDEN")) {
+  if (const char* echo_hidden = terminal_variable(terminal, "ECHO_HIDDEN")) {
     printf("******* 問い合わせ ******\n%s\n*************************\n\n", text);
     fflush(stdout);
     if (std::strcmp(echo_hidden, "noexec") == 0) return nullptr;
   }
-  PgResult result(PQexec(terminal.connection.get(), text));
+  PgResult result(PQexec(terminal.session.connection.get(), text));
   if (result) {
     switch (PQresultStatus(result.get())) {
       case PGRES_COMMAND_OK:
@@ -229,17 +231,17 @@ PgResult exec_internal_query(const char* text) {
         break;
     }
   }
-  report_error("%s", PQerrorMessage(terminal.connection.get()));
-  explain_sql_ascii_refusal(terminal.connection.get(), result.get());
+  report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+  explain_sql_ascii_refusal(terminal, result.get());
   result.reset();
-  probe_after_failure();
-  connection_survived(kInternalResetMessage);
+  probe_after_failure(terminal.session);
+  connection_survived(terminal, kInternalResetMessage);
   return nullptr;
 }
 
-bool connection_survived(const char* reset_message) {
-  if (!terminal.connection) return false;
-  if (!connection_is_bad()) return true;
-  return recover_lost_connection(reset_message);
+bool connection_survived(Terminal& terminal, const char* reset_message) {
+  if (!terminal.session.connection) return false;
+  if (!connection_is_bad(terminal.session)) return true;
+  return recover_lost_connection(terminal, reset_message);
 }
 

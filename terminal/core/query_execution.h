@@ -4,6 +4,8 @@
 
 #include "terminal/core/pq_handles.h"
 
+struct Terminal;
+
 // What the reset attempt after a lost connection says, for a statement and
 // for a query of the terminal's own.
 inline constexpr const char* kStatementResetMessage =
@@ -12,10 +14,10 @@ inline constexpr const char* kInternalResetMessage =
     "サーバへの接続が失われました。リセットを試みます：";
 
 // Sends a statement typed or read by the user and prints what comes back.
-bool execute_statement(const char* text);
+bool execute_statement(Terminal& terminal, const char* text);
 // Sends a query the terminal built; null when not connected, not sent or failed.
-PgResult exec_internal_query(const char* text);
+PgResult exec_internal_query(Terminal& terminal, const char* text);
 // After any libpq call that may have found the connection gone (a COPY, \copy,
 // a large-object call): a lost connection ends a script with exit 2 and is
 // reset once interactively. False when the terminal is left without one.
-bool connection_survived(const char* reset_message = kStatementResetMessage);
+bool connection_survived(Terminal& terminal, const char* reset_message = kStatementResetMessage);

@@ -10,11 +10,11 @@
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 
-OutputTarget open_output_target(const char* target) {
+OutputTarget open_output_target(const Terminal& terminal, const char* target) {
   OutputTarget opened;
   opened.is_pipe = target[0] == '|';
   opened.stream = opened.is_pipe ? shell_pipe_open(target + 1, "w") : file_open(target, "w");
-  if (opened.stream == nullptr) report_error("%s: %s\n", target, std::strerror(errno));
+  if (opened.stream == nullptr) report_error(terminal, "%s: %s\n", target, std::strerror(errno));
   return opened;
 }
 
@@ -31,47 +31,47 @@ int close_output_target(const OutputTarget& target) {
   return errno != 0 ? errno : EIO;
 }
 
-bool set_query_output(const char* target) {
-  const OutputTarget current{terminal.query_output, terminal.query_output_is_pipe};
-  terminal.query_output = stdout;
-  terminal.query_output_is_pipe = false;
+bool set_query_output(Terminal& terminal, const char* target) {
+  const OutputTarget current{terminal.output.stream, terminal.output.is_pipe};
+  terminal.output.stream = stdout;
+  terminal.output.is_pipe = false;
   bool closed = true;
   if (current.stream != nullptr && current.stream != stdout && current.stream != stderr) {
     // What the closed stream still held may be lost here: say so.
     if (const int error = close_output_target(current); error != 0 && error != EPIPE) {
-      report_error("%s\n", std::strerror(error));
+      report_error(terminal, "%s\n", std::strerror(error));
       closed = false;
     }
   }
   if (target == nullptr || *target == '\0') return closed;
 
-  const OutputTarget opened = open_output_target(target);
+  const OutputTarget opened = open_output_target(terminal, target);
   if (opened.stream == nullptr) return false;
-  terminal.query_output = opened.stream;
-  terminal.query_output_is_pipe = opened.is_pipe;
+  terminal.output.stream = opened.stream;
+  terminal.output.is_pipe = opened.is_pipe;
   return closed;
 }
 
-TableOutput query_table_output() {
+TableOutput query_table_output(const Terminal& terminal) {
   // A pager only in front of a terminal: to a file or a pipe the table is
   // written directly, where its writes are checked.
-  const bool may_page = terminal.query_output == stdout && stream_is_terminal(stdout);
-  return {terminal.query_output, may_page, terminal.client_encoding};
+  const bool may_page = terminal.output.stream == stdout && stream_is_terminal(stdout);
+  return {terminal.output.stream, may_page, terminal.session.client_encoding};
 }
 
-bool standard_output_written(int error) {
+bool standard_output_written(const Terminal& terminal, int error) {
   errno = 0;
   if (error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
     error = errno != 0 ? errno : EIO;
   clearerr(stdout);  // the next command's writes are judged on their own
   if (error == 0 || error == EPIPE) return true;
-  report_error("%s\n", std::strerror(error));
+  report_error(terminal, "%s\n", std::strerror(error));
   return false;
 }
 
-bool query_output_written(int error) {
-  if (error == 0 && std::fflush(terminal.query_output) != 0) error = errno != 0 ? errno : EIO;
+bool query_output_written(const Terminal& terminal, int error) {
+  if (error == 0 && std::fflush(terminal.output.stream) != 0) error = errno != 0 ? errno : EIO;
   if (error == 0 || error == EPIPE) return true;
-  report_error("%s\n", std::strerror(error));
+  report_error(terminal, "%s\n", std::strerror(error));
   return false;
 }

@@ -34,30 +34,30 @@ std::optional<std::size_t> ask_identifier_limit(PGconn* connection) {
 // client's own (SJIS, SQL_ASCII, an encoding iconv is not asked about).
 }  // namespace
 
-std::size_t identifier_limit() {
-  PGconn* connection = terminal.connection.get();
+std::size_t identifier_limit(ServerSession& session) {
+  PGconn* connection = session.connection.get();
   if (connection == nullptr || PQstatus(connection) != CONNECTION_OK)
     return kOlderServersIdentifierLimit;
-  if (terminal.identifier_limit_of != connection) {
+  if (session.identifier_limit_of != connection) {
     const std::optional<std::size_t> asked = ask_identifier_limit(connection);
     if (!asked) return kOlderServersIdentifierLimit;
-    terminal.identifier_limit = *asked;
-    terminal.identifier_limit_of = connection;
+    session.identifier_limit = *asked;
+    session.identifier_limit_of = connection;
   }
-  return terminal.identifier_limit;
+  return session.identifier_limit;
 }
 
-std::size_t identifier_cut(PGconn* connection, const char* name, std::size_t size,
-                           std::size_t limit) {
+std::size_t identifier_cut(PGconn* connection, int client_encoding, const char* name,
+                           std::size_t size, std::size_t limit) {
   const char* charset =
       connection != nullptr
           ? charset_of_server_encoding(PQparameterStatus(connection, "server_encoding"))
           : nullptr;
-  if (charset == nullptr) return boundary_cut(name, size, limit, terminal.client_encoding);
+  if (charset == nullptr) return boundary_cut(name, size, limit, client_encoding);
   std::size_t kept = 0;
   std::size_t server_bytes = 0;
   while (kept < size) {
-    const std::size_t length = character_length(name + kept, size - kept, terminal.client_encoding);
+    const std::size_t length = character_length(name + kept, size - kept, client_encoding);
     if (length == 0) break;
     const std::optional<std::string> converted =
         sjis_in_charset(std::string_view(name + kept, length), charset);

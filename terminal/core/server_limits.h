@@ -5,13 +5,15 @@
 
 #include <libpq-fe.h>
 
+struct ServerSession;
+
 // Bytes a name may have on the server (max_identifier_length, 63 on today's
 // servers); 32, the older servers' limit, when there is no connection or the
 // server does not say. Asked once per connection, without an echo.
-std::size_t identifier_limit();
+std::size_t identifier_limit(ServerSession& session);
 // The bytes of the Shift_JIS name the server keeps: it cuts a name where the
-// name in its own encoding would pass `limit` bytes (identifier_limit()), on a
+// name in its own encoding would pass `limit` bytes (identifier_limit), on a
 // character boundary: 30 kanji keep 21 in UTF8, 31 in EUC_JP. Without a
-// connection the bytes are the client's.
-std::size_t identifier_cut(PGconn* connection, const char* name, std::size_t size,
-                           std::size_t limit);
+// connection's bytes are the client's, in client_encoding.
+std::size_t identifier_cut(PGconn* connection, int client_encoding, const char* name,
+                           std::size_t size, std::size_t limit);

@@ -2,11 +2,9 @@
 
 #include "terminal/core/sql_literal.h"
 
-#include "terminal/core/terminal_state.h"
 
-std::string sql_literal_body(std::string_view text, bool* invalid) {
+std::string sql_literal_body(PGconn* connection, std::string_view text, bool* invalid) {
   if (invalid != nullptr) *invalid = false;
-  PGconn* connection = terminal.connection.get();
   if (connection == nullptr) {
     // Nothing is sent without a connection; doubling the quotes is enough.
     std::string body;

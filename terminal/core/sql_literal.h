@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include <libpq-fe.h>
+
 // The inside of a single-quoted literal holding the text, so that a quote in it
 // stays part of the text and cannot end the literal. *invalid, when given, tells
 // whether the text was not valid in the client encoding: libpq then puts bytes
 // the server rejects in place of what it could not read.
-std::string sql_literal_body(std::string_view text, bool* invalid = nullptr);
+// The escaping is the connection's (none: the quotes are doubled).
+std::string sql_literal_body(PGconn* connection, std::string_view text, bool* invalid = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
-// The terminal's one run-time record. There is exactly one, `terminal`.
+// The terminal's run-time records, and `Terminal`, the one aggregate of them
+// that the program's top layer owns and hands down. A function takes the
+// record it uses; a command handler takes the aggregate.
 
 #include <cstdint>
 #include <cstdio>
@@ -11,40 +13,63 @@
 #include "terminal/core/variable_store.h"
 #include "terminal/output/print_format.h"
 
-struct TerminalState {
+struct Terminal;
+
+// The server connection and what the terminal knows about it.
+struct ServerSession {
   PgConnection connection;
   int client_encoding = 0;
-  FILE* query_output = stdout;
-  bool query_output_is_pipe = false;
-  QueryFormatOptions print_options;
-  std::unique_ptr<VariableStore> variables;
-  // A file name, or "|" and a command, for the next tuple result only.
-  std::optional<std::string> once_output_target;
-  bool stdio_not_terminal = false;
-  bool ask_password = false;
-  FILE* input_stream = stdin;
-  bool input_is_interactive = false;
-  std::string program_name;
-  std::optional<std::string> input_file_name;
-  std::uint32_t input_line_number = 0;
   bool user_is_superuser = false;
   // The server's name limit, and the connection it was asked of.
   std::size_t identifier_limit = 32;
   const PGconn* identifier_limit_of = nullptr;
   // The connection told what a SQL_ASCII database keeps (once is enough).
   const PGconn* sql_ascii_hint_given_to = nullptr;
-  // Runs a script through the input loop for \i; the program's top layer sets it.
-  int (*script_runner)(const char* file_name) = nullptr;
+};
+
+// The input being read: standard input or the script of -f or \i.
+struct InputSource {
+  FILE* stream = stdin;
+  bool interactive = false;
+  // The script's name while one is read; messages name their place in it.
+  std::optional<std::string> file_name;
+  std::uint32_t line_number = 0;
+  // Scripts open at once (-f, \i, the start-up file), nested.
+  int scripts_open = 0;
   // Set by \restrict: until \unrestrict with this key, backslash commands are refused.
   std::optional<std::string> restrict_key;
 };
 
-extern TerminalState terminal;
+// Where query results go.
+struct QueryOutput {
+  FILE* stream = stdout;
+  bool is_pipe = false;
+  // A file name, or "|" and a command, for the next tuple result only.
+  std::optional<std::string> once_target;
+};
 
-// Shorthands for the store of `terminal`.
-inline const char* terminal_variable(const char* name) {
+// Settings of the whole run, fixed at start-up.
+struct RunSettings {
+  std::string program_name;
+  bool stdio_not_terminal = false;
+  bool ask_password = false;
+  // Runs a script through the input loop for \i; the program's top layer sets it.
+  int (*script_runner)(Terminal& terminal, const char* file_name) = nullptr;
+};
+
+struct Terminal {
+  ServerSession session;
+  InputSource input;
+  QueryOutput output;
+  QueryFormatOptions print_options;
+  std::unique_ptr<VariableStore> variables = variable_store_create();
+  RunSettings run;
+};
+
+// Shorthands for the variable store of a terminal.
+inline const char* terminal_variable(const Terminal& terminal, const char* name) {
   return variable_get(terminal.variables.get(), name);
 }
-inline bool terminal_flag(const char* name) {
+inline bool terminal_flag(const Terminal& terminal, const char* name) {
   return variable_get_bool(terminal.variables.get(), name);
 }

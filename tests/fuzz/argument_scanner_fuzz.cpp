@@ -11,7 +11,7 @@
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_fuzz_terminal();
+  Terminal& terminal = reset_fuzz_terminal();
   variable_set(terminal.variables.get(), "v", "値ソ");
   FuzzInput input(data, size);
   const ScanMode mode = static_cast<ScanMode>(input.take_byte() % 3);
@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* cursor = text.c_str();
   const char* const end = cursor + text.size();
   char quote_kind = 0;
-  while (scan_argument(cursor, mode, &quote_kind)) {
+  while (scan_argument(terminal, cursor, mode, &quote_kind)) {
     if (cursor < text.c_str() || cursor > end) __builtin_trap();
   }
   // The inside of a quoted argument, decoded on its own.
-  (void)decode_quoted_text(text.c_str(), text.size());
+  (void)decode_quoted_text(text.c_str(), text.size(), terminal.session.client_encoding);
   return 0;
 }

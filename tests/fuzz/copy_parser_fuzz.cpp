@@ -13,12 +13,12 @@
 
 namespace {
 
-void tokenize(FuzzInput& input, std::uint8_t choice) {
+void tokenize(const Terminal& terminal, FuzzInput& input, std::uint8_t choice) {
   const std::string delimiters = input.take_text();
   const std::string quotes = input.take_text();
   const char escape = static_cast<char>(input.take_byte());
   const std::string text = input.take_rest();
-  CopyTokenizer tokenizer(text.c_str(), terminal.client_encoding);
+  CopyTokenizer tokenizer(text.c_str(), terminal.session.client_encoding);
   if (choice & 4) {
     std::string written;
     while (!tokenizer.next_names(delimiters.c_str(), quotes.empty() ? '"' : quotes[0], '.', escape,
@@ -38,17 +38,18 @@ void tokenize(FuzzInput& input, std::uint8_t choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_fuzz_terminal();
+  Terminal& terminal = reset_fuzz_terminal();
   FuzzInput input(data, size);
   const std::uint8_t choice = input.take_byte();
   if (choice & 1) {
-    tokenize(input, choice);
+    tokenize(terminal, input, choice);
     return 0;
   }
   const std::string arguments = input.take_rest();
-  if (std::optional<ClientCopyRequest> request = parse_copy_arguments(arguments.c_str())) {
+  if (std::optional<ClientCopyRequest> request = parse_copy_arguments(terminal, arguments.c_str())) {
     // The server's name limit: the old 32 bytes or today's 64.
-    (void)copy_command_text(*request, nullptr, (choice & 2) ? 64 : 32);
+    (void)copy_command_text(*request, nullptr, terminal.session.client_encoding,
+                            (choice & 2) ? 64 : 32);
   }
   return 0;
 }

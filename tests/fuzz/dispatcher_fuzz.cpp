@@ -31,11 +31,11 @@ bool allowed(const CommandEntry* entry) {
 
 // Every row the dispatcher could run for the line: the whole name and, in the
 // old one-letter form, its first character.
-bool runs_allowed_commands_only(const char* line) {
+bool runs_allowed_commands_only(const Terminal& terminal, const char* line) {
   std::size_t length = 0;
   while (line[length] != '\0' && std::string(" \t\n\r\\").find(line[length]) == std::string::npos)
-    length += character_length(line + length, terminal.client_encoding);
-  const std::size_t letter = character_length(line, terminal.client_encoding);
+    length += character_length(line + length, terminal.session.client_encoding);
+  const std::size_t letter = character_length(line, terminal.session.client_encoding);
   return allowed(find_command(std::string(line, length).c_str())) &&
          allowed(find_command(std::string(line, letter).c_str()));
 }
@@ -43,7 +43,7 @@ bool runs_allowed_commands_only(const char* line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_fuzz_terminal();
+  Terminal& terminal = reset_fuzz_terminal();
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::string query_buffer;
   std::size_t start = 0;
@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line = input.substr(start, newline - start);
     start = newline + 1;
     const char* command = line.c_str();
-    while (command != nullptr && runs_allowed_commands_only(command)) {
+    while (command != nullptr && runs_allowed_commands_only(terminal, command)) {
       const char* end = nullptr;
-      if (dispatch_backslash_command(command, &query_buffer, &end) == CommandStatus::QuitLoop) return 0;
+      if (dispatch_backslash_command(terminal, command, &query_buffer, &end) == CommandStatus::QuitLoop) return 0;
       // A command that stopped at a single backslash is followed by another.
       command = end != nullptr && end[0] == '\\' ? end + 1 : nullptr;
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <libpq-fe.h>
 #include <unistd.h>
@@ -32,29 +33,21 @@ void enter_private_folder() {
 
 }  // namespace
 
-void reset_fuzz_terminal() {
+Terminal& reset_fuzz_terminal() {
   static const bool once = [] {
     silence_standard_streams();
     enter_private_folder();
     return true;
   }();
   (void)once;
-  terminal.connection.reset();
-  terminal.client_encoding = pg_char_to_encoding("SJIS");
-  terminal.query_output = stdout;
-  terminal.query_output_is_pipe = false;
-  terminal.print_options = QueryFormatOptions{};
-  terminal.print_options.table.field_separator = "|";
-  terminal.print_options.table.record_separator = "\n";
-  terminal.variables = variable_store_create();
-  terminal.once_output_target.reset();
-  terminal.stdio_not_terminal = true;
-  terminal.input_is_interactive = false;
-  terminal.program_name = "kelmj";
-  terminal.input_file_name.reset();
-  terminal.input_line_number = 0;
-  terminal.user_is_superuser = false;
-  terminal.script_runner = nullptr;
+  static std::optional<Terminal> terminal;
+  terminal.emplace();
+  terminal->session.client_encoding = pg_char_to_encoding("SJIS");
+  terminal->print_options.table.field_separator = "|";
+  terminal->print_options.table.record_separator = "\n";
+  terminal->run.stdio_not_terminal = true;
+  terminal->run.program_name = "kelmj";
+  return *terminal;
 }
 
 std::uint8_t FuzzInput::take_byte() {

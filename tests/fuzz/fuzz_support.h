@@ -9,10 +9,13 @@
 // The entry point every target defines (libFuzzer's, or the seed runner's).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-// Sets `terminal` to the state of a script run without a connection: Shift_JIS,
+struct Terminal;
+
+// A fresh terminal in the state of a script run without a connection: Shift_JIS,
 // fresh variables and print options, standard output, standard error and the
 // query output writing to /dev/null, the current folder a private temporary one.
-void reset_fuzz_terminal();
+// It stays valid until the next call.
+Terminal& reset_fuzz_terminal();
 
 // Reads an input front to back: single bytes as choices, the rest as text.
 class FuzzInput {

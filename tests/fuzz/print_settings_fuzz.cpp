@@ -14,7 +14,7 @@
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_fuzz_terminal();
+  Terminal& terminal = reset_fuzz_terminal();
   QueryFormatOptions options;
   options.table.field_separator = "|";
   options.table.record_separator = "\n";
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const footers[] = {"(2 行)", nullptr};
   render_table(options.title ? options.title->c_str() : nullptr, headers, cells, footers, "lr",
                options.table,
-               TableOutput{output, false, terminal.client_encoding});
+               TableOutput{output, false, terminal.session.client_encoding});
   std::fclose(output);
   std::free(printed);
   return 0;

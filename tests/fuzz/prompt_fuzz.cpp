@@ -12,7 +12,7 @@
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_fuzz_terminal();
+  Terminal& terminal = reset_fuzz_terminal();
   FuzzInput input(data, size);
   // Every situation and one past them, which has the fallback prompt.
   const PromptKind kind = static_cast<PromptKind>(input.take_byte() % 9);
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   variable_set(variables, "DBNAME", "データベース");
   variable_set(variables, "v", "値ソ表");
   for (const char* name : {"PROMPT1", "PROMPT2", "PROMPT3"}) variable_set(variables, name, templ.c_str());
-  const char* prompt = expand_prompt(kind);
+  const char* prompt = expand_prompt(terminal, kind);
   // The prompt's buffer holds 256 bytes.
   if (prompt == nullptr || std::strlen(prompt) > 256) __builtin_trap();
   return 0;

@@ -38,14 +38,14 @@ std::size_t command_end(const LineScan& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_fuzz_terminal();
+  Terminal& terminal = reset_fuzz_terminal();
   const std::string input(reinterpret_cast<const char*>(data), size);
   StatementScanState state;
   std::size_t start = 0;
   while (start <= input.size()) {
     std::size_t newline = input.find('\n', start);
     if (newline == std::string::npos) newline = input.size();
-    LineScan line = start_line_scan(input.substr(start, newline - start), terminal.client_encoding);
+    LineScan line = start_line_scan(input.substr(start, newline - start), terminal.session.client_encoding);
     for (;;) {
       const ScanStop stop = scan_line(state, line, lookup);
       if (stop == ScanStop::LineEnd) {

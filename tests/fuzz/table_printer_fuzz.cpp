@@ -17,7 +17,7 @@
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  reset_fuzz_terminal();
+  Terminal& terminal = reset_fuzz_terminal();
   FuzzInput input(data, size);
   TableFormatOptions options;
   const std::uint8_t flags = input.take_byte();
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   render_table((flags & 32) ? nullptr : title.c_str(), header_list.data(), cell_list.data(),
                footers.empty() && (flags & 64) ? nullptr : footer_list.data(),
                (flags & 128) ? nullptr : alignment.c_str(), options,
-               TableOutput{output, false, terminal.client_encoding});
+               TableOutput{output, false, terminal.session.client_encoding});
   std::fclose(output);
   std::free(printed);
   return 0;

@@ -17,12 +17,11 @@ const char kParseError[] = "行末でパースエラーを検出しました。\
 class ArgumentScannerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    terminal.variables = variable_store_create();
-    terminal.client_encoding = pg_char_to_encoding("SJIS");
+    terminal.session.client_encoding = pg_char_to_encoding("SJIS");
     variable_set(terminal.variables.get(), "SPACED", "a b");
     variable_set(terminal.variables.get(), "TABLE", "表");
   }
-  void TearDown() override { terminal.variables.reset(); }
+  Terminal terminal;
 };
 
 struct ScanCase {
@@ -40,11 +39,11 @@ struct ScanOutcome {
   std::string error;
 };
 
-ScanOutcome scan_all(const char* text, ScanMode mode) {
+ScanOutcome scan_all(const Terminal& terminal, const char* text, ScanMode mode) {
   ScanOutcome outcome;
   const char* cursor = text;
   ::testing::internal::CaptureStderr();
-  while (auto argument = scan_argument(cursor, mode)) outcome.arguments.push_back(*argument);
+  while (auto argument = scan_argument(terminal, cursor, mode)) outcome.arguments.push_back(*argument);
   outcome.error = ::testing::internal::GetCapturedStderr();
   outcome.rest = cursor;
   return outcome;
@@ -94,7 +93,7 @@ TEST_F(ArgumentScannerTest, ScansEveryFormInEveryMode) {
   };
   for (const ScanCase& c : cases) {
     SCOPED_TRACE(c.text);
-    const ScanOutcome outcome = scan_all(c.text, c.mode);
+    const ScanOutcome outcome = scan_all(terminal, c.text, c.mode);
     EXPECT_EQ(outcome.arguments, c.arguments);
     EXPECT_EQ(outcome.rest, c.rest);
     EXPECT_EQ(outcome.error, c.error);
@@ -109,32 +108,32 @@ TEST_F(ArgumentScannerTest, ReportsTheQuoteKindOfEachArgument) {
     SCOPED_TRACE(text);
     const char* cursor = text;
     char kind = 'z';
-    ASSERT_TRUE(scan_argument(cursor, ScanMode::ScanTarget, &kind).has_value());
+    ASSERT_TRUE(scan_argument(terminal, cursor, ScanMode::ScanTarget, &kind).has_value());
     EXPECT_EQ(kind, expected);
   }
   const char* cursor = "   ";
   char kind = 'z';
-  EXPECT_FALSE(scan_argument(cursor, ScanMode::ScanPlain, &kind).has_value());
+  EXPECT_FALSE(scan_argument(terminal, cursor, ScanMode::ScanPlain, &kind).has_value());
   EXPECT_EQ(kind, 0);
 }
 
 TEST_F(ArgumentScannerTest, NoTextYieldsNoArgument) {
   const char* cursor = nullptr;
-  EXPECT_FALSE(scan_argument(cursor, ScanMode::ScanPlain).has_value());
+  EXPECT_FALSE(scan_argument(terminal, cursor, ScanMode::ScanPlain).has_value());
 }
 
 TEST_F(ArgumentScannerTest, ReadsLongArgumentsWhole) {
   const std::string word(3 << 20, 'w');
   const std::string text = word + " '" + word + "'";
   const char* cursor = text.c_str();
-  EXPECT_EQ(scan_argument(cursor, ScanMode::ScanPlain), word);
-  EXPECT_EQ(scan_argument(cursor, ScanMode::ScanPlain), word);
-  EXPECT_FALSE(scan_argument(cursor, ScanMode::ScanPlain).has_value());
+  EXPECT_EQ(scan_argument(terminal, cursor, ScanMode::ScanPlain), word);
+  EXPECT_EQ(scan_argument(terminal, cursor, ScanMode::ScanPlain), word);
+  EXPECT_FALSE(scan_argument(terminal, cursor, ScanMode::ScanPlain).has_value());
 }
 
 TEST_F(ArgumentScannerTest, LongCommandOutputIsKept) {
   const char* cursor = "`head -c 100000 /dev/zero | tr '\\0' x`";
-  EXPECT_EQ(scan_argument(cursor, ScanMode::ScanPlain), std::string(100000, 'x'));
+  EXPECT_EQ(scan_argument(terminal, cursor, ScanMode::ScanPlain), std::string(100000, 'x'));
 }
 
 TEST_F(ArgumentScannerTest, DecodesEscapesWithinTheGivenLength) {
@@ -162,7 +161,7 @@ TEST_F(ArgumentScannerTest, DecodesEscapesWithinTheGivenLength) {
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(decode_quoted_text(c.text.c_str(), c.length), c.value);
+    EXPECT_EQ(decode_quoted_text(c.text.c_str(), c.length, pg_char_to_encoding("SJIS")), c.value);
   }
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 class ClientCopyTest : public ::testing::Test {
  protected:
-  void SetUp() override { terminal.client_encoding = pg_char_to_encoding("SJIS"); }
+  void SetUp() override { terminal.session.client_encoding = pg_char_to_encoding("SJIS"); }
+  Terminal terminal;
 };
 
 ClientCopyRequest request(const char* table, std::optional<std::string> file, bool from,
@@ -107,7 +108,7 @@ TEST_F(ClientCopyTest, ParsesEveryFormOfTheArguments) {
   for (const ParseCase& row : cases) {
     const char* label = row.text != nullptr ? row.text : "(none)";
     ::testing::internal::CaptureStderr();
-    std::optional<ClientCopyRequest> got = parse_copy_arguments(row.text);
+    std::optional<ClientCopyRequest> got = parse_copy_arguments(terminal, row.text);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.error) << label;
     ASSERT_EQ(got.has_value(), row.request.has_value()) << label;
     if (got) expect_same(*got, *row.request, label);
@@ -152,7 +153,7 @@ TEST_F(ClientCopyTest, BuildsTheCopyStatement) {
       {request("表", "f", false), "COPY \"表\" TO STDOUT"},
   };
   for (const CommandCase& row : cases) {
-    EXPECT_EQ(copy_command_text(row.request, nullptr, 32), std::optional<std::string>(row.command))
+    EXPECT_EQ(copy_command_text(row.request, nullptr, terminal.session.client_encoding, 32), std::optional<std::string>(row.command))
         << row.command;
   }
 }
@@ -171,7 +172,7 @@ TEST_F(ClientCopyTest, QuotesAndCutsEachNameAtTheServersLimit) {
        "COPY \"" + kana.substr(0, 62) + "\".\"a" + kana.substr(0, 62) + "\" TO STDOUT"},
   };
   for (const CommandCase& row : cases) {
-    EXPECT_EQ(copy_command_text(row.request, nullptr, 63), std::optional<std::string>(row.command))
+    EXPECT_EQ(copy_command_text(row.request, nullptr, terminal.session.client_encoding, 63), std::optional<std::string>(row.command))
         << row.command;
   }
 }

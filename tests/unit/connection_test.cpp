@@ -12,7 +12,7 @@ constexpr const char* kPrefix = "SELECT usesuper FROM pg_user WHERE usename = '"
 
 // The name as the superuser question quotes it (no connection: quotes doubled).
 std::string asked_name(const std::string& user) {
-  const std::string query = superuser_query(user.c_str(), 63, shift_jis_encoding());
+  const std::string query = superuser_query(nullptr, user.c_str(), 63, shift_jis_encoding());
   EXPECT_EQ(query.rfind(kPrefix, 0), 0u) << query;
   EXPECT_EQ(query.back(), '\'') << query;
   return query.substr(std::string(kPrefix).size(),

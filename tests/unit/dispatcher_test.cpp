@@ -26,31 +26,18 @@ const char kMissingArgument[] = "必要な引数がありません。\n";
 class DispatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    terminal.script_runner = run_script_file;
-    terminal.variables = variable_store_create();
-    terminal.client_encoding = pg_char_to_encoding("SJIS");
-    terminal.print_options = QueryFormatOptions{};
+    terminal.run.script_runner = run_script_file;
+    terminal.session.client_encoding = pg_char_to_encoding("SJIS");
     terminal.print_options.table.field_separator = "|";
     terminal.print_options.table.record_separator = "\n";
-    terminal.once_output_target.reset();
-    terminal.restrict_key.reset();
-    terminal.input_is_interactive = false;
-    terminal.input_file_name.reset();
-    terminal.input_line_number = 0;
-    terminal.program_name = "kelmj";
+    terminal.run.program_name = "kelmj";
     folder = std::filesystem::temp_directory_path() /
              ("kelm_dispatcher_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }
-  // Later tests in the same process see no script position of these.
-  void TearDown() override {
-    terminal.variables.reset();
-    terminal.once_output_target.reset();
-    terminal.restrict_key.reset();
-    terminal.input_file_name.reset();
-    terminal.input_line_number = 0;
-    std::filesystem::remove_all(folder);
-  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  Terminal terminal;
 
   struct Outcome {
     CommandStatus status;
@@ -59,12 +46,12 @@ class DispatcherTest : public ::testing::Test {
     std::string err;
   };
 
-  static Outcome dispatch(const char* line, std::string* buffer = nullptr) {
+  Outcome dispatch(const char* line, std::string* buffer = nullptr) {
     Outcome outcome;
     const char* end = nullptr;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    outcome.status = dispatch_backslash_command(line, buffer, &end);
+    outcome.status = dispatch_backslash_command(terminal, line, buffer, &end);
     std::fflush(stdout);
     std::fflush(stderr);
     outcome.out = ::testing::internal::GetCapturedStdout();
@@ -73,8 +60,8 @@ class DispatcherTest : public ::testing::Test {
     return outcome;
   }
 
-  static std::string variable(const char* name) {
-    const char* value = terminal_variable(name);
+  std::string variable(const char* name) const {
+    const char* value = terminal_variable(terminal, name);
     return value != nullptr ? value : "(unset)";
   }
 
@@ -171,11 +158,11 @@ TEST_F(DispatcherTest, CommandLinesGiveStatusResumePositionAndOutput) {
 }
 
 TEST_F(DispatcherTest, UnknownCommandAtTheConsoleHintsAtHelpWithoutScriptPosition) {
-  terminal.input_is_interactive = true;
-  terminal.input_file_name = "script.sql";
+  terminal.input.interactive = true;
+  terminal.input.file_name = "script.sql";
   EXPECT_EQ(dispatch("yes").err, "\\yes は無効なコマンドです。\\? でヘルプをごらんください。\n");
-  terminal.input_is_interactive = false;
-  terminal.input_line_number = 7;
+  terminal.input.interactive = false;
+  terminal.input.line_number = 7;
   EXPECT_EQ(dispatch("yes").err, "kelmj:script.sql:7: \\yes は無効なコマンドです。\n");
 }
 
@@ -210,9 +197,9 @@ TEST_F(DispatcherTest, QueryEchoWritesToTheQueryOutput) {
   const std::filesystem::path path = folder / "qecho.txt";
   FILE* stream = std::fopen(path.c_str(), "w");
   ASSERT_NE(stream, nullptr);
-  terminal.query_output = stream;
+  terminal.output.stream = stream;
   const Outcome outcome = dispatch("qecho hello -n world");
-  terminal.query_output = stdout;
+  terminal.output.stream = stdout;
   std::fclose(stream);
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(read_file(path), "hello world");
@@ -221,13 +208,13 @@ TEST_F(DispatcherTest, QueryEchoWritesToTheQueryOutput) {
 TEST_F(DispatcherTest, SendBufferSetsOrClearsTheOnceOnlyTarget) {
   std::string buffer = "select 1";
   EXPECT_EQ(dispatch("g out.txt", &buffer).status, CommandStatus::SendBuffer);
-  EXPECT_EQ(terminal.once_output_target.value_or("(none)"), "out.txt");
+  EXPECT_EQ(terminal.output.once_target.value_or("(none)"), "out.txt");
   const Outcome piped = dispatch("g | sort -r \\p", &buffer);
-  EXPECT_EQ(terminal.once_output_target.value_or("(none)"), "| sort -r \\p");
+  EXPECT_EQ(terminal.output.once_target.value_or("(none)"), "| sort -r \\p");
   EXPECT_EQ(piped.err, "");
   EXPECT_EQ(piped.rest, "");
   EXPECT_EQ(dispatch("g", &buffer).status, CommandStatus::SendBuffer);
-  EXPECT_FALSE(terminal.once_output_target.has_value());
+  EXPECT_FALSE(terminal.output.once_target.has_value());
 }
 
 TEST_F(DispatcherTest, WriteSendsTheBufferToAFileOrAPipe) {
@@ -384,7 +371,7 @@ TEST_F(DispatcherTest, NamedCommandsAreMatchedExactlyAndStopInTheCallersText) {
     const char* end = "(untouched)";
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(run_named_command(c.name, c.arguments, &end, nullptr), c.status);
+    EXPECT_EQ(run_named_command(terminal, c.name, c.arguments, &end, nullptr), c.status);
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
     if (c.rest == nullptr) {
@@ -442,9 +429,9 @@ TEST_F(DispatcherTest, ACommandWhoseLineHoldsAParseErrorDoesNothing) {
     EXPECT_EQ(outcome.rest, "");
   }
   EXPECT_EQ(variable("x"), "(unset)");
-  EXPECT_EQ(terminal.query_output, stdout);
+  EXPECT_EQ(terminal.output.stream, stdout);
   EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_FALSE(terminal.once_output_target.has_value());
+  EXPECT_FALSE(terminal.output.once_target.has_value());
   EXPECT_EQ(terminal.print_options.title.value_or("(none)"), "kept");
   EXPECT_EQ(buffer, "select 1");
 }
@@ -456,7 +443,7 @@ TEST_F(DispatcherTest, RestrictedModeRefusesEveryCommandButUnrestrictWithTheKey)
   const std::string touch = "touch " + marker.string();
   const std::string refused_tail = ": 制限モード中のため実行しません（\\unrestrict で解除します）。\n";
   EXPECT_EQ(dispatch("restrict").err, "\\restrict: 必要な引数がありません。\n");
-  EXPECT_FALSE(terminal.restrict_key.has_value());
+  EXPECT_FALSE(terminal.input.restrict_key.has_value());
   EXPECT_EQ(dispatch("unrestrict abc").err, "\\unrestrict: 制限モードではありません。\n");
 
   EXPECT_EQ(dispatch("restrict  Key123 ").status, CommandStatus::CommandDone);
@@ -498,26 +485,26 @@ TEST_F(DispatcherTest, RestrictedModeRefusesEveryCommandButUnrestrictWithTheKey)
   const Outcome freed = dispatch("unrestrict Key123\t");
   EXPECT_EQ(freed.status, CommandStatus::CommandDone);
   EXPECT_EQ(freed.err, "");
-  EXPECT_FALSE(terminal.restrict_key.has_value());
+  EXPECT_FALSE(terminal.input.restrict_key.has_value());
   EXPECT_EQ(dispatch("echo free").out, "free\n");
 }
 
 TEST_F(DispatcherTest, ScriptRunnerReportsAMissingFileWithTheOuterPosition) {
   const std::string missing = (folder / "missing.sql").string();
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(run_script_file(missing.c_str()), 1);
-  EXPECT_EQ(run_script_file(nullptr), 1);
-  EXPECT_EQ(run_script_file(folder.c_str()), 1);
+  EXPECT_EQ(run_script_file(terminal, missing.c_str()), 1);
+  EXPECT_EQ(run_script_file(terminal, nullptr), 1);
+  EXPECT_EQ(run_script_file(terminal, folder.c_str()), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             missing + ": No such file or directory\n" + folder.string() + ": Is a directory\n");
 
-  terminal.input_file_name = "outer.sql";
-  terminal.input_line_number = 3;
+  terminal.input.file_name = "outer.sql";
+  terminal.input.line_number = 3;
   const std::string include = "i " + missing;
   const Outcome outcome = dispatch(include.c_str());
   EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);
   EXPECT_EQ(outcome.err, "kelmj:outer.sql:3: " + missing + ": No such file or directory\n");
-  EXPECT_EQ(terminal.input_file_name.value_or(""), "outer.sql");
+  EXPECT_EQ(terminal.input.file_name.value_or(""), "outer.sql");
 }
 
 }  // namespace

@@ -19,11 +19,12 @@ std::pair<std::vector<std::string>, std::string> read_all(const std::string& byt
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
   std::rewind(stream);
   std::vector<std::string> lines;
+  Terminal terminal;
   ::testing::internal::CaptureStderr();
-  while (auto line = read_file_line(stream)) lines.push_back(*line);
+  while (auto line = read_file_line(terminal, stream)) lines.push_back(*line);
   std::string error = ::testing::internal::GetCapturedStderr();
   // End of input stays end of input.
-  EXPECT_FALSE(read_file_line(stream).has_value());
+  EXPECT_FALSE(read_file_line(terminal, stream).has_value());
   std::fclose(stream);
   return {lines, error};
 }
@@ -65,23 +66,19 @@ TEST(LineInputTest, NulMessageNamesTheLineItIsIn) {
   const std::string bytes("x\0\nok\nthird\0\n\0", 14);
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
   std::rewind(stream);
-  const std::string saved_program = terminal.program_name;
-  terminal.program_name = "kelmj";
-  terminal.input_file_name = "run.sql";
-  terminal.input_stream = stream;
-  terminal.input_line_number = 0;
+  Terminal terminal;
+  terminal.run.program_name = "kelmj";
+  terminal.input.file_name = "run.sql";
+  terminal.input.stream = stream;
+  terminal.input.line_number = 0;
   ::testing::internal::CaptureStderr();
   // Counted as the input loop counts: after each line read.
-  while (read_file_line(stream)) ++terminal.input_line_number;
+  while (read_file_line(terminal, stream)) ++terminal.input.line_number;
   const std::string error = ::testing::internal::GetCapturedStderr();
   const std::string message = "入力行の NUL 文字を無視しました。\n";
   EXPECT_EQ(error, "kelmj:run.sql:1: " + message + "kelmj:run.sql:3: " + message +
                        "kelmj:run.sql:4: " + message);
-  EXPECT_EQ(terminal.input_line_number, 3u);
-  terminal.input_stream = stdin;
-  terminal.input_file_name.reset();
-  terminal.input_line_number = 0;
-  terminal.program_name = saved_program;
+  EXPECT_EQ(terminal.input.line_number, 3u);
   std::fclose(stream);
 }
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <libpq-fe.h>
+
 #include "terminal/catalog/name_pattern.h"
-#include "terminal/core/terminal_state.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ struct PatternCase {
 };
 
 TEST(NamePattern, SchemaPartQuotingAndFolding) {
-  terminal.client_encoding = pg_char_to_encoding("SJIS");
   const std::vector<PatternCase> cases = {
       {"Foo", true, std::nullopt, "foo"},
       {"\"Foo\"", true, std::nullopt, "Foo"},
@@ -45,7 +45,7 @@ TEST(NamePattern, SchemaPartQuotingAndFolding) {
   };
   for (const PatternCase& c : cases) {
     SCOPED_TRACE(c.text);
-    const NamePattern pattern = parse_name_pattern(c.text, c.qualified);
+    const NamePattern pattern = parse_name_pattern(c.text, c.qualified, pg_char_to_encoding("SJIS"));
     EXPECT_EQ(pattern.schema, c.schema);
     EXPECT_EQ(pattern.name, c.name);
   }

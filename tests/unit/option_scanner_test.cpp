@@ -73,18 +73,17 @@ TEST(CommandLine, EndsOfTheRunAreReturned) {
     std::vector<char*> argv;
     for (const char* a : c.argv) argv.push_back(const_cast<char*>(a));
     option_scan = OptionScanState{};
-    terminal.variables = variable_store_create();
-    terminal.program_name = "kelmj";
+    Terminal terminal;
+    terminal.run.program_name = "kelmj";
     StartupOptions options;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const std::optional<int> end =
-        parse_command_line(static_cast<int>(argv.size()), argv.data(), options);
+        parse_command_line(terminal, static_cast<int>(argv.size()), argv.data(), options);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(end, c.end) << c.argv.back();
   }
-  terminal.variables.reset();
 }
 
 }  // namespace

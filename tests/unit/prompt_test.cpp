@@ -18,17 +18,11 @@ namespace {
 class PromptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    terminal.variables = variable_store_create();
-    terminal.client_encoding = pg_char_to_encoding("SJIS");
-    terminal.connection.reset();
-    terminal.user_is_superuser = false;
+    terminal.session.client_encoding = pg_char_to_encoding("SJIS");
     unsetenv("PGDATABASE");
   }
-  void TearDown() override {
-    terminal.connection.reset();
-    terminal.variables.reset();
-    unsetenv("PGDATABASE");
-  }
+  void TearDown() override { unsetenv("PGDATABASE"); }
+  Terminal terminal;
   void set(const char* name, const char* value) {
     variable_set(terminal.variables.get(), name, value);
   }
@@ -37,11 +31,11 @@ class PromptTest : public ::testing::Test {
     const std::string parameters = std::string("dbname=") + database + " user=" + user +
                                    " host=" + host + " hostaddr=127.0.0.1 port=1" +
                                    " connect_timeout=5";
-    terminal.connection.reset(PQconnectdb(parameters.c_str()));
+    terminal.session.connection.reset(PQconnectdb(parameters.c_str()));
   }
   std::string prompt1(const char* text) {
     set("PROMPT1", text);
-    return expand_prompt(PromptKind::AwaitingStatement);
+    return expand_prompt(terminal, PromptKind::AwaitingStatement);
   }
 };
 
@@ -88,17 +82,17 @@ TEST_F(PromptTest, EachKindUsesItsTemplateAndCharacter) {
   };
   for (const auto& [kind, prompt] : cases) {
     SCOPED_TRACE(static_cast<int>(kind));
-    EXPECT_EQ(expand_prompt(kind), prompt);
+    EXPECT_EQ(expand_prompt(terminal, kind), prompt);
   }
   set("PROMPT2", "");
-  EXPECT_STREQ(expand_prompt(PromptKind::InsideStatement), "");
+  EXPECT_STREQ(expand_prompt(terminal, PromptKind::InsideStatement), "");
   variable_delete(terminal.variables.get(), "PROMPT3");
-  EXPECT_STREQ(expand_prompt(PromptKind::CopyDataLine), "");
+  EXPECT_STREQ(expand_prompt(terminal, PromptKind::CopyDataLine), "");
 }
 
 TEST_F(PromptTest, SuperuserSeesHash) {
   EXPECT_EQ(prompt1("%#"), ">");
-  terminal.user_is_superuser = true;
+  terminal.session.user_is_superuser = true;
   EXPECT_EQ(prompt1("%#"), "#");
 }
 
@@ -158,7 +152,7 @@ TEST_F(PromptTest, CutsNeverEndInsideADoubleByteCharacter) {
 
 TEST_F(PromptTest, ConnectionEscapes) {
   connect_nowhere("shop", "clerk", "db.example.com");
-  ASSERT_TRUE(terminal.connection);
+  ASSERT_TRUE(terminal.session.connection);
   const std::vector<TemplateCase> cases = {
       {"%/%R%# ", "shop=> "},
       {"%n@%M:%>/%m %~", "clerk@db.example.com:1/db shop"},

@@ -1,4 +1,5 @@
 #include "terminal/commands/shell_escape.h"
+#include "terminal/core/terminal_state.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ void write_text(const fs::path& path, const std::string& text) {
 // the editor as one word.
 class EditFixture : public ::testing::Test {
  protected:
+  Terminal terminal;
   void SetUp() override {
     char pattern[] = "/tmp/kelm_shell_escape_XXXXXX";
     root_ = mkdtemp(pattern);
@@ -84,7 +86,7 @@ class EditFixture : public ::testing::Test {
 TEST_F(EditFixture, EmptyBufferIsEditedThroughAPrivateFreshFile) {
   write_text(root_ / "new_text", "select 1;\n");
   std::string buffer;
-  EXPECT_TRUE(edit_query_buffer(nullptr, &buffer));
+  EXPECT_TRUE(edit_query_buffer(terminal, nullptr, &buffer));
   EXPECT_EQ(buffer, "select 1;\n");
   EXPECT_EQ(seen("seen_text"), "\n");
   EXPECT_EQ(seen("seen_mode"), "600\n");
@@ -97,7 +99,7 @@ TEST_F(EditFixture, BufferGetsOneFinalNewlineBeforeTheEditor) {
     std::string buffer = text;
     std::string expected = text;
     if (expected.back() != '\n') expected += '\n';
-    EXPECT_TRUE(edit_query_buffer(nullptr, &buffer));
+    EXPECT_TRUE(edit_query_buffer(terminal, nullptr, &buffer));
     EXPECT_EQ(seen("seen_text"), expected) << text;
     EXPECT_EQ(buffer, expected) << text;
   }
@@ -107,7 +109,7 @@ TEST_F(EditFixture, FailingEditorLeavesTheBufferAndRemovesTheFile) {
   write_text(root_ / "new_text", "select 2;\n");
   write_text(root_ / "exit_code", "1\n");
   std::string buffer = "select 1";
-  EXPECT_FALSE(edit_query_buffer(nullptr, &buffer));
+  EXPECT_FALSE(edit_query_buffer(terminal, nullptr, &buffer));
   EXPECT_EQ(buffer, "select 1\n");
   EXPECT_TRUE(edit_folder_is_empty());
 }
@@ -116,7 +118,7 @@ TEST_F(EditFixture, EditorThatCannotStartIsReported) {
   setenv("KELM_EDITOR", (root_ / "no_such_editor").c_str(), 1);
   std::string buffer = "select 1\n";
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(edit_query_buffer(nullptr, &buffer));
+  EXPECT_FALSE(edit_query_buffer(terminal, nullptr, &buffer));
   const std::string errors = ::testing::internal::GetCapturedStderr();
   const std::string message = "/bin/sh を起動できません。\n";
   ASSERT_GE(errors.size(), message.size()) << errors;
@@ -130,7 +132,7 @@ TEST_F(EditFixture, LeftoverFileUnderTheOldNameIsNotTouched) {
   write_text(edit_folder_ / "kelm.edit", "stale");
   write_text(root_ / "new_text", "select 3;\n");
   std::string buffer;
-  EXPECT_TRUE(edit_query_buffer(nullptr, &buffer));
+  EXPECT_TRUE(edit_query_buffer(terminal, nullptr, &buffer));
   EXPECT_EQ(buffer, "select 3;\n");
   EXPECT_EQ(read_text(edit_folder_ / "kelm.edit"), "stale");
 }
@@ -140,7 +142,7 @@ TEST_F(EditFixture, MissingTemporaryFolderIsReported) {
   setenv("TMPDIR", missing.c_str(), 1);
   std::string buffer = "select 1";
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(edit_query_buffer(nullptr, &buffer));
+  EXPECT_FALSE(edit_query_buffer(terminal, nullptr, &buffer));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "一時ファイル " + (missing / "kelm.edit.XXXXXX").string() +
                 " を開けませんでした：No such file or directory\n");
@@ -154,7 +156,7 @@ TEST_F(EditFixture, NamedFileIsReadBackWholeAndLeftInPlace) {
   write_text(file, "old\n");
   write_text(root_ / "new_text", "select\n" + long_line + "tail");
   std::string buffer = "before";
-  EXPECT_TRUE(edit_query_buffer(file.c_str(), &buffer));
+  EXPECT_TRUE(edit_query_buffer(terminal, file.c_str(), &buffer));
   EXPECT_EQ(buffer, "select\n" + long_line + "tail");
   EXPECT_EQ(seen("seen_text"), "old\n");
   EXPECT_EQ(seen("seen_name"), file.string());
@@ -170,7 +172,7 @@ TEST_F(EditFixture, NamedFileTheEditorDidNotMakeOrCannotBeReadFails) {
   for (const Case& c : cases) {
     std::string buffer = "before";
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(edit_query_buffer(c.file.c_str(), &buffer));
+    EXPECT_FALSE(edit_query_buffer(terminal, c.file.c_str(), &buffer));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.file.string() + ": " + c.error + "\n");
     EXPECT_EQ(seen("seen_name"), c.file.string());
   }
@@ -198,10 +200,10 @@ TEST_F(EditFixture, EditorIsTheFirstOfThreeVariablesThatIsSet) {
       }
     }
     fs::remove(root_ / "seen_name");
-    EXPECT_TRUE(run_editor(file.c_str()));
+    EXPECT_TRUE(run_editor(terminal, file.c_str()));
     EXPECT_TRUE(fs::exists(root_ / "seen_name"));
   }
-  EXPECT_FALSE(run_editor(nullptr));
+  EXPECT_FALSE(run_editor(terminal, nullptr));
 }
 
 TEST(ShellQuoting, FileNameIsOneWordWhateverItHolds) {
@@ -217,6 +219,7 @@ TEST(ShellQuoting, FileNameIsOneWordWhateverItHolds) {
 }
 
 TEST(ShellCommand, OnlyAProcessorOrCommandThatCannotStartFails) {
+  Terminal terminal;
   const struct Case {
     const char* command;
     bool succeeds;
@@ -224,7 +227,7 @@ TEST(ShellCommand, OnlyAProcessorOrCommandThatCannotStartFails) {
                {"exit 127", false}, {"/no/such/program", false}};
   for (const Case& c : cases) {
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(run_shell_command(c.command), c.succeeds) << c.command;
+    EXPECT_EQ(run_shell_command(terminal, c.command), c.succeeds) << c.command;
     const std::string errors = ::testing::internal::GetCapturedStderr();
     const std::string message = "\\!: failed\n";
     const bool reported = errors.size() >= message.size() &&
@@ -234,18 +237,19 @@ TEST(ShellCommand, OnlyAProcessorOrCommandThatCannotStartFails) {
 }
 
 TEST(ShellCommand, WithoutTextRunsTheShellFromShell) {
+  Terminal terminal;
   char pattern[] = "/tmp/kelm_shell_escape_XXXXXX";
   const fs::path root = mkdtemp(pattern);
   const fs::path shell = root / "shell.sh";
   write_text(shell, "#!/bin/sh\necho ran > \"$(dirname \"$0\")/ran\"\n");
   fs::permissions(shell, fs::perms::owner_all);
   setenv("SHELL", shell.c_str(), 1);
-  EXPECT_TRUE(run_shell_command(nullptr));
+  EXPECT_TRUE(run_shell_command(terminal, nullptr));
   EXPECT_EQ(read_text(root / "ran"), "ran\n");
 
   setenv("SHELL", (root / "no_such_shell").c_str(), 1);
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(run_shell_command(nullptr));
+  EXPECT_FALSE(run_shell_command(terminal, nullptr));
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("\\!: failed\n"), std::string::npos) << errors;
   fs::remove_all(root);
@@ -254,11 +258,12 @@ TEST(ShellCommand, WithoutTextRunsTheShellFromShell) {
 // The terminal ignores SIGPIPE; its children must not, or "yes | head" never
 // sees the pipe close as the end.
 TEST(ShellCommand, ChildDiesOfABrokenPipeAndTheTerminalStillIgnoresIt) {
+  Terminal terminal;
   std::signal(SIGPIPE, SIG_IGN);
   char pattern[] = "/tmp/kelm_shell_escape_XXXXXX";
   const fs::path root = mkdtemp(pattern);
   const std::string command = "cd '" + root.string() + "' && yes 2>err | head -n 1 >out";
-  EXPECT_TRUE(run_shell_command(command.c_str()));
+  EXPECT_TRUE(run_shell_command(terminal, command.c_str()));
   EXPECT_EQ(read_text(root / "out"), "y\n");
   EXPECT_EQ(read_text(root / "err"), "");
   struct sigaction now {};
