@@ -111,9 +111,8 @@ bool end_of_input_ends_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
 
 // A script or standard input that cannot be read is a failed line, never its end.
 void report_read_error(Terminal& terminal, FILE* stream) {
-  const char* name = stream == stdin || !terminal.input.file_name
-                         ? "標準入力"
-                         : terminal.input.file_name->c_str();
+  const char* name =
+      stream == stdin || !terminal.input.file_name ? "標準入力" : terminal.input.file_name->c_str();
   ++terminal.input.line_number;  // the line that could not be read
   report_error(terminal, "%s: %s\n", name, std::strerror(last_read_error()));
 }
@@ -128,7 +127,8 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
     return edited;
   }
   std::fflush(stdout);
-  if (loop.interactive) return read_interactive_line(terminal, expand_prompt(terminal, prompt_kind(loop)));
+  if (loop.interactive)
+    return read_interactive_line(terminal, expand_prompt(terminal, prompt_kind(loop)));
   return read_file_line(terminal, stream);
 }
 
@@ -178,7 +178,8 @@ bool run_backslash_command(Terminal& terminal, InputLoop& loop, LineScan& line) 
 
   std::string* buffer = loop.query_buffer.empty() ? &loop.previous_buffer : &loop.query_buffer;
   const char* end = nullptr;
-  const CommandStatus status = dispatch_backslash_command(terminal, command_text(line), buffer, &end);
+  const CommandStatus status =
+      dispatch_backslash_command(terminal, command_text(line), buffer, &end);
   const std::size_t end_offset = offset_in_line(line, end);
   loop.last_status = status;
   bool succeeded = status != CommandStatus::CommandFailed;
@@ -203,20 +204,18 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
       case ScanStop::LineEnd:
         return line_succeeded;
       case ScanStop::SubstitutionLimit:
-        report_error(terminal, 
-            "変数 %s の置換が %zu 段を超えました（値が自分自身を参照していませんか）。"
-            "この参照は置換しません。\n",
-            line.runaway_name.c_str(), kMaxSubstitutionDepth);
+        report_error(terminal,
+                     "変数 %s の置換が %zu 段を超えました（値が自分自身を参照していませんか）。"
+                     "この参照は置換しません。\n",
+                     line.runaway_name.c_str(), kMaxSubstitutionDepth);
         continue;
       case ScanStop::LineTooLong:
-        report_error(terminal, 
-            "変数 %s を置換すると置換された値が 1 行で %zu MB を超えます。"
-            "この行の残りは実行しません。\n",
-            line.runaway_name.c_str(), kMaxSubstitutedBytes >> 20);
+        report_error(terminal,
+                     "変数 %s を置換すると置換された値が 1 行で %zu MB を超えます。"
+                     "この行の残りは実行しません。\n",
+                     line.runaway_name.c_str(), kMaxSubstitutedBytes >> 20);
         return false;
-      case ScanStop::StatementEnd:
-        line_succeeded = run_statement_end(terminal, loop, line);
-        break;
+      case ScanStop::StatementEnd: line_succeeded = run_statement_end(terminal, loop, line); break;
       case ScanStop::BackslashCommand:
         line_succeeded = run_backslash_command(terminal, loop, line);
         if (loop.last_status == CommandStatus::QuitLoop)
@@ -231,7 +230,8 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
 // that does not say, the backslash rule holds.
 bool server_uses_standard_strings(Terminal& terminal) {
   if (!terminal.session.connection) return false;
-  const char* value = PQparameterStatus(terminal.session.connection.get(), "standard_conforming_strings");
+  const char* value =
+      PQparameterStatus(terminal.session.connection.get(), "standard_conforming_strings");
   return value != nullptr && std::strcmp(value, "on") == 0;
 }
 

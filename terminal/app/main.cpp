@@ -61,7 +61,9 @@ int main(int system_argc, char** system_argv) {
   runtime_install();  // broken pipes are errors, not the end of the terminal
   console_install();  // Shift_JIS meets a UTF-8 terminal only at this boundary
   install_out_of_memory_handler(terminal);  // fatal everywhere, with the script position in front
-  printer_report = [](const char* message) { report_error(terminal, "%s", message); };  // pager failures
+  printer_report = [](const char* message) {
+    report_error(terminal, "%s", message);
+  };  // pager failures
 
   // Every connection asks for Shift_JIS, so this comes before anything connects.
   put_environment("PGCLIENTENCODING=SJIS");

@@ -35,8 +35,8 @@ FILE* open_script(const char* file_name) {
 int run_script_file(Terminal& terminal, const char* file_name) {
   if (file_name == nullptr) return 1;
   if (terminal.input.scripts_open >= kScriptNestingLimit) {
-    report_error(terminal, "%s: スクリプトの入れ子が %d 段を超えるため読み込みません。\n", file_name,
-                 kScriptNestingLimit);
+    report_error(terminal, "%s: スクリプトの入れ子が %d 段を超えるため読み込みません。\n",
+                 file_name, kScriptNestingLimit);
     return 1;
   }
   FILE* stream = open_script(file_name);

@@ -111,17 +111,18 @@ void print_ascii_locale_hint() {
 }  // namespace
 
 void print_welcome(Terminal& terminal) {
-  printf("PostgreSQL の会話型端末 %s へようこそ。\n\n"
-         "\\copyright をタイプすると、配布条件を表示します。\n"
-         "\\h で SQL コマンドのヘルプを表示します。\n"
-         "\\? で内部のスラッシュコマンドを表示します。\n"
-         "\\g またはセミコロンで終わらせることにより、クエリーを実行します。\n"
-         "\\q で終了します。\n\n",
-         terminal.run.program_name.c_str());
+  printf(
+      "PostgreSQL の会話型端末 %s へようこそ。\n\n"
+      "\\copyright をタイプすると、配布条件を表示します。\n"
+      "\\h で SQL コマンドのヘルプを表示します。\n"
+      "\\? で内部のスラッシュコマンドを表示します。\n"
+      "\\g またはセミコロンで終わらせることにより、クエリーを実行します。\n"
+      "\\q で終了します。\n\n",
+      terminal.run.program_name.c_str());
 }
 
-bool connect_to_server(Terminal& terminal, const StartupOptions& options, std::optional<std::string> user,
-                       std::optional<std::string> password) {
+bool connect_to_server(Terminal& terminal, const StartupOptions& options,
+                       std::optional<std::string> user, std::optional<std::string> password) {
   ConnectionParameters parameters = startup_parameters(options, user);
   const PasswordRetry retry{
       .ask = ask_masked_password, .fallback = std::nullopt, .stop_at_empty_answer = true};
@@ -159,8 +160,10 @@ int run_startup_action(Terminal& terminal, const StartupOptions& options) {
       return run_script_file(terminal, text);
     case StartupAction::RunBackslashCommand:
       if (echo_all) printf("%s\n", text);
-      return dispatch_backslash_command(terminal, text, nullptr, nullptr) == CommandStatus::CommandFailed ? 1
-                                                                                                : 0;
+      return dispatch_backslash_command(terminal, text, nullptr, nullptr) ==
+                     CommandStatus::CommandFailed
+                 ? 1
+                 : 0;
     case StartupAction::RunQuery:
       if (echo_all) printf("%s\n", text);
       return execute_statement(terminal, text) ? 0 : 1;

@@ -19,8 +19,8 @@ void run_startup_file(Terminal& terminal);
 void print_welcome(Terminal& terminal);
 // Connects as the options say, asking again for a password when the server wants
 // one; false, after the message, when no connection can be made.
-bool connect_to_server(Terminal& terminal, const StartupOptions& options, std::optional<std::string> user,
-                       std::optional<std::string> password);
+bool connect_to_server(Terminal& terminal, const StartupOptions& options,
+                       std::optional<std::string> user, std::optional<std::string> password);
 // One line, at the interactive start, when the connection is secured by TLS.
 void print_tls_line(Terminal& terminal);
 // Runs the chosen action and returns the exit code.

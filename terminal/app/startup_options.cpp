@@ -44,7 +44,8 @@ bool apply_print_option(Terminal& terminal, const char* setting) {
       apply_print_setting(name.c_str(), value, terminal.print_options, true);
   if (!result.error.empty()) report_error(terminal, "%s", result.error.c_str());
   if (!result.applied) {
-    fprintf(stderr, "%s: 印刷パラメータ %s をセットできませんでした。\n", program(terminal), name.c_str());
+    fprintf(stderr, "%s: 印刷パラメータ %s をセットできませんでした。\n", program(terminal),
+            name.c_str());
     return false;
   }
   return true;
@@ -122,7 +123,8 @@ int next_option_letter(int argc, char* const* argv, const char* letters) {
   return letter;
 }
 
-std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const* argv, StartupOptions& options) {
+std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const* argv,
+                                      StartupOptions& options) {
   bool warn_about_u = false;
   TableFormatOptions& table = terminal.print_options.table;
   VariableStore* variables = terminal.variables.get();
@@ -179,8 +181,7 @@ std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const*
                 "--help で起動時オプションが表示できます。\n",
                 program(terminal));
         return kOptionFailure;
-      default:
-        return handle_option_error(terminal, argv);
+      default: return handle_option_error(terminal, argv);
     }
   }
 

@@ -41,4 +41,5 @@ int next_option_letter(int argc, char* const* argv, const char* option_letters);
 // Fills options from the command line. An exit code when the command line ends
 // the run (an option error, -V, -? and --help), after its message. The
 // terminal takes the print settings, variables and password choice given.
-std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const* argv, StartupOptions& options);
+std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const* argv,
+                                      StartupOptions& options);

@@ -49,12 +49,14 @@ std::string name_pattern_literal(ServerSession& session, std::string_view patter
   // A plain Japanese name is cut as the server cuts the names it stores, so that
   // a name longer than the server keeps still finds its relation.
   if (is_plain_japanese_name(session, pattern))
-    pattern = pattern.substr(0, identifier_cut(session.connection.get(), session.client_encoding, pattern.data(),
-                                               pattern.size(), identifier_limit(session)));
+    pattern = pattern.substr(
+        0, identifier_cut(session.connection.get(), session.client_encoding, pattern.data(),
+                          pattern.size(), identifier_limit(session)));
   return sql_literal_body(session.connection.get(), pattern);
 }
 
-std::string schema_scope_filter(ServerSession& session, const NamePattern* pattern, const char* visible) {
+std::string schema_scope_filter(ServerSession& session, const NamePattern* pattern,
+                                const char* visible) {
   if (pattern == nullptr || !pattern->schema) return std::string("  AND ") + visible + "\n";
   if (*pattern->schema == "pg_temp") return "  AND n.oid = pg_my_temp_schema()\n";
   return "  AND n.nspname ~ '^(" + pattern_literal(session, *pattern->schema) +
@@ -70,5 +72,6 @@ bool print_catalog_list(Terminal& terminal, const PGresult* result, const std::s
   QueryFormatOptions options = terminal.print_options;
   options.null_display.reset();
   options.title = title;
-  return query_output_written(terminal, render_result(result, options, query_table_output(terminal)));
+  return query_output_written(terminal,
+                              render_result(result, options, query_table_output(terminal)));
 }

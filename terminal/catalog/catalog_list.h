@@ -25,7 +25,8 @@ std::string name_pattern_literal(ServerSession& session, std::string_view patter
 // be null) names a schema, to the schemas it matches, whose namespace row is
 // `n`. Temporary schemas of other connections are left out; "pg_temp" names
 // this session's.
-std::string schema_scope_filter(ServerSession& session, const NamePattern* pattern, const char* visible);
+std::string schema_scope_filter(ServerSession& session, const NamePattern* pattern,
+                                const char* visible);
 
 // Whether the pattern restricts names as well: "schema." alone names the whole schema.
 bool restricts_names(const NamePattern* pattern);

@@ -12,8 +12,7 @@ NamePattern parse_name_pattern(const char* text, bool qualified, int encoding) {
   const char* end = text + std::strlen(text);
   // Stepped by whole characters: a Shift_JIS trail byte may equal a quote or a dot.
   for (const char* c = text; c < end;) {
-    const std::size_t length =
-        character_length(c, static_cast<std::size_t>(end - c), encoding);
+    const std::size_t length = character_length(c, static_cast<std::size_t>(end - c), encoding);
     if (quoted && *c == '"' && c[1] == '"') {
       part += '"';
       c += 2;

@@ -22,8 +22,8 @@ void add_filter(Terminal& terminal, std::string& query, const char* opening, con
 
 // Keeps one SELECT to what the search path shows, or to the schema the pattern
 // names, then to the names the pattern begins (or, for operators, is).
-void add_scoped_filter(Terminal& terminal, std::string& query, const char* visible, const char* opening,
-                       const NamePattern* pattern) {
+void add_scoped_filter(Terminal& terminal, std::string& query, const char* visible,
+                       const char* opening, const NamePattern* pattern) {
   query += schema_scope_filter(terminal.session, pattern, visible);
   if (restricts_names(pattern)) add_filter(terminal, query, opening, pattern->name.c_str());
 }
@@ -103,8 +103,9 @@ bool list_permissions(Terminal& terminal, const NamePattern* pattern) {
   if (!result) return false;
   // The connection is known good only once the answer is there.
   const char* database = PQdb(terminal.session.connection.get());
-  return print_catalog_list(terminal, 
-      result.get(), std::string("データベース \"") + (database ? database : "") + "\" のアクセス権");
+  return print_catalog_list(
+      terminal, result.get(),
+      std::string("データベース \"") + (database ? database : "") + "\" のアクセス権");
 }
 
 bool list_comments(Terminal& terminal, const NamePattern* pattern) {

@@ -174,15 +174,16 @@ void append_block(std::string& query, const RelationBlock& block, const char* ki
                 block.system_filtered, filters);
 }
 
-std::string relation_list_query(Terminal& terminal, const RelationSelection& selection, const NamePattern* pattern,
-                                bool verbose) {
+std::string relation_list_query(Terminal& terminal, const RelationSelection& selection,
+                                const NamePattern* pattern, bool verbose) {
   SelectFilters filters;
   filters.verbose = verbose;
   filters.system = selection.system;
   filters.scope_filter = schema_scope_filter(terminal.session, pattern, kVisible);
   filters.system_filter_applies = pattern == nullptr || !pattern->schema;
   if (restricts_names(pattern))
-    filters.name_filter = kNameFilterHead + name_pattern_literal(terminal.session, pattern->name) + kNameFilterTail;
+    filters.name_filter =
+        kNameFilterHead + name_pattern_literal(terminal.session, pattern->name) + kNameFilterTail;
 
   std::string query;
   if (selection.tables) append_block(query, kTablesBlock, nullptr, filters);
@@ -196,16 +197,18 @@ std::string relation_list_query(Terminal& terminal, const RelationSelection& sel
 
 }  // namespace
 
-bool list_relations(Terminal& terminal, const char* type_letters, const NamePattern* pattern, bool verbose) {
-  const std::string query =
-      relation_list_query(terminal, selection_from_letters(type_letters, terminal.session.client_encoding), pattern, verbose);
+bool list_relations(Terminal& terminal, const char* type_letters, const NamePattern* pattern,
+                    bool verbose) {
+  const std::string query = relation_list_query(
+      terminal, selection_from_letters(type_letters, terminal.session.client_encoding), pattern,
+      verbose);
   const PgResult result = exec_internal_query(terminal, query.c_str());
   if (!result) return false;
 
   if (PQntuples(result.get()) > 0 || terminal_flag(terminal, "QUIET"))
     return print_catalog_list(terminal, result.get(), kListTitle);
-  const bool failed = std::fputs(pattern != nullptr ? kNoMatchingRelationsMessage
-                                                    : kNoRelationsMessage,
-                                 terminal.output.stream) < 0;
+  const bool failed =
+      std::fputs(pattern != nullptr ? kNoMatchingRelationsMessage : kNoRelationsMessage,
+                 terminal.output.stream) < 0;
   return query_output_written(terminal, failed ? errno : 0);
 }

@@ -71,27 +71,31 @@ PgResult query_for(Terminal& terminal, const char* format, const std::string& oi
 // keeps of a name, whole characters only.
 std::string cut_to_identifier(Terminal& terminal, const std::string& name) {
   return name.substr(
-      0, identifier_cut(terminal.session.connection.get(), terminal.session.client_encoding, name.c_str(), name.size(), identifier_limit(terminal.session)));
+      0, identifier_cut(terminal.session.connection.get(), terminal.session.client_encoding,
+                        name.c_str(), name.size(), identifier_limit(terminal.session)));
 }
 
 // The facts query for the relation the search path finds by the name, or the
 // one of that name in the schema the pattern names.
 std::string facts_query(Terminal& terminal, const NamePattern& relation) {
-  std::string text = sql::kFacts + sql_literal_body(terminal.session.connection.get(), relation.name);
+  std::string text =
+      sql::kFacts + sql_literal_body(terminal.session.connection.get(), relation.name);
   if (!relation.schema) {
     text += sql::kVisibleScope;
   } else if (*relation.schema == "pg_temp") {
     text += sql::kOwnTemporaryScope;
   } else {
-    text += sql::kSchemaScope + sql_literal_body(terminal.session.connection.get(), *relation.schema) + sql::kSchemaScopeEnd;
+    text += sql::kSchemaScope +
+            sql_literal_body(terminal.session.connection.get(), *relation.schema) +
+            sql::kSchemaScopeEnd;
   }
   return text;
 }
 
 // Absent when the query failed or the relation does not exist (said on standard
 // error); else the facts and the relation's oid.
-std::optional<RelationFacts> read_facts(Terminal& terminal, const NamePattern& relation, const std::string& name,
-                                        std::string& oid) {
+std::optional<RelationFacts> read_facts(Terminal& terminal, const NamePattern& relation,
+                                        const std::string& name, std::string& oid) {
   PgResult result = exec_internal_query(terminal, facts_query(terminal, relation).c_str());
   if (!result) return std::nullopt;
   if (PQntuples(result.get()) == 0) {
@@ -265,7 +269,8 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
 
   QueryFormatOptions options = terminal.print_options;
   options.title = relation_title(facts->kind, shown);
-  return query_output_written(terminal, render_table(options.title->c_str(), headers.data(), cells.data(),
-                                            footer_lines.empty() ? nullptr : footers.data(),
-                                            "llll", options.table, query_table_output(terminal)));
+  return query_output_written(
+      terminal, render_table(options.title->c_str(), headers.data(), cells.data(),
+                             footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,
+                             query_table_output(terminal)));
 }

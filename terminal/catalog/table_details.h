@@ -9,4 +9,3 @@ struct Terminal;
 // name's schema part gives. True when the table was printed; false when the
 // relation does not exist or a query failed.
 bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose);
-

@@ -35,7 +35,8 @@ void report_parse_error(const Terminal& terminal, const char*& cursor) {
 // backslashes. Null when the text ends first.
 const char* find_closing_quote(const Terminal& terminal, const char* open, char quote) {
   int backslash_run = 0;
-  for (const char* p = open + 1; *p != '\0'; p += character_length(p, terminal.session.client_encoding)) {
+  for (const char* p = open + 1; *p != '\0';
+       p += character_length(p, terminal.session.client_encoding)) {
     if (*p == quote && backslash_run % 2 == 0) return p;
     backslash_run = *p == '\\' ? backslash_run + 1 : 0;
   }
@@ -45,13 +46,15 @@ const char* find_closing_quote(const Terminal& terminal, const char* open, char 
 // The end of a plain word or a variable name: the next whitespace or the end.
 const char* word_end(const Terminal& terminal, const char* start) {
   const char* p = start;
-  while (*p != '\0' && !is_whitespace(*p)) p += character_length(p, terminal.session.client_encoding);
+  while (*p != '\0' && !is_whitespace(*p))
+    p += character_length(p, terminal.session.client_encoding);
   return p;
 }
 
 std::string folded_to_lower_case(const Terminal& terminal, const char* start, const char* end) {
   std::string word(start, end);
-  for (std::size_t i = 0; i < word.size(); i += character_length(word.c_str() + i, terminal.session.client_encoding))
+  for (std::size_t i = 0; i < word.size();
+       i += character_length(word.c_str() + i, terminal.session.client_encoding))
     if (word[i] >= 'A' && word[i] <= 'Z') word[i] = static_cast<char>(word[i] - 'A' + 'a');
   return word;
 }
@@ -104,7 +107,8 @@ std::string number_text(const char* text, std::size_t limit) {
 
 }  // namespace
 
-std::optional<std::string> scan_argument(const Terminal& terminal, const char*& cursor, ScanMode mode, char* quote_kind) {
+std::optional<std::string> scan_argument(const Terminal& terminal, const char*& cursor,
+                                         ScanMode mode, char* quote_kind) {
   hit_parse_error = false;
   if (quote_kind != nullptr) *quote_kind = 0;
   if (cursor == nullptr) return std::nullopt;
@@ -143,7 +147,8 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
     }
     case '`': {
       const char* close = start + 1;
-      while (*close != '\0' && *close != '`') close += character_length(close, terminal.session.client_encoding);
+      while (*close != '\0' && *close != '`')
+        close += character_length(close, terminal.session.client_encoding);
       if (*close == '\0') {
         report_parse_error(terminal, cursor);
         return std::nullopt;

@@ -79,6 +79,7 @@ CommandStatus edit_buffer_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   const std::optional<std::string> file_name = next_argument(call);
   if (call.query_buffer == nullptr) return report_no_query_buffer(terminal);
-  const bool edited = edit_query_buffer(terminal, file_name ? file_name->c_str() : nullptr, call.query_buffer);
+  const bool edited =
+      edit_query_buffer(terminal, file_name ? file_name->c_str() : nullptr, call.query_buffer);
   return edited ? CommandStatus::BufferEdited : CommandStatus::CommandFailed;
 }

@@ -135,8 +135,7 @@ std::string escaped_text_meant(const std::string& text, int encoding) {
 // The text between the single quotes of a literal. Without a connection (when
 // nothing can be sent anyway) only the quotes are doubled. None when the text
 // is not valid in the encoding; the connection's error message says why.
-std::optional<std::string> literal_body(const std::string& text, PGconn* connection,
-                                        int encoding) {
+std::optional<std::string> literal_body(const std::string& text, PGconn* connection, int encoding) {
   bool invalid = false;
   std::string body = sql_literal_body(connection, escaped_text_meant(text, encoding), &invalid);
   if (invalid) return std::nullopt;
@@ -205,10 +204,12 @@ void remove_partial_file(Terminal& terminal, const std::string& name) {
   struct stat status {};
   if (stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
   if (std::remove(name.c_str()) == 0)
-    report_error(terminal, "%s: コピーが完了しなかったため、ファイルを削除しました。\n", name.c_str());
+    report_error(terminal, "%s: コピーが完了しなかったため、ファイルを削除しました。\n",
+                 name.c_str());
 }
 
-bool pump_copy_data(Terminal& terminal, const PgResult& result, const CopyStream& local_end, int* stream_error) {
+bool pump_copy_data(Terminal& terminal, const PgResult& result, const CopyStream& local_end,
+                    int* stream_error) {
   FILE* stream = local_end.get();
   PGconn* connection = terminal.session.connection.get();
   if (!result) {
@@ -217,8 +218,7 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, const CopyStream
   }
   const ExecStatusType status = PQresultStatus(result.get());
   switch (status) {
-    case PGRES_COPY_OUT:
-      return copy_out_to_stream(terminal, stream, stream_error);
+    case PGRES_COPY_OUT: return copy_out_to_stream(terminal, stream, stream_error);
     case PGRES_COPY_IN:
       return copy_in_from_stream(
           terminal, stream, nullptr,
@@ -293,23 +293,25 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const Terminal& terminal,
   return request;
 }
 
-std::optional<std::string> copy_command_text(const ClientCopyRequest& request,
-                                             PGconn* connection, int client_encoding,
-                                             std::size_t name_limit) {
+std::optional<std::string> copy_command_text(const ClientCopyRequest& request, PGconn* connection,
+                                             int client_encoding, std::size_t name_limit) {
   std::string command = "COPY ";
-  if (request.schema) command += quoted_name(connection, client_encoding, *request.schema, name_limit) + ".";
+  if (request.schema)
+    command += quoted_name(connection, client_encoding, *request.schema, name_limit) + ".";
   command += quoted_name(connection, client_encoding, request.table, name_limit) + " ";
   // PostgreSQL 12 and later have no table oids and refuse this clause; the
   // server's error is the answer.
   if (request.oids) command += "WITH OIDS ";
   command += request.from ? "FROM STDIN" : "TO STDOUT";
   if (request.delimiters) {
-    std::optional<std::string> body = literal_body(*request.delimiters, connection, client_encoding);
+    std::optional<std::string> body =
+        literal_body(*request.delimiters, connection, client_encoding);
     if (!body) return std::nullopt;
     command += " USING DELIMITERS '" + *body + "'";
   }
   if (request.null_string) {
-    std::optional<std::string> body = literal_body(*request.null_string, connection, client_encoding);
+    std::optional<std::string> body =
+        literal_body(*request.null_string, connection, client_encoding);
     if (!body) return std::nullopt;
     command += " WITH NULL AS '" + *body + "'";
   }
@@ -321,8 +323,8 @@ bool run_client_copy(Terminal& terminal, const char* arguments) {
   if (!request) return false;
   ServerSession& session = terminal.session;
   PGconn* connection = session.connection.get();
-  std::optional<std::string> command = copy_command_text(*request, connection, session.client_encoding,
-                                                         identifier_limit(session));
+  std::optional<std::string> command =
+      copy_command_text(*request, connection, session.client_encoding, identifier_limit(session));
   if (!command) {
     report_error(terminal, "\\copy: %s", PQerrorMessage(connection));
     return false;

@@ -134,15 +134,18 @@ bool scan_arguments(CommandCall& call) {
   char quote_kind = 0;
   if (call.entry != nullptr && call.entry->mode == ArgumentMode::PatternArguments &&
       call.cursor != nullptr) {
-    if (std::optional<std::string> typed = typed_pattern(call.cursor, call.terminal.session.client_encoding)) {
+    if (std::optional<std::string> typed =
+            typed_pattern(call.cursor, call.terminal.session.client_encoding)) {
       call.scanned.push_back({std::move(*typed), 0});
     } else {
-      std::optional<std::string> value = scan_argument(call.terminal, call.cursor, mode, &quote_kind);
+      std::optional<std::string> value =
+          scan_argument(call.terminal, call.cursor, mode, &quote_kind);
       if (last_scan_hit_parse_error()) return false;
       if (value) call.scanned.push_back({as_quoted_name(*value), quote_kind});
     }
   }
-  while (std::optional<std::string> argument = scan_argument(call.terminal, call.cursor, mode, &quote_kind)) {
+  while (std::optional<std::string> argument =
+             scan_argument(call.terminal, call.cursor, mode, &quote_kind)) {
     call.scanned.push_back({std::move(*argument), quote_kind});
     mode = ScanMode::ScanPlain;
   }

@@ -34,18 +34,22 @@ CommandStatus connect_reusing(Terminal& terminal, CommandCall& call, const std::
   const std::optional<std::string> user = next_argument(call, &user_quote);
   const std::string value = option.substr(std::strlen(kReuseOption));
   if (value != "on" && value != "off") {
-    report_error(terminal, "\\%s: -reuse-previous には on か off を指定してください。\n", call.name);
+    report_error(terminal, "\\%s: -reuse-previous には on か off を指定してください。\n",
+                 call.name);
     return CommandStatus::CommandFailed;
   }
   const bool reuse = value == "on";
-  if (!target) return status_of(reuse ? reconnect(terminal, "", "") : reconnect(terminal, nullptr, nullptr));
+  if (!target)
+    return status_of(reuse ? reconnect(terminal, "", "") : reconnect(terminal, nullptr, nullptr));
 
   const bool current_database = names_current(*target, target_quote);
   std::optional<std::string> user_name;
   if (user) user_name = names_current(*user, user_quote) ? "" : unquoted(*user, user_quote);
   const char* user_text = user_name ? user_name->c_str() : nullptr;
-  if (current_database) return status_of(reconnect(terminal, "", user_text != nullptr ? user_text : ""));
-  return status_of(reconnect_with(terminal, unquoted(*target, target_quote).c_str(), user_text, reuse));
+  if (current_database)
+    return status_of(reconnect(terminal, "", user_text != nullptr ? user_text : ""));
+  return status_of(
+      reconnect_with(terminal, unquoted(*target, target_quote).c_str(), user_text, reuse));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "terminal/catalog/relation_lists.h"
 #include "terminal/catalog/table_details.h"
 #include "terminal/commands/command_table.h"
-#include "terminal/core/terminal_state.h"
 #include "terminal/commands/large_objects.h"
+#include "terminal/core/terminal_state.h"
 
 namespace {
 
@@ -53,22 +53,14 @@ CommandStatus describe_family_command(CommandCall& call) {
     case 'i':
     case 's':
     case 't':
-    case 'v':
-      return status_of(list_relations(terminal, letters, pattern, verbose));
-    case 'T':
-      return status_of(list_types(terminal, pattern, verbose));
-    case 'a':
-      return status_of(list_aggregates(terminal, pattern));
-    case 'd':
-      return status_of(list_comments(terminal, pattern));
-    case 'f':
-      return status_of(list_functions(terminal, pattern, verbose));
-    case 'l':
-      return status_of(lo_list_command(terminal));
-    case 'o':
-      return status_of(list_operators(terminal, pattern));
-    case 'p':
-      return status_of(list_permissions(terminal, pattern));
+    case 'v': return status_of(list_relations(terminal, letters, pattern, verbose));
+    case 'T': return status_of(list_types(terminal, pattern, verbose));
+    case 'a': return status_of(list_aggregates(terminal, pattern));
+    case 'd': return status_of(list_comments(terminal, pattern));
+    case 'f': return status_of(list_functions(terminal, pattern, verbose));
+    case 'l': return status_of(lo_list_command(terminal));
+    case 'o': return status_of(list_operators(terminal, pattern));
+    case 'p': return status_of(list_permissions(terminal, pattern));
     default:
       // The one-letter retry then describes the relation named by the rest.
       return CommandStatus::NotACommand;

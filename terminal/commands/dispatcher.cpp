@@ -22,7 +22,8 @@ bool ends_command_name(char c) {
 // Stepped by whole characters, so a Shift_JIS trail byte 0x5C never ends the name.
 std::size_t command_name_length(const Terminal& terminal, const char* line) {
   std::size_t length = 0;
-  while (!ends_command_name(line[length])) length += character_length(line + length, terminal.session.client_encoding);
+  while (!ends_command_name(line[length]))
+    length += character_length(line + length, terminal.session.client_encoding);
   return length;
 }
 
@@ -53,8 +54,8 @@ bool refused_while_restricted(const Terminal& terminal, const std::string& name)
 
 }  // namespace
 
-CommandStatus dispatch_backslash_command(Terminal& terminal, const char* line, std::string* query_buffer,
-                                         const char** end_position) {
+CommandStatus dispatch_backslash_command(Terminal& terminal, const char* line,
+                                         std::string* query_buffer, const char** end_position) {
   const std::size_t name_length = command_name_length(terminal, line);
   const std::string name(line, name_length);
   const char* separator = line + name_length;
@@ -75,12 +76,14 @@ CommandStatus dispatch_backslash_command(Terminal& terminal, const char* line, s
   }
 
   const char* command_stop = nullptr;
-  CommandStatus status = run_named_command(terminal, name.c_str(), arguments, &command_stop, query_buffer);
+  CommandStatus status =
+      run_named_command(terminal, name.c_str(), arguments, &command_stop, query_buffer);
   if (status == CommandStatus::NotACommand && !name.empty()) {
     // The old one-letter form: \ofile is \o file.
     const std::size_t letter_length = character_length(line, terminal.session.client_encoding);
     const std::string letter(line, letter_length);
-    status = run_named_command(terminal, letter.c_str(), line + letter_length, &command_stop, query_buffer);
+    status = run_named_command(terminal, letter.c_str(), line + letter_length, &command_stop,
+                               query_buffer);
   }
   if (status == CommandStatus::NotACommand) {
     report_unknown_command(terminal, name.c_str());
@@ -98,7 +101,8 @@ CommandStatus run_named_command(Terminal& terminal, const char* name, const char
                                 const char** end_position, std::string* query_buffer) {
   const std::string text = arguments != nullptr ? arguments : "";
   const char* copy = arguments != nullptr ? text.c_str() : nullptr;
-  CommandCall call{terminal, nullptr, name, copy, copy, query_buffer, terminal_flag(terminal, "QUIET"), {}, 0};
+  CommandCall call{
+      terminal, nullptr, name, copy, copy, query_buffer, terminal_flag(terminal, "QUIET"), {}, 0};
   call.entry = find_command(name);
 
   CommandStatus status = CommandStatus::NotACommand;

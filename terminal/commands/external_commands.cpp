@@ -2,8 +2,8 @@
 
 #include "terminal/commands/client_copy.h"
 #include "terminal/commands/command_table.h"
-#include "terminal/core/terminal_state.h"
 #include "terminal/commands/shell_escape.h"
+#include "terminal/core/terminal_state.h"
 
 CommandStatus client_copy_command(CommandCall& call) {
   Terminal& terminal = call.terminal;

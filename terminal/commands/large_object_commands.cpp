@@ -5,8 +5,8 @@
 #include <string>
 
 #include "terminal/commands/command_table.h"
-#include "terminal/core/terminal_state.h"
 #include "terminal/commands/large_objects.h"
+#include "terminal/core/terminal_state.h"
 
 namespace {
 

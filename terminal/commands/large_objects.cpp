@@ -74,7 +74,8 @@ bool report_large_object_failure(Terminal& terminal) {
 
 // The same for a failure about the file: libpq names it as the system does,
 // the message shows the name the user typed.
-bool report_file_failure(Terminal& terminal, const std::string& system_name, const char* file_name) {
+bool report_file_failure(Terminal& terminal, const std::string& system_name,
+                         const char* file_name) {
   std::string message = PQerrorMessage(terminal.session.connection.get());
   if (const std::size_t at = message.find(system_name); !system_name.empty() && at != std::string::npos)
     message.replace(at, system_name.size(), file_name);
@@ -88,10 +89,12 @@ bool report_file_failure(Terminal& terminal, const std::string& system_name, con
 bool run_large_object_work(Terminal& terminal, const char* command_name, auto&& work) {
   if (!terminal.session.connection) return report_not_connected(terminal, command_name);
   const bool own_transaction = !transaction_mode_is(terminal, "nothing");
-  if (own_transaction && (!close_open_transaction(terminal) || !exec_internal_query(terminal, "BEGIN")))
+  if (own_transaction &&
+      (!close_open_transaction(terminal) || !exec_internal_query(terminal, "BEGIN")))
     return false;
   if (!work()) return abandon_work(terminal, own_transaction);
-  if (own_transaction && !exec_internal_query(terminal, "COMMIT")) return abandon_work(terminal, own_transaction);
+  if (own_transaction && !exec_internal_query(terminal, "COMMIT"))
+    return abandon_work(terminal, own_transaction);
   return true;
 }
 
@@ -103,7 +106,8 @@ Oid parse_object_id(const char* text) {
 bool store_comment(Terminal& terminal, Oid object_id, const char* comment) {
   PGconn* connection = terminal.session.connection.get();
   bool invalid = false;
-  const std::string literal = sql_literal_body(terminal.session.connection.get(), comment, &invalid);
+  const std::string literal =
+      sql_literal_body(terminal.session.connection.get(), comment, &invalid);
   if (invalid) {
     report_error(terminal, "%s", PQerrorMessage(connection));
     return false;
@@ -144,7 +148,8 @@ bool lo_import_command(Terminal& terminal, const char* file_name, const char* co
 bool lo_export_command(Terminal& terminal, const char* object_id, const char* file_name) {
   const bool done = run_large_object_work(terminal, "lo_export", [&] {
     const std::string system_name = system_text_or_bytes(file_name);
-    if (lo_export(terminal.session.connection.get(), parse_object_id(object_id), system_name.c_str()) != 1)
+    if (lo_export(terminal.session.connection.get(), parse_object_id(object_id),
+                  system_name.c_str()) != 1)
       return report_file_failure(terminal, system_name, file_name);
     return true;
   });
@@ -158,7 +163,8 @@ bool lo_unlink_command(Terminal& terminal, const char* object_id) {
   const bool done = run_large_object_work(terminal, "lo_unlink", [&] {
     // The server drops the object's comment with the object; the comment
     // catalog itself is open to superusers only.
-    if (lo_unlink(terminal.session.connection.get(), id) < 0) return report_large_object_failure(terminal);
+    if (lo_unlink(terminal.session.connection.get(), id) < 0)
+      return report_large_object_failure(terminal);
     return true;
   });
   if (!done) return false;
@@ -177,7 +183,8 @@ bool lo_list_command(Terminal& terminal) {
   options.table.tuples_only = false;
   options.null_display.reset();
   options.title = "ラージオブジェクト";
-  return query_output_written(terminal, render_result(result.get(), options, query_table_output(terminal)));
+  return query_output_written(terminal,
+                              render_result(result.get(), options, query_table_output(terminal)));
 }
 
 bool close_open_transaction(Terminal& terminal) {

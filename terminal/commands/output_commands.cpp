@@ -11,7 +11,8 @@
 
 namespace {
 
-CommandStatus apply(Terminal& terminal, const CommandCall& call, const char* option, const char* value) {
+CommandStatus apply(Terminal& terminal, const CommandCall& call, const char* option,
+                    const char* value) {
   const PrintSettingResult result =
       apply_print_setting(option, value, terminal.print_options, call.quiet);
   if (!result.error.empty()) report_error(terminal, "%s", result.error.c_str());

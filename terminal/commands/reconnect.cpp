@@ -141,7 +141,7 @@ bool switch_connection(Terminal& terminal, Switch plan) {
   if (terminal.run.ask_password) prompted = ask_password();
   std::optional<std::string> first = prompted ? std::move(prompted) : plan.password;
   terminal.session.connection = open_connection(plan.parameters, std::move(first),
-                                        {.ask = ask_password, .fallback = plan.password});
+                                                {.ask = ask_password, .fallback = plan.password});
   wipe(prompted);
   wipe(plan.password);
 
@@ -171,7 +171,8 @@ std::string_view connection_string_in(const char* text) {
 // What a connection string names, in its order; none, after the message, when
 // libpq cannot read it. A dbname that is itself a connection string is read
 // too, as libpq reads the first one it meets.
-std::optional<Settings> parse_connection_string(Terminal& terminal, std::string_view text, bool nested = false) {
+std::optional<Settings> parse_connection_string(Terminal& terminal, std::string_view text,
+                                                bool nested = false) {
   char* error = nullptr;
   const std::string owned(text);
   PQconninfoOption* options = PQconninfoParse(owned.c_str(), &error);
@@ -192,7 +193,8 @@ std::optional<Settings> parse_connection_string(Terminal& terminal, std::string_
   }
   PQconninfoFree(options);
   if (inner) {
-    std::optional<Settings> expanded = parse_connection_string(terminal, connection_string_in(inner->c_str()), true);
+    std::optional<Settings> expanded =
+        parse_connection_string(terminal, connection_string_in(inner->c_str()), true);
     if (!expanded) return std::nullopt;
     for (auto& setting : *expanded)
       if (!setting_of(given, setting.first)) given.push_back(std::move(setting));
@@ -223,7 +225,8 @@ Switch plan_from(Settings base, const Settings& given) {
 
 // The user argument outranks the string's: "" names the current user, none
 // leaves the user as the string and the previous connection have it.
-void apply_user_argument(Terminal& terminal, Switch& plan, const char* user, const PreviousConnection& old) {
+void apply_user_argument(Terminal& terminal, Switch& plan, const char* user,
+                         const PreviousConnection& old) {
   if (user == nullptr) return;
   plan.user_argument = *user == '\0' ? old.user : copied(user);
   if (*user == '\0') {
@@ -234,7 +237,8 @@ void apply_user_argument(Terminal& terminal, Switch& plan, const char* user, con
   }
 }
 
-std::optional<std::string> shown_name(Terminal& terminal, const std::optional<std::string>& wire_name) {
+std::optional<std::string> shown_name(Terminal& terminal,
+                                      const std::optional<std::string>& wire_name) {
   if (!wire_name) return std::nullopt;
   PGconn* connection = terminal.session.connection.get();
   return sjis_from_wire_text(*wire_name, connection != nullptr
@@ -274,7 +278,8 @@ bool reconnect(Terminal& terminal, const char* database, const char* user) {
     const std::string_view text = connection_string_in(database);
     // A "-" for the user says nothing a string does not: its own user, else the current one.
     if (!text.empty())
-      return reconnect_to_string(terminal, text, user != nullptr && *user == '\0' ? nullptr : user, true);
+      return reconnect_to_string(terminal, text, user != nullptr && *user == '\0' ? nullptr : user,
+                                 true);
   }
   PreviousConnection old = previous_of(terminal.session.connection.get());
   Switch plan = plan_from(old.settings, {});

@@ -60,7 +60,8 @@ std::optional<std::string> read_file(const Terminal& terminal, const std::string
 
 // A named file is a script and stays Shift_JIS; the temporary one holds the
 // buffer in the system's charset, for an editor of the system to show.
-bool edit_file(const Terminal& terminal, const std::string& file_name, bool in_system_text, std::string* query_buffer) {
+bool edit_file(const Terminal& terminal, const std::string& file_name, bool in_system_text,
+               std::string* query_buffer) {
   if (!run_editor(terminal, file_name.c_str())) return false;
   std::optional<std::string> text = read_file(terminal, file_name);
   if (!text) return false;
@@ -86,12 +87,14 @@ FILE* create_edit_file(const Terminal& terminal, std::string* file_name) {
   FILE* stream = private_file_create(file_name);
   if (stream == nullptr) {
     const int error = errno;
-    report_error(terminal, "一時ファイル %s を開けませんでした：%s\n", file_name->c_str(), std::strerror(error));
+    report_error(terminal, "一時ファイル %s を開けませんでした：%s\n", file_name->c_str(),
+                 std::strerror(error));
   }
   return stream;
 }
 
-bool write_edit_file(const Terminal& terminal, FILE* stream, const std::string& file_name, const std::string& text) {
+bool write_edit_file(const Terminal& terminal, FILE* stream, const std::string& file_name,
+                     const std::string& text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
   int error = errno;
   // Buffered bytes that cannot be written show up only at the close.

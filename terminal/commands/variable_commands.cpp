@@ -94,6 +94,7 @@ CommandStatus encoding_command(CommandCall& call) {
     return CommandStatus::CommandDone;
   }
   terminal.session.client_encoding = PQclientEncoding(terminal.session.connection.get());
-  variable_set(terminal.variables.get(), "ENCODING", pg_encoding_to_char(terminal.session.client_encoding));
+  variable_set(terminal.variables.get(), "ENCODING",
+               pg_encoding_to_char(terminal.session.client_encoding));
   return CommandStatus::CommandDone;
 }

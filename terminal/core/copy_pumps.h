@@ -21,8 +21,7 @@ enum class CopySource { SharedStream, OwnFile };
 bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr);
 // Writes the data of a binary copy-out unchanged, under the same rules.
 // Lines make no sense for it, so it has a pump of its own.
-bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output,
-                               int* write_error = nullptr);
+bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr);
 // Sends the lines of the stream to a copy-in until a line "\." or the end of
 // the stream; prompt (may be null) before each line when the stream is a
 // terminal. A CR right before a line's LF is dropped. True when the copy ended

@@ -48,7 +48,8 @@ std::string kind_character(const Terminal& terminal, PromptKind kind) {
 }
 
 // Every cut ends on a character boundary.
-std::size_t whole_characters(const Terminal& terminal, const char* text, std::size_t size, std::size_t limit) {
+std::size_t whole_characters(const Terminal& terminal, const char* text, std::size_t size,
+                             std::size_t limit) {
   return boundary_cut(text, size, limit, terminal.session.client_encoding);
 }
 
@@ -118,11 +119,10 @@ std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptK
     case '%':
       return "%";
     case '/':
-      return connection != nullptr ? cut(terminal, connection_database_name(connection).c_str()) : "";
-    case '~':
-      return home_or_database(terminal);
-    case 'M':
-      return connection_host(terminal);
+      return connection != nullptr ? cut(terminal, connection_database_name(connection).c_str())
+                                   : "";
+    case '~': return home_or_database(terminal);
+    case 'M': return connection_host(terminal);
     case 'm': {
       std::string host = connection_host(terminal);
       return host.substr(0, host.find('.'));
@@ -133,10 +133,8 @@ std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptK
     }
     case 'n':
       return connection != nullptr ? cut(terminal, connection_user_name(connection).c_str()) : "";
-    case '#':
-      return terminal.session.user_is_superuser ? "#" : ">";
-    case 'R':
-      return kind_character(terminal, kind);
+    case '#': return terminal.session.user_is_superuser ? "#" : ">";
+    case 'R': return kind_character(terminal, kind);
     case '?':
       return "";
     case ':': {
@@ -183,7 +181,8 @@ const char* expand_prompt(const Terminal& terminal, PromptKind kind) {
       piece.assign(cursor, length);
       cursor += length - 1;
     }
-    const std::size_t length = whole_characters(terminal, piece.data(), piece.size(), kPromptLimit - used);
+    const std::size_t length =
+        whole_characters(terminal, piece.data(), piece.size(), kPromptLimit - used);
     std::memcpy(prompt + used, piece.data(), length);
     used += length;
     // A character that did not fit fills the prompt: nothing after it is shown.

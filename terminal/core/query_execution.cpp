@@ -128,10 +128,8 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
       int write_error = 0;
       const bool copied =
           PQbinaryTuples(result)
-              ? copy_binary_out_to_stream(terminal, terminal.output.stream,
-                                          &write_error)
-              : copy_out_to_stream(terminal, terminal.output.stream,
-                                   &write_error);
+              ? copy_binary_out_to_stream(terminal, terminal.output.stream, &write_error)
+              : copy_out_to_stream(terminal, terminal.output.stream, &write_error);
       errors.note(write_error);
       return copied;
     }
@@ -244,4 +242,3 @@ bool connection_survived(Terminal& terminal, const char* reset_message) {
   if (!connection_is_bad(terminal.session)) return true;
   return recover_lost_connection(terminal, reset_message);
 }
-

@@ -2,7 +2,6 @@
 
 #include "terminal/core/sql_literal.h"
 
-
 std::string sql_literal_body(PGconn* connection, std::string_view text, bool* invalid) {
   if (invalid != nullptr) *invalid = false;
   if (connection == nullptr) {

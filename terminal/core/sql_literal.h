@@ -1,10 +1,10 @@
 #pragma once
 // Text that goes into the SQL the terminal builds itself.
 
+#include <libpq-fe.h>
+
 #include <string>
 #include <string_view>
-
-#include <libpq-fe.h>
 
 // The inside of a single-quoted literal holding the text, so that a quote in it
 // stays part of the text and cannot end the literal. *invalid, when given, tells

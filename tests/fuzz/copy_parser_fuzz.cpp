@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::string arguments = input.take_rest();
-  if (std::optional<ClientCopyRequest> request = parse_copy_arguments(terminal, arguments.c_str())) {
+  if (std::optional<ClientCopyRequest> request =
+          parse_copy_arguments(terminal, arguments.c_str())) {
     // The server's name limit: the old 32 bytes or today's 64.
     (void)copy_command_text(*request, nullptr, terminal.session.client_encoding,
                             (choice & 2) ? 64 : 32);

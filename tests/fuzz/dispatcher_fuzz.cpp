@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* command = line.c_str();
     while (command != nullptr && runs_allowed_commands_only(terminal, command)) {
       const char* end = nullptr;
-      if (dispatch_backslash_command(terminal, command, &query_buffer, &end) == CommandStatus::QuitLoop) return 0;
+      if (dispatch_backslash_command(terminal, command, &query_buffer, &end) ==
+          CommandStatus::QuitLoop)
+        return 0;
       // A command that stopped at a single backslash is followed by another.
       command = end != nullptr && end[0] == '\\' ? end + 1 : nullptr;
     }

@@ -1,13 +1,13 @@
 #include "tests/fuzz/fuzz_support.h"
 
+#include <libpq-fe.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-
-#include <libpq-fe.h>
-#include <unistd.h>
 
 #include "terminal/core/terminal_state.h"
 

@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* const cells[] = {"表", "a|b", "", "\\end", nullptr};
   const char* const footers[] = {"(2 行)", nullptr};
   render_table(options.title ? options.title->c_str() : nullptr, headers, cells, footers, "lr",
-               options.table,
-               TableOutput{output, false, terminal.session.client_encoding});
+               options.table, TableOutput{output, false, terminal.session.client_encoding});
   std::fclose(output);
   std::free(printed);
   return 0;

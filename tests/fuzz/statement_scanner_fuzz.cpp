@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (start <= input.size()) {
     std::size_t newline = input.find('\n', start);
     if (newline == std::string::npos) newline = input.size();
-    LineScan line = start_line_scan(input.substr(start, newline - start), terminal.session.client_encoding);
+    LineScan line =
+        start_line_scan(input.substr(start, newline - start), terminal.session.client_encoding);
     for (;;) {
       const ScanStop stop = scan_line(state, line, lookup);
       if (stop == ScanStop::LineEnd) {

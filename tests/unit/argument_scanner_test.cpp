@@ -43,7 +43,8 @@ ScanOutcome scan_all(const Terminal& terminal, const char* text, ScanMode mode) 
   ScanOutcome outcome;
   const char* cursor = text;
   ::testing::internal::CaptureStderr();
-  while (auto argument = scan_argument(terminal, cursor, mode)) outcome.arguments.push_back(*argument);
+  while (auto argument = scan_argument(terminal, cursor, mode))
+    outcome.arguments.push_back(*argument);
   outcome.error = ::testing::internal::GetCapturedStderr();
   outcome.rest = cursor;
   return outcome;

@@ -153,7 +153,8 @@ TEST_F(ClientCopyTest, BuildsTheCopyStatement) {
       {request("表", "f", false), "COPY \"表\" TO STDOUT"},
   };
   for (const CommandCase& row : cases) {
-    EXPECT_EQ(copy_command_text(row.request, nullptr, terminal.session.client_encoding, 32), std::optional<std::string>(row.command))
+    EXPECT_EQ(copy_command_text(row.request, nullptr, terminal.session.client_encoding, 32),
+              std::optional<std::string>(row.command))
         << row.command;
   }
 }
@@ -172,7 +173,8 @@ TEST_F(ClientCopyTest, QuotesAndCutsEachNameAtTheServersLimit) {
        "COPY \"" + kana.substr(0, 62) + "\".\"a" + kana.substr(0, 62) + "\" TO STDOUT"},
   };
   for (const CommandCase& row : cases) {
-    EXPECT_EQ(copy_command_text(row.request, nullptr, terminal.session.client_encoding, 63), std::optional<std::string>(row.command))
+    EXPECT_EQ(copy_command_text(row.request, nullptr, terminal.session.client_encoding, 63),
+              std::optional<std::string>(row.command))
         << row.command;
   }
 }

@@ -1,15 +1,14 @@
 // Catalog names and patterns: the schema part, quoting and folding as the
 // server reads names, over Shift_JIS text whose trail bytes equal letters.
 
+#include "terminal/catalog/name_pattern.h"
+
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <libpq-fe.h>
-
-#include "terminal/catalog/name_pattern.h"
 
 namespace {
 
@@ -45,7 +44,8 @@ TEST(NamePattern, SchemaPartQuotingAndFolding) {
   };
   for (const PatternCase& c : cases) {
     SCOPED_TRACE(c.text);
-    const NamePattern pattern = parse_name_pattern(c.text, c.qualified, pg_char_to_encoding("SJIS"));
+    const NamePattern pattern =
+        parse_name_pattern(c.text, c.qualified, pg_char_to_encoding("SJIS"));
     EXPECT_EQ(pattern.schema, c.schema);
     EXPECT_EQ(pattern.name, c.name);
   }

@@ -1,7 +1,7 @@
 #include "terminal/commands/shell_escape.h"
-#include "terminal/core/terminal_state.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include <sys/stat.h>
+#include "terminal/core/terminal_state.h"
 
 namespace {
 
