@@ -17,6 +17,8 @@ bool console_converts();
 // Text typed at the console (already read, e.g. by the line editor) as Shift_JIS.
 // None, after a message on standard error, when a character has no Shift_JIS form.
 std::optional<std::string> console_input_to_cp932(const std::string& typed);
+// The same without a message: none when a character has no Shift_JIS form.
+std::optional<std::string> console_text_to_cp932(const std::string& text);
 // Shift_JIS text in the console's charset (unchanged when not converting).
 std::string console_output_from_cp932(const std::string& text);
 // The pager's pipe: converting when the pager writes to a converting console.

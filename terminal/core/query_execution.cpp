@@ -3,6 +3,7 @@
 #include "terminal/core/query_execution.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,12 @@ void print_notifications(OutputErrors& errors) {
   }
 }
 
+void print_round_trip(std::chrono::steady_clock::duration elapsed) {
+  const double milliseconds = std::chrono::duration<double, std::milli>(elapsed).count();
+  printf("時間: %.3f ミリ秒\n", milliseconds);
+  fflush(stdout);
+}
+
 }  // namespace
 
 bool execute_statement(const char* text) {
@@ -164,7 +171,9 @@ bool execute_statement(const char* text) {
     printf("%s\n", text);
   }
 
+  const auto sent = std::chrono::steady_clock::now();
   PgResult result(PQexec(terminal.connection.get(), text));
+  auto answered = std::chrono::steady_clock::now();
   if (!result) {
     fputs(PQerrorMessage(terminal.connection.get()), terminal.query_output);
     return false;
@@ -172,6 +181,10 @@ bool execute_statement(const char* text) {
   OutputErrors errors;
   bool success = handle_result(result.get(), errors);
   errors.note_failure(fflush(terminal.query_output) != 0);
+  // A COPY's round trip ends with its data.
+  const ExecStatusType status = PQresultStatus(result.get());
+  if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT) answered = std::chrono::steady_clock::now();
+  if (terminal.timing) print_round_trip(answered - sent);
 
   if (connection_is_bad() &&
       !recover_lost_connection("The connection to the server was lost. Attempting reset: ")) {
