@@ -140,6 +140,11 @@ struct Tokenizer {
       return Token{TokenKind::Literal, start, at, open};
     }
     if (c == '\\') {
+      // A double backslash ends a command's arguments: query text follows.
+      if (at + 1 < text.size() && text[at + 1] == '\\') {
+        at += 2;
+        return Token{TokenKind::Command, start, at};
+      }
       at = step(at);
       while (at < text.size() && !is_blank(text[at]) && text[at] != '\\') at = step(at);
       return Token{TokenKind::Command, start, at};
