@@ -1,4 +1,5 @@
-// Input control: \q \i, the history (\s), and \restrict \unrestrict that pg_dump writes around a dump.
+// Input control: \q \i, the history (\s), and \restrict \unrestrict that pg_dump
+// writes around a dump.
 
 #include <cerrno>
 #include <cstdio>
