@@ -123,11 +123,16 @@ std::string common_prefix(const std::vector<std::string>& words) {
 // readline's match list: the common part first, then each candidate (or the
 // one candidate alone), all in the console's charset and each the whole line
 // up to the cursor, since the word readline replaces starts at the line start.
-char** match_list(const std::string& prefix, const std::vector<std::string>& shown) {
+// Several candidates whose common part does not continue the typed word (a
+// folded or quoted form of it) leave the word as typed.
+char** match_list(const std::string& prefix, const std::string& typed,
+                  const std::vector<std::string>& shown) {
   const std::size_t count = shown.size() == 1 ? 1 : shown.size() + 1;
   auto** matches = static_cast<char**>(std::calloc(count + 1, sizeof(char*)));
   if (matches == nullptr) return nullptr;
-  matches[0] = copy_for_readline(prefix + common_prefix(shown));
+  std::string common = common_prefix(shown);
+  if (shown.size() > 1 && common.compare(0, typed.size(), typed) != 0) common = typed;
+  matches[0] = copy_for_readline(prefix + common);
   if (shown.size() > 1) {
     for (std::size_t i = 0; i < shown.size(); ++i) matches[i + 1] = copy_for_readline(prefix + shown[i]);
   }
@@ -157,11 +162,13 @@ char** complete_line(const char* /*text*/, int /*start*/, int end) {
     if (std::optional<std::string> form = shown_form(candidate)) shown.push_back(*form);
   }
   if (shown.empty()) return nullptr;
-  const std::string prefix =
-      console_output_from_cp932(line->substr(0, std::min(completion.word_start, line->size())));
+  const std::size_t word_start = std::min(completion.word_start, before_cursor->size());
+  const std::string prefix = console_output_from_cp932(line->substr(0, word_start));
+  const std::string typed_word =
+      console_output_from_cp932(before_cursor->substr(word_start));
   shown_prefix_length = prefix.size();
   *rl.completion_append_character = completion.finished && shown.size() == 1 ? ' ' : '\0';
-  return match_list(prefix, shown);
+  return match_list(prefix, typed_word, shown);
 }
 
 // The list shows the candidates, not the line in front of them.

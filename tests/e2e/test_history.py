@@ -99,7 +99,7 @@ class History(unittest.TestCase):
     def test_without_line_editing_there_is_no_history(self):
         session = self.start("-n")
         self.type_line(session, b"SELECT 1 AS first;", b"(1 row)")
-        shown = self.type_line(session, b"\\s", DB.encode() + b"=# ")
+        shown = self.type_line(session, b"\\s", sjis("ありません。"))
         self.assertIn(sjis("\\s: 行編集を使っていないので、コマンド履歴はありません。"), shown)
         self.finish(session)
         self.assertFalse(os.path.exists(self.history))
