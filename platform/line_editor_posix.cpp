@@ -3,8 +3,6 @@
 // runs scripts never loads readline and the terminfo library under it: their
 // relocations cost a start-up more than its own work does.
 
-#include "platform/line_editor.h"
-
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -14,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/line_editor.h"
 
 // Only the declarations: every call goes through the pointers loaded below.
 #include <readline/history.h>
@@ -134,7 +134,8 @@ char** match_list(const std::string& prefix, const std::string& typed,
   if (shown.size() > 1 && common.compare(0, typed.size(), typed) != 0) common = typed;
   matches[0] = copy_for_readline(prefix + common);
   if (shown.size() > 1) {
-    for (std::size_t i = 0; i < shown.size(); ++i) matches[i + 1] = copy_for_readline(prefix + shown[i]);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      matches[i + 1] = copy_for_readline(prefix + shown[i]);
   }
   return matches;
 }
@@ -164,8 +165,7 @@ char** complete_line(const char* /*text*/, int /*start*/, int end) {
   if (shown.empty()) return nullptr;
   const std::size_t word_start = std::min(completion.word_start, before_cursor->size());
   const std::string prefix = console_output_from_cp932(line->substr(0, word_start));
-  const std::string typed_word =
-      console_output_from_cp932(before_cursor->substr(word_start));
+  const std::string typed_word = console_output_from_cp932(before_cursor->substr(word_start));
   shown_prefix_length = prefix.size();
   *rl.completion_append_character = completion.finished && shown.size() == 1 ? ' ' : '\0';
   return match_list(prefix, typed_word, shown);
@@ -176,7 +176,8 @@ void display_matches(char** matches, int count, int longest) {
   std::vector<char*> words;
   for (int i = 0; i <= count; ++i) {
     char* match = matches[i];
-    words.push_back(std::strlen(match) >= shown_prefix_length ? match + shown_prefix_length : match);
+    words.push_back(std::strlen(match) >= shown_prefix_length ? match + shown_prefix_length
+                                                              : match);
   }
   words.push_back(nullptr);
   const int shortened = std::max(1, longest - static_cast<int>(shown_prefix_length));

@@ -74,8 +74,8 @@ bool needs_quotes(const std::string& name, int encoding) {
     const std::size_t length =
         std::max<std::size_t>(1, character_length(name.data() + at, name.size() - at, encoding));
     const unsigned char c = static_cast<unsigned char>(name[at]);
-    if (length == 1 && c < 0x80 && !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                     c == '_' || c == '$'))
+    if (length == 1 && c < 0x80 &&
+        !((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$'))
       return true;
     at += length;
   }
@@ -172,7 +172,8 @@ std::vector<std::string> variable_candidates(const CompletionRequest& request) {
     if (!starts_with(entry->name, start)) continue;
     std::string candidate = entry->name;
     if (with_colon) {
-      const std::string quote = request.variable_quote != 0 ? std::string(1, request.variable_quote) : "";
+      const std::string quote =
+          request.variable_quote != 0 ? std::string(1, request.variable_quote) : "";
       candidate = ":" + quote + candidate + quote;
     }
     candidates.push_back(candidate);

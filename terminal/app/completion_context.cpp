@@ -10,24 +10,34 @@ namespace {
 
 // ---- The words that follow other words (fixed texts as data) ----
 
-constexpr const char* kStatementStarts[] = {
-    "ABORT",   "ALTER",    "ANALYZE", "BEGIN",    "CALL",    "CHECKPOINT", "CLOSE",    "CLUSTER",
-    "COMMENT", "COMMIT",   "COPY",    "CREATE",   "DEALLOCATE", "DECLARE", "DELETE FROM",
-    "DISCARD", "DO",       "DROP",    "END",      "EXECUTE", "EXPLAIN",  "FETCH",    "GRANT",
-    "INSERT INTO", "LISTEN", "LOCK",  "MOVE",     "NOTIFY",  "PREPARE",  "REINDEX",  "RELEASE",
-    "RESET",   "REVOKE",   "ROLLBACK", "SAVEPOINT", "SELECT", "SET",     "SHOW",     "START TRANSACTION",
-    "TABLE",   "TRUNCATE", "UNLISTEN", "UPDATE",  "VACUUM",  "VALUES",   "WITH"};
+constexpr const char* kStatementStarts[] = {"ABORT",      "ALTER",     "ANALYZE",
+                                            "BEGIN",      "CALL",      "CHECKPOINT",
+                                            "CLOSE",      "CLUSTER",   "COMMENT",
+                                            "COMMIT",     "COPY",      "CREATE",
+                                            "DEALLOCATE", "DECLARE",   "DELETE FROM",
+                                            "DISCARD",    "DO",        "DROP",
+                                            "END",        "EXECUTE",   "EXPLAIN",
+                                            "FETCH",      "GRANT",     "INSERT INTO",
+                                            "LISTEN",     "LOCK",      "MOVE",
+                                            "NOTIFY",     "PREPARE",   "REINDEX",
+                                            "RELEASE",    "RESET",     "REVOKE",
+                                            "ROLLBACK",   "SAVEPOINT", "SELECT",
+                                            "SET",        "SHOW",      "START TRANSACTION",
+                                            "TABLE",      "TRUNCATE",  "UNLISTEN",
+                                            "UPDATE",     "VACUUM",    "VALUES",
+                                            "WITH"};
 constexpr const char* kObjectKinds[] = {
-    "DATABASE", "EXTENSION", "FUNCTION", "INDEX", "MATERIALIZED VIEW", "ROLE", "SCHEMA",
-    "SEQUENCE", "TABLE",     "TRIGGER",  "TYPE",  "USER",              "VIEW"};
+    "DATABASE", "EXTENSION", "FUNCTION", "INDEX", "MATERIALIZED VIEW",
+    "ROLE",     "SCHEMA",    "SEQUENCE", "TABLE", "TRIGGER",
+    "TYPE",     "USER",      "VIEW"};
 constexpr const char* kCreateKinds[] = {
-    "DATABASE", "EXTENSION", "FUNCTION", "INDEX", "MATERIALIZED VIEW", "OR REPLACE", "ROLE",
-    "SCHEMA",   "SEQUENCE",  "TABLE",    "TEMPORARY", "TRIGGER", "TYPE", "UNIQUE INDEX", "USER",
-    "VIEW"};
-constexpr const char* kAfterRelation[] = {
-    "AS",         "CROSS JOIN", "FULL JOIN", "GROUP BY", "INNER JOIN", "JOIN",  "LEFT JOIN",
-    "LIMIT",      "NATURAL JOIN", "OFFSET",  "ON",       "ORDER BY",   "RIGHT JOIN", "UNION",
-    "USING",      "WHERE"};
+    "DATABASE", "EXTENSION",    "FUNCTION", "INDEX", "MATERIALIZED VIEW", "OR REPLACE",
+    "ROLE",     "SCHEMA",       "SEQUENCE", "TABLE", "TEMPORARY",         "TRIGGER",
+    "TYPE",     "UNIQUE INDEX", "USER",     "VIEW"};
+constexpr const char* kAfterRelation[] = {"AS",           "CROSS JOIN", "FULL JOIN", "GROUP BY",
+                                          "INNER JOIN",   "JOIN",       "LEFT JOIN", "LIMIT",
+                                          "NATURAL JOIN", "OFFSET",     "ON",        "ORDER BY",
+                                          "RIGHT JOIN",   "UNION",      "USING",     "WHERE"};
 constexpr const char* kAfterInsertTarget[] = {"DEFAULT VALUES", "SELECT", "VALUES"};
 constexpr const char* kAfterDeleteTarget[] = {"RETURNING", "USING", "WHERE"};
 constexpr const char* kAfterUpdateTarget[] = {"SET"};
@@ -36,25 +46,24 @@ constexpr const char* kInto[] = {"INTO"};
 constexpr const char* kFrom[] = {"FROM"};
 constexpr const char* kBy[] = {"BY"};
 constexpr const char* kTransaction[] = {"ISOLATION LEVEL", "TRANSACTION", "WORK"};
-constexpr const char* kExplained[] = {"ANALYZE", "DELETE", "INSERT", "SELECT", "UPDATE",
-                                      "VERBOSE", "WITH"};
+constexpr const char* kExplained[] = {"ANALYZE", "DELETE",  "INSERT", "SELECT",
+                                      "UPDATE",  "VERBOSE", "WITH"};
 constexpr const char* kOnOff[] = {"off", "on"};
 
 // Relation kinds by what the statement does with the relation.
-constexpr const char* kReadable = "rpvmf";
+constexpr const char* kReadable = "rpvmfS";
 constexpr const char* kWritable = "rpvf";
 constexpr const char* kTables = "rp";
 
 // Words after which a column (or a function) comes.
-constexpr const char* kColumnWords[] = {"SELECT", "WHERE", "AND",       "OR",       "NOT",
-                                        "ON",     "SET",   "BY",        "HAVING",   "RETURNING",
-                                        "DISTINCT", ",",   "(",         "=",        "<",
-                                        ">",      "+",     "-",         "*",        "/"};
+constexpr const char* kColumnWords[] = {
+    "SELECT",   "WHERE", "AND", "OR", "NOT", "ON", "SET", "BY", "HAVING", "RETURNING",
+    "DISTINCT", ",",     "(",   "=",  "<",   ">",  "+",   "-",  "*",      "/"};
 // Words that end a relation's alias position.
 constexpr const char* kClauseWords[] = {
-    "WHERE", "JOIN",  "ON",   "LEFT",  "RIGHT",     "INNER",  "FULL",   "CROSS", "NATURAL",
-    "GROUP", "ORDER", "LIMIT", "SET",  "VALUES",    "USING",  "UNION",  "SELECT", "OFFSET",
-    "RETURNING", "DEFAULT", "FROM", "TO", "HAVING", "WINDOW", "EXCEPT", "INTERSECT", "AS"};
+    "WHERE",     "JOIN",    "ON",    "LEFT", "RIGHT",  "INNER",  "FULL",   "CROSS",     "NATURAL",
+    "GROUP",     "ORDER",   "LIMIT", "SET",  "VALUES", "USING",  "UNION",  "SELECT",    "OFFSET",
+    "RETURNING", "DEFAULT", "FROM",  "TO",   "HAVING", "WINDOW", "EXCEPT", "INTERSECT", "AS"};
 
 // ---- Tokens ----
 
@@ -80,9 +89,8 @@ struct Tokenizer {
   bool in_comment = false;  // the text ends inside a comment
 
   std::size_t step(std::size_t position) const {
-    return position + std::max<std::size_t>(
-                          1, character_length(text.data() + position, text.size() - position,
-                                              encoding));
+    return position + std::max<std::size_t>(1, character_length(text.data() + position,
+                                                                text.size() - position, encoding));
   }
 
   // Past a quoted part that starts at `at`; open when it does not end.
@@ -268,7 +276,8 @@ CompletionRequest sql_request(const Statement& statement) {
     return {};
   }
   const std::string last = upper(token_text(statement.text, last_token));
-  const std::string second = before.size() > 1 ? upper(token_text(statement.text, before[before.size() - 2])) : "";
+  const std::string second =
+      before.size() > 1 ? upper(token_text(statement.text, before[before.size() - 2])) : "";
   const bool last_is_name = last_token.kind == TokenKind::Word;
   if (second == "DROP" || second == "ALTER") {
     if (auto request = after_object_kind(last)) return *request;
@@ -295,7 +304,8 @@ CompletionRequest sql_request(const Statement& statement) {
     if (second == "UPDATE") return keywords(kAfterUpdateTarget);
     if (second == "INTO") return keywords(kAfterInsertTarget);
     if (second == "COPY") return keywords(kAfterCopyTarget);
-    if (before.size() >= 3 && upper(token_text(statement.text, before[before.size() - 3])) == "DELETE" &&
+    if (before.size() >= 3 &&
+        upper(token_text(statement.text, before[before.size() - 3])) == "DELETE" &&
         second == "FROM")
       return keywords(kAfterDeleteTarget);
   }
@@ -308,8 +318,8 @@ CompletionRequest sql_request(const Statement& statement) {
 // ---- Backslash commands and their arguments ----
 
 bool is_file_command(const std::string& name) {
-  static constexpr const char* kFileCommands[] = {"i", "include", "o", "out", "e", "edit", "w",
-                                                  "write", "g", "s", "lo_import"};
+  static constexpr const char* kFileCommands[] = {"i", "include", "o", "out", "e",        "edit",
+                                                  "w", "write",   "g", "s",   "lo_import"};
   return contains(kFileCommands, name);
 }
 
@@ -414,8 +424,10 @@ std::vector<Token> statement_tokens(std::string_view text, const std::vector<Tok
   for (const Token& token : tokens) {
     const bool semicolon = token.kind == TokenKind::Punctuation && text[token.start] == ';';
     if (token.start < position) {
-      if (semicolon) statement.clear();
-      else if (token.kind != TokenKind::Command) statement.push_back(token);
+      if (semicolon)
+        statement.clear();
+      else if (token.kind != TokenKind::Command)
+        statement.push_back(token);
     } else {
       if (before_only || semicolon) break;
       statement.push_back(token);
@@ -487,8 +499,8 @@ TypedName read_typed_name(std::string_view word, int encoding) {
           ++at;
           break;
         }
-        const std::size_t length =
-            std::max<std::size_t>(1, character_length(word.data() + at, word.size() - at, encoding));
+        const std::size_t length = std::max<std::size_t>(
+            1, character_length(word.data() + at, word.size() - at, encoding));
         part.append(word.substr(at, length));
         at += length;
       }

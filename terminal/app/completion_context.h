@@ -10,11 +10,11 @@
 #include <vector>
 
 enum class CompletionKind {
-  Nothing,       // inside a string or comment, or nowhere a name goes
-  Command,       // a backslash command name
-  Keyword,       // one of `keywords`
-  Relation,      // a relation of `relation_kinds`, or a schema to qualify one
-  Column,        // a column of `relations` (or a function when none is named)
+  Nothing,   // inside a string or comment, or nowhere a name goes
+  Command,   // a backslash command name
+  Keyword,   // one of `keywords`
+  Relation,  // a relation of `relation_kinds`, or a schema to qualify one
+  Column,    // a column of `relations` (or a function when none is named)
   Function,
   Schema,
   Database,

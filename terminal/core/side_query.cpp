@@ -17,7 +17,7 @@ constexpr const char* kRollbackToSavepoint = "ROLLBACK TO SAVEPOINT kelmj_side_q
 constexpr const char* kReleaseSavepoint = "RELEASE SAVEPOINT kelmj_side_query";
 
 struct Answer {
-  PgResult result;        // the last result, null when none came
+  PgResult result;  // the last result, null when none came
   bool timed_out = false;
 };
 

@@ -102,8 +102,16 @@ Cost run_on_terminal(const std::vector<std::string>& arguments, const std::strin
 }
 
 std::vector<std::string> connection_options(const std::string& kelmj) {
-  return {kelmj, "-h", environment("PGHOST"), "-p", environment("PGPORT"), "-U",
-          environment("PGUSER"), "-d", environment("PGDATABASE"), "-X"};
+  return {kelmj,
+          "-h",
+          environment("PGHOST"),
+          "-p",
+          environment("PGPORT"),
+          "-U",
+          environment("PGUSER"),
+          "-d",
+          environment("PGDATABASE"),
+          "-X"};
 }
 
 using Run = std::function<Cost()>;
@@ -129,8 +137,8 @@ void compare(const char* label, const Run& measured, const Run& floor) {
     floor_peak = b.peak_kib;
   }
   std::printf("%-44s wall %.3f  peak memory %.3f   (%.1f / %.1f ms, %.1f / %.1f MiB)\n", label,
-              median(wall), median(memory), 1e3 * measured_wall / kPairs,
-              1e3 * floor_wall / kPairs, measured_peak / 1024, floor_peak / 1024);
+              median(wall), median(memory), 1e3 * measured_wall / kPairs, 1e3 * floor_wall / kPairs,
+              measured_peak / 1024, floor_peak / 1024);
 }
 
 // A home folder with a history file of 500 entries, one of them over three lines.
@@ -161,22 +169,18 @@ int main(int argc, char** argv) {
   std::string floor_program = self;
   floor_program = floor_program.substr(0, floor_program.rfind('/') + 1) + "startup_floor";
 
-  const std::vector<std::string> floor_run = {floor_program, environment("PGHOST"),
-                                              environment("PGPORT"), environment("PGUSER"),
-                                              environment("PGDATABASE"), "select 1"};
+  const std::vector<std::string> floor_run = {
+      floor_program,         environment("PGHOST"),     environment("PGPORT"),
+      environment("PGUSER"), environment("PGDATABASE"), "select 1"};
   std::vector<std::string> query = connection_options(argv[1]);
   query.insert(query.end(), {"-c", "select 1"});
   std::vector<std::string> query_no_pager = query;
   query_no_pager.insert(query_no_pager.end() - 2, {"-P", "pager"});
 
   std::printf("kelmj / the libpq-only program, medians of %d pairs\n", kPairs);
-  compare("-c 'select 1', output to /dev/null", Run([&] {
-            return run_piped(query);
-          }),
+  compare("-c 'select 1', output to /dev/null", Run([&] { return run_piped(query); }),
           Run([&] { return run_piped(floor_run); }));
-  compare("-c 'select 1', -P pager (no pager)", Run([&] {
-            return run_piped(query_no_pager);
-          }),
+  compare("-c 'select 1', -P pager (no pager)", Run([&] { return run_piped(query_no_pager); }),
           Run([&] { return run_piped(floor_run); }));
 
   const std::string home = home_with_history();
@@ -188,16 +192,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> plain = interactive;
   plain.push_back("-n");
   std::printf("interactive start to \"\\q\" under a pseudo-terminal\n");
-  compare("editing, 500-entry history / -n", Run([&] {
-            return run_on_terminal(interactive, home);
-          }),
+  compare("editing, 500-entry history / -n",
+          Run([&] { return run_on_terminal(interactive, home); }),
           Run([&] { return run_on_terminal(plain, home); }));
   if (argc == 3) {
     std::vector<std::string> earlier = connection_options(argv[2]);
     earlier.push_back("-q");
-    compare("editing, 500-entry history / earlier kelmj", Run([&] {
-              return run_on_terminal(interactive, home);
-            }),
+    compare("editing, 500-entry history / earlier kelmj",
+            Run([&] { return run_on_terminal(interactive, home); }),
             Run([&] { return run_on_terminal(earlier, home); }));
   }
   const std::string history = home + "/.kelmj_history";

@@ -33,13 +33,15 @@ class Completion(unittest.TestCase):
                   "CREATE TABLE compl_ascii_table (alpha int, \"表ソ\" text);"
                   "INSERT INTO compl_ascii_table VALUES (7, NULL);"
                   f"CREATE TABLE {LONG_TABLE} ({COLUMN} int);"
-                  f"INSERT INTO {LONG_TABLE} VALUES (4242);")
+                  f"INSERT INTO {LONG_TABLE} VALUES (4242);"
+                  "DROP SEQUENCE IF EXISTS compl_sequence; CREATE SEQUENCE compl_sequence;")
         out, err, code = sql(script.encode("cp932"))
         assert code == 0, err
 
     @classmethod
     def tearDownClass(cls):
-        sql(f"DROP TABLE IF EXISTS compl_ascii_table, \"{HELD_TABLE}\"".encode("cp932"))
+        sql(f"DROP TABLE IF EXISTS compl_ascii_table, \"{HELD_TABLE}\";"
+            "DROP SEQUENCE IF EXISTS compl_sequence".encode("cp932"))
 
     def setUp(self):
         self.home = tempfile.mkdtemp(prefix="kelm_completion_")
@@ -79,6 +81,10 @@ class Completion(unittest.TestCase):
              f"SELECT * FROM 販売顧\tWHERE 顧\t= 4242;", "4242\r\n(1 row)"),
             ("a quoted column, inside its quotes",
              "SELECT alpha FROM compl_ascii_table WHERE \"表\tIS NULL;", "(1 row)"),
+            ("a table in a schema", "SELECT alpha FROM public.compl_ascii_ta\t;", "(1 row)"),
+            ("a sequence", "SELECT last_value FROM compl_seq\t;", "(1 row)"),
+            ("a function", "SELECT pg_backend_pi\t() > 0 AS f;", "(1 row)"),
+            ("a database", "ALTER DATABASE kelmte\tRESET work_mem;", "ALTER DATABASE"),
             ("a file name", f"\\i {folder}/completion_scr\t", "from-the-completed-file"),
             ("a variable", "\\set compl_value 31\rSELECT :compl_val\tAS v;", "31\r\n(1 row)"),
         ]

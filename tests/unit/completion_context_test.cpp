@@ -1,12 +1,13 @@
 // What the word before the cursor is: one row per situation, the cursor at the
 // end of the line unless the row says otherwise.
 
+#include "terminal/app/completion_context.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "terminal/app/completion_context.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
@@ -16,8 +17,8 @@ struct Case {
   std::string line;
   CompletionKind kind;
   std::string word;
-  std::string kinds = "";                     // relation kinds, when they matter
-  std::vector<std::string> relations = {};    // for columns
+  std::string kinds = "";                   // relation kinds, when they matter
+  std::vector<std::string> relations = {};  // for columns
   std::size_t cursor = std::string::npos;
 };
 
@@ -29,8 +30,8 @@ TEST(CompletionContextTest, FindsTheWordAndWhatItCanBe) {
       {"", "SELECT 1; INS", CompletionKind::Keyword, "INS"},
       {"", "\\ti", CompletionKind::Command, "\\ti"},
       {"", "SELECT 1 \\g", CompletionKind::Command, "\\g"},
-      {"", "SELECT * FROM ta", CompletionKind::Relation, "ta", "rpvmf"},
-      {"", "select * from a, b", CompletionKind::Relation, "b", "rpvmf"},
+      {"", "SELECT * FROM ta", CompletionKind::Relation, "ta", "rpvmfS"},
+      {"", "select * from a, b", CompletionKind::Relation, "b", "rpvmfS"},
       {"", "INSERT INTO ", CompletionKind::Relation, "", "rpvf"},
       {"", "UPDATE 販", CompletionKind::Relation, "販", "rpvf"},
       {"", "DROP TABLE x", CompletionKind::Relation, "x", "rp"},
@@ -49,15 +50,15 @@ TEST(CompletionContextTest, FindsTheWordAndWhatItCanBe) {
       {"", "SELECT 1::te", CompletionKind::Nothing, "te"},
       {"", "\\i /tmp/x", CompletionKind::File, "/tmp/x"},
       {"", "\\copy t from ~/da", CompletionKind::File, "~/da"},
-      {"", "\\copy ta", CompletionKind::Relation, "ta", "rpvmf"},
+      {"", "\\copy ta", CompletionKind::Relation, "ta", "rpvmfS"},
       {"", "\\c da", CompletionKind::Database, "da"},
       {"", "\\dt 販", CompletionKind::Relation, "販", "rp"},
       {"", "\\df n", CompletionKind::Function, "n"},
       {"", "\\set HIST", CompletionKind::VariableName, "HIST"},
       {"", "\\timing o", CompletionKind::Keyword, "o"},
-      {"", "\\echo a \\\\ SELECT * FROM ta", CompletionKind::Relation, "ta", "rpvmf"},
+      {"", "\\echo a \\\\ SELECT * FROM ta", CompletionKind::Relation, "ta", "rpvmfS"},
       // The trail byte 0x5C of ソ is no backslash.
-      {"", "SELECT * FROM ソ", CompletionKind::Relation, "ソ", "rpvmf"},
+      {"", "SELECT * FROM ソ", CompletionKind::Relation, "ソ", "rpvmfS"},
   };
   for (const Case& c : cases) {
     // The rows are written in UTF-8; the terminal reads Shift_JIS.
@@ -69,8 +70,12 @@ TEST(CompletionContextTest, FindsTheWordAndWhatItCanBe) {
     if (c.kind == CompletionKind::Nothing) continue;
     EXPECT_EQ(request.word, c.word);
     EXPECT_EQ(request.word_start, cursor - c.word.size());
-    if (!c.kinds.empty()) EXPECT_EQ(request.relation_kinds, c.kinds);
-    if (c.kind == CompletionKind::Column) EXPECT_EQ(request.relations, c.relations);
+    if (!c.kinds.empty()) {
+      EXPECT_EQ(request.relation_kinds, c.kinds);
+    }
+    if (c.kind == CompletionKind::Column) {
+      EXPECT_EQ(request.relations, c.relations);
+    }
   }
 }
 
@@ -80,12 +85,9 @@ TEST(CompletionContextTest, ReadsTypedNamesAsTheServerDoes) {
     TypedName expected;
   };
   const std::vector<NameCase> cases = {
-      {"Tab", {"", "tab", false, false}},
-      {"\"Tab", {"", "Tab", false, true}},
-      {"\"a\"\"b\"", {"", "a\"b", false, true}},
-      {"Sch.Ta", {"sch", "ta", true, false}},
-      {"\"販売\".顧", {"販売", "顧", true, false}},
-      {"\"a.b\".\"C", {"a.b", "C", true, true}},
+      {"Tab", {"", "tab", false, false}},           {"\"Tab", {"", "Tab", false, true}},
+      {"\"a\"\"b\"", {"", "a\"b", false, true}},    {"Sch.Ta", {"sch", "ta", true, false}},
+      {"\"販売\".顧", {"販売", "顧", true, false}}, {"\"a.b\".\"C", {"a.b", "C", true, true}},
       {"ソA", {"", "ソa", false, false}},
   };
   for (const NameCase& c : cases) {
