@@ -393,10 +393,17 @@ CompletionRequest command_argument_request(std::string_view line, const Token& c
   const std::size_t word_start = argument_word_start(line, command.end, cursor);
   const std::vector<std::string> earlier =
       argument_words(line.substr(command.end, word_start - command.end), encoding);
+  const std::string word(line.substr(word_start, cursor - word_start));
+  // Arguments take variables too (the argument scanner substitutes them).
   CompletionRequest request =
-      argument_request(name, earlier.size(), earlier.empty() ? "" : earlier.back());
+      word.size() > 0 && word[0] == ':'
+          ? names(CompletionKind::Variable)
+          : argument_request(name, earlier.size(), earlier.empty() ? "" : earlier.back());
   request.word_start = word_start;
-  request.word = std::string(line.substr(word_start, cursor - word_start));
+  request.word = word;
+  if (request.kind == CompletionKind::Variable && word.size() > 1 &&
+      (word[1] == '\'' || word[1] == '"'))
+    request.variable_quote = word[1];
   return request;
 }
 

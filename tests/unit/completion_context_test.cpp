@@ -56,6 +56,7 @@ TEST(CompletionContextTest, FindsTheWordAndWhatItCanBe) {
       {"", "\\df n", CompletionKind::Function, "n"},
       {"", "\\set HIST", CompletionKind::VariableName, "HIST"},
       {"", "\\timing o", CompletionKind::Keyword, "o"},
+      {"", "\\echo :HIST", CompletionKind::Variable, ":HIST"},
       {"", "\\echo a \\\\ SELECT * FROM ta", CompletionKind::Relation, "ta", "rpvmfS"},
       // The trail byte 0x5C of ソ is no backslash.
       {"", "SELECT * FROM ソ", CompletionKind::Relation, "ソ", "rpvmfS"},
