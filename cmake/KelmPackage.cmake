@@ -29,6 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_KIT_PACKAGE_NAME kelm-kit)
 set(CPACK_DEBIAN_KIT_PACKAGE_SECTION database)
+# kelmj opens readline only for interactive editing: the library is not among
+# the linked ones that the packaging tools read the dependencies from.
+set(CPACK_DEBIAN_KIT_PACKAGE_DEPENDS "libreadline8")
 # The local-server command and brannock run the server's own programs.
 set(CPACK_DEBIAN_KIT_PACKAGE_RECOMMENDS "postgresql")
 set(CPACK_DEBIAN_KIT_DESCRIPTION

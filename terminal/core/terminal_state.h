@@ -28,6 +28,8 @@ struct TerminalState {
   std::optional<std::string> input_file_name;
   std::uint32_t input_line_number = 0;
   bool user_is_superuser = false;
+  // \timing: each statement's round-trip time is shown after its result.
+  bool timing = false;
   // The server's name limit, and the connection it was asked of.
   std::size_t identifier_limit = 32;
   const PGconn* identifier_limit_of = nullptr;
