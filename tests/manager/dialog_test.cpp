@@ -96,7 +96,7 @@ class DialogTest : public ::testing::Test {
 };
 
 TEST_F(DialogTest, IsBuiltFromTheResourceInDialogUnits) {
-  ManagerDialog dialog;
+  ManagerDialog dialog("../data");
   ASSERT_TRUE(dialog.is_loaded());
   EXPECT_EQ(dialog.GetTitle(), "Brannock Version 0.1.9R");
   EXPECT_EQ(dialog.GetClientSize(), dialog.ConvertDialogToPixels(wxSize(319, 153)));
@@ -158,7 +158,7 @@ TEST_F(DialogTest, IsBuiltFromTheResourceInDialogUnits) {
 
 TEST_F(DialogTest, ResetAsksAndRunsTheResetToolOnlyOnYes) {
   write_script(folder / "bin/pg_resetwal", "echo \"reset $*\" >>" + log + "\n");
-  ManagerDialog dialog;
+  ManagerDialog dialog("../data");
   const char* caption = "May I really reset it?";
   const char* question = "Resetting the xlog may cause data to be lost!";
   wxTEST_DIALOG(click(dialog, 1000), ExpectMessage(caption, question, wxYES_NO | wxICON_QUESTION, wxID_NO));
@@ -169,7 +169,7 @@ TEST_F(DialogTest, ResetAsksAndRunsTheResetToolOnlyOnYes) {
 }
 
 TEST_F(DialogTest, StartupLeavesOnlyCancelAndTheSupervisorReportsOnTheDialogsThread) {
-  ManagerDialog dialog;  // no postmaster anywhere on PATH
+  ManagerDialog dialog("../data");  // no postmaster anywhere on PATH
   std::atomic<bool> shown = false;
   wxTEST_DIALOG(
       {
@@ -189,7 +189,7 @@ TEST_F(DialogTest, StartupLeavesOnlyCancelAndTheSupervisorReportsOnTheDialogsThr
 TEST_F(DialogTest, StartupStartsTheServer) {
   write_program(folder / "bin/postmaster", waiting_server_program(log, "../data/postmaster.pid"));
   {
-    ManagerDialog dialog;
+    ManagerDialog dialog("../data");
     click(dialog, 1);
     ASSERT_TRUE(wait_for_lines(log, "start", 1));
     EXPECT_EQ(field(lines_starting(log, "start")[0], 4), "-N16");
@@ -200,6 +200,7 @@ TEST_F(DialogTest, StartupStartsTheServer) {
 // Records minimizing instead of asking a window manager (Xvfb has none) for it.
 class MinimizeRecordingDialog : public ManagerDialog {
  public:
+  MinimizeRecordingDialog() : ManagerDialog("../data") {}
   int minimized = 0;
   void Iconize(bool iconize) override { minimized += iconize ? 1 : 0; }
 };
@@ -237,7 +238,7 @@ TEST_F(DialogTest, StartupMinimizesWithoutSettingTheDialogUpAgain) {
 using DialogDeathTest = DialogTest;
 
 TEST_F(DialogDeathTest, CancelEscapeAndTheCloseBoxEndTheManagerWithOne) {
-  ManagerDialog dialog;
+  ManagerDialog dialog("../data");
   EXPECT_EXIT(click(dialog, 2), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(
       {
