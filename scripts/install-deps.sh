@@ -10,6 +10,8 @@ packages=(
   python3
   skkdic
   libwxgtk3.2-dev xvfb xauth xdotool fonts-dejavu-core
+  # Japanese glyphs for brannock's dialog and message boxes.
+  fonts-ipafont-gothic
   file dpkg-dev lintian man-db bash-completion desktop-file-utils
   # The sanitizer and fuzz build: clang, its sanitizer and libFuzzer runtimes,
   # and llvm-symbolizer for readable reports.
