@@ -51,6 +51,9 @@ inline constexpr const char* kServerCannotStayUp =
     "サーバのログ %s の最後の行:\n"
     "%s";
 inline constexpr const char* kServerLogEmpty = "(ログには何も書かれていません)";
+// Added when the data folder is not there, as before kelmj-local's first run.
+inline constexpr const char* kDataFolderMissing =
+    "\nデータフォルダがありません。kit のローカルクラスタは kelmj-local が作ります。";
 
 // The command line: brannock takes no arguments but --help.
 inline constexpr const char* kHelpOption = "--help";

@@ -3,6 +3,7 @@
 #include "manager/supervisor.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 
 #include "manager/manager_texts.h"
@@ -104,6 +105,10 @@ std::string ServerSupervisor::cannot_stay_up_message(int short_runs) const {
   std::string message(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
   std::snprintf(message.data(), message.size() + 1, format, short_runs, folder.c_str(), log.c_str(),
                 log_lines.c_str());
+  std::error_code error;
+  if (!std::filesystem::is_directory(settings_.data_folder, error)) {
+    message += manager_texts::kDataFolderMissing;
+  }
   return message;
 }
 

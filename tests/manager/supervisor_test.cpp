@@ -80,30 +80,43 @@ TEST_F(SupervisorTest, StartsTheServerAndStartsItAgainWhenItIsKilled) {
 
 // A server that cannot stay up: three starts a second apart, then supervision
 // stops by itself with the message; the server's output is in its log, which
-// was moved aside at the first start for being over its limit.
+// was moved aside at the first start for being over its limit. A data folder
+// that is not there at all gets a word on where the kit's cluster comes from.
 TEST_F(SupervisorTest, GivesUpWithTheLogsLastLinesAfterThreeQuickEnds) {
   write_script(server, failing_server_body(log));
-  write_file(server_log, std::string(kServerLogLimit + 1, 'x') + "\n");
-  ServerSupervisor supervisor(settings_for(server));
-  ASSERT_TRUE(supervisor.start());
-  supervisor.join();  // ends by itself
-  std::this_thread::sleep_for(kQuickExitLimit * 2);  // and starts nothing later
-  std::vector<std::string> lines = starts();
-  ASSERT_EQ(lines.size(), 3u);
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    long long gap = std::stoll(field(lines[i], 2)) - std::stoll(field(lines[i - 1], 2));
-    EXPECT_GE(gap, 950'000'000LL) << lines[i - 1] << " / " << lines[i];
+  for (bool folder_exists : {true, false}) {
+    SCOPED_TRACE(folder_exists ? "data folder there" : "no data folder");
+    std::filesystem::remove(log);
+    std::filesystem::remove(server_log);
+    failures.clear();
+    if (folder_exists) std::filesystem::create_directory(data);
+    write_file(server_log, std::string(kServerLogLimit + 1, 'x') + "\n");
+    ServerSupervisor supervisor(settings_for(server));
+    ASSERT_TRUE(supervisor.start());
+    supervisor.join();  // ends by itself
+    std::this_thread::sleep_for(kQuickExitLimit * 2);  // and starts nothing later
+    std::vector<std::string> lines = starts();
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      long long gap = std::stoll(field(lines[i], 2)) - std::stoll(field(lines[i - 1], 2));
+      EXPECT_GE(gap, 950'000'000LL) << lines[i - 1] << " / " << lines[i];
+    }
+    std::string output;
+    for (const std::string& start : lines) {
+      output += "FATAL:  cannot use this data folder (" + field(start, 1) + ")\n";
+    }
+    EXPECT_EQ(read_lines(server_log).size(), 3u);
+    EXPECT_GT(std::filesystem::file_size(server_log + ".1"), kServerLogLimit);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0],
+              "サーバが起動してすぐに終了することが 3 回続いたため、起動し直すのをやめました。\n"
+              "データフォルダ: " + data + "\nサーバのログ " + server_log + " の最後の行:\n" +
+                  output.substr(0, output.size() - 1) +
+                  (folder_exists ? ""
+                                 : "\nデータフォルダがありません。kit のローカルクラスタは "
+                                   "kelmj-local が作ります。"));
+    std::filesystem::remove_all(data);
   }
-  std::string output;
-  for (const std::string& start : lines) {
-    output += "FATAL:  cannot use this data folder (" + field(start, 1) + ")\n";
-  }
-  EXPECT_EQ(read_lines(server_log).size(), 3u);
-  EXPECT_GT(std::filesystem::file_size(server_log + ".1"), kServerLogLimit);
-  ASSERT_EQ(failures.size(), 1u);
-  EXPECT_EQ(failures[0], "サーバが起動してすぐに終了することが 3 回続いたため、起動し直すのをやめました。\n"
-                         "データフォルダ: " + data + "\nサーバのログ " + server_log +
-                         " の最後の行:\n" + output.substr(0, output.size() - 1));
 }
 
 TEST(RestartPause, OnlyAfterARunShorterThanOneSecond) {
