@@ -47,7 +47,11 @@ struct MessageQueue {
   }
 };
 
-MessageQueue queue;
+// Made on first use, so that the dialog's process opens no wake channel.
+MessageQueue& queue() {
+  static MessageQueue messages;
+  return messages;
+}
 
 // The next key, or kMessageReady when the supervisor has something to say (only
 // when asked to listen for it). A lone Escape is Escape; the sequences of cursor
@@ -55,7 +59,7 @@ MessageQueue queue;
 int next_key(bool listen_for_messages) {
   while (true) {
     unsigned char byte = 0;
-    switch (queue.keys.wait(listen_for_messages, byte)) {
+    switch (queue().keys.wait(listen_for_messages, byte)) {
       case KeyWaiter::Event::Woken:
         return kMessageReady;
       case KeyWaiter::Event::End:
@@ -64,8 +68,8 @@ int next_key(bool listen_for_messages) {
         break;
     }
     unsigned char rest = 0;
-    if (byte != kEscapeKey || !queue.keys.byte_within(30, rest)) return byte;
-    while (queue.keys.byte_within(30, rest)) {
+    if (byte != kEscapeKey || !queue().keys.byte_within(30, rest)) return byte;
+    while (queue().keys.byte_within(30, rest)) {
     }
   }
 }
@@ -198,7 +202,7 @@ void startup(ManagerSession& session) {
 
 void show_pending_messages() {
   std::string message;
-  while (queue.take(message)) show_message(message);
+  while (queue().take(message)) show_message(message);
 }
 
 }  // namespace
@@ -213,8 +217,8 @@ int run_text_front(const ManagerStart& start) {
       std::fprintf(stderr, "%s: %s\n", manager_texts::kProgramName, start.reason.c_str());
       return 1;
   }
-  if (!queue.keys.usable()) return 1;
-  ManagerSession session(start.data_folder, [](const char* message) { queue.post(message); });
+  if (!queue().keys.usable()) return 1;
+  ManagerSession session(start.data_folder, [](const char* message) { queue().post(message); });
 
   ConsoleKeys keys(console_stream_descriptor(stdin));  // keys one at a time, unseen, until the end
   restore_console_on_ending_signals();
