@@ -30,10 +30,13 @@ void remove_stale_pid_file(const std::string& path) {
   if (pid > 0 && !process_exists(pid)) std::remove(path.c_str());
 }
 
-void rotate_log_file(const std::string& path, std::uintmax_t limit) {
+void cap_log_file(const std::string& path, std::uintmax_t limit) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (!error && size > limit) std::filesystem::rename(path, path + ".1", error);
+  if (error || size <= limit) return;
+  std::filesystem::copy_file(path, path + ".1", std::filesystem::copy_options::overwrite_existing,
+                             error);
+  if (!error) std::filesystem::resize_file(path, 0, error);
 }
 
 std::string last_lines(const std::string& path, std::size_t count) {

@@ -11,9 +11,10 @@
 // A file that names no process (a server still writing it) stays as well.
 void remove_stale_pid_file(const std::string& path);
 
-// A log file over the limit is moved aside to path + ".1" (replacing an older
-// one), so that the log of a server started again and again stays bounded.
-void rotate_log_file(const std::string& path, std::uintmax_t limit);
+// A log file over the limit is copied aside to path + ".1" (replacing an older
+// one) and emptied, so that the log stays bounded. Copied, not renamed: a
+// running server keeps writing, at the end, to the file it opened.
+void cap_log_file(const std::string& path, std::uintmax_t limit);
 
 // The last lines of a file (at most count, without their newlines, joined by
 // newlines); empty when it has none or cannot be read.

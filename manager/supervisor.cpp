@@ -64,10 +64,31 @@ void ServerSupervisor::shut_down(std::chrono::milliseconds grace) {
 }
 
 void ServerSupervisor::run() {
+  std::thread log_keeper;
+  if (!settings_.log_file.empty()) {
+    try {
+      log_keeper = std::thread(&ServerSupervisor::keep_log_bounded, this);
+    } catch (const std::system_error&) {
+      // The log is then bounded at each start only.
+    }
+  }
   supervise();
-  std::lock_guard<std::mutex> guard(lock_);
-  ended_ = true;
-  supervision_ended_.notify_all();
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    ended_ = true;
+    supervision_ended_.notify_all();
+  }
+  if (log_keeper.joinable()) log_keeper.join();
+}
+
+void ServerSupervisor::keep_log_bounded() {
+  std::unique_lock<std::mutex> guard(lock_);
+  while (!supervision_ended_.wait_for(guard, settings_.log_check_interval,
+                                      [this] { return ended_; })) {
+    guard.unlock();
+    cap_log_file(settings_.log_file, settings_.log_limit);
+    guard.lock();
+  }
 }
 
 bool ServerSupervisor::stop_requested() {
@@ -124,7 +145,7 @@ void ServerSupervisor::supervise() {
   while (true) {
     remove_stale_pid_file(settings_.pid_file);
     std::optional<std::vector<std::string>> command = settings_.server_command();
-    if (!settings_.log_file.empty()) rotate_log_file(settings_.log_file, kServerLogLimit);
+    if (!settings_.log_file.empty()) cap_log_file(settings_.log_file, settings_.log_limit);
     std::optional<ProcessId> server;
     if (command) server = start_server(*command);
     if (!server) {

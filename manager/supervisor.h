@@ -17,6 +17,12 @@
 
 #include "platform/process.h"
 
+// The server's log is moved aside when it has grown beyond this.
+inline constexpr std::uintmax_t kServerLogLimit = 1024 * 1024;
+inline constexpr std::chrono::milliseconds kLogCheckInterval{10'000};
+// The lines of the log that the message about a server that cannot stay up shows.
+inline constexpr std::size_t kLogLinesShown = 8;
+
 struct SupervisorSettings {
   // The server's command line, looked up anew before every start; none when the
   // program cannot be found.
@@ -29,6 +35,10 @@ struct SupervisorSettings {
   std::string data_folder;
   // Where the server's output and error go, appended; empty: the manager's own.
   std::string log_file;
+  // The log is kept below this size, looked at before each start and at this
+  // interval while the server runs.
+  std::uintmax_t log_limit = kServerLogLimit;
+  std::chrono::milliseconds log_check_interval = kLogCheckInterval;
 };
 
 // A server that ends sooner than this after its start is started again only
@@ -45,10 +55,7 @@ inline constexpr int kShortRunsBeforeGivingUp = 3;
 int short_runs_after(int short_runs_in_a_row, std::chrono::steady_clock::duration lifetime);
 bool gives_up_after(int short_runs_in_a_row);
 
-// The server's log is moved aside at a start when it has grown beyond this.
-inline constexpr std::uintmax_t kServerLogLimit = 1024 * 1024;
-// The lines of the log that the message about a server that cannot stay up shows.
-inline constexpr std::size_t kLogLinesShown = 8;
+
 
 // How long a server is given for its fast shutdown before it is told to shut
 // down at once. The manager's server has 1 MB of shared buffers, so its
@@ -81,6 +88,8 @@ class ServerSupervisor {
  private:
   void run();
   void supervise();
+  // Keeps the log below its limit until supervision has ended.
+  void keep_log_bounded();
   // Starts the server unless stopping; records it as server_process.
   std::optional<ProcessId> start_server(const std::vector<std::string>& command);
   void forget_server(ProcessId ended);

@@ -119,6 +119,41 @@ TEST_F(SupervisorTest, GivesUpWithTheLogsLastLinesAfterThreeQuickEnds) {
   }
 }
 
+// A running server's log is kept below its limit: the full log is copied aside
+// and emptied, and what the server writes next lands in the emptied file.
+TEST_F(SupervisorTest, KeepsTheLogOfARunningServerBelowItsLimit) {
+  const std::string go = folder / "go";
+  write_script(server, "echo \"start $$\" >>" + log + "\n"
+                       "head -c 5000 /dev/zero | tr '\\0' x; echo\n"
+                       "until [ -e " + go + " ]; do /bin/sleep 0.05; done\n"
+                       "echo after\n"
+                       "exec /bin/sleep 1000\n");
+  SupervisorSettings settings = settings_for(server);
+  settings.log_limit = 1000;
+  settings.log_check_interval = std::chrono::milliseconds(50);
+  ServerSupervisor supervisor(settings);
+  ASSERT_TRUE(supervisor.start());
+  ASSERT_TRUE(wait_for_lines(log, "start", 1));
+  const std::string aside = server_log + ".1";
+  for (int tries = 0; tries < 6000 && !std::filesystem::exists(aside); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(std::filesystem::exists(aside));
+  EXPECT_EQ(read_lines(aside), std::vector<std::string>{std::string(5000, 'x')});
+  for (int tries = 0; tries < 6000 && std::filesystem::file_size(server_log) > 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  write_file(go, "");
+  std::vector<std::string> after;
+  for (int tries = 0; tries < 6000 && after.empty(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    after = read_lines(server_log);
+  }
+  EXPECT_EQ(after, std::vector<std::string>{"after"});
+  supervisor.shut_down(std::chrono::milliseconds(2000));
+  EXPECT_EQ(starts().size(), 1u);
+}
+
 TEST(RestartPause, OnlyAfterARunShorterThanOneSecond) {
   using std::chrono::milliseconds;
   EXPECT_TRUE(pause_before_restart(milliseconds(0)));
