@@ -31,6 +31,12 @@ set(CPACK_DEBIAN_KIT_PACKAGE_NAME kelm-kit)
 set(CPACK_DEBIAN_KIT_PACKAGE_SECTION database)
 # The local-server command and brannock run the server's own programs.
 set(CPACK_DEBIAN_KIT_PACKAGE_RECOMMENDS "postgresql")
+# kelmj opens readline only for interactive editing: the library is not among
+# the linked ones that the packaging tools read the dependencies from.
+# brannock's message boxes are Japanese and its dialog asks for the IPA gothic
+# face: a machine without a Japanese font shows empty boxes in their place.
+# (The libraries' dependencies are added to this by dpkg-shlibdeps.)
+set(CPACK_DEBIAN_KIT_PACKAGE_DEPENDS "libreadline8, fonts-ipafont-gothic | fonts-japanese-gothic")
 set(CPACK_DEBIAN_KIT_DESCRIPTION
     "PostgreSQL terminal and server manager for Shift_JIS installations
 kelm kit is a developer kit for PostgreSQL servers, made for Japanese

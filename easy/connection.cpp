@@ -4,8 +4,17 @@
 #include "easy/merrow.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
+
+// Why a failed query failed: the server's error message without its final
+// newline, or the command status when the result carries no message.
+std::string failure_reason(const PGresult* result) {
+  std::string reason = PQresultErrorMessage(result);
+  while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+  return reason.empty() ? PQcmdStatus(const_cast<PGresult*>(result)) : reason;
+}
 
 bool query_failed(const PGresult* result) {
   if (result == nullptr) return true;
@@ -16,7 +25,7 @@ bool query_failed(const PGresult* result) {
 
 [[noreturn]] void stop_on_failed_query(EasyState& state, const char* query) {
   if (state.current_result != nullptr) {
-    std::fprintf(stderr, "query error:  %s\n", PQcmdStatus(state.current_result));
+    std::fprintf(stderr, "query error:  %s\n", failure_reason(state.current_result).c_str());
   } else {
     std::fprintf(stderr, "connection error:  %s\n", PQerrorMessage(state.connection));
   }

@@ -12,6 +12,9 @@ namespace {
 constexpr std::string_view kPasswordMask = "********";
 constexpr std::string_view kUriPrefixes[] = {"postgresql://", "postgres://"};
 constexpr std::size_t kNone = std::string_view::npos;
+constexpr const char* kUnreadableConninfo =
+    "(not shown: libpq cannot read this connection string, so a password in it could not be told "
+    "from the rest)";
 
 // A password's place in the text, [begin, end).
 struct Span {
@@ -21,9 +24,23 @@ struct Span {
 
 // The passwords found: where they stand in the text, and their values both as
 // written there and as libpq decodes them (the forms its messages repeat).
+// Pieces are the parts of a URI password that libpq cut at its '@' or '/' and
+// repeats as a host, port or database name; they are masked where they stand
+// alone, not inside every word that happens to hold them.
 struct Secrets {
   std::vector<Span> spans;
   std::vector<std::string> values;
+  std::vector<std::string> pieces;
+};
+
+// What libpq itself reads from the text: whether it can read it at all, the
+// password it would use, and the values of the other fields, which are shown
+// whole even where the password is part of one (a password "local" with the
+// host "localhost": masking it there would tell it).
+struct Parsed {
+  bool readable = false;
+  std::string password;
+  std::vector<std::string> other_values;
 };
 
 // A value as libpq reads it, with the place of each of its bytes in the text
@@ -149,17 +166,24 @@ void find_in_value(std::string_view text, const Decoded& value, std::string_view
 // postgresql://user:password@host,host/db?password=...&dbname=...
 void find_in_uri(std::string_view text, std::size_t start, std::size_t end, Secrets& secrets) {
   const std::size_t authority = start + uri_prefix_length(text, start);
-  const std::size_t slash = std::min(text.substr(0, end).find('/', authority), end);
-  // libpq ends the user part at the first '@' before the first '/'; a password
-  // with an '@' of its own is masked up to the last one.
-  const std::size_t first_at = text.substr(0, slash).find('@', authority);
+  const std::size_t query = std::min(text.substr(0, end).find('?', authority), end);
+  // libpq ends the user part at the first '@' before the first '/'. A password
+  // the user wrote with an '@' or a '/' of its own runs up to the last '@'
+  // before the query: it is masked whole, and the pieces libpq cut from it
+  // (read as a host, a port or a database name) wherever its message repeats them.
+  const std::size_t first_at = text.substr(0, query).find('@', authority);
   std::size_t after_user = authority;
   if (first_at != kNone) {
-    const std::size_t last_at = text.substr(0, slash).rfind('@');
+    const std::size_t last_at = text.substr(0, query).rfind('@');
     const std::size_t colon = text.substr(0, first_at).find(':', authority);
     if (colon != kNone) {
       add_secret(secrets, text, colon + 1, last_at, percent_decoded(text, colon + 1, last_at).text);
-      secrets.values.push_back(percent_decoded(text, colon + 1, first_at).text);
+      std::size_t piece = colon + 1;
+      for (std::size_t i = piece; i <= last_at; ++i) {
+        if (i < last_at && text[i] != '@' && text[i] != '/') continue;
+        if (i > piece) secrets.pieces.push_back(percent_decoded(text, piece, i).text);
+        piece = i + 1;
+      }
     }
     after_user = last_at + 1;
   }
@@ -223,34 +247,79 @@ Secrets find_secrets(std::string_view text) {
   return secrets;
 }
 
-// The password libpq itself reads from the text, if any.
-std::string libpq_password(const char* conninfo) {
+Parsed parsed_by_libpq(const char* conninfo) {
+  Parsed parsed;
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(conninfo, &error);
   if (error != nullptr) PQfreemem(error);
-  std::string password;
+  parsed.readable = options != nullptr;
   for (PQconninfoOption* option = options; option != nullptr && option->keyword != nullptr;
        ++option) {
-    if (std::string_view(option->keyword) == "password" && option->val != nullptr) {
-      password = option->val;
+    if (option->val == nullptr) continue;
+    if (std::string_view(option->keyword) == "password") {
+      parsed.password = option->val;
+    } else if (*option->val != '\0') {
+      parsed.other_values.emplace_back(option->val);
     }
   }
   if (options != nullptr) PQconninfoFree(options);
-  return password;
+  return parsed;
 }
 
-// Every occurrence of a secret masked, the longest secret first where they overlap.
-std::string masked_occurrences(std::string_view text, std::vector<std::string> secrets) {
-  std::erase_if(secrets, [](const std::string& secret) { return secret.empty(); });
-  std::sort(secrets.begin(), secrets.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+bool is_word_byte(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether a piece stands alone at text[at, at + size): no letter or digit
+// right before or after it.
+bool stands_alone(std::string_view text, std::size_t at, std::size_t size) {
+  return (at == 0 || !is_word_byte(text[at - 1])) &&
+         (at + size >= text.size() || !is_word_byte(text[at + size]));
+}
+
+// The places of the text covered by another field's value that holds the password.
+std::vector<bool> shown_as_other_fields(std::string_view text, const Parsed& parsed) {
+  std::vector<bool> covered(text.size(), false);
+  if (parsed.password.empty()) return covered;
+  for (const std::string& value : parsed.other_values) {
+    if (value.find(parsed.password) == std::string::npos) continue;
+    for (std::size_t at = text.find(value); at != kNone; at = text.find(value, at + 1)) {
+      std::fill(covered.begin() + static_cast<std::ptrdiff_t>(at),
+                covered.begin() + static_cast<std::ptrdiff_t>(at + value.size()), true);
+    }
+  }
+  return covered;
+}
+
+// The longest secret that starts at text[at], or none.
+const std::string* secret_at(std::string_view text, std::size_t at, const Secrets& secrets) {
+  const std::string* found = nullptr;
+  auto consider = [&](const std::string& secret, bool alone_only) {
+    if (secret.empty() || (found != nullptr && found->size() >= secret.size())) return;
+    if (!text.substr(at).starts_with(secret)) return;
+    if (alone_only && !stands_alone(text, at, secret.size())) return;
+    found = &secret;
+  };
+  for (const std::string& value : secrets.values) consider(value, false);
+  for (const std::string& piece : secrets.pieces) consider(piece, true);
+  return found;
+}
+
+// Every occurrence of a secret masked, the longest secret first where they
+// overlap; libpq's password only where it is not part of another field's value.
+std::string masked_occurrences(std::string_view text, const Secrets& secrets,
+                               const Parsed& parsed) {
+  const std::vector<bool> covered = shown_as_other_fields(text, parsed);
   std::string shown;
   std::size_t i = 0;
   while (i < text.size()) {
-    auto match = std::find_if(secrets.begin(), secrets.end(), [&](const std::string& secret) {
-      return text.substr(i).starts_with(secret);
-    });
-    if (match != secrets.end()) {
+    const std::string* match = secret_at(text, i, secrets);
+    const bool inside_other_field =
+        match != nullptr && *match == parsed.password &&
+        std::all_of(covered.begin() + static_cast<std::ptrdiff_t>(i),
+                    covered.begin() + static_cast<std::ptrdiff_t>(i + match->size()),
+                    [](bool c) { return c; });
+    if (match != nullptr && !inside_other_field) {
       shown.append(kPasswordMask);
       i += match->size();
     } else {
@@ -260,10 +329,41 @@ std::string masked_occurrences(std::string_view text, std::vector<std::string> s
   return shown;
 }
 
+// Whether the piece of a message stands in the connection string as a keyword.
+bool is_keyword_of(std::string_view conninfo, std::string_view piece) {
+  for (std::size_t at = conninfo.find(piece); at != kNone; at = conninfo.find(piece, at + 1)) {
+    const std::size_t after = skip_spaces(conninfo, at + piece.size(), conninfo.size());
+    if ((at == 0 || is_space(conninfo[at - 1])) && after < conninfo.size() &&
+        conninfo[after] == '=') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// libpq's message about a string it cannot read quotes pieces of it ("missing
+// \"=\" after \"cret\"" of "password=se cret"), which may belong to a password
+// that no rule finds: every quoted piece of the string but a keyword is masked.
+void add_quoted_pieces(std::string_view conninfo, std::string_view message, Secrets& secrets) {
+  std::size_t open = message.find('"');
+  while (open != kNone) {
+    const std::size_t close = message.find('"', open + 1);
+    if (close == kNone) break;
+    const std::string_view piece = message.substr(open + 1, close - open - 1);
+    if (piece.size() > 1 && conninfo.find(piece) != kNone && !is_keyword_of(conninfo, piece)) {
+      secrets.values.emplace_back(piece);
+    }
+    open = message.find('"', close + 1);
+  }
+}
+
 }  // namespace
 
 std::string conninfo_for_display(const char* conninfo) {
   if (conninfo == nullptr) return std::string();
+  const Parsed parsed = parsed_by_libpq(conninfo);
+  // What libpq cannot read has no fields to tell a password from the rest.
+  if (!parsed.readable) return kUnreadableConninfo;
   const std::string_view text(conninfo);
   Secrets secrets = find_secrets(text);
   std::sort(secrets.spans.begin(), secrets.spans.end(),
@@ -281,10 +381,13 @@ std::string conninfo_for_display(const char* conninfo) {
   shown.append(text.substr(copied));
   // Whatever libpq reads as the password never shows, even where the rules
   // above did not place it.
-  const std::string password = libpq_password(conninfo);
-  if (!password.empty() &&
-      std::find(secrets.values.begin(), secrets.values.end(), password) == secrets.values.end()) {
-    return masked_occurrences(shown, {password});
+  const auto found = [&](const std::vector<std::string>& list) {
+    return std::find(list.begin(), list.end(), parsed.password) != list.end();
+  };
+  if (!parsed.password.empty() && !found(secrets.values) && !found(secrets.pieces)) {
+    Secrets password;
+    password.values.push_back(parsed.password);
+    return masked_occurrences(shown, password, parsed);
   }
   return shown;
 }
@@ -292,7 +395,9 @@ std::string conninfo_for_display(const char* conninfo) {
 std::string connection_error_for_display(const char* conninfo, const char* message) {
   if (message == nullptr) return std::string();
   if (conninfo == nullptr) return message;
+  const Parsed parsed = parsed_by_libpq(conninfo);
   Secrets secrets = find_secrets(conninfo);
-  secrets.values.push_back(libpq_password(conninfo));
-  return masked_occurrences(message, std::move(secrets.values));
+  secrets.values.push_back(parsed.password);
+  if (!parsed.readable) add_quoted_pieces(conninfo, message, secrets);
+  return masked_occurrences(message, secrets, parsed);
 }

@@ -3,11 +3,26 @@
 #include "easy/merrow.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
+
+// The numeric types whose binary values today's server sends in network byte
+// order and the library's callers read as the machine's own (the server of
+// the library's first callers sent them so): int8, int2, int4, oid, float4, float8.
+bool is_host_order_number(Oid type) {
+  constexpr Oid kNumberTypes[] = {20, 21, 23, 26, 700, 701};
+  return std::ranges::find(kNumberTypes, type) != std::ranges::end(kNumberTypes);
+}
+
+// A binary value of those types, of its full size, turned into host byte order.
+void to_host_order(char* value, int size) {
+  if constexpr (std::endian::native == std::endian::little) std::reverse(value, value + size);
+}
 
 // The pointer arguments of one fetch call: the named first one, then the rest.
 struct PointerArguments {
@@ -38,6 +53,10 @@ void copy_value(const PGresult* result, int row, int column, void* target) {
   const int copied = std::min(length, size);
   std::memcpy(out, value, static_cast<std::size_t>(copied));
   std::memset(out + copied, 0, static_cast<std::size_t>(size - copied));
+  if (PQfformat(result, column) == 1 && copied == size &&
+      is_host_order_number(PQftype(result, column))) {
+    to_host_order(out, size);
+  }
 }
 
 int fetch_row(PointerArguments arguments, bool with_null_flags) {

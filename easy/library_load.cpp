@@ -1,8 +1,6 @@
 // What loading and unloading the library does to the process.
 #include "platform/runtime.h"
 
-#include <cstdlib>
-
 namespace {
 
 bool sockets_started = false;
@@ -11,7 +9,7 @@ bool sockets_started = false;
 __attribute__((constructor)) void merrow_load() {
   sockets_started = sockets_start();
   // Without sockets no connection can be made; the environment is left alone.
-  if (sockets_started) setenv("PGCLIENTENCODING", "SJIS", 1);
+  if (sockets_started) put_environment("PGCLIENTENCODING=SJIS");
 }
 
 __attribute__((destructor)) void merrow_unload() {

@@ -7,6 +7,8 @@
 #include <wx/log.h>
 
 #include "manager/manager_app.h"
+#include "manager/manager_options.h"
+#include "manager/manager_start.h"
 #include "manager/text_front.h"
 #include "platform/console.h"
 
@@ -19,8 +21,8 @@ bool display_named() {
 }
 
 // The toolkit started on a display; false leaves the terminal to the text front.
-bool toolkit_started(int& argc, char** argv) {
-  wxApp::SetInstance(new ManagerApp);
+bool toolkit_started(int& argc, char** argv, const ManagerStart& start) {
+  wxApp::SetInstance(new ManagerApp(start));
   wxLogNull quiet;  // a display that cannot be opened is no error here
   return wxEntryStart(argc, argv);
 }
@@ -29,7 +31,13 @@ bool toolkit_started(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   console_install();  // the manager's Shift_JIS messages readable on a UTF-8 terminal
-  if (!display_named() || !toolkit_started(argc, argv)) return run_text_front();
+  // The command line first: an argument nobody knows is refused before anything shows.
+  const ManagerOptions options = parse_manager_options(argc, argv);
+  if (options.action != ManagerOptions::Action::Run) return report_manager_options(options);
+  // One manager per user, then the data folder it serves; the same for both fronts.
+  const ManagerStart start = begin_manager();
+  if (start.instance == InstanceCheck::AnotherRuns) return 0;  // silently, as designed
+  if (!display_named() || !toolkit_started(argc, argv, start)) return run_text_front(start);
   wxTheApp->CallOnInit();
   wxEntryCleanup();
   return 0;

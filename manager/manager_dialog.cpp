@@ -6,7 +6,7 @@
 #include <wx/iconbndl.h>
 #include <wx/msgdlg.h>
 #include <wx/statbmp.h>
-#include <wx/utils.h>
+#include <wx/strconv.h>
 #include <wx/xrc/xmlres.h>
 
 #include "manager/dialog_resource.h"
@@ -29,10 +29,10 @@ wxBEGIN_EVENT_TABLE(ManagerDialog, wxDialog)
   EVT_LEFT_DCLICK(ManagerDialog::on_left_double_click)
 wxEND_EVENT_TABLE()
 
-ManagerDialog::ManagerDialog()
+ManagerDialog::ManagerDialog(std::string data_folder)
     : icon_(load_manager_icon()),
       // The message is shown by the dialog's thread: the toolkit allows no other.
-      session_([this](const char* message) {
+      session_(std::move(data_folder), [this](const char* message) {
         std::string text(message);
         CallAfter([this, text] { show_failure(text); });
       }) {
@@ -66,17 +66,16 @@ void ManagerDialog::on_init_dialog(wxInitDialogEvent& event) {
   for (wxWindow* child : GetChildren()) {
     if (auto* picture = dynamic_cast<wxStaticBitmap*>(child)) picture->SetIcon(icon_);
   }
-  session_.prepare_startup();
-  wxMilliSleep(1000);
+  session_.open();
 }
 
 void ManagerDialog::on_ok(wxCommandEvent&) {
-  session_.prepare_startup();
-  enable_button(kStartupId, true);
-  enable_button(kResetId, true);
-  Iconize(true);
-  wxMilliSleep(1000);
-  if (!session_.start_supervision()) {
+  const bool started = session_.startup([this] {
+    enable_button(kStartupId, true);
+    enable_button(kResetId, true);
+    Iconize(true);
+  });
+  if (!started) {
     wxMessageBox(manager_texts::kThreadError, manager_texts::kProgramName,
                  wxOK | wxICON_EXCLAMATION, this);
   }
@@ -114,5 +113,6 @@ void ManagerDialog::enable_button(int id, bool enabled) {
 }
 
 void ManagerDialog::show_failure(const std::string& message) {
-  wxMessageBox(message, manager_texts::kProgramName, wxOK | wxICON_EXCLAMATION, this);
+  wxMessageBox(wxString(message.c_str(), wxCSConv("CP932")), manager_texts::kProgramName,
+               wxOK | wxICON_EXCLAMATION, this);
 }

@@ -11,8 +11,9 @@
 
 class ManagerDialog : public wxDialog {
  public:
-  // False from is_loaded() when the resource could not be made into a dialog.
-  ManagerDialog();
+  // Serves the data folder given. False from is_loaded() when the resource
+  // could not be made into a dialog.
+  explicit ManagerDialog(std::string data_folder);
   bool is_loaded() const { return loaded_; }
 
  private:

@@ -3,10 +3,9 @@
 #include "manager/manager_session.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <thread>
 
-#include <unistd.h>
-
+#include "manager/data_folder.h"
 #include "manager/manager_texts.h"
 #include "manager/server_files.h"
 #include "manager/server_programs.h"
@@ -14,15 +13,12 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds kStepPause{1000};
+
 std::optional<std::vector<std::string>> locate_server_command() {
   std::optional<std::string> program = locate_server_program();
   if (!program) return std::nullopt;
   return server_command_line(*program);
-}
-
-std::string data_directory() {
-  const char* pgdata = std::getenv("PGDATA");
-  return pgdata != nullptr ? pgdata : manager_texts::kDataDirectory;
 }
 
 }  // namespace
@@ -39,22 +35,31 @@ ButtonStates buttons_for(ManagerState state) {
   return {false, false, false};
 }
 
-ManagerSession::ManagerSession(std::function<void(const char* message)> report_failure)
-    : supervisor_({locate_server_command, manager_texts::kPidFile, std::move(report_failure)}) {}
+ManagerSession::ManagerSession(std::string data_folder,
+                               std::function<void(const char* message)> report_failure)
+    : data_folder_(std::move(data_folder)),
+      supervisor_({locate_server_command, pid_file_of(data_folder_), std::move(report_failure),
+                   data_folder_, log_file_of(data_folder_)}) {}
 
-void ManagerSession::prepare_startup() { remove_stale_pid_file(manager_texts::kPidFile); }
+void ManagerSession::open() {
+  remove_stale_pid_file(pid_file_of(data_folder_));
+  std::this_thread::sleep_for(kStepPause);
+}
 
-bool ManagerSession::start_supervision() {
+bool ManagerSession::startup(const std::function<void()>& minimize) {
+  remove_stale_pid_file(pid_file_of(data_folder_));
+  if (minimize) minimize();
+  std::this_thread::sleep_for(kStepPause);
   state_ = ManagerState::Supervising;
   return supervisor_.start();
 }
 
 void ManagerSession::reset_transaction_log() {
-  remove_stale_pid_file(manager_texts::kPidFile);
+  remove_stale_pid_file(pid_file_of(data_folder_));
   std::optional<std::string> program = locate_reset_program();
   if (!program) return;
   std::optional<ProcessId> reset =
-      process_start(reset_command_line(*program, data_directory()), ChildStreams::Inherited);
+      process_start(reset_command_line(*program, data_folder_), ChildStreams::Inherited);
   if (reset) process_release_when_ended(*reset);
 }
 
@@ -66,5 +71,5 @@ void ManagerSession::cancel() {
 
 void end_manager(int exit_code) {
   std::fflush(nullptr);
-  _exit(exit_code);
+  process_exit_now(exit_code);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the manager's buttons do and the state they leave it in, shared by the
-// dialog and the text front; the fronts only draw and ask.
+// dialog and the text front: the steps of opening the dialog and of Startup
+// live here once, and the fronts only draw and ask.
 
 #include <functional>
+#include <string>
 
 #include "manager/supervisor.h"
 
@@ -18,17 +20,21 @@ ButtonStates buttons_for(ManagerState state);
 
 class ManagerSession {
  public:
+  // The session serves the data folder given (the one start-up settled).
   // report_failure is called on the supervisor thread; the front hands the
   // message to its own thread.
-  explicit ManagerSession(std::function<void(const char* message)> report_failure);
+  ManagerSession(std::string data_folder, std::function<void(const char* message)> report_failure);
 
   ManagerState state() const { return state_; }
+  const std::string& data_folder() const { return data_folder_; }
 
-  // Startup, before the supervisor starts: clears a stale process-id file.
-  void prepare_startup();
-  // Startup: the supervisor thread. False on a thread error; the state is
-  // Supervising either way, so that only Cancel is left.
-  bool start_supervision();
+  // As the dialog opens: an old server's leftover process-id file goes, then
+  // the manager waits a second.
+  void open();
+  // Startup: the stale process-id file goes, minimize (the front's, may be
+  // empty) is called, a second's wait, then the supervisor thread. False on a
+  // thread error; the state is Supervising either way, so that only Cancel is left.
+  bool startup(const std::function<void()>& minimize);
   // ResetXlog after the user said Yes: the reset tool, started and not waited for.
   void reset_transaction_log();
   // Cancel: the server is never started again and is asked for a fast shutdown;
@@ -36,6 +42,7 @@ class ManagerSession {
   [[noreturn]] void cancel();
 
  private:
+  std::string data_folder_;
   ManagerState state_ = ManagerState::Ready;
   ServerSupervisor supervisor_;
 };

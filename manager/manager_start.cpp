@@ -1,11 +1,11 @@
-// Single instance and the data folder default.
+// Single instance and the data folder.
 
 #include "manager/manager_start.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "manager/data_folder.h"
 #include "manager/manager_texts.h"
 #include "platform/named_mutex.h"
 
@@ -52,6 +52,9 @@ InstanceCheck take_single_instance_lock(std::string& reason) {
   return InstanceCheck::Failed;
 }
 
-void default_pgdata() {
-  setenv("PGDATA", manager_texts::kDataDirectory, 0);
+ManagerStart begin_manager() {
+  ManagerStart start;
+  start.instance = take_single_instance_lock(start.reason);
+  if (start.instance == InstanceCheck::Alone) start.data_folder = settle_data_folder();
+  return start;
 }

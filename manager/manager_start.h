@@ -13,5 +13,12 @@ enum class InstanceCheck {
 // process. On Failed, reason says why, as one line for the user.
 InstanceCheck take_single_instance_lock(std::string& reason);
 
-// PGDATA=../data when PGDATA is unset; the server inherits it.
-void default_pgdata();
+// What start-up found out before either front shows the dialog.
+struct ManagerStart {
+  InstanceCheck instance = InstanceCheck::Failed;
+  std::string reason;       // why the lock cannot be had (Failed)
+  std::string data_folder;  // the data folder served (Alone), also in PGDATA
+};
+
+// The single-instance lock, then, when this manager is alone, the data folder.
+ManagerStart begin_manager();

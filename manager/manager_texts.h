@@ -7,15 +7,18 @@ namespace manager_texts {
 inline constexpr const char* kProgramName = "brannock";
 inline constexpr const char* kMutexName = "brannock";
 
-// The data folder beside the manager's current directory (PGDATA when unset),
-// and the server's process-id file in it.
+// The data folder beside the manager's current directory, the kit's layout;
+// the server's process-id file and the log of its output in a data folder.
 inline constexpr const char* kDataDirectory = "../data";
-inline constexpr const char* kPidFile = "../data/postmaster.pid";
+inline constexpr const char* kPidFileName = "postmaster.pid";
+inline constexpr const char* kServerLogName = "brannock.log";
 
-// Server launcher and its options; the reset tool and its option.
+// Server launcher and its options; the reset tool and its option. TCP only on
+// this machine's loopback addresses: the clients of the server's first
+// platform, which had no local sockets, reached it there.
 inline constexpr const char* kServerProgram = "postmaster";
 inline constexpr const char* kServerFallbackProgram = "postgres";
-inline constexpr const char* kServerOptions[] = {"-N16", "-B128", "-i"};
+inline constexpr const char* kServerOptions[] = {"-N16", "-B128", "-h", "localhost"};
 inline constexpr const char* kResetProgram = "pg_resetxlog";
 inline constexpr const char* kResetFallbackProgram = "pg_resetwal";
 inline constexpr const char* kResetOption = "-f";
@@ -39,6 +42,30 @@ inline constexpr const char* kThreadError = "Thread error";
 inline constexpr const char* kServerStartFailed = "postmaster.exe couldn't start.";
 inline constexpr const char* kResetQuestion = "Resetting the xlog may cause data to be lost!";
 inline constexpr const char* kResetQuestionCaption = "May I really reset it?";
+
+// A server that ends right after its start again and again: "%d" the number of
+// such ends, then the data folder, the log file and its last lines.
+inline constexpr const char* kServerCannotStayUp =
+    "サーバが起動してすぐに終了することが %d 回続いたため、起動し直すのをやめました。\n"
+    "データフォルダ: %s\n"
+    "サーバのログ %s の最後の行:\n"
+    "%s";
+inline constexpr const char* kServerLogEmpty = "(ログには何も書かれていません)";
+// Added when the data folder is not there, as before kelmj-local's first run.
+inline constexpr const char* kDataFolderMissing =
+    "\nデータフォルダがありません。kit のローカルクラスタは kelmj-local が作ります。";
+
+// The command line: brannock takes no arguments but --help.
+inline constexpr const char* kHelpOption = "--help";
+inline constexpr const char* kUsage =
+    "使い方: brannock [--help]\n"
+    "データフォルダの PostgreSQL サーバを起動し、終了するたびに起動し直します。\n"
+    "データフォルダは PGDATA、未設定なら ../data (親フォルダにあるとき)、\n"
+    "それもなければ kit のローカルクラスタ (kelmj-local と同じもの) です。\n"
+    "ディスプレイがなければ同じダイアログを端末に表示します。\n"
+    "\n"
+    "  --help    この説明を表示して終了します\n";
+inline constexpr const char* kUnknownArgument = "brannock: 引数 \"%s\" は使えません。\n";
 
 // The single-instance lock that cannot be had while no other manager runs:
 // "%s" is the lock file, the reason follows.

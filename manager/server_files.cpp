@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <vector>
 
 #include "platform/process.h"
 
@@ -25,4 +28,34 @@ long pid_named_in(const std::string& path) {
 void remove_stale_pid_file(const std::string& path) {
   long pid = pid_named_in(path);
   if (pid > 0 && !process_exists(pid)) std::remove(path.c_str());
+}
+
+void cap_log_file(const std::string& path, std::uintmax_t limit) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size <= limit) return;
+  std::filesystem::copy_file(path, path + ".1", std::filesystem::copy_options::overwrite_existing,
+                             error);
+  if (!error) std::filesystem::resize_file(path, 0, error);
+}
+
+std::string last_lines(const std::string& path, std::size_t count) {
+  // The tail is enough: a server's last words come last.
+  constexpr std::streamoff kTail = 64 * 1024;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {};
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(size > kTail ? size - kTail : 0);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  std::string tail;
+  for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
+    if (!tail.empty()) tail += "\n";
+    tail += lines[i];
+  }
+  return tail;
 }

@@ -2,13 +2,24 @@
 
 #include "manager/supervisor.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <system_error>
 
 #include "manager/manager_texts.h"
 #include "manager/server_files.h"
+#include "platform/system_text.h"
 
 bool pause_before_restart(std::chrono::steady_clock::duration lifetime) {
   return lifetime < kQuickExitLimit;
+}
+
+int short_runs_after(int short_runs_in_a_row, std::chrono::steady_clock::duration lifetime) {
+  return lifetime < kShortRunLimit ? short_runs_in_a_row + 1 : 0;
+}
+
+bool gives_up_after(int short_runs_in_a_row) {
+  return short_runs_in_a_row >= kShortRunsBeforeGivingUp;
 }
 
 ServerSupervisor::ServerSupervisor(SupervisorSettings settings) : settings_(std::move(settings)) {}
@@ -53,10 +64,31 @@ void ServerSupervisor::shut_down(std::chrono::milliseconds grace) {
 }
 
 void ServerSupervisor::run() {
+  std::thread log_keeper;
+  if (!settings_.log_file.empty()) {
+    try {
+      log_keeper = std::thread(&ServerSupervisor::keep_log_bounded, this);
+    } catch (const std::system_error&) {
+      // The log is then bounded at each start only.
+    }
+  }
   supervise();
-  std::lock_guard<std::mutex> guard(lock_);
-  ended_ = true;
-  supervision_ended_.notify_all();
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    ended_ = true;
+    supervision_ended_.notify_all();
+  }
+  if (log_keeper.joinable()) log_keeper.join();
+}
+
+void ServerSupervisor::keep_log_bounded() {
+  std::unique_lock<std::mutex> guard(lock_);
+  while (!supervision_ended_.wait_for(guard, settings_.log_check_interval,
+                                      [this] { return ended_; })) {
+    guard.unlock();
+    cap_log_file(settings_.log_file, settings_.log_limit);
+    guard.lock();
+  }
 }
 
 bool ServerSupervisor::stop_requested() {
@@ -74,8 +106,31 @@ std::optional<ProcessId> ServerSupervisor::start_server(const std::vector<std::s
   // being started.
   std::lock_guard<std::mutex> guard(lock_);
   if (stopping_) return std::nullopt;
-  server_process_ = process_start(command, ChildStreams::Nowhere);
+  server_process_ = settings_.log_file.empty()
+                        ? process_start(command, ChildStreams::Inherited)
+                        : process_start(command, ChildStreams::LogFile, settings_.log_file);
   return server_process_;
+}
+
+std::string ServerSupervisor::cannot_stay_up_message(int short_runs) const {
+  std::string log_lines = last_lines(settings_.log_file, kLogLinesShown);
+  // The folder's name and the server's lines are the system's text.
+  const std::string folder =
+      sjis_from_system_text(settings_.data_folder).value_or(settings_.data_folder);
+  const std::string log = sjis_from_system_text(settings_.log_file).value_or(settings_.log_file);
+  log_lines = log_lines.empty() ? manager_texts::kServerLogEmpty
+                                : sjis_from_system_text(log_lines).value_or(log_lines);
+  const char* format = manager_texts::kServerCannotStayUp;
+  const int length =
+      std::snprintf(nullptr, 0, format, short_runs, folder.c_str(), log.c_str(), log_lines.c_str());
+  std::string message(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::snprintf(message.data(), message.size() + 1, format, short_runs, folder.c_str(), log.c_str(),
+                log_lines.c_str());
+  std::error_code error;
+  if (!std::filesystem::is_directory(settings_.data_folder, error)) {
+    message += manager_texts::kDataFolderMissing;
+  }
+  return message;
 }
 
 void ServerSupervisor::forget_server(ProcessId ended) {
@@ -86,9 +141,11 @@ void ServerSupervisor::forget_server(ProcessId ended) {
 }
 
 void ServerSupervisor::supervise() {
+  int short_runs = 0;
   while (true) {
     remove_stale_pid_file(settings_.pid_file);
     std::optional<std::vector<std::string>> command = settings_.server_command();
+    if (!settings_.log_file.empty()) cap_log_file(settings_.log_file, settings_.log_limit);
     std::optional<ProcessId> server;
     if (command) server = start_server(*command);
     if (!server) {
@@ -98,9 +155,17 @@ void ServerSupervisor::supervise() {
     auto started = std::chrono::steady_clock::now();
     process_wait_for_end(*server);
     forget_server(*server);
+    const auto lifetime = std::chrono::steady_clock::now() - started;
+    short_runs = short_runs_after(short_runs, lifetime);
 
     std::unique_lock<std::mutex> guard(lock_);
-    if (pause_before_restart(std::chrono::steady_clock::now() - started)) {
+    if (stopping_) return;  // ended by the stop, not by itself
+    if (gives_up_after(short_runs)) {
+      guard.unlock();
+      settings_.report_failure(cannot_stay_up_message(short_runs).c_str());
+      return;
+    }
+    if (pause_before_restart(lifetime)) {
       stop_requested_.wait_for(guard, kQuickExitLimit, [this] { return stopping_; });
     }
     if (stopping_) return;

@@ -6,6 +6,8 @@
 // <chrono> itself cannot be compiled for the Shift_JIS execution charset (it holds
 // a micro sign); the durations come with <condition_variable>.
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -15,20 +17,45 @@
 
 #include "platform/process.h"
 
+// The server's log is moved aside when it has grown beyond this.
+inline constexpr std::uintmax_t kServerLogLimit = 1024 * 1024;
+inline constexpr std::chrono::milliseconds kLogCheckInterval{10'000};
+// The lines of the log that the message about a server that cannot stay up shows.
+inline constexpr std::size_t kLogLinesShown = 8;
+
 struct SupervisorSettings {
   // The server's command line, looked up anew before every start; none when the
   // program cannot be found.
   std::function<std::optional<std::vector<std::string>>()> server_command;
   std::string pid_file;
-  // Called on the supervisor thread, once, when the server cannot be started;
-  // supervision ends after it.
+  // Called on the supervisor thread, once, when the server cannot be started
+  // or cannot stay up; supervision ends after it.
   std::function<void(const char* message)> report_failure;
+  // The data folder, named in the message about a server that cannot stay up.
+  std::string data_folder;
+  // Where the server's output and error go, appended; empty: the manager's own.
+  std::string log_file;
+  // The log is kept below this size, looked at before each start and at this
+  // interval while the server runs.
+  std::uintmax_t log_limit = kServerLogLimit;
+  std::chrono::milliseconds log_check_interval = kLogCheckInterval;
 };
 
 // A server that ends sooner than this after its start is started again only
 // after the same time, so a server that cannot run does not spin the processor.
 inline constexpr std::chrono::milliseconds kQuickExitLimit{1000};
 bool pause_before_restart(std::chrono::steady_clock::duration lifetime);
+
+// A server that ends within this time of its start, so many times in a row,
+// cannot stay up (a data folder it cannot use, a port taken): supervision stops
+// with a message instead of starting it forever. A server that ran longer is
+// started again at once, however often.
+inline constexpr std::chrono::milliseconds kShortRunLimit{5000};
+inline constexpr int kShortRunsBeforeGivingUp = 3;
+int short_runs_after(int short_runs_in_a_row, std::chrono::steady_clock::duration lifetime);
+bool gives_up_after(int short_runs_in_a_row);
+
+
 
 // How long a server is given for its fast shutdown before it is told to shut
 // down at once. The manager's server has 1 MB of shared buffers, so its
@@ -61,10 +88,13 @@ class ServerSupervisor {
  private:
   void run();
   void supervise();
+  // Keeps the log below its limit until supervision has ended.
+  void keep_log_bounded();
   // Starts the server unless stopping; records it as server_process.
   std::optional<ProcessId> start_server(const std::vector<std::string>& command);
   void forget_server(ProcessId ended);
   bool stop_requested();
+  std::string cannot_stay_up_message(int short_runs) const;
 
   SupervisorSettings settings_;
   std::mutex lock_;

@@ -4,21 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include <vector>
 
 #include "manager/manager_session.h"
 #include "manager/manager_start.h"
 #include "manager/manager_texts.h"
 #include "platform/console.h"
+#include "platform/key_input.h"
 
 namespace {
 
@@ -28,30 +24,21 @@ constexpr int kEndOfInput = -1;
 constexpr int kMessageReady = -2;
 constexpr std::size_t kDialogWidth = 84;
 
-// The terminal's modes come back also when a signal from outside ends the manager.
-void leave_on_signal(int signal_number) {
-  console_keys_restore();
-  std::signal(signal_number, SIG_DFL);
-  raise(signal_number);
-}
-
-// Messages of the supervisor thread, shown by the front's own thread.
+// Messages of the supervisor thread, shown by the front's own thread, which
+// the waiter wakes for them.
 struct MessageQueue {
   std::mutex lock;
   std::deque<std::string> messages;
-  int wake[2] = {-1, -1};
+  KeyWaiter keys;
 
   void post(const char* message) {
     {
       std::lock_guard<std::mutex> guard(lock);
       messages.emplace_back(message);
     }
-    char byte = 1;
-    [[maybe_unused]] ssize_t written = write(wake[1], &byte, 1);
+    keys.wake();
   }
   bool take(std::string& message) {
-    char byte;
-    [[maybe_unused]] ssize_t got = read(wake[0], &byte, 1);
     std::lock_guard<std::mutex> guard(lock);
     if (messages.empty()) return false;
     message = std::move(messages.front());
@@ -60,11 +47,10 @@ struct MessageQueue {
   }
 };
 
-MessageQueue queue;
-
-bool byte_waiting(int milliseconds) {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  return poll(&input, 1, milliseconds) > 0;
+// Made on first use, so that the dialog's process opens no wake channel.
+MessageQueue& queue() {
+  static MessageQueue messages;
+  return messages;
 }
 
 // The next key, or kMessageReady when the supervisor has something to say (only
@@ -72,14 +58,18 @@ bool byte_waiting(int milliseconds) {
 // and function keys, which also begin with it, are read and ignored.
 int next_key(bool listen_for_messages) {
   while (true) {
-    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {queue.wake[0], POLLIN, 0}};
-    if (poll(sources, listen_for_messages ? 2 : 1, -1) < 0) continue;
-    if (sources[1].revents & POLLIN) return kMessageReady;
-    if (!(sources[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-    unsigned char byte;
-    if (read(STDIN_FILENO, &byte, 1) != 1) return kEndOfInput;
-    if (byte != kEscapeKey || !byte_waiting(30)) return byte;
-    while (byte_waiting(30) && read(STDIN_FILENO, &byte, 1) == 1) {
+    unsigned char byte = 0;
+    switch (queue().keys.wait(listen_for_messages, byte)) {
+      case KeyWaiter::Event::Woken:
+        return kMessageReady;
+      case KeyWaiter::Event::End:
+        return kEndOfInput;
+      case KeyWaiter::Event::Byte:
+        break;
+    }
+    unsigned char rest = 0;
+    if (byte != kEscapeKey || !queue().keys.byte_within(30, rest)) return byte;
+    while (queue().keys.byte_within(30, rest)) {
     }
   }
 }
@@ -116,7 +106,7 @@ std::string button(const char* label, bool enabled) {
 }
 
 void clear_screen() {
-  if (isatty(STDOUT_FILENO)) std::fputs("\033[H\033[2J", stdout);
+  if (stream_is_terminal(stdout)) std::fputs("\033[H\033[2J", stdout);
 }
 
 void show_lines(const std::string& lines) {
@@ -151,12 +141,29 @@ std::string dialog_screen(ManagerState state) {
   return screen;
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t newline = text.find('\n', begin);
+    lines.push_back(text.substr(begin, newline == std::string::npos ? newline : newline - begin));
+    if (newline == std::string::npos) return lines;
+    begin = newline + 1;
+  }
+}
+
+// A box as wide as its caption or its widest line (bytes: a double-byte
+// character is two columns wide).
 std::string message_screen(const std::string& caption, const std::string& text,
                            const std::string& buttons) {
-  std::size_t width = std::max(caption.size(), text.size()) + 10;
+  const std::vector<std::string> lines = lines_of(text);
+  std::size_t widest = caption.size();
+  for (const std::string& line : lines) widest = std::max(widest, line.size());
+  const std::size_t width = widest + 10;
   std::string centred = std::string((width - 4 - buttons.size()) / 2, ' ') + buttons;
-  return top_border(caption, width) + "\n" + framed(text, width) + "\n" +
-         framed(centred, width) + "\n" + bottom_border(width) + "\n";
+  std::string screen = top_border(caption, width) + "\n";
+  for (const std::string& line : lines) screen += framed(line, width) + "\n";
+  return screen + framed(centred, width) + "\n" + bottom_border(width) + "\n";
 }
 
 // A message box with an OK button; Enter, Space, O or Escape closes it.
@@ -190,40 +197,32 @@ bool ask_reset() {
 
 // Startup, in the dialog's steps; minimizing has no meaning on a terminal.
 void startup(ManagerSession& session) {
-  session.prepare_startup();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  if (!session.start_supervision()) show_message(manager_texts::kThreadError);
+  if (!session.startup({})) show_message(manager_texts::kThreadError);
 }
 
 void show_pending_messages() {
   std::string message;
-  while (queue.take(message)) show_message(message);
+  while (queue().take(message)) show_message(message);
 }
 
 }  // namespace
 
-int run_text_front() {
-  std::string reason;
-  switch (take_single_instance_lock(reason)) {
+int run_text_front(const ManagerStart& start) {
+  switch (start.instance) {
     case InstanceCheck::Alone:
       break;
     case InstanceCheck::AnotherRuns:
       return 0;
     case InstanceCheck::Failed:
-      std::fprintf(stderr, "%s: %s\n", manager_texts::kProgramName, reason.c_str());
+      std::fprintf(stderr, "%s: %s\n", manager_texts::kProgramName, start.reason.c_str());
       return 1;
   }
-  default_pgdata();
-  if (pipe2(queue.wake, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
-  ManagerSession session([](const char* message) { queue.post(message); });
+  if (!queue().keys.usable()) return 1;
+  ManagerSession session(start.data_folder, [](const char* message) { queue().post(message); });
 
-  ConsoleKeys keys(STDIN_FILENO);  // keys one at a time, unseen, until the manager ends
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    std::signal(signal_number, leave_on_signal);
-  }
-  // As the dialog opens: an old server's leftover process-id file goes.
-  session.prepare_startup();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ConsoleKeys keys(console_stream_descriptor(stdin));  // keys one at a time, unseen, until the end
+  restore_console_on_ending_signals();
+  session.open();
 
   while (true) {
     show_lines(dialog_screen(session.state()));

@@ -21,6 +21,8 @@ std::optional<std::string> console_input_to_cp932(const std::string& typed);
 // Reports, as typed input is reported, a character (in the system's charset)
 // that has no Shift_JIS form.
 void console_report_without_shift_jis(const std::string& character);
+// The same without a message: none when a character has no Shift_JIS form.
+std::optional<std::string> console_text_to_cp932(const std::string& text);
 // Shift_JIS text in the console's charset (unchanged when not converting).
 std::string console_output_from_cp932(const std::string& text);
 // The pager's pipe: converting when the pager writes to a converting console.

@@ -223,15 +223,31 @@ int console_stream_descriptor(FILE* stream) {
 
 bool stream_is_terminal(FILE* stream) { return isatty(console_stream_descriptor(stream)) == 1; }
 
-std::optional<std::string> console_input_to_cp932(const std::string& typed) {
-  if (!converting) return typed;
+namespace {
+
+// Strict conversion of console text; on failure `rest` starts at the culprit.
+std::optional<std::string> strict_cp932(const std::string& text, std::string& rest) {
+  rest = text;
+  if (!converting) return text;
   iconv_t converter = iconv_open("CP932", console_charset());
-  if (converter == reinterpret_cast<iconv_t>(-1)) return typed;
-  std::string rest = typed;
+  if (converter == reinterpret_cast<iconv_t>(-1)) return text;
   bool failed = false;
   std::string result = convert(converter, rest, true, &failed);
   iconv_close(converter);
-  if (!failed) return result;
+  if (failed) return std::nullopt;
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> console_text_to_cp932(const std::string& text) {
+  std::string rest;
+  return strict_cp932(text, rest);
+}
+
+std::optional<std::string> console_input_to_cp932(const std::string& typed) {
+  std::string rest;
+  if (std::optional<std::string> result = strict_cp932(typed, rest)) return result;
   const std::string culprit = first_character_without_sjis(rest);
   console_report_without_shift_jis(culprit.empty() ? rest.substr(0, 1) : culprit);
   return std::nullopt;

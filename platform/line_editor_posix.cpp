@@ -1,24 +1,189 @@
-// GNU readline in place of the Windows console's own line editing.
+// GNU readline in place of the Windows console's own line editing. The library
+// is opened with dlopen when editing is turned on, so that a program that only
+// runs scripts never loads readline and the terminfo library under it: their
+// relocations cost a start-up more than its own work does.
 
-#include "platform/line_editor.h"
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
-#include <unistd.h>
+#include "platform/line_editor.h"
 
+// Only the declarations: every call goes through the pointers loaded below.
 #include <readline/history.h>
 #include <readline/readline.h>
 
 #include "platform/console.h"
 #include "platform/free_deleter.h"
 
+#ifndef KELM_READLINE_LIBRARY
+#define KELM_READLINE_LIBRARY "libreadline.so.8"
+#endif
+
 namespace {
 
+// The entries of readline this layer uses, found in the loaded library.
+struct Readline {
+  decltype(&::readline) read_line;
+  decltype(&::add_history) add_history;
+  decltype(&::history_get) history_get;
+  decltype(&::rl_initialize) initialize;
+  decltype(&::rl_variable_bind) variable_bind;
+  decltype(&::rl_bind_key) bind_key;
+  decltype(&::rl_insert) insert;
+  decltype(&::rl_complete) complete;
+  decltype(&::rl_display_match_list) display_match_list;
+  decltype(&::rl_forced_update_display) forced_update_display;
+  decltype(&::rl_readline_name) readline_name;
+  decltype(&::rl_instream) instream;
+  decltype(&::rl_outstream) outstream;
+  decltype(&::rl_line_buffer) line_buffer;
+  decltype(&::rl_point) point;
+  decltype(&::rl_attempted_completion_function) attempted_completion_function;
+  decltype(&::rl_attempted_completion_over) attempted_completion_over;
+  decltype(&::rl_completion_append_character) completion_append_character;
+  decltype(&::rl_completion_display_matches_hook) display_matches_hook;
+  decltype(&::rl_completer_word_break_characters) word_break_characters;
+  decltype(&::history_length) history_length;
+  decltype(&::history_base) history_base;
+};
+
+Readline rl{};
+bool load_tried = false;
+bool loaded = false;
 bool editing_enabled = false;
 bool editor_prepared = false;
+LineCompleter completer = nullptr;
+// The bytes in front of the completed word, which every match repeats.
+std::size_t shown_prefix_length = 0;
+
+template <typename Pointer>
+bool find(void* library, const char* name, Pointer& slot) {
+  slot = reinterpret_cast<Pointer>(dlsym(library, name));
+  return slot != nullptr;
+}
+
+bool find_entries(void* library) {
+  return find(library, "readline", rl.read_line) && find(library, "add_history", rl.add_history) &&
+         find(library, "history_get", rl.history_get) &&
+         find(library, "rl_initialize", rl.initialize) &&
+         find(library, "rl_variable_bind", rl.variable_bind) &&
+         find(library, "rl_bind_key", rl.bind_key) && find(library, "rl_insert", rl.insert) &&
+         find(library, "rl_complete", rl.complete) &&
+         find(library, "rl_display_match_list", rl.display_match_list) &&
+         find(library, "rl_forced_update_display", rl.forced_update_display) &&
+         find(library, "rl_readline_name", rl.readline_name) &&
+         find(library, "rl_instream", rl.instream) && find(library, "rl_outstream", rl.outstream) &&
+         find(library, "rl_line_buffer", rl.line_buffer) && find(library, "rl_point", rl.point) &&
+         find(library, "rl_attempted_completion_function", rl.attempted_completion_function) &&
+         find(library, "rl_attempted_completion_over", rl.attempted_completion_over) &&
+         find(library, "rl_completion_append_character", rl.completion_append_character) &&
+         find(library, "rl_completion_display_matches_hook", rl.display_matches_hook) &&
+         find(library, "rl_completer_word_break_characters", rl.word_break_characters) &&
+         find(library, "history_length", rl.history_length) &&
+         find(library, "history_base", rl.history_base);
+}
+
+bool load_readline() {
+  if (load_tried) return loaded;
+  load_tried = true;
+  void* library = dlopen(KELM_READLINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  loaded = library != nullptr && find_entries(library);
+  if (!loaded) {
+    const char* reason = library == nullptr ? dlerror() : "";
+    std::fflush(stdout);
+    std::fprintf(stderr, "行編集のライブラリ %s を読み込めません。行編集なしで続けます。%s\n",
+                 KELM_READLINE_LIBRARY, reason != nullptr ? reason : "");
+  }
+  return loaded;
+}
+
+char* copy_for_readline(const std::string& text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy != nullptr) std::memcpy(copy, text.c_str(), text.size() + 1);
+  return copy;
+}
+
+std::string common_prefix(const std::vector<std::string>& words) {
+  std::string prefix = words.front();
+  for (const std::string& word : words) {
+    std::size_t same = 0;
+    while (same < prefix.size() && same < word.size() && prefix[same] == word[same]) ++same;
+    prefix.resize(same);
+  }
+  return prefix;
+}
+
+// readline's match list: the common part first, then each candidate (or the
+// one candidate alone), all in the console's charset and each the whole line
+// up to the cursor, since the word readline replaces starts at the line start.
+// Several candidates whose common part does not continue the typed word (a
+// folded or quoted form of it) leave the word as typed.
+char** match_list(const std::string& prefix, const std::string& typed,
+                  const std::vector<std::string>& shown) {
+  const std::size_t count = shown.size() == 1 ? 1 : shown.size() + 1;
+  auto** matches = static_cast<char**>(std::calloc(count + 1, sizeof(char*)));
+  if (matches == nullptr) return nullptr;
+  std::string common = common_prefix(shown);
+  if (shown.size() > 1 && common.compare(0, typed.size(), typed) != 0) common = typed;
+  matches[0] = copy_for_readline(prefix + common);
+  if (shown.size() > 1) {
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      matches[i + 1] = copy_for_readline(prefix + shown[i]);
+  }
+  return matches;
+}
+
+// A candidate whose console form would not come back as the same Shift_JIS
+// bytes is left out: the line must convert back unchanged.
+std::optional<std::string> shown_form(const std::string& candidate) {
+  std::string shown = console_output_from_cp932(candidate);
+  const std::optional<std::string> back = console_text_to_cp932(shown);
+  if (!back || *back != candidate) return std::nullopt;
+  return shown;
+}
+
+char** complete_line(const char* /*text*/, int /*start*/, int end) {
+  *rl.attempted_completion_over = 1;
+  if (completer == nullptr) return nullptr;
+  const std::string typed(*rl.line_buffer);
+  const std::optional<std::string> line = console_text_to_cp932(typed);
+  const std::optional<std::string> before_cursor =
+      console_text_to_cp932(typed.substr(0, static_cast<std::size_t>(end)));
+  if (!line || !before_cursor) return nullptr;
+  const LineCompletion completion = completer(*line, before_cursor->size());
+  std::vector<std::string> shown;
+  for (const std::string& candidate : completion.candidates) {
+    if (std::optional<std::string> form = shown_form(candidate)) shown.push_back(*form);
+  }
+  if (shown.empty()) return nullptr;
+  const std::size_t word_start = std::min(completion.word_start, before_cursor->size());
+  const std::string prefix = console_output_from_cp932(line->substr(0, word_start));
+  const std::string typed_word = console_output_from_cp932(before_cursor->substr(word_start));
+  shown_prefix_length = prefix.size();
+  *rl.completion_append_character = completion.finished && shown.size() == 1 ? ' ' : '\0';
+  return match_list(prefix, typed_word, shown);
+}
+
+// The list shows the candidates, not the line in front of them.
+void display_matches(char** matches, int count, int longest) {
+  std::vector<char*> words;
+  for (int i = 0; i <= count; ++i) {
+    char* match = matches[i];
+    words.push_back(std::strlen(match) >= shown_prefix_length ? match + shown_prefix_length
+                                                              : match);
+  }
+  words.push_back(nullptr);
+  const int shortened = std::max(1, longest - static_cast<int>(shown_prefix_length));
+  rl.display_match_list(words.data(), count, shortened);
+  rl.forced_update_display();
+}
 
 // On a converting console the standard streams are converting stdio streams;
 // readline must talk to the terminal itself, in the terminal's charset.
@@ -33,36 +198,49 @@ FILE* raw_stream(int fd, const char* mode) {
 void prepare_editor() {
   if (editor_prepared) return;
   editor_prepared = true;
-  rl_readline_name = "kelmj";
+  *rl.readline_name = "kelmj";
   FILE* input = nullptr;
   FILE* output = nullptr;
   if (console_converts()) {
     input = raw_stream(0, "r");
     output = raw_stream(1, "w");
   }
-  rl_instream = input != nullptr ? input : stdin;
-  rl_outstream = output != nullptr ? output : stdout;
+  *rl.instream = input != nullptr ? input : stdin;
+  *rl.outstream = output != nullptr ? output : stdout;
   // readline takes LC_CTYPE from the environment; the console layer has
   // already chosen the locale the terminal's text is in.
   const char* locale = std::setlocale(LC_CTYPE, nullptr);
   const std::string chosen_locale = locale != nullptr ? locale : "C";
-  rl_initialize();
+  rl.initialize();
   std::setlocale(LC_CTYPE, chosen_locale.c_str());
   // Shift_JIS bytes pass through as typed, even in the C locale.
-  rl_variable_bind("input-meta", "on");
-  rl_variable_bind("output-meta", "on");
-  rl_variable_bind("convert-meta", "off");
+  rl.variable_bind("input-meta", "on");
+  rl.variable_bind("output-meta", "on");
+  rl.variable_bind("convert-meta", "off");
   // A pasted block is read line by line, as the console delivers it.
-  rl_variable_bind("enable-bracketed-paste", "off");
-  // A tab is text in SQL, not a request for file-name completion.
-  rl_bind_key('\t', rl_insert);
+  rl.variable_bind("enable-bracketed-paste", "off");
+  // The terminal's completer finds the word itself: readline hands it the
+  // whole line up to the cursor.
+  *rl.word_break_characters = "";
+  *rl.attempted_completion_function = complete_line;
+  *rl.display_matches_hook = display_matches;
+  // Without a completer a tab is text in SQL, not a request for file names.
+  rl.bind_key('\t', completer != nullptr ? rl.complete : rl.insert);
 }
 
 }  // namespace
 
-void line_editor_enable(bool on) { editing_enabled = on; }
+bool line_editor_enable(bool on) {
+  editing_enabled = on && load_readline();
+  return editing_enabled;
+}
 
 bool line_editor_enabled() { return editing_enabled; }
+
+void line_editor_set_completer(LineCompleter line_completer) {
+  completer = line_completer;
+  if (editor_prepared) rl.bind_key('\t', completer != nullptr ? rl.complete : rl.insert);
+}
 
 std::optional<std::string> line_editor_read(const char* prompt_cp932) {
   prepare_editor();
@@ -72,12 +250,28 @@ std::optional<std::string> line_editor_read(const char* prompt_cp932) {
   const std::string prompt =
       converts ? console_output_from_cp932(prompt_cp932) : std::string(prompt_cp932);
   for (;;) {
-    std::unique_ptr<char, FreeDeleter> typed(readline(prompt.c_str()));
+    std::unique_ptr<char, FreeDeleter> typed(rl.read_line(prompt.c_str()));
     if (!typed) return std::nullopt;
     std::string line(typed.get());
-    if (!line.empty()) add_history(line.c_str());
     if (!converts) return line;
     // A line with a character that has no Shift_JIS form was reported; ask again.
     if (auto converted = console_input_to_cp932(line)) return converted;
   }
+}
+
+void line_editor_history_add(const std::string& entry_cp932) {
+  if (!loaded) return;
+  rl.add_history(console_output_from_cp932(entry_cp932).c_str());
+}
+
+std::vector<std::string> line_editor_history() {
+  std::vector<std::string> entries;
+  if (!loaded) return entries;
+  for (int offset = 0; offset < *rl.history_length; ++offset) {
+    const HIST_ENTRY* entry = rl.history_get(*rl.history_base + offset);
+    if (entry == nullptr || entry->line == nullptr) continue;
+    // Entries were typed (or read as Shift_JIS), so they convert back.
+    entries.push_back(console_text_to_cp932(entry->line).value_or(entry->line));
+  }
+  return entries;
 }

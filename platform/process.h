@@ -12,14 +12,21 @@ using ProcessId = pid_t;
 
 // Where the child's standard input, output and error go.
 enum class ChildStreams {
-  Nowhere,    // all three on the null device (a server without a console)
+  Nowhere,    // all three on the null device
   Inherited,  // output and error are the manager's, input is the null device
+  LogFile,    // output and error appended to the log file given (the manager's own
+              // when it cannot be opened), input is the null device
 };
 
 // Starts the program at path argv[0]. The child keeps no descriptor of ours beyond
 // the three standard ones, starts with default signal handling and runs in a
 // session of its own, so the terminal's signals and hang-up do not reach it.
-std::optional<ProcessId> process_start(const std::vector<std::string>& argv, ChildStreams streams);
+std::optional<ProcessId> process_start(const std::vector<std::string>& argv, ChildStreams streams,
+                                       const std::string& log_file = {});
+
+// Ends the process at once with the code: no destructors, no exit handlers, so
+// that threads still running are not raced by the clean-up.
+[[noreturn]] void process_exit_now(int exit_code);
 
 // Blocks until the child has ended but leaves it unreaped: its id stays reserved
 // until process_release, so a signal sent meanwhile cannot hit a stranger.

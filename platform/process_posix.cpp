@@ -30,11 +30,25 @@ struct SpawnAttributes {
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
 
-void redirect_streams(posix_spawn_file_actions_t& actions, ChildStreams streams) {
+// The log file, open for appending while the child is started; -1 when none.
+struct LogDescriptor {
+  int fd = -1;
+  explicit LogDescriptor(const std::string& path) {
+    if (!path.empty()) fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  }
+  ~LogDescriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+void redirect_streams(posix_spawn_file_actions_t& actions, ChildStreams streams, int log) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (streams == ChildStreams::Nowhere) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  } else if (streams == ChildStreams::LogFile && log >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, log, 1);
+    posix_spawn_file_actions_adddup2(&actions, log, 2);
   }
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 }
@@ -55,17 +69,19 @@ void reset_signals(posix_spawnattr_t& attributes) {
 
 }  // namespace
 
-std::optional<ProcessId> process_start(const std::vector<std::string>& argv, ChildStreams streams) {
+std::optional<ProcessId> process_start(const std::vector<std::string>& argv, ChildStreams streams,
+                                       const std::string& log_file) {
   if (argv.empty()) return std::nullopt;
   std::vector<char*> arguments;
   for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
 
+  LogDescriptor log(streams == ChildStreams::LogFile ? log_file : std::string());
   SpawnActions actions;
-  redirect_streams(actions.actions, streams);
+  redirect_streams(actions.actions, streams, log.fd);
   SpawnAttributes attributes;
   reset_signals(attributes.attributes);
-  if (streams == ChildStreams::Inherited) {
+  if (streams != ChildStreams::Nowhere) {
     fflush(stdout);
     fflush(stderr);
   }
@@ -91,6 +107,8 @@ void process_release(ProcessId child) {
 void process_release_when_ended(ProcessId child) {
   std::thread([child] { process_release(child); }).detach();
 }
+
+void process_exit_now(int exit_code) { _exit(exit_code); }
 
 bool process_request_fast_shutdown(ProcessId child) { return kill(child, SIGINT) == 0; }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that no
 // file or socket opened later takes the place of a standard stream.
@@ -16,6 +17,10 @@ void runtime_install();
 bool sockets_start();
 void sockets_cleanup();
 
+// Waits until the socket has something to read, at most the given time;
+// false when the time ran out.
+bool socket_wait_readable(int socket, int milliseconds);
+
 // A child process reading from (mode "w") or writing to (mode "r") the pipe.
 FILE* pipe_open(const char* command, const char* mode);
 // Waits for the child; its exit status as pclose gives it.
@@ -24,6 +29,17 @@ int pipe_close(FILE* pipe);
 int exit_code_of(int status);
 
 bool file_exists(const char* path);
+
+struct DirectoryEntry {
+  std::string name;
+  bool is_directory = false;
+};
+// The entries of a folder ("." and ".." left out), in no particular order;
+// empty when it cannot be read.
+std::vector<DirectoryEntry> directory_entries(const char* folder);
+// Opens the file for writing, emptied; one that does not exist yet is created
+// readable and writable by its owner only (0600). Null, with errno, on failure.
+FILE* open_private_file(const char* path);
 // Puts "NAME=value" into the environment, replacing any earlier value.
 bool put_environment(const char* assignment);
 

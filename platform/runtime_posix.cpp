@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <map>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <poll.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -104,7 +107,47 @@ int exit_code_of(int status) {
   return WEXITSTATUS(status);
 }
 
+bool socket_wait_readable(int socket, int milliseconds) {
+  pollfd waited{socket, POLLIN, 0};
+  int ready;
+  do {
+    ready = poll(&waited, 1, milliseconds);
+  } while (ready < 0 && errno == EINTR);
+  return ready != 0;
+}
+
 bool file_exists(const char* path) { return access(path, F_OK) == 0; }
+
+std::vector<DirectoryEntry> directory_entries(const char* folder) {
+  std::vector<DirectoryEntry> entries;
+  DIR* directory = opendir(*folder != '\0' ? folder : ".");
+  if (directory == nullptr) return entries;
+  while (const dirent* entry = readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool is_directory = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat status {};
+      const std::string path = std::string(*folder != '\0' ? folder : ".") + "/" + name;
+      is_directory = stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    }
+    entries.push_back({name, is_directory});
+  }
+  closedir(directory);
+  return entries;
+}
+
+FILE* open_private_file(const char* path) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  FILE* stream = fdopen(fd, "wb");
+  if (stream == nullptr) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
+  return stream;
+}
 
 bool put_environment(const char* assignment) {
   const char* equals = std::strchr(assignment, '=');

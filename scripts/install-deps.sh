@@ -12,6 +12,8 @@ packages=(
   # localedef and the ja_JP locale source: the tests make Shift_JIS and EUC-JP locales.
   locales
   libwxgtk3.2-dev xvfb xauth xdotool fonts-dejavu-core
+  # Japanese glyphs for brannock's dialog and message boxes.
+  fonts-ipafont-gothic
   file dpkg-dev lintian man-db bash-completion desktop-file-utils
   # The TLS tests make a self-signed certificate for their own server.
   openssl

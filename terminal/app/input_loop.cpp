@@ -15,11 +15,13 @@
 
 #include <libpq-fe.h>
 
+#include "terminal/app/completion.h"
 #include "terminal/commands/command_status.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/input_history.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/statement_scanner.h"
 #include "terminal/core/terminal_state.h"
@@ -117,6 +119,17 @@ void report_read_error(Terminal& terminal, FILE* stream) {
   report_error(terminal, "%s: %s\n", name, std::strerror(last_read_error()));
 }
 
+// A statement typed over several lines becomes one history entry once
+// nothing of it is left open.
+void note_typed_line(const Terminal& terminal, const InputLoop& loop, const std::string& typed,
+                     LineScan& line) {
+  const bool statement_open = loop.scan.quote != 0 || has_visible_text(remaining_text(line)) ||
+                              prompt_kind(loop) != PromptKind::AwaitingStatement;
+  // In single-line mode the line end sends what the line holds.
+  input_history_note_line(typed, loop.last_status == CommandStatus::QuitLoop || !statement_open ||
+                                     terminal_flag(terminal, "SINGLELINE"));
+}
+
 std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, FILE* stream) {
   if (loop.last_status == CommandStatus::BufferEdited) {
     // The edited buffer is scanned as if typed, from a clean state.
@@ -127,8 +140,11 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
     return edited;
   }
   std::fflush(stdout);
-  if (loop.interactive)
+  if (loop.interactive) {
+    // Completion reads the statement typed so far on earlier lines.
+    completion_set_statement_start(loop.query_buffer);
     return read_interactive_line(terminal, expand_prompt(terminal, prompt_kind(loop)));
+  }
   return read_file_line(terminal, stream);
 }
 
@@ -256,8 +272,11 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
 
     // A SET earlier in the session takes effect from the next line on.
     loop.scan.standard_strings = server_uses_standard_strings(terminal);
+    std::optional<std::string> typed;
+    if (loop.interactive && input_history_kept()) typed = *text;
     LineScan line = start_line_scan(std::move(*text), terminal.session.client_encoding);
     bool line_succeeded = scan_and_run_line(terminal, loop, line, on_error_stop);
+    if (typed) note_typed_line(terminal, loop, *typed, line);
     if (loop.last_status == CommandStatus::QuitLoop) {
       loop.result = 0;
       break;

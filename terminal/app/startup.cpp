@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/line_editor.h"
 #include "platform/runtime.h"
 #include "platform/system_text.h"
+#include "terminal/app/completion.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/app/input_loop.h"
@@ -179,6 +181,11 @@ int run_startup_action(Terminal& terminal, const StartupOptions& options) {
   variable_set(terminal.variables.get(), "PROMPT2", "%/%R%# ");
   variable_set(terminal.variables.get(), "PROMPT3", ">> ");
   if (!options.skip_startup_file) run_startup_file(terminal);
-  if (!terminal.run.stdio_not_terminal) start_line_input(!options.no_line_editing);
-  return run_input_loop(terminal, stdin);
+  if (!terminal.run.stdio_not_terminal) {
+    start_line_input(terminal, !options.no_line_editing);
+    if (line_editor_enabled()) attach_completion(terminal);
+  }
+  const int result = run_input_loop(terminal, stdin);
+  finish_line_input(terminal);  // the history, at \q and at the end of input
+  return result;
 }

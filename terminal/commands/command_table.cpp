@@ -11,6 +11,12 @@
 
 namespace {
 
+constexpr const char* kDescribeMembers[] = {
+    "d", "d+", "da", "dd", "df", "df+", "di", "di+", "dl", "dn", "dn+", "do", "dp",
+    "ds", "ds+", "dS", "dS+", "dt", "dt+", "dT", "dT+", "du", "dv", "dv+", nullptr};
+constexpr const char* kLargeObjectMembers[] = {"lo_export", "lo_import", "lo_list", "lo_unlink",
+                                               nullptr};
+
 // The order matters only where rows could both match: the exact rows of \dn
 // and \du come before the \d family, which would take their names as well.
 constexpr CommandEntry kCommandTable[] = {
@@ -25,7 +31,8 @@ constexpr CommandEntry kCommandTable[] = {
     {"dn+", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_schemas_command},
     {"du", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_roles_command},
     {"du+", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_roles_command},
-    {"d", NameMatch::MatchPrefix, ArgumentMode::PatternArguments, describe_family_command},
+    {"d", NameMatch::MatchPrefix, ArgumentMode::PatternArguments, describe_family_command,
+     kDescribeMembers},
     {"e", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
     {"edit", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
     {"echo", NameMatch::MatchExact, ArgumentMode::PlainArguments, echo_command},
@@ -43,7 +50,8 @@ constexpr CommandEntry kCommandTable[] = {
     {"list", NameMatch::MatchExact, ArgumentMode::NoArguments, list_databases_command},
     {"l+", NameMatch::MatchExact, ArgumentMode::NoArguments, list_databases_command},
     {"list+", NameMatch::MatchExact, ArgumentMode::NoArguments, list_databases_command},
-    {"lo_", NameMatch::MatchPrefix, ArgumentMode::PlainArguments, large_object_family_command},
+    {"lo_", NameMatch::MatchPrefix, ArgumentMode::PlainArguments, large_object_family_command,
+     kLargeObjectMembers},
     {"o", NameMatch::MatchExact, ArgumentMode::TargetArguments, output_command},
     {"out", NameMatch::MatchExact, ArgumentMode::TargetArguments, output_command},
     {"p", NameMatch::MatchExact, ArgumentMode::NoArguments, print_buffer_command},
@@ -60,6 +68,7 @@ constexpr CommandEntry kCommandTable[] = {
     {"set", NameMatch::MatchExact, ArgumentMode::PlainArguments, set_command},
     {"t", NameMatch::MatchExact, ArgumentMode::NoArguments, tuples_only_command},
     {"T", NameMatch::MatchExact, ArgumentMode::PlainArguments, table_attributes_command},
+    {"timing", NameMatch::MatchExact, ArgumentMode::PlainArguments, timing_command},
     {"unset", NameMatch::MatchExact, ArgumentMode::PlainArguments, unset_command},
     {"w", NameMatch::MatchExact, ArgumentMode::TargetArguments, write_buffer_command},
     {"write", NameMatch::MatchExact, ArgumentMode::TargetArguments, write_buffer_command},
@@ -121,6 +130,8 @@ ScanMode scan_mode_of(const CommandEntry* entry) {
 }
 
 }  // namespace
+
+std::span<const CommandEntry> command_table() { return kCommandTable; }
 
 const CommandEntry* find_command(const char* name) {
   for (const CommandEntry& entry : kCommandTable) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,14 @@ struct CommandEntry {
   NameMatch match;
   ArgumentMode mode;
   CommandHandler handler;
+  // A family row's members (null-ended), the names completion offers for it.
+  const char* const* family_members = nullptr;
 };
 
 // The row for a typed name, or null when the name is not a command.
 const CommandEntry* find_command(const char* name);
+// Every row, in the table's order.
+std::span<const CommandEntry> command_table();
 
 // Scans every argument of the call's text into call.scanned, the way the
 // command's row says (plain when the call has no row). False when the scan
@@ -109,6 +114,8 @@ CommandStatus pset_command(CommandCall& call);
 CommandStatus command_help_command(CommandCall& call);
 CommandStatus sql_help_command(CommandCall& call);
 CommandStatus copyright_command(CommandCall& call);
+
+CommandStatus timing_command(CommandCall& call);
 
 CommandStatus include_command(CommandCall& call);
 CommandStatus save_history_command(CommandCall& call);

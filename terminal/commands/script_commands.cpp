@@ -1,11 +1,18 @@
-// Input control: \q \i \s, and \restrict \unrestrict that pg_dump writes around a dump.
+// Input control: \q \i, the history (\s), and \restrict \unrestrict that pg_dump
+// writes around a dump.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/commands/command_table.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/input_history.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -18,6 +25,22 @@ std::string_view restrict_key_of(const CommandCall& call) {
   if (start == std::string_view::npos) return {};
   text.remove_prefix(start);
   return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+bool show_input_history(Terminal& terminal) {
+  const std::vector<std::string> entries = input_history_entries(terminal);
+  std::vector<const char*> cells;
+  for (const std::string& entry : entries) cells.push_back(entry.c_str());
+  cells.push_back(nullptr);
+  static const char* const kHeaders[] = {"history", nullptr};
+  TableFormatOptions options = terminal.print_options.table;
+  options.format = OutputFormat::FormatUnaligned;
+  options.expanded = false;
+  options.tuples_only = true;
+  options.record_separator = std::string(1, '\n');
+  return query_output_written(
+      terminal, render_table(nullptr, kHeaders, cells.data(), nullptr, nullptr, options,
+                             query_table_output(terminal)));
 }
 
 }  // namespace
@@ -35,12 +58,23 @@ CommandStatus include_command(CommandCall& call) {
                    terminal.run.script_runner(terminal, file_name->c_str()) == 0);
 }
 
-// The terminal keeps no history of its own (the console's line editing does),
-// so there is never one to save: the command takes its file name and fails
-// without a message.
+// Without a file name the history is shown as query output (so the pager
+// rules apply); with one, it is written there as it would be shown.
 CommandStatus save_history_command(CommandCall& call) {
-  next_argument(call);
-  return CommandStatus::CommandFailed;
+  Terminal& terminal = call.terminal;
+  const std::optional<std::string> file_name = next_argument(call);
+  if (!input_history_kept()) {
+    report_error(terminal, "\\%s: 行編集を使っていないので、コマンド履歴はありません。\n",
+                 call.name);
+    return CommandStatus::CommandFailed;
+  }
+  if (!file_name) return status_of(show_input_history(terminal));
+  if (!input_history_write_shown(terminal, file_name->c_str())) {
+    report_error(terminal, "%s: %s\n", file_name->c_str(), std::strerror(errno));
+    return CommandStatus::CommandFailed;
+  }
+  if (!call.quiet) std::printf("%s にコマンド履歴を書き込みました。\n", file_name->c_str());
+  return CommandStatus::CommandDone;
 }
 
 CommandStatus restrict_command(CommandCall& call) {

@@ -1,6 +1,7 @@
 // Lines from the console or from a stream. The console's line editing (the
-// platform's line editor) serves interactive input; the terminal keeps no
-// history file of its own. Questions the terminal asks are answered here too.
+// platform's line editor) serves interactive input, with the history kept in
+// input_history. Questions the terminal asks are answered here too, never
+// through the line editor, so no answer reaches the history.
 
 #include "terminal/core/line_input.h"
 
@@ -11,6 +12,7 @@
 #include "platform/line_editor.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/out_of_memory.h"
+#include "terminal/core/input_history.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -80,7 +82,12 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream) {
 
 int last_read_error() { return read_error; }
 
-void start_line_input(bool use_line_editing) { line_editor_enable(use_line_editing); }
+void start_line_input(const Terminal& terminal, bool use_line_editing) {
+  line_editor_enable(use_line_editing);
+  input_history_start(terminal);
+}
+
+void finish_line_input(const Terminal& terminal) { input_history_finish(terminal); }
 
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo) {
   if (prompt != nullptr) {

@@ -28,6 +28,9 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream);
 int last_read_error();
 // The prompt for the situation, in a static buffer cut at 256 bytes.
 const char* expand_prompt(const Terminal& terminal, PromptKind kind);
-void start_line_input(bool use_line_editing);
+// Interactive start on a console: the line editor (unless -n) and its history.
+void start_line_input(const Terminal& terminal, bool use_line_editing);
+// The end of interactive input (\q or end of input): the history is written.
+void finish_line_input(const Terminal& terminal);
 // One answer line from standard input, prompted on standard error.
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo);

@@ -3,6 +3,7 @@
 #include "terminal/core/query_execution.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -165,6 +166,12 @@ void print_notifications(Terminal& terminal, OutputErrors& errors) {
   }
 }
 
+void print_round_trip(std::chrono::steady_clock::duration elapsed) {
+  const double milliseconds = std::chrono::duration<double, std::milli>(elapsed).count();
+  printf("時間: %.3f ミリ秒\n", milliseconds);
+  fflush(stdout);
+}
+
 }  // namespace
 
 bool execute_statement(Terminal& terminal, const char* text) {
@@ -181,13 +188,20 @@ bool execute_statement(Terminal& terminal, const char* text) {
   PgResult result;
   OutputErrors errors;
   bool success = false;
+  const auto sent = std::chrono::steady_clock::now();
+  auto answered = sent;
   {
     // An interrupt now must not leave the statement running on the server.
     const CancelOnInterrupt cancel(terminal.session.connection.get());
     result.reset(PQexec(terminal.session.connection.get(), text));
+    answered = std::chrono::steady_clock::now();
     if (result) {
       success = handle_result(terminal, result.get(), errors);
       errors.note_failure(fflush(terminal.output.stream) != 0);
+      // A COPY's round trip ends with its data.
+      const ExecStatusType status = PQresultStatus(result.get());
+      if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT)
+        answered = std::chrono::steady_clock::now();
     }
   }
   if (!result) {
@@ -196,6 +210,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
     connection_survived(terminal);
     return false;
   }
+  if (terminal.run.timing) print_round_trip(answered - sent);
   if (!success) probe_after_failure(terminal.session);
   if (!connection_survived(terminal)) {
     errors.report(terminal);

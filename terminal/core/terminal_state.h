@@ -53,6 +53,8 @@ struct RunSettings {
   std::string program_name;
   bool stdio_not_terminal = false;
   bool ask_password = false;
+  // \timing: each statement's round-trip time is shown after its result.
+  bool timing = false;
   // Runs a script through the input loop for \i; the program's top layer sets it.
   int (*script_runner)(Terminal& terminal, const char* file_name) = nullptr;
 };

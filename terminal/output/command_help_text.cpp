@@ -65,6 +65,7 @@ const CommandHelpRow kRows[] = {
     {" \\set <var> <value>  内部変数を設定\n", nullptr},
     {" \\t            行のみを表示 (現在 %s)\n", tuples_only_state},
     {" \\T <tags>     HTML テーブルタグ\n", nullptr},
+    {" \\timing [on|off]  問い合わせごとの所要時間の表示を切り替え\n", nullptr},
     {" \\unset <var>  内部変数を削除\n", nullptr},
     {" \\w <file>     現在のクエリーバッファを <file> に保存\n", nullptr},
     {" \\x            拡張出力のトグル (現在 %s)\n", expanded_state},

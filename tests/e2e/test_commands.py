@@ -2,6 +2,7 @@
 test cluster; output bytes, error bytes and exit codes."""
 
 import os
+import re
 import tempfile
 import unittest
 
@@ -245,12 +246,21 @@ class CommandLine(unittest.TestCase):
                                    "\\q: 余分な引数 'two words' は無視されます。\n"))
         self.assertEqual((out, code), (b"", 0))
 
-    def test_saving_the_history_fails(self):
+    def test_without_line_editing_there_is_no_history_to_save(self):
+        message = sjis("\\s: 行編集を使っていないので、コマンド履歴はありません。\n")
         with tempfile.TemporaryDirectory(prefix="kelm_commands_") as folder:
             target = os.path.join(folder, "history")
-            self.assertEqual(backslash(r"\s " + target), (b"", b"", 1))
+            self.assertEqual(backslash(r"\s " + target), (b"", message, 1))
             self.assertFalse(os.path.exists(target))
-        self.assertEqual(backslash(r"\s")[2], 1)
+        self.assertEqual(backslash(r"\s"), (b"", message, 1))
+
+    def test_timing(self):
+        out, err, code = run(["-X", "-A", "-t"], stdin=b"\\timing\nSELECT 1;\n\\timing off\n"
+                             b"SELECT 2;\n\\timing on\n\\timing maybe\n")
+        self.assertEqual(code, 0)
+        self.assertRegex(out, re.compile(sjis(r"^時間計測は on です。\n1\n時間: [0-9]+\.[0-9]{3} ミリ秒\n"
+                                              r"時間計測は off です。\n2\n時間計測は on です。\n$")))
+        self.assertEqual(err, sjis("\\timing: 値 'maybe' は無効です。on か off を指定してください。\n"))
 
     def test_missing_arguments_fail(self):
         for command, message in [(r"\pset", "\\pset: 必要な引数がありません。\n"),

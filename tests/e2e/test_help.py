@@ -95,6 +95,7 @@ COMMAND_HELP = (
     " \\set <var> <value>  内部変数を設定\n"
     " \\t            行のみを表示 (現在 <TUPLES>)\n"
     " \\T <tags>     HTML テーブルタグ\n"
+    " \\timing [on|off]  問い合わせごとの所要時間の表示を切り替え\n"
     " \\unset <var>  内部変数を削除\n"
     " \\w <file>     現在のクエリーバッファを <file> に保存\n"
     " \\x            拡張出力のトグル (現在 <EXPANDED>)\n"

@@ -265,14 +265,18 @@ class Scripts(unittest.TestCase):
             self.assertTrue(err.endswith(f"kelmj:{inner}:1: ".encode()
                                          + sjis("サーバへの接続が失われました。\n")), err)
 
-    def test_history_is_never_saved(self):
-        # The console keeps the history; \s takes its file name and fails silently.
+    def test_no_history_without_the_console(self):
+        # Only interactive editing keeps a history; \s says so and fails.
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "history")
             stdin = f"\\s {path}\n\\s\n\\echo after\n".encode()
-            self.assertEqual(run(["-X"], stdin=stdin), (b"after\n", b"", 0))
-            self.assertEqual(run(["-X", "-v", "ON_ERROR_STOP=1"], stdin=stdin), (b"", b"", 3))
+            message = sjis("\\s: 行編集を使っていないので、コマンド履歴はありません。\n")
+            self.assertEqual(run(["-X"], stdin=stdin, env=base_env(HOME=folder)),
+                             (b"after\n", message * 2, 0))
+            self.assertEqual(run(["-X", "-v", "ON_ERROR_STOP=1"], stdin=stdin,
+                                 env=base_env(HOME=folder)), (b"", message, 3))
             self.assertFalse(os.path.exists(path))
+            self.assertFalse(os.path.exists(os.path.join(folder, ".kelmj_history")))
 
     def test_notices_carry_the_script_position(self):
         with tempfile.TemporaryDirectory() as folder:

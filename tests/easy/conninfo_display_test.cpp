@@ -11,6 +11,10 @@
 
 namespace {
 
+constexpr const char* kUnreadable =
+    "(not shown: libpq cannot read this connection string, so a password in it could not be told "
+    "from the rest)";
+
 TEST(ConninfoDisplay, MasksEveryPasswordOfTheText) {
   struct Case {
     const char* text;
@@ -18,7 +22,7 @@ TEST(ConninfoDisplay, MasksEveryPasswordOfTheText) {
   } cases[] = {
       {"host=/x password='se cret' port=1", "host=/x password=******** port=1"},
       {"password = secret", "password = ********"},
-      {"PassWord=secret host=x", "PassWord=******** host=x"},
+      {"PassWord=secret host=x", kUnreadable},  // libpq's keywords are lower case
       {"password='it\\'s secret' host=x", "password=******** host=x"},
       {"password=a\\ b host=x", "password=******** host=x"},
       {"password=first password=second", "password=******** password=********"},
@@ -34,10 +38,19 @@ TEST(ConninfoDisplay, MasksEveryPasswordOfTheText) {
       {"postgresql://u@h/db?%70assword=secret", "postgresql://u@h/db?%70assword=********"},
       {"postgresql://u:one@h1:5432,h2:5433/db?password=two&connect_timeout=1",
        "postgresql://u:********@h1:5432,h2:5433/db?password=********&connect_timeout=1"},
-      // A URI libpq does not take as one, which its message repeats.
-      {" postgresql://u:secret@/db?host=/x", " postgresql://u:********@/db?host=/x"},
-      {"\tpostgres://h/db?password=secret", "\tpostgres://h/db?password=********"},
-      {"host=/x postgresql://u:secret@h/db port=5", "host=/x postgresql://u:********@h/db port=5"},
+      // A password with an '@' or a '/' of its own, which libpq cuts short.
+      {"postgresql://u:p@ss@h/db", "postgresql://u:********@h/db"},
+      {"postgresql://u:pa/ss@h/db?connect_timeout=1",
+       "postgresql://u:********@h/db?connect_timeout=1"},
+      // Part of another field's value: that value shows whole.
+      {"host=localhost password=local", "host=localhost password=********"},
+      {"postgresql://u:local@localhost/db", "postgresql://u:********@localhost/db"},
+      // Strings libpq cannot read are not shown.
+      {" postgresql://u:secret@/db?host=/x", kUnreadable},
+      {"\tpostgres://h/db?password=secret", kUnreadable},
+      {"host=/x postgresql://u:secret@h/db port=5", kUnreadable},
+      {"password=se cret host=/x", kUnreadable},
+      {"postgresql://u:se%zzcret@/db", kUnreadable},
       // Values that hold a URI or a whole connection string.
       {"dbname=postgresql://u:secret@/db?host=/x", "dbname=postgresql://u:********@/db?host=/x"},
       {"dbname='postgresql:///db?password=secret' host=/x",
@@ -62,6 +75,11 @@ TEST(ConninfoDisplay, MasksThePasswordsLibpqsMessageRepeats) {
       {"postgresql://u:secret@/db?host=/nonexistent&password=other", "other"},
       {"postgresql:///db?host=/nonexistent&password=a=b", "a=b"},
       {"host=/nonexistent xpostgres://u:secret@h", "secret"},
+      // libpq reads the tail after the password's own '@' as the host, the
+      // part before its own '/' as the port; "cret" of an unquoted blank.
+      {"postgresql://u:p@ssword@h.invalid/db", "ssword"},
+      {"postgresql://u:pass/word@h.invalid/db", "pass"},
+      {"password=se cret host=/nonexistent", "cret"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -80,6 +98,15 @@ TEST(ConninfoDisplay, MasksThePasswordsLibpqsMessageRepeats) {
   EXPECT_EQ(connection_error_for_display(plain, message.c_str()), message);
   EXPECT_EQ(connection_error_for_display("password=secret", "for \"secret\" here"),
             "for \"********\" here");
+  // The host's name, of which the password is a part, shows whole; the
+  // password standing alone does not.
+  EXPECT_EQ(connection_error_for_display("host=localhost password=local",
+                                         "at \"localhost\" with local"),
+            "at \"localhost\" with ********");
+  // A keyword of a string libpq cannot read still shows in its message.
+  EXPECT_EQ(connection_error_for_display("pasword=secret",
+                                         "invalid connection option \"pasword\""),
+            "invalid connection option \"pasword\"");
 }
 
 }  // namespace

@@ -32,19 +32,23 @@ def failed_connection_hiding(shown, secret):
 
 
 PASSED = exact("")
+UNREADABLE = ("(not shown: libpq cannot read this connection string, so a password in it could "
+              "not be told from the rest)")
 
 # case, argument, extra environment, exit status, standard output, error stream
 CASES = [
     ("fetch_rows", "", {}, 0, PASSED, PASSED),
     ("column_copies", "", {}, 0, PASSED, PASSED),
+    ("binary_numbers", "", {}, 0, PASSED, PASSED),
     ("null_columns", "", {}, 0, PASSED, PASSED),
     ("continue_mode", "", {}, 0, PASSED, PASSED),
     ("status_names", "", {}, 0, PASSED, PASSED),
     ("saved_positions", "", {}, 0, PASSED, PASSED),
     ("client_encoding", "", {"PGCLIENTENCODING": "UTF8"}, 0, PASSED, PASSED),
-    # The error result's command status is empty; the query text follows.
+    # The server's reason, then the query text.
     ("query_failure", "SELEC 1", {}, 1, exact(""),
-     exact("query error:  \nfailed request:  SELEC 1\n")),
+     exact('query error:  ERROR:  syntax error at or near "SELEC"\nLINE 1: SELEC 1\n'
+           '        ^\nfailed request:  SELEC 1\n')),
     ("query_without_connection", "", {}, 1, exact(""),
      re.compile(rb"connection error:  .+\nfailed request:  SELECT 1\n", re.S)),
     ("unset_without_set", "", {}, 1, exact(""), exact("Unset of result without being set.\n")),
@@ -67,13 +71,24 @@ CASES = [
     ("failed_connection", "dbname='postgresql:///nothing?password=secret' host=/nonexistent/easy",
      {}, 1, exact(""),
      failed_connection("dbname='postgresql:///nothing?password=********' host=/nonexistent/easy")),
-    # Preceded by a blank the URI is no URI to libpq, whose message repeats it.
+    # Preceded by a blank the URI is no URI to libpq, whose message repeats it:
+    # a string libpq cannot read is not shown, and its message shows no password.
     ("failed_connection", " postgresql://easy:secret@/nothing?host=/nonexistent/easy", {}, 1,
-     exact(""),
-     failed_connection_hiding(" postgresql://easy:********@/nothing?host=/nonexistent/easy",
-                              "secret")),
+     exact(""), failed_connection_hiding(UNREADABLE, "secret")),
     ("failed_connection", "postgresql://easy:se%zzcret@/nothing", {}, 1, exact(""),
-     failed_connection_hiding("postgresql://easy:********@/nothing", "zzcret")),
+     failed_connection_hiding(UNREADABLE, "zzcret")),
+    ("failed_connection", "password=se cret host=/nonexistent/easy", {}, 1, exact(""),
+     failed_connection_hiding(UNREADABLE, "cret")),
+    # A password holding '@': libpq takes the tail for the host and names it.
+    ("failed_connection", "postgresql://easy:p@ssword@h.invalid/nothing", {}, 1, exact(""),
+     failed_connection_hiding("postgresql://easy:********@h.invalid/nothing", "ssword")),
+    # Holding '/': libpq takes the part before it for the port and names it.
+    ("failed_connection", "postgresql://easy:pass/word@h.invalid/nothing", {}, 1, exact(""),
+     failed_connection_hiding("postgresql://easy:********@h.invalid/nothing", "pass")),
+    # Part of the host's name: the name shows whole, never with the part masked.
+    ("failed_connection", "host=localhost port=1 password=local", {}, 1, exact(""),
+     re.compile(b'(?=(?s:.*)\nconnection to server at "localhost")(?!(?s:.*)\\*alhost)'
+                + failed_connection("host=localhost port=1 password=********").pattern)),
     ("halt_with_handlers", "handler", {}, 1, exact("SIGTERM handler 0\n"),
      exact("cannot open easy.dat: No such file or directory\n")),
     ("halt_with_handlers", "default", {}, 1, exact("SIGINT handler 0\n"),

@@ -6,6 +6,7 @@
 #include "merrow.h"
 
 #include <errno.h>
+#include <stdint.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -67,8 +68,41 @@ static void column_copies(const char *unused) {
   PGresult *binary = doquery("FETCH ALL IN easy_binary");
   CHECK(PQbinaryTuples(binary) == 1);
   CHECK(fetch(seven, text) == 0);
-  CHECK(memcmp(seven, "\0\0\0\x07\x7f", 5) == 0);
+  /* A binary number arrives in the machine's byte order, exactly its size. */
+  int32_t seven_read;
+  memcpy(&seven_read, seven, sizeof seven_read);
+  CHECK(seven_read == 7 && seven[4] == UNTOUCHED);
   CHECK(memcmp(text, "abc\0\x7f", 5) == 0);
+  doquery("COMMIT");
+  disconnectdb();
+}
+
+/* Through a binary cursor every fixed-size number reads as the C type it is;
+ * other fixed-size types keep the server's bytes (a date's day count, sent
+ * big-endian). */
+static void binary_numbers(const char *unused) {
+  (void)unused;
+  int16_t small;
+  int32_t medium;
+  int64_t large;
+  Oid oid;
+  float single;
+  double dual;
+  unsigned char day[4];
+  connect_to_test_database();
+  doquery("BEGIN");
+  doquery("DECLARE easy_numbers BINARY CURSOR FOR SELECT (-1234)::int2, 1234567::int4, "
+          "(-9876543210123)::int8, 4000000000::oid, 1.5::float4, (-2.25e300)::float8, "
+          "'2000-01-03'::date");
+  doquery("FETCH ALL IN easy_numbers");
+  CHECK(fetch(&small, &medium, &large, &oid, &single, &dual, day) == 0);
+  CHECK(small == -1234);
+  CHECK(medium == 1234567);
+  CHECK(large == -9876543210123LL);
+  CHECK(oid == 4000000000u);
+  CHECK(single == 1.5f);
+  CHECK(dual == -2.25e300);
+  CHECK(memcmp(day, "\0\0\0\x02", 4) == 0);
   doquery("COMMIT");
   disconnectdb();
 }
@@ -237,6 +271,7 @@ struct ClientCase {
 static const struct ClientCase cases[] = {
     {"fetch_rows", fetch_rows},
     {"column_copies", column_copies},
+    {"binary_numbers", binary_numbers},
     {"null_columns", null_columns},
     {"continue_mode", continue_mode},
     {"status_names", status_names},

@@ -1,12 +1,15 @@
 // libmerrow's connection string as a failure message shows it. Beside not
 // crashing, the password libpq reads from the text must not be shown: when it
 // appears literally in the text, the display holds it fewer times than the text.
+// A password that is also part of another field's value (the host "localhost"
+// for the password "local") rightly shows there, so such inputs prove nothing.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <libpq-fe.h>
 
@@ -22,18 +25,27 @@ std::size_t occurrences(std::string_view text, std::string_view part) {
   return count;
 }
 
-// The password as libpq parses it from the text, or empty.
+// The password as libpq parses it from the text, or empty; also empty when it
+// is part of another field's value.
 std::string parsed_password(const char* conninfo) {
   std::string password;
+  std::vector<std::string> others;
   char* error = nullptr;
   if (PQconninfoOption* options = PQconninfoParse(conninfo, &error)) {
     for (PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
-      if (std::strcmp(option->keyword, "password") == 0 && option->val != nullptr)
+      if (option->val == nullptr) continue;
+      if (std::strcmp(option->keyword, "password") == 0) {
         password = option->val;
+      } else {
+        others.emplace_back(option->val);
+      }
     }
     PQconninfoFree(options);
   }
   PQfreemem(error);
+  for (const std::string& other : others) {
+    if (!password.empty() && other.find(password) != std::string::npos) return std::string();
+  }
   return password;
 }
 

@@ -66,6 +66,8 @@ class DebianPackage(unittest.TestCase):
         # Dependencies come from the libraries the files link.
         self.assertIn("libpq5", self.field("kelm-kit", "Depends"))
         self.assertIn("libreadline8", self.field("kelm-kit", "Depends"))
+        self.assertIn("fonts-ipafont-gothic | fonts-japanese-gothic",
+                      self.field("kelm-kit", "Depends"))
         self.assertIn("libpq5", self.field("libmerrow7", "Depends"))
         self.assertIn(f"libmerrow7 (= {VERSION})", self.field("libmerrow-dev", "Depends"))
         self.assertIn("libpq-dev", self.field("libmerrow-dev", "Depends"))

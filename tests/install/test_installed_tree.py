@@ -60,6 +60,33 @@ class InstalledTree(unittest.TestCase):
         if shutil.which("desktop-file-validate"):
             must(self, ["desktop-file-validate", self.path("share/applications/brannock.desktop")])
 
+    def test_installed_brannock_serves_the_kits_cluster_from_any_folder(self):
+        # As from the menu: no PGDATA, no data folder beside the current one.
+        # Opening, the manager removes the stale process-id file of the data
+        # folder it serves: the kit's cluster of an installed kit.
+        home = os.path.join(self.folder, "home")
+        data = os.path.join(home, "xdg", "kelm-kit", "cluster", "data")
+        runtime = os.path.join(home, "run")
+        os.makedirs(data)
+        os.makedirs(runtime, 0o700)
+        child = os.fork()
+        if child == 0:
+            os._exit(0)
+        os.waitpid(child, 0)
+        with open(os.path.join(data, "postmaster.pid"), "w") as f:
+            f.write(f"{child}\n{data}\n")
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("PGDATA", "DISPLAY", "WAYLAND_DISPLAY", "KELM_LOCAL_DIR")}
+        env.update(HOME=home, XDG_DATA_HOME=os.path.join(home, "xdg"), XDG_RUNTIME_DIR=runtime)
+        done = subprocess.run([self.path("bin/brannock")], cwd=home, env=env,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        self.assertEqual(done.returncode, 1, done.stderr)  # the end of input is Cancel
+        self.assertFalse(os.path.exists(os.path.join(data, "postmaster.pid")))
+        usage = subprocess.run([self.path("bin/brannock"), "--help"], capture_output=True,
+                               stdin=subprocess.DEVNULL, timeout=60)
+        self.assertEqual(usage.returncode, 0)
+        self.assertTrue(usage.stdout.startswith("使い方: brannock [--help]\n".encode("cp932")))
+
     def test_destdir_stages_under_the_final_prefix(self):
         staging = os.path.join(self.folder, "staging")
         must(self, ["cmake", "--install", BUILD, "--prefix", "/opt/kelm"],

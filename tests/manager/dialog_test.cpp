@@ -39,15 +39,17 @@ namespace {
 // A message box with this caption, text and style, answered with answer.
 class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
  public:
+  // text is UTF-8; with text_begins, the message only has to begin with it.
   ExpectMessage(std::string caption, std::string text, long style, int answer,
-                std::atomic<bool>* shown = nullptr)
+                std::atomic<bool>* shown = nullptr, bool text_begins = false)
       : caption_(std::move(caption)), text_(std::move(text)), style_(style), answer_(answer),
-        shown_(shown) {}
+        shown_(shown), text_begins_(text_begins) {}
 
  protected:
   int OnInvoked(wxMessageDialog* box) const override {
     EXPECT_EQ(box->GetTitle().ToStdString(), caption_);
-    EXPECT_EQ(box->GetMessage().ToStdString(), text_);
+    const std::string message = box->GetMessage().utf8_string();
+    EXPECT_EQ(text_begins_ ? message.substr(0, text_.size()) : message, text_);
     EXPECT_EQ(box->GetMessageDialogStyle() & (wxOK | wxYES_NO | wxICON_MASK), style_);
     if (shown_ != nullptr) *shown_ = true;
     return answer_;
@@ -59,6 +61,7 @@ class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
   long style_;
   int answer_;
   std::atomic<bool>* shown_;
+  bool text_begins_;
 };
 
 class DialogTest : public ::testing::Test {
@@ -96,11 +99,13 @@ class DialogTest : public ::testing::Test {
 };
 
 TEST_F(DialogTest, IsBuiltFromTheResourceInDialogUnits) {
-  ManagerDialog dialog;
+  ManagerDialog dialog("../data");
   ASSERT_TRUE(dialog.is_loaded());
   EXPECT_EQ(dialog.GetTitle(), "Brannock Version 0.1.9R");
   EXPECT_EQ(dialog.GetClientSize(), dialog.ConvertDialogToPixels(wxSize(319, 153)));
   EXPECT_EQ(dialog.GetFont().GetPointSize(), 10);
+  // MS Sans Serif is not there; the kit's Japanese font is.
+  EXPECT_EQ(dialog.GetFont().GetFaceName(), "IPAPGothic");
   for (long style : {wxCAPTION, wxSYSTEM_MENU, wxMINIMIZE_BOX, wxCLOSE_BOX}) {
     EXPECT_TRUE(dialog.HasFlag(style)) << style;
   }
@@ -158,7 +163,7 @@ TEST_F(DialogTest, IsBuiltFromTheResourceInDialogUnits) {
 
 TEST_F(DialogTest, ResetAsksAndRunsTheResetToolOnlyOnYes) {
   write_script(folder / "bin/pg_resetwal", "echo \"reset $*\" >>" + log + "\n");
-  ManagerDialog dialog;
+  ManagerDialog dialog("../data");
   const char* caption = "May I really reset it?";
   const char* question = "Resetting the xlog may cause data to be lost!";
   wxTEST_DIALOG(click(dialog, 1000), ExpectMessage(caption, question, wxYES_NO | wxICON_QUESTION, wxID_NO));
@@ -169,7 +174,7 @@ TEST_F(DialogTest, ResetAsksAndRunsTheResetToolOnlyOnYes) {
 }
 
 TEST_F(DialogTest, StartupLeavesOnlyCancelAndTheSupervisorReportsOnTheDialogsThread) {
-  ManagerDialog dialog;  // no postmaster anywhere on PATH
+  ManagerDialog dialog("../data");  // no postmaster anywhere on PATH
   std::atomic<bool> shown = false;
   wxTEST_DIALOG(
       {
@@ -186,10 +191,33 @@ TEST_F(DialogTest, StartupLeavesOnlyCancelAndTheSupervisorReportsOnTheDialogsThr
   EXPECT_EQ(enabled(dialog), (std::vector<bool>{false, true, false}));
 }
 
+// The message about a server that cannot stay up is Japanese: the box shows it
+// converted from the manager's Shift_JIS, with the server's own last words.
+TEST_F(DialogTest, AServerThatCannotStayUpIsReportedInJapanese) {
+  write_script(folder / "bin/postmaster", failing_server_body(log));
+  ManagerDialog dialog("../data");
+  std::atomic<bool> shown = false;
+  const std::string text(reinterpret_cast<const char*>(
+      u8"サーバが起動してすぐに終了することが 3 回続いたため、起動し直すのをやめました。\n"
+      u8"データフォルダ: ../data\nサーバのログ ../data/brannock.log の最後の行:\n"
+      u8"FATAL:  cannot use this data folder ("));
+  wxTEST_DIALOG(
+      {
+        click(dialog, 1);
+        for (int tries = 0; !shown && tries < 6000; ++tries) {
+          wxTheApp->ProcessPendingEvents();
+          wxMilliSleep(10);
+        }
+      },
+      ExpectMessage("brannock", text, wxOK | wxICON_EXCLAMATION, wxID_OK, &shown, true));
+  EXPECT_EQ(lines_starting(log, "start").size(), 3u);
+  EXPECT_EQ(enabled(dialog), (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(DialogTest, StartupStartsTheServer) {
   write_program(folder / "bin/postmaster", waiting_server_program(log, "../data/postmaster.pid"));
   {
-    ManagerDialog dialog;
+    ManagerDialog dialog("../data");
     click(dialog, 1);
     ASSERT_TRUE(wait_for_lines(log, "start", 1));
     EXPECT_EQ(field(lines_starting(log, "start")[0], 4), "-N16");
@@ -200,6 +228,7 @@ TEST_F(DialogTest, StartupStartsTheServer) {
 // Records minimizing instead of asking a window manager (Xvfb has none) for it.
 class MinimizeRecordingDialog : public ManagerDialog {
  public:
+  MinimizeRecordingDialog() : ManagerDialog("../data") {}
   int minimized = 0;
   void Iconize(bool iconize) override { minimized += iconize ? 1 : 0; }
 };
@@ -237,7 +266,7 @@ TEST_F(DialogTest, StartupMinimizesWithoutSettingTheDialogUpAgain) {
 using DialogDeathTest = DialogTest;
 
 TEST_F(DialogDeathTest, CancelEscapeAndTheCloseBoxEndTheManagerWithOne) {
-  ManagerDialog dialog;
+  ManagerDialog dialog("../data");
   EXPECT_EXIT(click(dialog, 2), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(
       {

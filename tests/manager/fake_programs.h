@@ -104,10 +104,11 @@ inline std::string waiting_server_program(const std::string& log, const std::str
          "    signal.pause()\n";
 }
 
-// A server that logs its start the same way and ends at once, as one with a bad
-// configuration does.
+// A server that logs its start the same way, says why on its error stream and
+// ends at once, as one with a bad configuration does.
 inline std::string failing_server_body(const std::string& log) {
-  return "echo \"start $$ $(/bin/date +%s%N) - $*\" >>" + log + "\nexit 1\n";
+  return "echo \"start $$ $(/bin/date +%s%N) - $*\" >>" + log + "\n"
+         "echo \"FATAL:  cannot use this data folder ($$)\" >&2\nexit 1\n";
 }
 
 // A server whose fast shutdown takes its time: it logs "start PID" and waits; on

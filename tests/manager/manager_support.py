@@ -16,12 +16,13 @@ CAPTION = b"Brannock Version 0.1.9R"
 
 
 def fake_server(log):
-    """A postmaster that logs "start PID PIDFILE-STATE ARGS... PGDATA=..." and
-    waits; SIGINT (fast shutdown) logs "interrupt PID" and ends it."""
+    """A postmaster that logs "start PID PIDFILE-STATE ARGS... PGDATA=..." (the
+    state of the process-id file of PGDATA) and waits; SIGINT (fast shutdown)
+    logs "interrupt PID" and ends it."""
     sleep = shutil.which("sleep")
     return f"""#!/bin/bash
 trap 'kill $child 2>/dev/null; echo "interrupt $$" >>{log}; exit 0' INT
-state=absent; [ -e ../data/postmaster.pid ] && state=present
+state=absent; [ -e "$PGDATA/postmaster.pid" ] && state=present
 echo "start $$ $state $* PGDATA=$PGDATA" >>{log}
 {sleep} 1000 & child=$!
 wait $child
@@ -35,10 +36,11 @@ echo "reset $* PGDATA=$PGDATA" >>{log}
 
 
 def manager_env(path, runtime, **extra):
-    """The manager's environment: no display (unless extra names one), no PGDATA,
-    the PATH given and a runtime directory of the test's own."""
+    """The manager's environment: no display (unless extra names one), no PGDATA
+    nor a folder of the kit's cluster (so no user's cluster is touched), the PATH
+    given and a runtime directory of the test's own."""
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PGDATA")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PGDATA", "KELM_LOCAL_DIR", "XDG_DATA_HOME")}
     env.update(PATH=path, XDG_RUNTIME_DIR=runtime, TERM="dumb")
     env.update(extra)
     return env

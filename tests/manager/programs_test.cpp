@@ -41,7 +41,7 @@ class ScopedEnvironment {
 
 TEST(CommandLines, AreTheServerAndResetToolWithTheirOptions) {
   EXPECT_EQ(server_command_line("/bin/pg/postmaster"),
-            (std::vector<std::string>{"/bin/pg/postmaster", "-N16", "-B128", "-i"}));
+            (std::vector<std::string>{"/bin/pg/postmaster", "-N16", "-B128", "-h", "localhost"}));
   EXPECT_EQ(reset_command_line("/bin/pg/pg_resetwal", "../data"),
             (std::vector<std::string>{"/bin/pg/pg_resetwal", "-f", "-D", "../data"}));
   EXPECT_EQ(reset_command_line("pg_resetxlog", "-odd name"),

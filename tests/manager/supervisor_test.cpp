@@ -33,6 +33,8 @@ class SupervisorTest : public ::testing::Test {
   std::string log = folder / "server.log";
   std::string pid_file = folder / "postmaster.pid";
   std::string server = folder / "postmaster";
+  std::string data = folder / "data";
+  std::string server_log = folder / "brannock.log";
   std::mutex failures_lock;
   std::vector<std::string> failures;
 
@@ -41,7 +43,8 @@ class SupervisorTest : public ::testing::Test {
             [this](const char* message) {
               std::lock_guard<std::mutex> guard(failures_lock);
               failures.emplace_back(message);
-            }};
+            },
+            data, server_log};
   }
   std::vector<std::string> starts() { return lines_starting(log, "start"); }
 };
@@ -54,7 +57,7 @@ TEST_F(SupervisorTest, StartsTheServerAndStartsItAgainWhenItIsKilled) {
   ASSERT_TRUE(wait_for_lines(log, "start", 1));
   std::string first = starts()[0];
   EXPECT_EQ(field(first, 3), "absent") << "the stale process-id file goes before the start";
-  EXPECT_EQ(first.substr(first.find(" -N")), " -N16 -B128 -i");
+  EXPECT_EQ(first.substr(first.find(" -N")), " -N16 -B128 -h localhost");
   EXPECT_EQ(supervisor.server_process(), std::stoi(field(first, 1)));
 
   // A live server's file stays, whoever wrote it; this one names the test itself.
@@ -75,19 +78,80 @@ TEST_F(SupervisorTest, StartsTheServerAndStartsItAgainWhenItIsKilled) {
   EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(SupervisorTest, WaitsOneSecondBeforeStartingAServerThatEndedAtOnce) {
+// A server that cannot stay up: three starts a second apart, then supervision
+// stops by itself with the message; the server's output is in its log, which
+// was moved aside at the first start for being over its limit. A data folder
+// that is not there at all gets a word on where the kit's cluster comes from.
+TEST_F(SupervisorTest, GivesUpWithTheLogsLastLinesAfterThreeQuickEnds) {
   write_script(server, failing_server_body(log));
-  ServerSupervisor supervisor(settings_for(server));
-  ASSERT_TRUE(supervisor.start());
-  ASSERT_TRUE(wait_for_lines(log, "start", 3));
-  supervisor.stop();
-  supervisor.join();
-  std::vector<std::string> lines = starts();
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    long long gap = std::stoll(field(lines[i], 2)) - std::stoll(field(lines[i - 1], 2));
-    EXPECT_GE(gap, 950'000'000LL) << lines[i - 1] << " / " << lines[i];
+  for (bool folder_exists : {true, false}) {
+    SCOPED_TRACE(folder_exists ? "data folder there" : "no data folder");
+    std::filesystem::remove(log);
+    std::filesystem::remove(server_log);
+    failures.clear();
+    if (folder_exists) std::filesystem::create_directory(data);
+    write_file(server_log, std::string(kServerLogLimit + 1, 'x') + "\n");
+    ServerSupervisor supervisor(settings_for(server));
+    ASSERT_TRUE(supervisor.start());
+    supervisor.join();  // ends by itself
+    std::this_thread::sleep_for(kQuickExitLimit * 2);  // and starts nothing later
+    std::vector<std::string> lines = starts();
+    ASSERT_EQ(lines.size(), 3u);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      long long gap = std::stoll(field(lines[i], 2)) - std::stoll(field(lines[i - 1], 2));
+      EXPECT_GE(gap, 950'000'000LL) << lines[i - 1] << " / " << lines[i];
+    }
+    std::string output;
+    for (const std::string& start : lines) {
+      output += "FATAL:  cannot use this data folder (" + field(start, 1) + ")\n";
+    }
+    EXPECT_EQ(read_lines(server_log).size(), 3u);
+    EXPECT_GT(std::filesystem::file_size(server_log + ".1"), kServerLogLimit);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0],
+              "サーバが起動してすぐに終了することが 3 回続いたため、起動し直すのをやめました。\n"
+              "データフォルダ: " + data + "\nサーバのログ " + server_log + " の最後の行:\n" +
+                  output.substr(0, output.size() - 1) +
+                  (folder_exists ? ""
+                                 : "\nデータフォルダがありません。kit のローカルクラスタは "
+                                   "kelmj-local が作ります。"));
+    std::filesystem::remove_all(data);
   }
-  EXPECT_TRUE(failures.empty()) << "an instant exit is no start failure";
+}
+
+// A running server's log is kept below its limit: the full log is copied aside
+// and emptied, and what the server writes next lands in the emptied file.
+TEST_F(SupervisorTest, KeepsTheLogOfARunningServerBelowItsLimit) {
+  const std::string go = folder / "go";
+  write_script(server, "echo \"start $$\" >>" + log + "\n"
+                       "head -c 5000 /dev/zero | tr '\\0' x; echo\n"
+                       "until [ -e " + go + " ]; do /bin/sleep 0.05; done\n"
+                       "echo after\n"
+                       "exec /bin/sleep 1000\n");
+  SupervisorSettings settings = settings_for(server);
+  settings.log_limit = 1000;
+  settings.log_check_interval = std::chrono::milliseconds(50);
+  ServerSupervisor supervisor(settings);
+  ASSERT_TRUE(supervisor.start());
+  ASSERT_TRUE(wait_for_lines(log, "start", 1));
+  const std::string aside = server_log + ".1";
+  for (int tries = 0; tries < 6000 && !std::filesystem::exists(aside); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(std::filesystem::exists(aside));
+  EXPECT_EQ(read_lines(aside), std::vector<std::string>{std::string(5000, 'x')});
+  for (int tries = 0; tries < 6000 && std::filesystem::file_size(server_log) > 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  write_file(go, "");
+  std::vector<std::string> after;
+  for (int tries = 0; tries < 6000 && after.empty(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    after = read_lines(server_log);
+  }
+  EXPECT_EQ(after, std::vector<std::string>{"after"});
+  supervisor.shut_down(std::chrono::milliseconds(2000));
+  EXPECT_EQ(starts().size(), 1u);
 }
 
 TEST(RestartPause, OnlyAfterARunShorterThanOneSecond) {
@@ -96,6 +160,29 @@ TEST(RestartPause, OnlyAfterARunShorterThanOneSecond) {
   EXPECT_TRUE(pause_before_restart(milliseconds(999)));
   EXPECT_FALSE(pause_before_restart(milliseconds(1000)));
   EXPECT_FALSE(pause_before_restart(milliseconds(60'000)));
+}
+
+// Runs shorter than five seconds count up, a longer one starts the count anew;
+// the third short run in a row ends supervision.
+TEST(ShortRuns, ThreeInARowEndSupervision) {
+  using std::chrono::milliseconds;
+  struct Case {
+    std::vector<milliseconds> lifetimes;
+    int count;
+  } cases[] = {
+      {{milliseconds(10)}, 1},
+      {{milliseconds(10), milliseconds(4999)}, 2},
+      {{milliseconds(10), milliseconds(10), milliseconds(10)}, 3},
+      {{milliseconds(10), milliseconds(10), milliseconds(5000)}, 0},
+      {{milliseconds(10), milliseconds(10), milliseconds(60'000), milliseconds(10)}, 1},
+  };
+  for (const Case& c : cases) {
+    int count = 0;
+    for (milliseconds lifetime : c.lifetimes) count = short_runs_after(count, lifetime);
+    EXPECT_EQ(count, c.count) << c.lifetimes.size();
+  }
+  EXPECT_FALSE(gives_up_after(2));
+  EXPECT_TRUE(gives_up_after(3));
 }
 
 TEST_F(SupervisorTest, ReportsAServerThatCannotStartOnceAndEnds) {

@@ -63,7 +63,7 @@ class DialogTest(unittest.TestCase):
 
         keys_to(dialog, "alt+s")
         start = folder.wait_for_lines("start", 1)[0]
-        self.assertEqual(start[3:6], ["-N16", "-B128", "-i"])
+        self.assertEqual(start[3:7], ["-N16", "-B128", "-h", "localhost"])
 
         keys_to(dialog, "Escape")
         self.assertEqual(manager.wait(), 1)

@@ -3,9 +3,10 @@ the dialog drawn as text, its keys, its message boxes and its exit codes."""
 
 import os
 import signal
+import subprocess
 import unittest
 
-from manager_support import CAPTION, ManagerFolder, PtyManager, run_detached
+from manager_support import BRANNOCK, CAPTION, ManagerFolder, PtyManager, run_detached
 
 DIALOG_TEXTS = [
     CAPTION,
@@ -31,13 +32,16 @@ class TextFrontTest(unittest.TestCase):
         self.addCleanup(manager.kill)
         return manager
 
-    def stale_pid_file(self, folder):
+    def stale_pid_file(self, folder, data=None):
+        """A process-id file in the data folder (../data by default) naming an
+        ended process."""
+        data = data or folder.path("data")
         child = os.fork()
         if child == 0:
             os._exit(0)
         os.waitpid(child, 0)
-        with open(folder.path("data", "postmaster.pid"), "w") as f:
-            f.write(f"{child}\n{folder.path('data')}\n")
+        with open(os.path.join(data, "postmaster.pid"), "w") as f:
+            f.write(f"{child}\n{data}\n")
 
     def test_startup_supervises_the_server_until_cancel(self):
         folder = self.folder()
@@ -53,7 +57,7 @@ class TextFrontTest(unittest.TestCase):
         manager.press(b"s")
         manager.expect(SUPERVISING_BUTTONS)
         first = folder.wait_for_lines("start", 1)[0]
-        self.assertEqual(first[2:], ["absent", "-N16", "-B128", "-i", "PGDATA=../data"])
+        self.assertEqual(first[2:], ["absent", "-N16", "-B128", "-h", "localhost", "PGDATA=../data"])
 
         os.killpg(int(first[1]), signal.SIGKILL)
         second = folder.wait_for_lines("start", 2)[1]
@@ -81,17 +85,58 @@ class TextFrontTest(unittest.TestCase):
             self.assertIn(READY_BUTTONS, out)
         self.assertEqual(folder.lines("start"), [])
 
-    def test_pgdata_is_kept_when_set(self):
+    def test_pgdata_is_kept_when_set_and_only_its_stale_pid_file_goes(self):
         folder = self.folder()
-        self.stale_pid_file(folder)
-        manager = self.manager(folder, PGDATA="/srv/elsewhere")
+        other = folder.path("other")
+        os.mkdir(other)
+        self.stale_pid_file(folder, other)
+        self.stale_pid_file(folder)  # another folder's file: left alone
+        manager = self.manager(folder, PGDATA=other)
         manager.expect(READY_BUTTONS)
         manager.press(b"S")
         start = folder.wait_for_lines("start", 1)[0]
-        self.assertEqual(start[2], "absent", "the file is looked for in ../data all the same")
-        self.assertEqual(start[-1], "PGDATA=/srv/elsewhere")
+        self.assertEqual(start[2], "absent", "the stale file of the data folder in use goes")
+        self.assertEqual(start[-1], f"PGDATA={other}")
+        self.assertTrue(os.path.exists(folder.path("data", "postmaster.pid")))
         manager.press(b"C")
         self.assertEqual(manager.wait(), 1)
+        self.assertTrue(os.path.exists(folder.path("data", "postmaster.pid")))
+
+    def test_without_pgdata_or_a_data_folder_beside_it_serves_the_kits_cluster(self):
+        folder = self.folder()
+        kit = folder.path("kit")
+        cluster = os.path.join(kit, "cluster", "data")
+        os.makedirs(cluster)
+        self.stale_pid_file(folder, cluster)
+        self.stale_pid_file(folder)
+        elsewhere = folder.path("elsewhere", "inner")  # a parent without data/
+        os.makedirs(elsewhere)
+        manager = PtyManager(elsewhere, folder.env(KELM_LOCAL_DIR=kit))
+        self.addCleanup(manager.kill)
+        manager.expect(READY_BUTTONS)
+        manager.press(b"s")
+        start = folder.wait_for_lines("start", 1)[0]
+        self.assertEqual((start[2], start[-1]), ("absent", f"PGDATA={cluster}"))
+        self.assertTrue(os.path.exists(folder.path("data", "postmaster.pid")))
+        manager.press(b"c")
+        self.assertEqual(manager.wait(), 1)
+
+    def test_options_are_refused_with_the_usage_but_help(self):
+        folder = self.folder()
+        usage_head = "使い方: brannock [--help]\n".encode("cp932")  # a pipe gets Shift_JIS
+        for argv, code, out, err in (
+                (["--help"], 0, usage_head, b""),
+                (["--verbose"], 1, b"", "brannock: 引数 \"--verbose\" は使えません。\n".encode("cp932")
+                 + usage_head),
+                (["--help", "x"], 1, b"", "brannock: 引数 \"x\" は使えません。\n".encode("cp932")
+                 + usage_head)):
+            proc = subprocess.run([BRANNOCK, *argv], cwd=folder.path("cwd"),
+                                  env=folder.env(LC_ALL="C.UTF-8"), stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=60)
+            self.assertEqual(proc.returncode, code, argv)
+            self.assertTrue(proc.stdout.startswith(out) and proc.stderr.startswith(err),
+                            (argv, proc.stdout, proc.stderr))
+        self.assertEqual(folder.lines("start"), [])
 
     def test_a_missing_server_is_reported_and_leaves_only_cancel(self):
         folder = self.folder(with_server=False)

@@ -126,8 +126,11 @@ TEST_F(DispatcherTest, CommandLinesGiveStatusResumePositionAndOutput) {
       {"w", nullptr, CommandStatus::CommandFailed, "", "", "クエリーバッファがありません。\n"},
       {"w", "select 1", CommandStatus::CommandFailed, "", "", "\\w: 必要な引数がありません。\n"},
       {"e", nullptr, CommandStatus::CommandFailed, "", "", "クエリーバッファがありません。\n"},
-      {"s", nullptr, CommandStatus::CommandFailed, "", "", ""},
-      {"s history.txt", nullptr, CommandStatus::CommandFailed, "", "", ""},
+      // Without the line editor there is no history to show or save.
+      {"s", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\s: 行編集を使っていないので、コマンド履歴はありません。\n"},
+      {"s history.txt", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\s: 行編集を使っていないので、コマンド履歴はありません。\n"},
       {"encoding", nullptr, CommandStatus::CommandDone, "", "SJIS\n", ""},
       {"encoding NO_SUCH", nullptr, CommandStatus::CommandDone, "", "",
        "NO_SUCH: 無効なエンコーディング名です。\n"},

@@ -1,0 +1,110 @@
+#include "terminal/catalog/completion_names.h"
+
+#include <chrono>
+
+#include "terminal/core/side_query.h"
+
+namespace {
+
+// Long enough for a catalog lookup on a busy server, short enough not to be felt.
+constexpr std::chrono::milliseconds kLookupTimeLimit{500};
+
+// Each query takes the typed start as $1 and compares it cast to name, so
+// that the server cuts it to its name limit as it cuts names.
+constexpr const char* kVisibleRelations =
+    "SELECT c.relname FROM pg_catalog.pg_class c"
+    " WHERE c.relkind = ANY (pg_catalog.string_to_array($2, NULL)::\"char\"[])"
+    " AND pg_catalog.pg_table_is_visible(c.oid)"
+    " AND pg_catalog.substring(c.relname::text, 1, pg_catalog.length($1::name::text))"
+    "     = $1::name::text"
+    " ORDER BY 1 LIMIT 1000";
+
+constexpr const char* kSchemaRelations =
+    "SELECT c.relname FROM pg_catalog.pg_class c"
+    " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+    " WHERE c.relkind = ANY (pg_catalog.string_to_array($2, NULL)::\"char\"[])"
+    " AND n.nspname = $3::name"
+    " AND pg_catalog.substring(c.relname::text, 1, pg_catalog.length($1::name::text))"
+    "     = $1::name::text"
+    " ORDER BY 1 LIMIT 1000";
+
+// Other connections' temporary schemas and the toast schemas are nobody's to type.
+constexpr const char* kSchemas =
+    "SELECT n.nspname FROM pg_catalog.pg_namespace n"
+    " WHERE pg_catalog.substring(n.nspname::text, 1, pg_catalog.length($1::name::text))"
+    "     = $1::name::text"
+    " AND n.nspname !~ '^pg_(toast|temp_)'"
+    " ORDER BY 1 LIMIT 1000";
+
+// The relations as the statement names them ($2, one a line), resolved as the
+// server resolves them.
+constexpr const char* kColumns =
+    "SELECT DISTINCT a.attname FROM pg_catalog.pg_attribute a"
+    " WHERE a.attrelid IN (SELECT pg_catalog.to_regclass(r)"
+    "     FROM pg_catalog.unnest(pg_catalog.string_to_array($2, E'\\n')) AS r)"
+    " AND a.attnum > 0 AND NOT a.attisdropped"
+    " AND pg_catalog.substring(a.attname::text, 1, pg_catalog.length($1::name::text))"
+    "     = $1::name::text"
+    " ORDER BY 1 LIMIT 1000";
+
+constexpr const char* kVisibleFunctions =
+    "SELECT DISTINCT p.proname FROM pg_catalog.pg_proc p"
+    " WHERE pg_catalog.pg_function_is_visible(p.oid)"
+    " AND pg_catalog.substring(p.proname::text, 1, pg_catalog.length($1::name::text))"
+    "     = $1::name::text"
+    " ORDER BY 1 LIMIT 1000";
+
+constexpr const char* kSchemaFunctions =
+    "SELECT DISTINCT p.proname FROM pg_catalog.pg_proc p"
+    " JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
+    " WHERE n.nspname = $2::name"
+    " AND pg_catalog.substring(p.proname::text, 1, pg_catalog.length($1::name::text))"
+    "     = $1::name::text"
+    " ORDER BY 1 LIMIT 1000";
+
+constexpr const char* kDatabases =
+    "SELECT d.datname FROM pg_catalog.pg_database d"
+    " WHERE pg_catalog.substring(d.datname::text, 1, pg_catalog.length($1::name::text))"
+    "     = $1::name::text"
+    " ORDER BY 1 LIMIT 1000";
+
+std::vector<std::string> lookup(PGconn* connection, const char* sql,
+                                const std::vector<std::string>& parameters) {
+  return side_query_column(connection, sql, parameters, kLookupTimeLimit)
+      .value_or(std::vector<std::string>{});
+}
+
+}  // namespace
+
+std::vector<std::string> catalog_relation_names(PGconn* connection, std::string_view kinds,
+                                                const std::string& schema,
+                                                const std::string& prefix) {
+  if (schema.empty()) return lookup(connection, kVisibleRelations, {prefix, std::string(kinds)});
+  return lookup(connection, kSchemaRelations, {prefix, std::string(kinds), schema});
+}
+
+std::vector<std::string> catalog_schema_names(PGconn* connection, const std::string& prefix) {
+  return lookup(connection, kSchemas, {prefix});
+}
+
+std::vector<std::string> catalog_column_names(PGconn* connection,
+                                              const std::vector<std::string>& relations,
+                                              const std::string& prefix) {
+  if (relations.empty()) return {};
+  std::string list;
+  for (const std::string& relation : relations) {
+    if (!list.empty()) list.push_back('\n');
+    list += relation;
+  }
+  return lookup(connection, kColumns, {prefix, list});
+}
+
+std::vector<std::string> catalog_function_names(PGconn* connection, const std::string& schema,
+                                                const std::string& prefix) {
+  if (schema.empty()) return lookup(connection, kVisibleFunctions, {prefix});
+  return lookup(connection, kSchemaFunctions, {prefix, schema});
+}
+
+std::vector<std::string> catalog_database_names(PGconn* connection, const std::string& prefix) {
+  return lookup(connection, kDatabases, {prefix});
+}

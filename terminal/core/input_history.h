@@ -1,0 +1,25 @@
+#pragma once
+// The history of what is typed at the console, kept from one run to the next
+// in the file that HISTFILE names (~/.kelmj_history by default), at most
+// HISTSIZE entries (500 by default). A statement typed over several lines is
+// one entry. It is kept only while the line editor serves the console.
+
+#include <string>
+#include <vector>
+
+struct Terminal;
+
+// Whether a history is kept in this run.
+bool input_history_kept();
+// Reads the history file into the line editor's recall list (interactive start).
+void input_history_start(const Terminal& terminal);
+// A line typed at the console; entry_complete when nothing of a statement is
+// left open after it, so that the lines collected so far make one entry.
+void input_history_note_line(const std::string& line, bool entry_complete);
+// Writes the history file (at \q and at the end of input, never when killed).
+void input_history_finish(const Terminal& terminal);
+// The entries, oldest first, as Shift_JIS.
+std::vector<std::string> input_history_entries(const Terminal& terminal);
+// Writes the entries as they are shown (each line of an entry on a line of its
+// own) to the file of the Shift_JIS name; false, with errno, on failure.
+bool input_history_write_shown(const Terminal& terminal, const char* file_name);

@@ -1,0 +1,209 @@
+// Start-up: "kelmj -X -c 'select 1'" against a C program on libpq alone doing
+// the same (startup_floor, beside this program), in pairs of alternating order
+// in the same run: wall time and peak resident memory. Then the interactive
+// start under a pseudo-terminal, to the first prompt and "\q", with a history
+// file of 500 entries and completion ready, against the same start with -n
+// (no line editing, no history), and, when a second kelmj is given (a build of
+// an earlier version), against that one's interactive start.
+// Prints the medians of the paired ratios; nothing here passes or fails.
+//
+//   tests/harness/with-cluster.sh STATE build/tests/bench/startup_bench
+//       build/terminal/kelmj [EARLIER_KELMJ]
+//
+// The connection comes from PGHOST, PGPORT, PGUSER and PGDATABASE.
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/bench/bench_support.h"
+
+namespace {
+
+constexpr int kPairs = 41;
+
+struct Cost {
+  double wall = 0;
+  double peak_kib = 0;  // the child's own peak resident size
+};
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::vector<char*> argv_of(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+Cost finished(pid_t pid, double start, const char* program) {
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  Cost cost;
+  cost.wall = now_seconds() - start;
+  cost.peak_kib = static_cast<double>(usage.ru_maxrss);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s ended with status %d\n", program, status);
+    std::exit(1);
+  }
+  return cost;
+}
+
+// Runs the program with standard input from /dev/null and output to /dev/null.
+Cost run_piped(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv = argv_of(arguments);
+  const double start = now_seconds();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return finished(pid, start, argv[0]);
+}
+
+// Runs the program on a pseudo-terminal, types "\q" at once and reads all it
+// shows until it ends.
+Cost run_on_terminal(const std::vector<std::string>& arguments, const std::string& home) {
+  std::vector<char*> argv = argv_of(arguments);
+  const double start = now_seconds();
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    setenv("HOME", home.c_str(), 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  const char quit[] = "\\q\n";
+  if (write(master, quit, sizeof quit - 1) < 0) std::perror("write");
+  char block[4096];
+  while (read(master, block, sizeof block) > 0) {
+  }
+  close(master);
+  return finished(pid, start, argv[0]);
+}
+
+std::vector<std::string> connection_options(const std::string& kelmj) {
+  return {kelmj,
+          "-h",
+          environment("PGHOST"),
+          "-p",
+          environment("PGPORT"),
+          "-U",
+          environment("PGUSER"),
+          "-d",
+          environment("PGDATABASE"),
+          "-X"};
+}
+
+using Run = std::function<Cost()>;
+
+void compare(const char* label, const Run& measured, const Run& floor) {
+  std::vector<double> wall, memory;
+  double measured_wall = 0, floor_wall = 0, measured_peak = 0, floor_peak = 0;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    const bool floor_first = pair % 2 == 0;
+    Cost a, b;
+    if (floor_first) {
+      b = floor();
+      a = measured();
+    } else {
+      a = measured();
+      b = floor();
+    }
+    wall.push_back(a.wall / b.wall);
+    memory.push_back(a.peak_kib / b.peak_kib);
+    measured_wall += a.wall;
+    floor_wall += b.wall;
+    measured_peak = a.peak_kib;
+    floor_peak = b.peak_kib;
+  }
+  std::printf("%-44s wall %.3f  peak memory %.3f   (%.1f / %.1f ms, %.1f / %.1f MiB)\n", label,
+              median(wall), median(memory), 1e3 * measured_wall / kPairs, 1e3 * floor_wall / kPairs,
+              measured_peak / 1024, floor_peak / 1024);
+}
+
+// A home folder with a history file of 500 entries, one of them over three lines.
+std::string home_with_history() {
+  char folder[] = "/tmp/kelm_startup_bench_XXXXXX";
+  if (mkdtemp(folder) == nullptr) std::exit(1);
+  const std::string path = std::string(folder) + "/.kelmj_history";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  for (int entry = 0; entry < 500; ++entry)
+    std::fprintf(file, "SELECT %d AS number, 'some text of an entry' AS words FROM t%d;\n", entry,
+                 entry % 17);
+  std::fclose(file);
+  chmod(path.c_str(), 0600);
+  return folder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s KELMJ [EARLIER_KELMJ]\n", argv[0]);
+    return 2;
+  }
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return 1;
+  self[length] = '\0';
+  std::string floor_program = self;
+  floor_program = floor_program.substr(0, floor_program.rfind('/') + 1) + "startup_floor";
+
+  const std::vector<std::string> floor_run = {
+      floor_program,         environment("PGHOST"),     environment("PGPORT"),
+      environment("PGUSER"), environment("PGDATABASE"), "select 1"};
+  std::vector<std::string> query = connection_options(argv[1]);
+  query.insert(query.end(), {"-c", "select 1"});
+  std::vector<std::string> query_no_pager = query;
+  query_no_pager.insert(query_no_pager.end() - 2, {"-P", "pager"});
+
+  std::printf("kelmj / the libpq-only program, medians of %d pairs\n", kPairs);
+  compare("-c 'select 1', output to /dev/null", Run([&] { return run_piped(query); }),
+          Run([&] { return run_piped(floor_run); }));
+  compare("-c 'select 1', -P pager (no pager)", Run([&] { return run_piped(query_no_pager); }),
+          Run([&] { return run_piped(floor_run); }));
+
+  const std::string home = home_with_history();
+  setenv("TERM", "xterm", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  unsetenv("PAGER");
+  std::vector<std::string> interactive = connection_options(argv[1]);
+  interactive.push_back("-q");
+  std::vector<std::string> plain = interactive;
+  plain.push_back("-n");
+  std::printf("interactive start to \"\\q\" under a pseudo-terminal\n");
+  compare("editing, 500-entry history / -n",
+          Run([&] { return run_on_terminal(interactive, home); }),
+          Run([&] { return run_on_terminal(plain, home); }));
+  if (argc == 3) {
+    std::vector<std::string> earlier = connection_options(argv[2]);
+    earlier.push_back("-q");
+    compare("editing, 500-entry history / earlier kelmj",
+            Run([&] { return run_on_terminal(interactive, home); }),
+            Run([&] { return run_on_terminal(earlier, home); }));
+  }
+  const std::string history = home + "/.kelmj_history";
+  std::remove(history.c_str());
+  rmdir(home.c_str());
+  return 0;
+}

@@ -1,0 +1,139 @@
+"""Tab completion at the console, under a pseudo-terminal: what a completed
+word does once the line is entered shows what Tab made of it."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kelmtest  # noqa: E402
+from kelmtest import DB, PtySession, sjis, sql  # noqa: E402
+
+# Thirty kanji: longer than the server's 63-byte name limit in UTF-8, which cuts
+# it to 21 characters; completion offers the name the server holds.
+LONG_TABLE = "販売顧客情報管理台帳一覧表明細記録保存用途別区分集計結果履歴"
+HELD_TABLE = LONG_TABLE[:21]
+COLUMN = "顧客番号"
+
+
+def utf8_console_env(home):
+    env = kelmtest.base_env(TERM="dumb", PAGER="cat", HOME=home, LANG="C.UTF-8",
+                            LC_ALL="C.UTF-8")
+    del env["KELM_CONSOLE_CONVERSION"]
+    return env
+
+
+class Completion(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        script = (f"DROP TABLE IF EXISTS compl_ascii_table, \"{HELD_TABLE}\";"
+                  "CREATE TABLE compl_ascii_table (alpha int, \"表ソ\" text);"
+                  "INSERT INTO compl_ascii_table VALUES (7, NULL);"
+                  f"CREATE TABLE {LONG_TABLE} ({COLUMN} int);"
+                  f"INSERT INTO {LONG_TABLE} VALUES (4242);"
+                  "DROP SEQUENCE IF EXISTS compl_sequence; CREATE SEQUENCE compl_sequence;")
+        out, err, code = sql(script.encode("cp932"))
+        assert code == 0, err
+
+    @classmethod
+    def tearDownClass(cls):
+        sql(f"DROP TABLE IF EXISTS compl_ascii_table, \"{HELD_TABLE}\";"
+            "DROP SEQUENCE IF EXISTS compl_sequence".encode("cp932"))
+
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="kelm_completion_")
+        self.session = PtySession(["-X"], env=utf8_console_env(self.home))
+        self.addCleanup(self.close)
+        self.session.read_until(DB.encode() + b"=# ")
+        time.sleep(0.2)
+
+    def close(self):
+        try:
+            os.kill(self.session.pid, 9)
+            os.waitpid(self.session.pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
+        subprocess.run(["rm", "-rf", self.home])
+
+    def type_line(self, text, expected, timeout=20):
+        """Types the text (Tabs and all, in UTF-8) with a pause after each Tab,
+        then Enter; returns what came back up to the expected text."""
+        self.session.buffer = b""
+        for piece in text.split("\t")[:-1]:
+            self.session.send(piece.encode() + b"\t")
+            time.sleep(0.3)
+        self.session.send(text.split("\t")[-1].encode() + b"\r")
+        return self.session.read_until(expected.encode(), timeout=timeout)
+
+    def test_words_complete(self):
+        folder = tempfile.mkdtemp(prefix="kelm_completion_files_", dir=self.home)
+        with open(os.path.join(folder, "completion_script.sql"), "w") as f:
+            f.write("\\echo from-the-completed-file\n")
+        rows = [
+            ("a command", "\\tim\t", "時間計測は on です。"),
+            ("a command's effect", "SELECT 1 AS one;", " ミリ秒"),
+            ("a keyword", "sel\t 5 AS five;", "five"),
+            ("an ASCII table", "SELECT alpha FROM compl_ascii_ta\t;", "(1 row)"),
+            ("a Japanese table and its column",
+             f"SELECT * FROM 販売顧\tWHERE 顧\t= 4242;", "4242\r\n(1 row)"),
+            ("a quoted column, inside its quotes",
+             "SELECT alpha FROM compl_ascii_table WHERE \"表\tIS NULL;", "(1 row)"),
+            ("a table in a schema", "SELECT alpha FROM public.compl_ascii_ta\t;", "(1 row)"),
+            ("a sequence", "SELECT last_value FROM compl_seq\t;", "(1 row)"),
+            ("a function", "SELECT pg_backend_pi\t() > 0 AS f;", "(1 row)"),
+            ("a database", "ALTER DATABASE kelmte\tRESET work_mem;", "ALTER DATABASE"),
+            ("a file name", f"\\i {folder}/completion_scr\t", "from-the-completed-file"),
+            ("a variable", "\\set compl_value 31\rSELECT :compl_val\tAS v;", "31\r\n(1 row)"),
+        ]
+        for label, typed, expected in rows:
+            with self.subTest(label):
+                self.type_line(typed, expected)
+                self.session.read_until(DB.encode() + b"=# ")
+
+    def test_column_of_a_table_named_on_an_earlier_line(self):
+        self.session.send(b"SELECT \"\xe8\xa1\xa8\xe3\x82\xbd\" IS NULL AS empty\r")
+        self.session.read_until(DB.encode() + b"-# ")
+        shown = self.type_line("FROM compl_ascii_table WHERE al\t= 7;", "(1 row)")
+        self.assertIn(b" t\r\n", shown)
+
+    def test_lookups_leave_the_transaction_alone(self):
+        # Inside a transaction the lookup runs; the transaction goes on.
+        self.type_line("BEGIN;", "BEGIN\r\n")
+        self.type_line("SELECT alpha FROM compl_ascii_ta\t;", "(1 row)")
+        # In a failed transaction nothing is looked up: the word stays as typed.
+        self.type_line("SELECT nosuch;", "ERROR")
+        shown = self.type_line("SELECT alpha FROM compl_ascii_ta\t;", "aborted")
+        self.assertNotIn(b"compl_ascii_table", shown)
+        self.type_line("ROLLBACK;", "ROLLBACK\r\n")
+        # Outside one no transaction is left open behind the user's back.
+        self.type_line("SELECT alpha FROM compl_ascii_ta\t;", "(1 row)")
+        self.type_line("BEGIN;", "BEGIN\r\n")
+        shown = self.type_line("COMMIT;", "COMMIT\r\n")
+        self.assertNotIn(b"WARNING", shown)
+
+    def test_a_slow_lookup_is_abandoned(self):
+        # Another connection holds the catalog, so the lookup would wait.
+        holder = subprocess.Popen(
+            [kelmtest.KELMJ, *kelmtest.connect_args(), "-X", "-q", "-c",
+             "BEGIN; LOCK TABLE pg_catalog.pg_class IN ACCESS EXCLUSIVE MODE;"
+             " SELECT pg_sleep(4); COMMIT;"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=kelmtest.base_env(),
+            start_new_session=True)
+        self.addCleanup(holder.wait)
+        self.type_line("BEGIN;", "BEGIN\r\n")
+        time.sleep(0.5)
+        started = time.monotonic()
+        self.type_line("\\echo compl_ascii_ta\t alive", "alive")
+        waited = time.monotonic() - started
+        holder.wait()
+        # The transaction was not harmed by the cancelled lookup.
+        self.type_line("SELECT alpha FROM compl_ascii_table;", "(1 row)")
+        self.type_line("COMMIT;", "COMMIT\r\n")
+        self.assertLess(waited, 3.0)
+
+
+if __name__ == "__main__":
+    kelmtest.main()
