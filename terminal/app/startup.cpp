@@ -4,18 +4,16 @@
 #include "terminal/app/startup.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "terminal/catalog/object_lists.h"
-#include "terminal/commands/dispatcher.h"
+#include "terminal/app/command_line_steps.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/app/script_runner.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/diagnostics.h"
-#include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/copyright_notice.h"
 
@@ -105,20 +103,8 @@ bool connect_to_server(const StartupOptions& options, std::string host, std::str
 }
 
 int run_startup_action(const StartupOptions& options) {
-  const char* text = options.action_text ? options.action_text->c_str() : nullptr;
-  const char* echo = terminal_variable("ECHO");
-  bool echo_all = echo != nullptr && std::strcmp(echo, "all") == 0;
   switch (options.action) {
-    case StartupAction::RunScript:
-      if (!options.skip_startup_file) run_startup_file();
-      return run_script_file(text);
-    case StartupAction::RunBackslashCommand:
-      if (echo_all) printf("%s\n", text);
-      return dispatch_backslash_command(text, nullptr, nullptr) == CommandStatus::CommandFailed ? 1
-                                                                                                : 0;
-    case StartupAction::RunQuery:
-      if (echo_all) printf("%s\n", text);
-      return execute_statement(text) ? 0 : 1;
+    case StartupAction::RunSteps: return run_command_line_steps(options);
     case StartupAction::ShowDatabaseList:
     case StartupAction::RunInteractive: break;
   }
