@@ -104,6 +104,8 @@ function(kelm_cp932 target)
   set_property(TARGET ${target} PROPERTY SOURCES ${converted_sources})
 endfunction()
 
+# A switch over an enumeration names every enumerator and has no default, so
+# that an enumerator no switch handles stops the build.
 function(kelm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=switch)
 endfunction()

@@ -218,10 +218,17 @@ bool pump_copy_data(const PgResult& result, const CopyStream& local_end, int* st
     case PGRES_FATAL_ERROR:
       report_error("\\copy: %s", PQerrorMessage(connection));
       return false;
-    default:
-      report_error("\\copy: 予期しない応答 (%d)\n", static_cast<int>(status));
-      return false;
+    case PGRES_EMPTY_QUERY:
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_COPY_BOTH:
+    case PGRES_SINGLE_TUPLE:
+    case PGRES_PIPELINE_SYNC:
+    case PGRES_PIPELINE_ABORTED:
+      break;
   }
+  report_error("\\copy: 予期しない応答 (%d)\n", static_cast<int>(status));
+  return false;
 }
 
 }  // namespace

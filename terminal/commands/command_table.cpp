@@ -75,8 +75,11 @@ ScanMode scan_mode_of(const CommandEntry* entry) {
   switch (entry != nullptr ? entry->mode : ArgumentMode::PlainArguments) {
     case ArgumentMode::IdentifierArguments: return ScanMode::ScanIdentifier;
     case ArgumentMode::TargetArguments: return ScanMode::ScanTarget;
-    default: return ScanMode::ScanPlain;
+    case ArgumentMode::NoArguments:
+    case ArgumentMode::PlainArguments:
+    case ArgumentMode::RawArguments: return ScanMode::ScanPlain;
   }
+  return ScanMode::ScanPlain;
 }
 
 }  // namespace

@@ -135,9 +135,13 @@ bool handle_result(PGresult* result, OutputErrors& errors) {
     case PGRES_FATAL_ERROR:
       report_error("%s", PQerrorMessage(terminal.connection.get()));
       return false;
-    default:
+    case PGRES_COPY_BOTH:  // the terminal asks for none of these
+    case PGRES_SINGLE_TUPLE:
+    case PGRES_PIPELINE_SYNC:
+    case PGRES_PIPELINE_ABORTED:
       return false;
   }
+  return false;
 }
 
 void print_notifications(OutputErrors& errors) {
@@ -202,7 +206,14 @@ PgResult exec_internal_query(const char* text) {
       case PGRES_COPY_OUT:
       case PGRES_COPY_IN:
         return result;
-      default:
+      case PGRES_EMPTY_QUERY:
+      case PGRES_BAD_RESPONSE:
+      case PGRES_NONFATAL_ERROR:
+      case PGRES_FATAL_ERROR:
+      case PGRES_COPY_BOTH:
+      case PGRES_SINGLE_TUPLE:
+      case PGRES_PIPELINE_SYNC:
+      case PGRES_PIPELINE_ABORTED:
         break;
     }
   }

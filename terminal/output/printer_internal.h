@@ -154,11 +154,9 @@ PrinterBuffer<T> printer_array(std::size_t count) {
   return PrinterBuffer<T>(static_cast<T*>(printer_calloc(count, sizeof(T))));
 }
 
-void print_unaligned_table(const PrintedTable& table, TableWriter& out);
-void print_unaligned_expanded(const PrintedTable& table, TableWriter& out);
-void print_aligned_table(const PrintedTable& table, TableWriter& out);
-void print_aligned_expanded(const PrintedTable& table, TableWriter& out);
-void print_html_table(const PrintedTable& table, TableWriter& out);
-void print_html_expanded(const PrintedTable& table, TableWriter& out);
-void print_latex_table(const PrintedTable& table, TableWriter& out);
-void print_latex_expanded(const PrintedTable& table, TableWriter& out);
+// The two printers of each format of KELM_PRINT_FORMATS.
+#define KELM_DECLARE_PRINTERS(enumerator, name, table_printer, expanded_printer) \
+  void table_printer(const PrintedTable& table, TableWriter& out);             \
+  void expanded_printer(const PrintedTable& table, TableWriter& out);
+KELM_PRINT_FORMATS(KELM_DECLARE_PRINTERS)
+#undef KELM_DECLARE_PRINTERS
