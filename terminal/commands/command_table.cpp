@@ -91,6 +91,8 @@ const CommandEntry* find_command(const char* name) {
   return nullptr;
 }
 
+std::span<const CommandEntry> command_table_rows() { return kCommandTable; }
+
 bool scan_arguments(CommandCall& call) {
   ScanMode mode = scan_mode_of(call.entry);
   char quote_kind = 0;
