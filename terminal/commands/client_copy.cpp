@@ -18,6 +18,7 @@
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/output/block_writer.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
@@ -163,7 +164,7 @@ class CopyStream {
   // copy, or 0; it is the one named, not a later one of the close.
   bool finish(int error) {
     if (file_) {
-      if (std::fclose(stream_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+      if (std::fclose(stream_) != 0 && error == 0) error = errno_or_eio();
       stream_ = nullptr;
     }
     // A reader that went away (a closed pipe) ends the output without a word.

@@ -16,6 +16,7 @@
 #include "terminal/core/query_output.h"
 #include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/output/block_writer.h"
 #include "terminal/output/table_printer.h"
 
 namespace {
@@ -67,7 +68,7 @@ class OutputErrors {
   }
   // For a C library call that failed or not; its errno tells why.
   void note_failure(bool failed) {
-    if (failed) note(errno != 0 ? errno : EIO);
+    if (failed) note(errno_or_eio());
   }
   // A pager or pipe that the user quit is not a failure. False after reporting any other.
   bool report() const {

@@ -7,8 +7,8 @@
 #include "terminal/output/print_format.h"
 
 struct PrintedTable;
-class TableWriter;
-using Printer = void (*)(const PrintedTable& table, TableWriter& out);
+class BlockWriter;
+using Printer = void (*)(const PrintedTable& table, BlockWriter& out);
 
 struct PrintFormatRow {
   OutputFormat format;

@@ -61,7 +61,7 @@ int print_table(const PrintedTable& table, const TableOutput& output) {
   }
   int error = 0;
   {
-    TableWriter writer(pager ? pager : output.stream);
+    BlockWriter writer(pager ? pager : output.stream, kTableBlockBytes);
     if (Printer printer = choose_printer(table.options.format, table.options.expanded)) {
       printer(table, writer);
     } else {
@@ -71,7 +71,7 @@ int print_table(const PrintedTable& table, const TableOutput& output) {
     error = writer.error();
   }
   if (pager) {
-    if (std::fflush(pager) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    if (std::fflush(pager) != 0 && error == 0) error = errno_or_eio();
     console_close_pager(pager);
   }
   return error;
