@@ -22,6 +22,8 @@ FILE* pipe_open(const char* command, const char* mode);
 int pipe_close(FILE* pipe);
 
 bool file_exists(const char* path);
+// Whether the stream is open on a folder, which opens for reading but yields no data.
+bool stream_is_directory(FILE* stream);
 // Puts "NAME=value" into the environment, replacing any earlier value.
 bool put_environment(const char* assignment);
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +101,11 @@ int pipe_close(FILE* pipe) {
 }
 
 bool file_exists(const char* path) { return access(path, F_OK) == 0; }
+
+bool stream_is_directory(FILE* stream) {
+  struct stat status {};
+  return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 bool put_environment(const char* assignment) {
   const char* equals = std::strchr(assignment, '=');

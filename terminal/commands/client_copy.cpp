@@ -4,13 +4,13 @@
 #include "terminal/commands/client_copy.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/runtime.h"
 #include "terminal/commands/copy_tokenizer.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/diagnostics.h"
@@ -186,13 +186,10 @@ class CopyStream {
 // still succeed; it is refused like any file that cannot be read.
 FILE* open_local_file(const std::string& name, bool for_reading) {
   FILE* stream = std::fopen(name.c_str(), for_reading ? "r" : "w");
-  if (stream != nullptr && for_reading) {
-    struct stat status {};
-    if (fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
-      std::fclose(stream);
-      errno = EISDIR;
-      return nullptr;
-    }
+  if (stream != nullptr && for_reading && stream_is_directory(stream)) {
+    std::fclose(stream);
+    errno = EISDIR;
+    return nullptr;
   }
   return stream;
 }
