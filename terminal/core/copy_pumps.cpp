@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,8 @@ bool finish_copy_out(PGconn* connection, int length) {
 
 // text: whether the data is lines, of which a line "\." would end it.
 bool pump_copy_out(PGconn* connection, FILE* output, bool text, int* write_error) {
-  BlockWriter writer(output, kBlockBytes);
+  // On the heap: a block is too large for the stack.
+  auto writer = std::make_unique<BlockWriter<kBlockBytes>>(output);
   bool ended = false;
   char* row = nullptr;
   int length;
@@ -56,10 +58,10 @@ bool pump_copy_out(PGconn* connection, FILE* output, bool text, int* write_error
     const auto size = static_cast<std::size_t>(length);
     if (text && !ended)
       ended = is_terminator(row, size) || (size == 3 && is_terminator(row, 2) && row[2] == '\n');
-    if (!ended) writer.put(row, size);
+    if (!ended) writer->put(row, size);
     PQfreemem(row);
   }
-  const int error = writer.finish();
+  const int error = writer->finish();
   if (write_error != nullptr) *write_error = error;
   // A reader that went away (a pager or pipe the user quit) is no failure of the copy.
   return finish_copy_out(connection, length) && (error == 0 || error == EPIPE);

@@ -6,45 +6,45 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 // The error of a C library call that failed: errno, or EIO where the call set none.
 inline int errno_or_eio() { return errno != 0 ? errno : EIO; }
 
-// Collects output for one stream in blocks: a million-row table or copy would
-// otherwise pay the stream's locking on every small write. After the first
-// write that fails it writes nothing more and keeps that write's error; what
-// it still holds is written when it ends.
+// Collects output for one stream in blocks of kBlockBytes: a million-row table
+// or copy would otherwise pay the stream's locking on every small write. After
+// the first write that fails it writes nothing more and keeps that write's
+// error; what it still holds is written when it ends. The block lies inside
+// the writer, at a size the compiler knows: the printers put byte after byte.
+template <std::size_t kBlockBytes>
 class BlockWriter {
  public:
-  BlockWriter(FILE* stream, std::size_t block_bytes)
-      : stream_(stream), capacity_(block_bytes), block_(new char[block_bytes]) {}
+  explicit BlockWriter(FILE* stream) : stream_(stream) {}
   ~BlockWriter() { flush(); }
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
   // A run longer than a block goes to the stream as it is.
   void put(const char* bytes, std::size_t length) {
-    if (length > capacity_ - used_) {
+    if (length > kBlockBytes - used_) {
       flush();
-      if (length >= capacity_) {
+      if (length >= kBlockBytes) {
         write_through(bytes, length);
         return;
       }
     }
-    std::memcpy(block_.get() + used_, bytes, length);
+    std::memcpy(block_ + used_, bytes, length);
     used_ += length;
   }
   void put(const char* text) { put(text, std::strlen(text)); }
   void put(char byte) {
-    if (used_ == capacity_) flush();
+    if (used_ == kBlockBytes) flush();
     block_[used_++] = byte;
   }
   void repeat(char byte, std::size_t count) {
     while (count > 0) {
-      if (used_ == capacity_) flush();
-      const std::size_t chunk = std::min(count, capacity_ - used_);
-      std::memset(block_.get() + used_, byte, chunk);
+      if (used_ == kBlockBytes) flush();
+      const std::size_t chunk = std::min(count, kBlockBytes - used_);
+      std::memset(block_ + used_, byte, chunk);
       used_ += chunk;
       count -= chunk;
     }
@@ -53,7 +53,7 @@ class BlockWriter {
 
   // Writes what is held.
   void flush() {
-    if (used_ > 0) write_through(block_.get(), used_);
+    if (used_ > 0) write_through(block_, used_);
     used_ = 0;
   }
   // Writes what is held and flushes the stream; the error of the first failed write, or 0.
@@ -73,8 +73,7 @@ class BlockWriter {
   }
 
   FILE* stream_;
-  std::size_t capacity_;
-  std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
   int error_ = 0;
+  char block_[kBlockBytes];
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-void put_rule_line(const PrintedTable& table, const std::size_t* widths, BlockWriter& out) {
+void put_rule_line(const PrintedTable& table, const std::size_t* widths, TableWriter& out) {
   const unsigned border = table.border;
   if (border == 1) out.put('-');
   if (border == 2) out.put("+-", 2);
@@ -26,7 +26,7 @@ void put_rule_line(const PrintedTable& table, const std::size_t* widths, BlockWr
   out.put('\n');
 }
 
-void put_column_gap(unsigned border, BlockWriter& out) {
+void put_column_gap(unsigned border, TableWriter& out) {
   if (border == 0) {
     out.put(' ');
   } else {
@@ -34,19 +34,19 @@ void put_column_gap(unsigned border, BlockWriter& out) {
   }
 }
 
-void put_row_start(unsigned border, BlockWriter& out) {
+void put_row_start(unsigned border, TableWriter& out) {
   if (border == 2) out.put("| ", 2);
   if (border == 1) out.put(' ');
 }
 
-void put_centred_title(const char* title, long total_width, BlockWriter& out) {
+void put_centred_title(const char* title, long total_width, TableWriter& out) {
   const long length = static_cast<long>(std::strlen(title));
   if (length < total_width) out.spaces(static_cast<std::size_t>((total_width - length) / 2));
   out.put(title);
   out.put('\n');
 }
 
-void put_header_line(const PrintedTable& table, const std::size_t* widths, BlockWriter& out) {
+void put_header_line(const PrintedTable& table, const std::size_t* widths, TableWriter& out) {
   const unsigned border = table.border;
   if (border == 2) put_rule_line(table, widths, out);
   put_row_start(border, out);
@@ -65,7 +65,7 @@ void put_header_line(const PrintedTable& table, const std::size_t* widths, Block
 }
 
 void put_cell(const PrintedTable& table, std::size_t cell_index, std::size_t width,
-              BlockWriter& out) {
+              TableWriter& out) {
   const std::size_t column = cell_index % table.column_count;
   const char* cell = table.cells[cell_index];
   const std::size_t length = std::strlen(cell);
@@ -89,7 +89,7 @@ std::size_t longest(const List& list, std::size_t count) {
 
 }  // namespace
 
-void print_aligned_table(const PrintedTable& table, BlockWriter& out) {
+void print_aligned_table(const PrintedTable& table, TableWriter& out) {
   const std::size_t n = table.column_count;
   const unsigned border = table.border;
   PrinterBuffer<std::size_t> widths = printer_array<std::size_t>(n);
@@ -129,7 +129,7 @@ void print_aligned_table(const PrintedTable& table, BlockWriter& out) {
   out.put('\n');
 }
 
-void print_aligned_expanded(const PrintedTable& table, BlockWriter& out) {
+void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
   if (table.cell_count == 0) {
     out.put("(No rows)\n");
     out.put('\n');

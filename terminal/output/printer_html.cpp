@@ -7,7 +7,7 @@
 
 namespace {
 
-void put_html_escaped(const char* text, BlockWriter& out) {
+void put_html_escaped(const char* text, TableWriter& out) {
   const char* run = text;
   for (const char* p = text; *p; ++p) {
     const char* replacement = nullptr;
@@ -26,7 +26,7 @@ void put_html_escaped(const char* text, BlockWriter& out) {
 }
 
 // An empty or blank cell would collapse in the browser.
-void put_html_cell(const char* cell, BlockWriter& out) {
+void put_html_cell(const char* cell, TableWriter& out) {
   if (cell[std::strspn(cell, " \t")] == '\0') {
     out.put("&nbsp;");
   } else {
@@ -34,7 +34,7 @@ void put_html_cell(const char* cell, BlockWriter& out) {
   }
 }
 
-void put_table_tag(const PrintedTable& table, BlockWriter& out) {
+void put_table_tag(const PrintedTable& table, TableWriter& out) {
   char tag[32];
   std::snprintf(tag, sizeof tag, "<table border=%u", table.border);
   out.put(tag);
@@ -45,18 +45,18 @@ void put_table_tag(const PrintedTable& table, BlockWriter& out) {
   out.put(">\n");
 }
 
-void put_caption(const PrintedTable& table, BlockWriter& out) {
+void put_caption(const PrintedTable& table, TableWriter& out) {
   if (table.options.tuples_only || !table.title) return;
   out.put("  <caption>");
   put_html_escaped(table.title, out);
   out.put("</caption>\n");
 }
 
-void put_cell_open(const PrintedTable& table, std::size_t column, BlockWriter& out) {
+void put_cell_open(const PrintedTable& table, std::size_t column, TableWriter& out) {
   out.put(column_right_aligned(table, column) ? "    <td align=right>" : "    <td align=left>");
 }
 
-void put_table_end(const PrintedTable& table, BlockWriter& out) {
+void put_table_end(const PrintedTable& table, TableWriter& out) {
   out.put("</table>\n");
   if (!table.options.tuples_only) {
     for (const char* const* footer = table.footers; *footer; ++footer) {
@@ -69,7 +69,7 @@ void put_table_end(const PrintedTable& table, BlockWriter& out) {
 
 }  // namespace
 
-void print_html_table(const PrintedTable& table, BlockWriter& out) {
+void print_html_table(const PrintedTable& table, TableWriter& out) {
   put_table_tag(table, out);
   if (!table.options.tuples_only) {
     put_caption(table, out);
@@ -92,7 +92,7 @@ void print_html_table(const PrintedTable& table, BlockWriter& out) {
   put_table_end(table, out);
 }
 
-void print_html_expanded(const PrintedTable& table, BlockWriter& out) {
+void print_html_expanded(const PrintedTable& table, TableWriter& out) {
   put_table_tag(table, out);
   put_caption(table, out);
   for (std::size_t i = 0; i < table.cell_count; ++i) {

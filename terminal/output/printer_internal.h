@@ -15,6 +15,7 @@
 #include "platform/free_deleter.h"
 #include "terminal/output/block_writer.h"
 #include "terminal/output/print_format.h"
+#include "terminal/output/print_formats.h"
 #include "terminal/output/table_printer.h"
 
 // The cells of a table, row after row: a list of strings, or the values of a
@@ -85,9 +86,6 @@ inline bool last_in_row(const PrintedTable& table, std::size_t cell_index) {
   return cell_index % table.column_count == table.column_count - 1;
 }
 
-// The printers write through a block writer of this size.
-inline constexpr std::size_t kTableBlockBytes = 1 << 16;
-
 // What render_table and render_result share: the pager, the printer, the errors.
 int print_table(const PrintedTable& table, const TableOutput& output);
 
@@ -106,7 +104,7 @@ PrinterBuffer<T> printer_array(std::size_t count) {
 
 // The two printers of each format of KELM_PRINT_FORMATS.
 #define KELM_DECLARE_PRINTERS(enumerator, name, table_printer, expanded_printer) \
-  void table_printer(const PrintedTable& table, BlockWriter& out);             \
-  void expanded_printer(const PrintedTable& table, BlockWriter& out);
+  void table_printer(const PrintedTable& table, TableWriter& out);             \
+  void expanded_printer(const PrintedTable& table, TableWriter& out);
 KELM_PRINT_FORMATS(KELM_DECLARE_PRINTERS)
 #undef KELM_DECLARE_PRINTERS

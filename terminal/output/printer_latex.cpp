@@ -22,7 +22,7 @@ constexpr std::array<const char*, 0x80> kLatexEscapes = [] {
   return escapes;
 }();
 
-void put_latex_escaped(const char* text, int encoding, BlockWriter& out) {
+void put_latex_escaped(const char* text, int encoding, TableWriter& out) {
   const char* run = text;
   for (const char* p = text; *p; ++p) {
     const auto byte = static_cast<unsigned char>(*p);
@@ -40,14 +40,14 @@ void put_latex_escaped(const char* text, int encoding, BlockWriter& out) {
   out.put(run);
 }
 
-void put_centred_title(const PrintedTable& table, BlockWriter& out) {
+void put_centred_title(const PrintedTable& table, TableWriter& out) {
   if (table.options.tuples_only || !table.title) return;
   out.put("\\begin{center}\n");
   put_latex_escaped(table.title, table.encoding, out);
   out.put("\n\\end{center}\n\n");
 }
 
-void put_column_specification(const PrintedTable& table, BlockWriter& out) {
+void put_column_specification(const PrintedTable& table, TableWriter& out) {
   out.put("\\begin{tabular}{");
   for (std::size_t c = 0; c < table.alignment_length; ++c) {
     if (table.border == 2 || (table.border == 1 && c > 0)) out.put('|');
@@ -57,7 +57,7 @@ void put_column_specification(const PrintedTable& table, BlockWriter& out) {
   out.put("}\n");
 }
 
-void put_table_end(const PrintedTable& table, BlockWriter& out) {
+void put_table_end(const PrintedTable& table, TableWriter& out) {
   if (table.border == 2) out.put("\\hline\n");
   out.put("\\end{tabular}\n\n");
   if (!table.options.tuples_only) {
@@ -71,7 +71,7 @@ void put_table_end(const PrintedTable& table, BlockWriter& out) {
 
 }  // namespace
 
-void print_latex_table(const PrintedTable& table, BlockWriter& out) {
+void print_latex_table(const PrintedTable& table, TableWriter& out) {
   put_centred_title(table, out);
   put_column_specification(table, out);
   if (!table.options.tuples_only) {
@@ -90,7 +90,7 @@ void print_latex_table(const PrintedTable& table, BlockWriter& out) {
   put_table_end(table, out);
 }
 
-void print_latex_expanded(const PrintedTable& table, BlockWriter& out) {
+void print_latex_expanded(const PrintedTable& table, TableWriter& out) {
   static const char* const specifications[] = {"cl", "c|l", "|c|l|"};
   put_centred_title(table, out);
   out.put("\\begin{tabular}{");

@@ -11,7 +11,7 @@ const char* separator_text(const std::optional<std::string>& separator) {
 
 }  // namespace
 
-void print_unaligned_table(const PrintedTable& table, BlockWriter& out) {
+void print_unaligned_table(const PrintedTable& table, TableWriter& out) {
   const char* field_separator = separator_text(table.options.field_separator);
   const char* record_separator = separator_text(table.options.record_separator);
   const bool tuples_only = table.options.tuples_only;
@@ -52,7 +52,7 @@ void print_unaligned_table(const PrintedTable& table, BlockWriter& out) {
   }
 }
 
-void print_unaligned_expanded(const PrintedTable& table, BlockWriter& out) {
+void print_unaligned_expanded(const PrintedTable& table, TableWriter& out) {
   const char* field_separator = separator_text(table.options.field_separator);
   const char* record_separator = separator_text(table.options.record_separator);
   const bool tuples_only = table.options.tuples_only;

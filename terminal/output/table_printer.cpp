@@ -61,7 +61,7 @@ int print_table(const PrintedTable& table, const TableOutput& output) {
   }
   int error = 0;
   {
-    BlockWriter writer(pager ? pager : output.stream, kTableBlockBytes);
+    TableWriter writer(pager ? pager : output.stream);
     if (Printer printer = choose_printer(table.options.format, table.options.expanded)) {
       printer(table, writer);
     } else {
