@@ -1,7 +1,10 @@
+// Running the -c and -f options of the command line one after another.
+
 #include "terminal/app/command_line_steps.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "terminal/app/script_runner.h"
 #include "terminal/app/startup.h"
