@@ -7,7 +7,6 @@
 #include <string>
 
 #include "terminal/app/script_runner.h"
-#include "terminal/app/startup.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"

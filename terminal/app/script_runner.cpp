@@ -1,6 +1,7 @@
 #include "terminal/app/script_runner.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/runtime.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
@@ -54,4 +56,16 @@ int run_script_file(const char* file_name) {
   terminal.input_file_name = std::move(outer_script);
   std::fclose(stream);
   return result;
+}
+
+void run_startup_file() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr) return;
+  std::string versioned = std::string(home) + "/.kelmrc-7.1.2";
+  if (file_exists(versioned.c_str())) {
+    run_script_file(versioned.c_str());
+    return;
+  }
+  std::string plain = std::string(home) + "/.kelmrc";
+  if (file_exists(plain.c_str())) run_script_file(plain.c_str());
 }

@@ -3,10 +3,8 @@
 
 #include "terminal/app/startup.h"
 
-#include <cstdlib>
 
 #include "platform/console.h"
-#include "platform/runtime.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/app/command_line_steps.h"
 #include "terminal/app/input_loop.h"
@@ -49,18 +47,6 @@ std::string read_masked_password() {
   fputc('\n', stdout);
   fflush(stdout);
   return password;
-}
-
-void run_startup_file() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr) return;
-  std::string versioned = std::string(home) + "/.kelmrc-7.1.2";
-  if (file_exists(versioned.c_str())) {
-    run_script_file(versioned.c_str());
-    return;
-  }
-  std::string plain = std::string(home) + "/.kelmrc";
-  if (file_exists(plain.c_str())) run_script_file(plain.c_str());
 }
 
 void print_welcome() {

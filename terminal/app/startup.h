@@ -9,8 +9,6 @@
 void print_version();
 // Reads a password key by key from the console, one "*" per key, at most 100.
 std::string read_masked_password();
-// Runs "$HOME/.kelmrc-7.1.2", else "$HOME/.kelmrc", when one exists.
-void run_startup_file();
 void print_welcome();
 // Connects as the options say, asking again for a password when the server wants
 // one; false, after the message, when no connection can be made.
