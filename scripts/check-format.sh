@@ -5,5 +5,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-mapfile -t sources < <(git ls-files -- '*.c' '*.cpp' '*.h' | grep -v '^build')
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git ls-files -- '*.c' '*.cpp' '*.h')
+else
+  mapfile -t sources < <(find easy manager platform terminal tests \
+                              -name '*.c' -o -name '*.cpp' -o -name '*.h' | sort)
+fi
 clang-format --dry-run --Werror "${sources[@]}"
