@@ -104,7 +104,7 @@ PrinterBuffer<T> printer_array(std::size_t count) {
 
 // The two printers of each format of KELM_PRINT_FORMATS.
 #define KELM_DECLARE_PRINTERS(enumerator, name, table_printer, expanded_printer) \
-  void table_printer(const PrintedTable& table, TableWriter& out);             \
+  void table_printer(const PrintedTable& table, TableWriter& out);               \
   void expanded_printer(const PrintedTable& table, TableWriter& out);
 KELM_PRINT_FORMATS(KELM_DECLARE_PRINTERS)
 #undef KELM_DECLARE_PRINTERS

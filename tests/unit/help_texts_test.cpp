@@ -238,7 +238,7 @@ TEST(CommandHelp, EveryRowNamesCommandsOfTheCommandTable) {
 // own name or one of the same handler, or is one of the few kept out of it.
 TEST(CommandHelp, EveryCommandOfTheTableHasAHelpRow) {
   const std::set<std::string> without_help = {
-      "?",                        // the list itself
+      "?",                       // the list itself
       "restrict", "unrestrict",  // written by pg_dump, not typed
   };
   std::set<CommandHandler> helped;

@@ -198,8 +198,7 @@ TEST(StartupOptions, EveryListNamesTheOptionsOfTheTable) {
 
   const std::string completion = read_source_file("share/bash-completion/kelmj");
   EXPECT_EQ(completion_names(completion), with(everywhere, long_names()));
-  EXPECT_EQ(completion_argument_names(completion),
-            table_names([](const StartupOption& option) {
+  EXPECT_EQ(completion_argument_names(completion), table_names([](const StartupOption& option) {
               return listed(option) && option.takes_argument;
             }));
 
