@@ -66,14 +66,15 @@ class BlockWriter {
   int error() const { return error_; }
 
  private:
-  void write_through(const char* bytes, std::size_t length) {
+  // Out of line: the printers' loops stay small for the byte-by-byte path.
+  [[gnu::noinline]] void write_through(const char* bytes, std::size_t length) {
     if (error_ != 0) return;
     errno = 0;
     if (std::fwrite(bytes, 1, length, stream_) != length) error_ = errno_or_eio();
   }
 
   FILE* stream_;
-  std::size_t used_ = 0;
   int error_ = 0;
+  std::size_t used_ = 0;
   char block_[kBlockBytes];
 };
