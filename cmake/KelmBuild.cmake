@@ -121,8 +121,9 @@ function(kelm_cp932 target)
   set_property(TARGET ${target} PROPERTY SOURCES ${converted_sources})
 endfunction()
 
-# A switch over an enumeration names every enumerator and has no default, so
-# that an enumerator no switch handles stops the build.
+# A switch over an enumeration names every enumerator, default or not, so that
+# an enumerator no switch handles stops the build (-Wswitch-enum also where a
+# default would otherwise hide it).
 function(kelm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=switch)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=switch -Werror=switch-enum)
 endfunction()
