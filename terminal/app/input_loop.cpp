@@ -148,13 +148,6 @@ std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
   return read_file_line(stream);
 }
 
-// The lines arrive as C text to the server and the dispatcher.
-void drop_nul_bytes(std::string& line) {
-  if (line.find('\0') == std::string::npos) return;
-  std::erase(line, '\0');
-  report_error("入力行の NUL 文字を無視しました。\n");
-}
-
 void echo_line_if_asked(const InputLoop& loop, const std::string& line) {
   const char* echo = terminal_variable("ECHO");
   if (!loop.interactive && echo != nullptr && std::strcmp(echo, "all") == 0) {
@@ -264,7 +257,8 @@ int run_loop(InputLoop& loop, FILE* stream) {
     }
     loop.end_of_file_count = 0;
     ++terminal.input_line_number;
-    drop_nul_bytes(*text);
+    // The lines arrive as C text to the server and the dispatcher.
+    if (drop_nul_bytes(*text)) report_error("%s", kNulBytesDropped);
     if (text->empty() && loop.scan.quote == 0) continue;
     echo_line_if_asked(loop, *text);
 

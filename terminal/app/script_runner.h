@@ -4,3 +4,5 @@
 // 0 for success; 1 when the file cannot be read or 64 scripts are open
 // already (a script that includes itself), else the loop's result.
 int run_script_file(const char* file_name);
+// Runs "$HOME/.kelmrc-7.1.2", else "$HOME/.kelmrc", when one exists.
+void run_startup_file();
