@@ -38,6 +38,22 @@ set(KELM_CP932_TOOL ${CMAKE_CURRENT_LIST_DIR}/cp932_literals.py)
 # The headers of the kit, converted alike into a mirror of the source tree that
 # comes first on the include path of every target that calls kelm_cp932.
 set(KELM_CP932_INCLUDE_DIR ${CMAKE_BINARY_DIR}/cp932/include)
+# Except the terminal's: each of its floors has a mirror root of its own
+# (floors/core/terminal/core/...), which only the floor's library and what
+# links it have on the include path (terminal/CMakeLists.txt).
+set(KELM_CP932_FLOOR_DIR ${CMAKE_BINARY_DIR}/cp932/floors)
+# Copies of the terminal's headers left in the common mirror by an older build
+# would come first on every include path.
+file(REMOVE_RECURSE ${KELM_CP932_INCLUDE_DIR}/terminal)
+
+# The converted copy of a file of the tree, given by its path from the top.
+function(kelm_cp932_copy_of relative out_var)
+  if(relative MATCHES "^terminal/([^/]+)/")
+    set(${out_var} ${KELM_CP932_FLOOR_DIR}/${CMAKE_MATCH_1}/${relative} PARENT_SCOPE)
+  else()
+    set(${out_var} ${KELM_CP932_INCLUDE_DIR}/${relative} PARENT_SCOPE)
+  endif()
+endfunction()
 function(kelm_cp932_headers)
   if(TARGET kelm_cp932_headers)
     return()
@@ -49,7 +65,7 @@ function(kelm_cp932_headers)
   set(copies)
   foreach(header IN LISTS headers)
     cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
-    set(copy ${KELM_CP932_INCLUDE_DIR}/${relative})
+    kelm_cp932_copy_of(${relative} copy)
     add_custom_command(OUTPUT ${copy}
                        COMMAND ${Python3_EXECUTABLE} ${KELM_CP932_TOOL} convert ${header} ${copy}
                        DEPENDS ${header} ${KELM_CP932_TOOL}
@@ -96,14 +112,18 @@ function(kelm_cp932 target)
     # A quoted include names a file beside the original source: its converted
     # copy when it is a header of the kit, otherwise the file itself.
     cmake_path(GET original PARENT_PATH original_dir)
-    cmake_path(GET relative PARENT_PATH relative_dir)
+    kelm_cp932_copy_of(${relative} header_copy)
+    cmake_path(GET header_copy PARENT_PATH header_copy_dir)
     set_source_files_properties(${copy} PROPERTIES COMPILE_OPTIONS
-                                "-iquote${KELM_CP932_INCLUDE_DIR}/${relative_dir};-iquote${original_dir}")
+                                "-iquote${header_copy_dir};-iquote${original_dir}")
     list(APPEND converted_sources ${copy})
   endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${converted_sources})
 endfunction()
 
+# A switch over an enumeration names every enumerator, default or not, so that
+# an enumerator no switch handles stops the build (-Wswitch-enum also where a
+# default would otherwise hide it).
 function(kelm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=switch -Werror=switch-enum)
 endfunction()

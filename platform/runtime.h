@@ -29,6 +29,8 @@ int pipe_close(FILE* pipe);
 int exit_code_of(int status);
 
 bool file_exists(const char* path);
+// Whether the path names a plain file (not a folder, device or pipe).
+bool is_plain_file(const char* path);
 
 struct DirectoryEntry {
   std::string name;
@@ -40,6 +42,8 @@ std::vector<DirectoryEntry> directory_entries(const char* folder);
 // Opens the file for writing, emptied; one that does not exist yet is created
 // readable and writable by its owner only (0600). Null, with errno, on failure.
 FILE* open_private_file(const char* path);
+// Whether the stream is open on a folder, which opens for reading but yields no data.
+bool stream_is_directory(FILE* stream);
 // Puts "NAME=value" into the environment, replacing any earlier value.
 bool put_environment(const char* assignment);
 

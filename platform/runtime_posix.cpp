@@ -118,6 +118,11 @@ bool socket_wait_readable(int socket, int milliseconds) {
 
 bool file_exists(const char* path) { return access(path, F_OK) == 0; }
 
+bool is_plain_file(const char* path) {
+  struct stat status {};
+  return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 std::vector<DirectoryEntry> directory_entries(const char* folder) {
   std::vector<DirectoryEntry> entries;
   DIR* directory = opendir(*folder != '\0' ? folder : ".");
@@ -147,6 +152,11 @@ FILE* open_private_file(const char* path) {
     errno = error;
   }
   return stream;
+}
+
+bool stream_is_directory(FILE* stream) {
+  struct stat status {};
+  return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool put_environment(const char* assignment) {

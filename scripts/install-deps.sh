@@ -20,6 +20,8 @@ packages=(
   # The sanitizer and fuzz build: clang, its sanitizer and libFuzzer runtimes,
   # and llvm-symbolizer for readable reports.
   clang libclang-rt-14-dev llvm
+  # The layout check (scripts/check-format.sh).
+  clang-format
 )
 
 missing=()

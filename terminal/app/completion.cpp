@@ -42,7 +42,7 @@ std::vector<std::string> command_names(const std::string& word) {
     const std::string typed = std::string("\\") + name;
     if (starts_with(typed, word)) names.push_back(typed);
   };
-  for (const CommandEntry& entry : command_table()) {
+  for (const CommandEntry& entry : command_table_rows()) {
     if (entry.family_members != nullptr) {
       for (const char* const* member = entry.family_members; *member != nullptr; ++member)
         offer(*member);
@@ -127,7 +127,13 @@ std::vector<std::string> catalog_candidates(ServerSession& session,
       break;
     case CompletionKind::Schema: found = catalog_schema_names(connection, typed.name); break;
     case CompletionKind::Database: found = catalog_database_names(connection, typed.name); break;
-    default: break;
+    // Not catalog names: completed elsewhere.
+    case CompletionKind::Nothing:
+    case CompletionKind::Command:
+    case CompletionKind::Keyword:
+    case CompletionKind::File:
+    case CompletionKind::Variable:
+    case CompletionKind::VariableName: break;
   }
   const std::string qualifier = typed.qualified ? qualifier_of(request.word, encoding) : "";
   std::vector<std::string> candidates;

@@ -148,14 +148,7 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
   return read_file_line(terminal, stream);
 }
 
-// The lines arrive as C text to the server and the dispatcher.
-void drop_nul_bytes(Terminal& terminal, std::string& line) {
-  if (line.find('\0') == std::string::npos) return;
-  std::erase(line, '\0');
-  report_error(terminal, "入力行の NUL 文字を無視しました。\n");
-}
-
-void echo_line_if_asked(Terminal& terminal, const InputLoop& loop, const std::string& line) {
+void echo_line_if_asked(const Terminal& terminal, const InputLoop& loop, const std::string& line) {
   const char* echo = terminal_variable(terminal, "ECHO");
   if (!loop.interactive && echo != nullptr && std::strcmp(echo, "all") == 0) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -266,7 +259,8 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     }
     loop.end_of_file_count = 0;
     ++terminal.input.line_number;
-    drop_nul_bytes(terminal, *text);
+    // The lines arrive as C text to the server and the dispatcher.
+    if (drop_nul_bytes(*text)) report_error(terminal, "%s", kNulBytesDropped);
     if (text->empty() && loop.scan.quote == 0) continue;
     echo_line_if_asked(terminal, loop, *text);
 

@@ -1,7 +1,6 @@
 // kelmj: the interactive terminal. Start-up in the order it must happen.
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,7 +19,6 @@
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
-#include "terminal/output/help_texts.h"
 
 namespace {
 
@@ -75,13 +73,7 @@ int main(int system_argc, char** system_argv) {
   char** argv = arguments->values();
 
   if (argc > 1) {
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-?") == 0) {
-      return usage_printed(terminal) ? 0 : 1;
-    }
-    if (std::strcmp(argv[1], "--version") == 0 || std::strcmp(argv[1], "-V") == 0) {
-      print_version();
-      return 0;
-    }
+    if (const std::optional<int> end = first_argument_ends_run(terminal, argv[1])) return *end;
   }
 
   terminal.input.stream = stdin;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "platform/system_text.h"
+#include "platform/runtime.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
@@ -53,4 +55,18 @@ int run_script_file(Terminal& terminal, const char* file_name) {
   terminal.input.file_name = std::move(outer_script);
   std::fclose(stream);
   return result;
+}
+
+void run_startup_file(Terminal& terminal) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr) return;
+  // The folder is the system's text; the scripts' names are the core's.
+  const std::string folder = sjis_or_marks(home);
+  std::string versioned = folder + "/.kelmrc-7.1.2";
+  if (file_exists(system_text_or_bytes(versioned).c_str())) {
+    run_script_file(terminal, versioned.c_str());
+    return;
+  }
+  std::string plain = folder + "/.kelmrc";
+  if (file_exists(system_text_or_bytes(plain).c_str())) run_script_file(terminal, plain.c_str());
 }

@@ -12,13 +12,12 @@
 #include "platform/system_text.h"
 #include "terminal/app/completion.h"
 #include "terminal/catalog/object_lists.h"
-#include "terminal/commands/dispatcher.h"
+#include "terminal/app/command_line_steps.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/app/script_runner.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/diagnostics.h"
-#include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/copyright_notice.h"
 #include "terminal/output/help_texts.h"
@@ -87,20 +86,6 @@ std::optional<std::string> ask_user_name() {
   return name;
 }
 
-void run_startup_file(Terminal& terminal) {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr) return;
-  // The folder is the system's text; the scripts' names are the core's.
-  const std::string folder = sjis_or_marks(home);
-  std::string versioned = folder + "/.kelmrc-7.1.2";
-  if (file_exists(system_text_or_bytes(versioned).c_str())) {
-    run_script_file(terminal, versioned.c_str());
-    return;
-  }
-  std::string plain = folder + "/.kelmrc";
-  if (file_exists(system_text_or_bytes(plain).c_str())) run_script_file(terminal, plain.c_str());
-}
-
 namespace {
 
 // Written in ASCII: in this locale nothing else is sure to be readable.
@@ -153,22 +138,8 @@ void print_tls_line(Terminal& terminal) {
 }
 
 int run_startup_action(Terminal& terminal, const StartupOptions& options) {
-  const char* text = options.action_text ? options.action_text->c_str() : nullptr;
-  const char* echo = terminal_variable(terminal, "ECHO");
-  bool echo_all = echo != nullptr && std::strcmp(echo, "all") == 0;
   switch (options.action) {
-    case StartupAction::RunScript:
-      if (!options.skip_startup_file) run_startup_file(terminal);
-      return run_script_file(terminal, text);
-    case StartupAction::RunBackslashCommand:
-      if (echo_all) printf("%s\n", text);
-      return dispatch_backslash_command(terminal, text, nullptr, nullptr) ==
-                     CommandStatus::CommandFailed
-                 ? 1
-                 : 0;
-    case StartupAction::RunQuery:
-      if (echo_all) printf("%s\n", text);
-      return execute_statement(terminal, text) ? 0 : 1;
+    case StartupAction::RunSteps: return run_command_line_steps(terminal, options);
     case StartupAction::ShowDatabaseList:
     case StartupAction::RunInteractive: break;
   }

@@ -14,8 +14,6 @@ bool usage_printed(Terminal& terminal);
 std::optional<std::string> read_masked_password();
 // The user name asked for by the ask option, on the terminal; none without one.
 std::optional<std::string> ask_user_name();
-// Runs "$HOME/.kelmrc-7.1.2", else "$HOME/.kelmrc", when one exists.
-void run_startup_file(Terminal& terminal);
 void print_welcome(Terminal& terminal);
 // Connects as the options say, asking again for a password when the server wants
 // one; false, after the message, when no connection can be made.

@@ -1,24 +1,29 @@
-// Reading the command line: a BSD-style option scanner and the options' effects.
+// Reading the command line: a BSD-style option scanner and the table of the
+// options with their effects.
 
 #include "terminal/app/startup_options.h"
 
-#include "terminal/app/startup.h"
-
 #include <cstring>
+#include <string>
 
+#include "terminal/app/startup.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/help_texts.h"
 #include "terminal/output/print_settings.h"
 
-void print_version();
-
 OptionScanState option_scan;
 
-namespace {
+// What the options' effects work on while the command line is read.
+struct CommandLineScan {
+  Terminal& terminal;  // takes the print settings, variables and password choice
+  StartupOptions& options;
+  const char* handled;  // the argument the current letter came from
+  bool warn_about_u = false;
+};
 
-constexpr const char* kOptionLetters = "aAc:d:eEf:F:h:Hlno:p:P:qR:sStT:uU:v:VWxX?-";
+namespace {
 
 // The scanner's own messages carry this fixed name.
 constexpr const char* kScannerName = "kelm";
@@ -32,6 +37,12 @@ const char* program(const Terminal& terminal) { return terminal.run.program_name
 
 // The options' failures, like the scanner's, end the run with this code.
 constexpr int kOptionFailure = 1;
+
+using RunGoesOn = std::optional<int>;
+constexpr RunGoesOn kGoOn = std::nullopt;
+
+TableFormatOptions& table(CommandLineScan& scan) { return scan.terminal.print_options.table; }
+VariableStore* variables(CommandLineScan& scan) { return scan.terminal.variables.get(); }
 
 bool apply_print_option(Terminal& terminal, const char* setting) {
   std::string name = setting;
@@ -51,45 +62,235 @@ bool apply_print_option(Terminal& terminal, const char* setting) {
   return true;
 }
 
-bool apply_variable_option(Terminal& terminal, const char* setting) {
+bool apply_variable_option(CommandLineScan& scan, const char* setting) {
   if (const char* equals = std::strchr(setting, '=')) {
     std::string name(setting, equals);
-    if (!variable_set(terminal.variables.get(), name.c_str(), equals + 1)) {
-      fprintf(stderr, "%s: 変数 %s をセットできませんでした。\n", program(terminal), name.c_str());
+    if (!variable_set(variables(scan), name.c_str(), equals + 1)) {
+      fprintf(stderr, "%s: 変数 %s をセットできませんでした。\n", program(scan.terminal),
+              name.c_str());
       return false;
     }
-  } else if (!variable_delete(terminal.variables.get(), setting)) {
-    fprintf(stderr, "%s: 変数 %s を削除できませんでした。\n", program(terminal), setting);
+  } else if (!variable_delete(variables(scan), setting)) {
+    fprintf(stderr, "%s: 変数 %s を削除できませんでした。\n", program(scan.terminal), setting);
     return false;
   }
   return true;
 }
 
 // The exit code after the scanner's error letter: "-?" and "--help" ask for the usage.
-int handle_option_error(Terminal& terminal, char* const* argv) {
-  const char* handled = argv[option_scan.next_index - 1];
-  if (std::strcmp(handled, "-?") == 0 || std::strcmp(handled, "--help") == 0) {
-    return usage_printed(terminal) ? 0 : 1;
+RunGoesOn handle_option_error(const char*, CommandLineScan& scan) {
+  if (std::strcmp(scan.handled, "-?") == 0 || std::strcmp(scan.handled, "--help") == 0) {
+    return usage_printed(scan.terminal) ? 0 : 1;
   }
-  fprintf(stderr, "詳細は '%s --help' をごらんください。\n", program(terminal));
+  fprintf(stderr, "詳細は '%s --help' をごらんください。\n", program(scan.terminal));
   return kOptionFailure;
 }
 
-void set_action(StartupOptions& options, StartupAction action, const char* text) {
-  options.action = action;
-  if (text != nullptr)
-    options.action_text = text;
+// -c and -f run in the order given; -l instead of them all, whichever comes last.
+void add_step(StartupOptions& options, StepKind kind, const char* text) {
+  if (options.action != StartupAction::RunSteps) options.steps.clear();
+  options.action = StartupAction::RunSteps;
+  options.steps.push_back({kind, text});
+}
+
+RunGoesOn run_command(const char* text, CommandLineScan& scan) {
+  if (text[0] == '\\')
+    add_step(scan.options, StepKind::BackslashCommand, text + 1);
   else
-    options.action_text.reset();
+    add_step(scan.options, StepKind::Query, text);
+  return kGoOn;
+}
+
+RunGoesOn run_script(const char* file, CommandLineScan& scan) {
+  add_step(scan.options, StepKind::Script, file);
+  return kGoOn;
+}
+
+RunGoesOn list_databases(const char*, CommandLineScan& scan) {
+  scan.options.action = StartupAction::ShowDatabaseList;
+  scan.options.steps.clear();
+  return kGoOn;
+}
+
+RunGoesOn set_variable_option(const char* setting, CommandLineScan& scan) {
+  return apply_variable_option(scan, setting) ? kGoOn : RunGoesOn(kOptionFailure);
+}
+
+RunGoesOn set_print_option(const char* setting, CommandLineScan& scan) {
+  return apply_print_option(scan.terminal, setting) ? kGoOn : RunGoesOn(kOptionFailure);
+}
+
+RunGoesOn ask_user_name(const char*, CommandLineScan& scan) {
+  scan.terminal.run.ask_password = true;
+  scan.options.user_name = kAskMarker;
+  scan.warn_about_u = true;
+  return kGoOn;
+}
+
+RunGoesOn show_version(const char*, CommandLineScan&) {
+  print_version();
+  return 0;
+}
+
+RunGoesOn refuse_long_option(const char*, CommandLineScan& scan) {
+  fprintf(stderr,
+          "%s のコンパイル時に、長いオプションのサポートが組み込まれていません。\n"
+          "--help で起動時オプションが表示できます。\n",
+          program(scan.terminal));
+  return kOptionFailure;
+}
+
+constexpr OptionListing kListed = OptionListing::Everywhere;
+
+// The usage text, the bash completion and the man pages are checked against
+// this table by a test; the scanner's letters come from it.
+constexpr StartupOption kStartupOptions[] = {
+    {'a', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       variable_set(variables(scan), "ECHO", "all");
+       return kGoOn;
+     }},
+    {'A', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       table(scan).format = OutputFormat::FormatUnaligned;
+       return kGoOn;
+     }},
+    {'c', true, nullptr, kListed, run_command},
+    {'d', true, nullptr, kListed,
+     [](const char* name, CommandLineScan& scan) -> RunGoesOn {
+       scan.options.database_name = name;
+       return kGoOn;
+     }},
+    {'e', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       variable_set(variables(scan), "ECHO", "queries");
+       return kGoOn;
+     }},
+    {'E', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       variable_set_bool(variables(scan), "ECHO_HIDDEN");
+       return kGoOn;
+     }},
+    {'f', true, nullptr, kListed, run_script},
+    {'F', true, nullptr, kListed,
+     [](const char* text, CommandLineScan& scan) -> RunGoesOn {
+       table(scan).field_separator = text;
+       return kGoOn;
+     }},
+    {'h', true, nullptr, kListed,
+     [](const char* host, CommandLineScan& scan) -> RunGoesOn {
+       scan.options.host = host;
+       return kGoOn;
+     }},
+    {'H', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       table(scan).format = OutputFormat::FormatHtml;
+       return kGoOn;
+     }},
+    {'l', false, nullptr, kListed, list_databases},
+    {'n', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       scan.options.no_line_editing = true;
+       return kGoOn;
+     }},
+    {'o', true, nullptr, kListed,
+     [](const char* target, CommandLineScan& scan) -> RunGoesOn {
+       set_query_output(scan.terminal, target);
+       return kGoOn;
+     }},
+    {'p', true, nullptr, kListed,
+     [](const char* port, CommandLineScan& scan) -> RunGoesOn {
+       scan.options.port = port;
+       return kGoOn;
+     }},
+    {'P', true, nullptr, kListed, set_print_option},
+    {'q', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       variable_set_bool(variables(scan), "QUIET");
+       return kGoOn;
+     }},
+    {'R', true, nullptr, kListed,
+     [](const char* text, CommandLineScan& scan) -> RunGoesOn {
+       table(scan).record_separator = text;
+       return kGoOn;
+     }},
+    {'s', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       variable_set_bool(variables(scan), "SINGLESTEP");
+       return kGoOn;
+     }},
+    {'S', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       variable_set_bool(variables(scan), "SINGLELINE");
+       return kGoOn;
+     }},
+    {'t', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       table(scan).tuples_only = true;
+       return kGoOn;
+     }},
+    {'T', true, nullptr, kListed,
+     [](const char* text, CommandLineScan& scan) -> RunGoesOn {
+       table(scan).table_attributes = text;
+       return kGoOn;
+     }},
+    {'u', false, nullptr, OptionListing::Obsolete, ask_user_name},
+    {'U', true, nullptr, kListed,
+     [](const char* name, CommandLineScan& scan) -> RunGoesOn {
+       scan.options.user_name = name;
+       return kGoOn;
+     }},
+    {'v', true, nullptr, kListed, set_variable_option},
+    {'V', false, "version", kListed, show_version},
+    {'W', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       scan.terminal.run.ask_password = true;
+       return kGoOn;
+     }},
+    {'x', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       table(scan).expanded = true;
+       return kGoOn;
+     }},
+    {'X', false, nullptr, kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       scan.options.skip_startup_file = true;
+       return kGoOn;
+     }},
+    // The scanner answers '?' for "-?" and for every error alike.
+    {'?', false, "help", OptionListing::ManPages, handle_option_error},
+    {'-', false, nullptr, OptionListing::Nowhere, refuse_long_option},
+};
+
+// The scanner's letter string: each letter, with ':' after one that takes an argument.
+const std::string& option_letters() {
+  static const std::string letters = [] {
+    std::string built;
+    for (const StartupOption& option : kStartupOptions) {
+      built += option.letter;
+      if (option.takes_argument) built += ':';
+    }
+    return built;
+  }();
+  return letters;
+}
+
+// Every letter the scanner answers is one of the table's ('?' for its errors too).
+const StartupOption& option_of_letter(int letter) {
+  const StartupOption* found = kStartupOptions;
+  while (found->letter != letter) ++found;
+  return *found;
 }
 
 }  // namespace
+
+std::span<const StartupOption> startup_option_rows() { return kStartupOptions; }
 
 int next_option_letter(int argc, char* const* argv, const char* letters) {
   if (*option_scan.group == '\0') {
     if (option_scan.next_index >= argc || argv[option_scan.next_index][0] != '-') return -1;
     const char* argument = argv[option_scan.next_index];
-    if (argument[1] == '-' ) {
+    if (argument[1] == '-') {
       ++option_scan.next_index;
       return -1;
     }
@@ -123,66 +324,28 @@ int next_option_letter(int argc, char* const* argv, const char* letters) {
   return letter;
 }
 
+std::optional<int> first_argument_ends_run(Terminal& terminal, const char* first) {
+  for (const StartupOption& option : kStartupOptions) {
+    if (option.long_name == nullptr) continue;
+    const std::string long_form = std::string("--") + option.long_name;
+    const char short_form[] = {'-', option.letter, '\0'};
+    if (long_form == first || std::strcmp(short_form, first) == 0) {
+      StartupOptions unused;
+      CommandLineScan scan{terminal, unused, first};
+      return option.effect(nullptr, scan);
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const* argv,
                                       StartupOptions& options) {
-  bool warn_about_u = false;
-  TableFormatOptions& table = terminal.print_options.table;
-  VariableStore* variables = terminal.variables.get();
+  CommandLineScan scan{terminal, options, ""};
   int letter;
-  while ((letter = next_option_letter(argc, argv, kOptionLetters)) != -1) {
-    const char* argument = option_scan.argument;
-    switch (letter) {
-      case 'a': variable_set(variables, "ECHO", "all"); break;
-      case 'A': table.format = OutputFormat::FormatUnaligned; break;
-      case 'c':
-        if (argument[0] == '\\')
-          set_action(options, StartupAction::RunBackslashCommand, argument + 1);
-        else
-          set_action(options, StartupAction::RunQuery, argument);
-        break;
-      case 'd': options.database_name = argument; break;
-      case 'e': variable_set(variables, "ECHO", "queries"); break;
-      case 'E': variable_set_bool(variables, "ECHO_HIDDEN"); break;
-      case 'f': set_action(options, StartupAction::RunScript, argument); break;
-      case 'F': table.field_separator = argument; break;
-      case 'h': options.host = argument; break;
-      case 'H': table.format = OutputFormat::FormatHtml; break;
-      case 'l': set_action(options, StartupAction::ShowDatabaseList, nullptr); break;
-      case 'n': options.no_line_editing = true; break;
-      case 'o': set_query_output(terminal, argument); break;
-      case 'p': options.port = argument; break;
-      case 'P':
-        if (!apply_print_option(terminal, argument)) return kOptionFailure;
-        break;
-      case 'q': variable_set_bool(variables, "QUIET"); break;
-      case 'R': table.record_separator = argument; break;
-      case 's': variable_set_bool(variables, "SINGLESTEP"); break;
-      case 'S': variable_set_bool(variables, "SINGLELINE"); break;
-      case 't': table.tuples_only = true; break;
-      case 'T': table.table_attributes = argument; break;
-      case 'u':
-        terminal.run.ask_password = true;
-        options.user_name = kAskMarker;
-        warn_about_u = true;
-        break;
-      case 'U': options.user_name = argument; break;
-      case 'v':
-        if (!apply_variable_option(terminal, argument)) return kOptionFailure;
-        break;
-      case 'V':
-        print_version();
-        return 0;
-      case 'W': terminal.run.ask_password = true; break;
-      case 'x': table.expanded = true; break;
-      case 'X': options.skip_startup_file = true; break;
-      case '-':
-        fprintf(stderr,
-                "%s のコンパイル時に、長いオプションのサポートが組み込まれていません。\n"
-                "--help で起動時オプションが表示できます。\n",
-                program(terminal));
-        return kOptionFailure;
-      default: return handle_option_error(terminal, argv);
-    }
+  while ((letter = next_option_letter(argc, argv, option_letters().c_str())) != -1) {
+    const StartupOption& option = option_of_letter(letter);
+    scan.handled = argv[option_scan.next_index - 1];
+    if (const RunGoesOn end = option.effect(option_scan.argument, scan)) return end;
   }
 
   bool quiet = terminal_flag(terminal, "QUIET");
@@ -194,7 +357,7 @@ std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const*
     else if (!quiet)
       fprintf(stderr, "%s: 警告: 余分な引数 %s は無視されます。\n", program(terminal), argv[i]);
   }
-  if (warn_about_u && !quiet)
+  if (scan.warn_about_u && !quiet)
     fprintf(stderr, "%s: 警告: -u は旧式です。-U を使ってください。\n", program(terminal));
   return std::nullopt;
 }

@@ -1,17 +1,30 @@
 #pragma once
-// The terminal's command line.
+// The terminal's command line: one table of its options, from which the
+// option scanner takes its letters and the run its effects.
 
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 struct Terminal;
 
 enum class StartupAction {
-  RunInteractive = 0,
-  RunBackslashCommand = 1,
-  ShowDatabaseList = 2,
-  RunQuery = 3,
-  RunScript = 4,
+  RunInteractive,
+  ShowDatabaseList,
+  RunSteps,  // the -c and -f options, in the order given
+};
+
+// One -c or -f option: what it runs.
+enum class StepKind {
+  Query,             // -c text
+  BackslashCommand,  // -c \text (the text after the backslash)
+  Script,            // -f file
+};
+
+struct StartupStep {
+  StepKind kind;
+  std::string text;
 };
 
 // The user name that means "ask for it" (-u, or -U with this one byte).
@@ -23,10 +36,36 @@ struct StartupOptions {
   std::optional<std::string> port;
   std::optional<std::string> user_name;
   StartupAction action = StartupAction::RunInteractive;
-  std::optional<std::string> action_text;
+  std::vector<StartupStep> steps;  // for RunSteps
   bool no_line_editing = false;
   bool skip_startup_file = false;
 };
+
+// Where an option is written down besides this table.
+enum class OptionListing {
+  Everywhere,  // the usage text, the bash completion and both man pages
+  ManPages,    // only the man pages (-?: the usage text is what it prints)
+  Obsolete,    // only a note of the man pages (-u)
+  Nowhere,     // the scanner's own letter (-: long options are refused)
+};
+
+struct CommandLineScan;
+
+// The effect of one option; an exit code when it ends the run, after its message.
+using OptionEffect = std::optional<int> (*)(const char* argument, CommandLineScan& scan);
+
+// One option of the command line.
+struct StartupOption {
+  char letter;
+  bool takes_argument;
+  // Understood as the whole first argument ("--help"), or null.
+  const char* long_name;
+  OptionListing listing;
+  OptionEffect effect;
+};
+
+// Every option, in the order the usage text lists them.
+std::span<const StartupOption> startup_option_rows();
 
 // The BSD option scanner's state, kept between calls.
 struct OptionScanState {
@@ -38,6 +77,9 @@ extern OptionScanState option_scan;
 
 // The next option letter, '?' for an error, or -1 when the options end.
 int next_option_letter(int argc, char* const* argv, const char* option_letters);
+// The exit code when the first argument alone ends the run ("--help", "-V", ...),
+// after its output; checked before anything else is set up.
+std::optional<int> first_argument_ends_run(Terminal& terminal, const char* first);
 // Fills options from the command line. An exit code when the command line ends
 // the run (an option error, -V, -? and --help), after its message. The
 // terminal takes the print settings, variables and password choice given.

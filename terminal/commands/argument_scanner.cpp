@@ -15,6 +15,7 @@
 #include "platform/shell.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/output/block_writer.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
@@ -80,7 +81,7 @@ std::string command_output(const Terminal& terminal, const std::string& command)
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe);
     output.append(chunk, got);
     if (std::ferror(pipe)) {
-      error = errno != 0 ? errno : EIO;
+      error = errno_or_eio();
       break;
     }
     if (got < sizeof chunk) break;

@@ -4,7 +4,6 @@
 #include "terminal/commands/client_copy.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "platform/system_text.h"
+#include "platform/runtime.h"
+#include "platform/shell.h"
 #include "terminal/commands/copy_tokenizer.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/cancel_on_interrupt.h"
@@ -20,6 +21,7 @@
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/output/block_writer.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
@@ -163,7 +165,7 @@ class CopyStream {
   // copy, or 0; it is the one named, not a later one of the close.
   bool finish(const Terminal& terminal, int error) {
     if (file_) {
-      if (std::fclose(stream_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+      if (std::fclose(stream_) != 0 && error == 0) error = errno_or_eio();
       stream_ = nullptr;
     }
     // A reader that went away (a closed pipe) ends the output without a word.
@@ -185,13 +187,10 @@ class CopyStream {
 // still succeed; it is refused like any file that cannot be read.
 FILE* open_local_file(const std::string& name, bool for_reading) {
   FILE* stream = file_open(name, for_reading ? "r" : "w");
-  if (stream != nullptr && for_reading) {
-    struct stat status {};
-    if (fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
-      std::fclose(stream);
-      errno = EISDIR;
-      return nullptr;
-    }
+  if (stream != nullptr && for_reading && stream_is_directory(stream)) {
+    std::fclose(stream);
+    errno = EISDIR;
+    return nullptr;
   }
   return stream;
 }
@@ -200,10 +199,9 @@ FILE* open_local_file(const std::string& name, bool for_reading) {
 // *stream_error: the error of a read or write of the local end that failed.
 // Rows of a copy cut short must not pass for the table: the file goes. Only a
 // plain file is ours to remove; a device or a pipe (/dev/full) stays.
-void remove_partial_file(Terminal& terminal, const std::string& name) {
-  struct stat status {};
-  if (stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
-  if (std::remove(name.c_str()) == 0)
+void remove_partial_file(const Terminal& terminal, const std::string& name) {
+  if (!is_plain_file(system_text_or_bytes(name).c_str())) return;
+  if (file_remove(name))
     report_error(terminal, "%s: コピーが完了しなかったため、ファイルを削除しました。\n",
                  name.c_str());
 }
@@ -228,10 +226,17 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, const CopyStream
     case PGRES_FATAL_ERROR:
       report_error(terminal, "\\copy: %s", PQerrorMessage(connection));
       return false;
-    default:
-      report_error(terminal, "\\copy: 予期しない応答 (%d)\n", static_cast<int>(status));
-      return false;
+    case PGRES_EMPTY_QUERY:
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_COPY_BOTH:
+    case PGRES_SINGLE_TUPLE:
+    case PGRES_PIPELINE_SYNC:
+    case PGRES_PIPELINE_ABORTED:
+      break;
   }
+  report_error(terminal, "\\copy: 予期しない応答 (%d)\n", static_cast<int>(status));
+  return false;
 }
 
 }  // namespace

@@ -124,14 +124,16 @@ ScanMode scan_mode_of(const CommandEntry* entry) {
     case ArgumentMode::IdentifierArguments: return ScanMode::ScanIdentifier;
     case ArgumentMode::TargetArguments: return ScanMode::ScanTarget;
     // Its first argument is read by typed_pattern; later ones are plain.
-    case ArgumentMode::PatternArguments: return ScanMode::ScanPlain;
-    default: return ScanMode::ScanPlain;
+    case ArgumentMode::PatternArguments:
+    case ArgumentMode::NoArguments:
+    case ArgumentMode::PlainArguments:
+    case ArgumentMode::RawArguments: return ScanMode::ScanPlain;
   }
+  return ScanMode::ScanPlain;
 }
 
 }  // namespace
 
-std::span<const CommandEntry> command_table() { return kCommandTable; }
 
 const CommandEntry* find_command(const char* name) {
   for (const CommandEntry& entry : kCommandTable) {
@@ -139,6 +141,8 @@ const CommandEntry* find_command(const char* name) {
   }
   return nullptr;
 }
+
+std::span<const CommandEntry> command_table_rows() { return kCommandTable; }
 
 bool scan_arguments(CommandCall& call) {
   ScanMode mode = scan_mode_of(call.entry);

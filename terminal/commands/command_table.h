@@ -67,8 +67,8 @@ struct CommandEntry {
 
 // The row for a typed name, or null when the name is not a command.
 const CommandEntry* find_command(const char* name);
-// Every row, in the table's order.
-std::span<const CommandEntry> command_table();
+// Every row, in the order they are tried.
+std::span<const CommandEntry> command_table_rows();
 
 // Scans every argument of the call's text into call.scanned, the way the
 // command's row says (plain when the call has no row). False when the scan

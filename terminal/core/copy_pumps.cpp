@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "terminal/core/line_input.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/output/block_writer.h"
 
 namespace {
 
@@ -28,44 +30,6 @@ constexpr std::string_view kTerminatorLine = "\\.\n";
 bool is_terminator(const char* line, std::size_t length) {
   return length == 2 && line[0] == '\\' && line[1] == '.';
 }
-
-// Output gathered into blocks. After the first write that fails it writes
-// nothing more and keeps that write's error.
-class BlockWriter {
- public:
-  explicit BlockWriter(FILE* output) : output_(output) { block_.reserve(kBlockBytes); }
-
-  void add(const char* data, std::size_t size) {
-    if (block_.size() + size > kBlockBytes) write_block();
-    if (size >= kBlockBytes) {
-      write(data, size);
-    } else {
-      block_.append(data, size);
-    }
-  }
-
-  // Writes what is held and flushes the stream; the error of the first failed write, or 0.
-  int finish() {
-    write_block();
-    if (error_ == 0 && std::fflush(output_) != 0) error_ = errno != 0 ? errno : EIO;
-    return error_;
-  }
-
- private:
-  void write(const char* data, std::size_t size) {
-    if (error_ != 0 || size == 0) return;
-    errno = 0;
-    if (std::fwrite(data, 1, size, output_) != size) error_ = errno != 0 ? errno : EIO;
-  }
-  void write_block() {
-    write(block_.data(), block_.size());
-    block_.clear();
-  }
-
-  FILE* output_;
-  std::string block_;
-  int error_ = 0;
-};
 
 // After the end of copy-out data, the statement's own result tells how the
 // copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
@@ -85,7 +49,8 @@ bool finish_copy_out(const Terminal& terminal, int length) {
 // text: whether the data is lines, of which a line "\." would end it.
 bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error) {
   PGconn* connection = terminal.session.connection.get();
-  BlockWriter writer(output);
+  // On the heap: a block is too large for the stack.
+  auto writer = std::make_unique<BlockWriter<kBlockBytes>>(output);
   bool ended = false;
   char* row = nullptr;
   int length;
@@ -95,10 +60,10 @@ bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write
     const auto size = static_cast<std::size_t>(length);
     if (text && !ended)
       ended = is_terminator(row, size) || (size == 3 && is_terminator(row, 2) && row[2] == '\n');
-    if (!ended) writer.add(row, size);
+    if (!ended) writer->put(row, size);
     PQfreemem(row);
   }
-  const int error = writer.finish();
+  const int error = writer->finish();
   if (write_error != nullptr) *write_error = error;
   // A reader that went away (a pager or pipe the user quit) is no failure of the copy.
   return finish_copy_out(terminal, length) && (error == 0 || error == EPIPE);
@@ -192,7 +157,7 @@ void send_file_lines(const InputSource& source, FILE* input, CopySender& sender,
     filled += got;
     const bool at_end = got < wanted;
     if (at_end && std::ferror(input)) {
-      progress.read_error = errno != 0 ? errno : EIO;
+      progress.read_error = errno_or_eio();
       return;
     }
     std::size_t line = 0;  // start of the line being looked at

@@ -32,6 +32,12 @@ void report_for_line_being_read(Terminal& terminal, FILE* stream, const char* me
 
 }  // namespace
 
+bool drop_nul_bytes(std::string& line) {
+  if (line.find('\0') == std::string::npos) return false;
+  std::erase(line, '\0');
+  return true;
+}
+
 std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt) {
   if (line_editor_enabled()) return line_editor_read(prompt);
   std::fputs(prompt, stdout);
@@ -57,16 +63,8 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream) {
   std::size_t size = static_cast<std::size_t>(got);
   const bool saw_newline = block[size - 1] == '\n';
   if (saw_newline) --size;
-  std::string line;
-  // A NUL would silently cut the line short wherever it is used as C text.
-  if (std::memchr(block, '\0', size) != nullptr) {
-    line.reserve(size);
-    for (std::size_t i = 0; i < size; ++i)
-      if (block[i] != '\0') line.push_back(block[i]);
-    report_for_line_being_read(terminal, stream, "入力行の NUL 文字を無視しました。\n");
-  } else {
-    line.assign(block, size);
-  }
+  std::string line(block, size);
+  if (drop_nul_bytes(line)) report_for_line_being_read(terminal, stream, kNulBytesDropped);
   // Past a long line the block goes back, rather than stay for the whole run.
   if (capacity > kKeptBlock) {
     std::free(block);

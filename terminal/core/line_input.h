@@ -20,12 +20,16 @@ enum class PromptKind {
 
 // Prints the prompt and returns the typed line without its newline; none at end of input.
 std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt);
-// Next line of the stream without its newline, of any length; none at end of input.
-// A NUL dropped is reported at the terminal's input position.
+// Next line of the stream without its newline, of any length, its NUL bytes
+// dropped (after the message, at the terminal's input position); none at end of input.
 std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream);
 // The error number of the read that made read_file_line give none, or 0 when
 // the stream had really ended.
 int last_read_error();
+// Drops the NUL bytes of a line, which would cut it short wherever it is used
+// as C text; true when there were any, to be reported with this message.
+bool drop_nul_bytes(std::string& line);
+inline constexpr const char* kNulBytesDropped = "入力行の NUL 文字を無視しました。\n";
 // The prompt for the situation, in a static buffer cut at 256 bytes.
 const char* expand_prompt(const Terminal& terminal, PromptKind kind);
 // Interactive start on a console: the line editor (unless -n) and its history.

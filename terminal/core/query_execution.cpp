@@ -20,6 +20,7 @@
 #include "terminal/core/terminal_exit.h"
 #include "terminal/core/sql_ascii_hint.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/output/block_writer.h"
 #include "terminal/output/table_printer.h"
 
 namespace {
@@ -83,7 +84,7 @@ class OutputErrors {
   }
   // For a C library call that failed or not; its errno tells why.
   void note_failure(bool failed) {
-    if (failed) note(errno != 0 ? errno : EIO);
+    if (failed) note(errno_or_eio());
   }
   // A pager or pipe that the user quit is not a failure. False after reporting any other.
   bool report(const Terminal& terminal) const {
@@ -150,9 +151,13 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
       report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
       explain_sql_ascii_refusal(terminal, result);
       return false;
-    default:
+    case PGRES_COPY_BOTH:  // the terminal asks for none of these
+    case PGRES_SINGLE_TUPLE:
+    case PGRES_PIPELINE_SYNC:
+    case PGRES_PIPELINE_ABORTED:
       return false;
   }
+  return false;
 }
 
 void print_notifications(Terminal& terminal, OutputErrors& errors) {
@@ -240,7 +245,14 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
       case PGRES_COPY_OUT:
       case PGRES_COPY_IN:
         return result;
-      default:
+      case PGRES_EMPTY_QUERY:
+      case PGRES_BAD_RESPONSE:
+      case PGRES_NONFATAL_ERROR:
+      case PGRES_FATAL_ERROR:
+      case PGRES_COPY_BOTH:
+      case PGRES_SINGLE_TUPLE:
+      case PGRES_PIPELINE_SYNC:
+      case PGRES_PIPELINE_ABORTED:
         break;
     }
   }

@@ -9,6 +9,7 @@
 #include "platform/system_text.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/output/block_writer.h"
 
 OutputTarget open_output_target(const Terminal& terminal, const char* target) {
   OutputTarget opened;
@@ -23,12 +24,12 @@ int close_output_target(const OutputTarget& target) {
   if (target.is_pipe) {
     // pipe_close waits for the child but does not say whether the last bytes reached it.
     const bool flushed = fflush(target.stream) == 0;
-    const int error = flushed ? 0 : (errno != 0 ? errno : EIO);
+    const int error = flushed ? 0 : errno_or_eio();
     pipe_close(target.stream);
     return error;
   }
   if (fclose(target.stream) == 0) return 0;
-  return errno != 0 ? errno : EIO;
+  return errno_or_eio();
 }
 
 bool set_query_output(Terminal& terminal, const char* target) {
@@ -70,7 +71,7 @@ bool standard_output_written(const Terminal& terminal, int error) {
 }
 
 bool query_output_written(const Terminal& terminal, int error) {
-  if (error == 0 && std::fflush(terminal.output.stream) != 0) error = errno != 0 ? errno : EIO;
+  if (error == 0 && std::fflush(terminal.output.stream) != 0) error = errno_or_eio();
   if (error == 0 || error == EPIPE) return true;
   report_error(terminal, "%s\n", std::strerror(error));
   return false;

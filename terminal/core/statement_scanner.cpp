@@ -10,15 +10,13 @@
 #include <array>
 #include <cstring>
 
+#include "terminal/text/name_bytes.h"
+
 namespace {
 
 std::size_t char_length_at(const LineScan& line, std::size_t at) {
   if (at >= line.text.size()) return 0;
   return character_length(line.text.data() + at, line.text.size() - at, line.encoding);
-}
-
-bool is_name_byte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // A character that may start an identifier for the server: a letter, "_" or

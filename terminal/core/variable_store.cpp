@@ -5,13 +5,9 @@
 
 #include <cstring>
 
-namespace {
+#include "terminal/text/name_bytes.h"
 
-// ASCII letters, digits and the underscore.
-bool is_name_byte(char byte) {
-  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-         (byte >= '0' && byte <= '9') || byte == '_';
-}
+namespace {
 
 VariableEntry* find_entry(const VariableStore* store, const char* name) {
   for (const VariableEntry& entry : store->entries)

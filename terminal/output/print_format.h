@@ -5,13 +5,23 @@
 #include <optional>
 #include <string>
 
+// Every format that \pset can choose, one row each, in the order in which a
+// prefix of its name is tried: its enumerator, its name, and the printers of
+// the table and of its expanded form (printer_<name>.cpp). The enumeration,
+// the printers' declarations and the format table (print_formats.h) are all
+// made from this list, so that a format cannot lack any of them.
+#define KELM_PRINT_FORMATS(FORMAT)                                                      \
+  FORMAT(FormatUnaligned, "unaligned", print_unaligned_table, print_unaligned_expanded) \
+  FORMAT(FormatAligned, "aligned", print_aligned_table, print_aligned_expanded)         \
+  FORMAT(FormatHtml, "html", print_html_table, print_html_expanded)                     \
+  FORMAT(FormatLatex, "latex", print_latex_table, print_latex_expanded)
+
+#define KELM_FORMAT_ENUMERATOR(enumerator, name, table_printer, expanded_printer) enumerator,
 enum class OutputFormat {
-  FormatNone = 0,
-  FormatUnaligned = 1,
-  FormatAligned = 2,
-  FormatHtml = 3,
-  FormatLatex = 4,
+  FormatNone,  // prints nothing; named "nothing", never chosen by name
+  KELM_PRINT_FORMATS(KELM_FORMAT_ENUMERATOR)
 };
+#undef KELM_FORMAT_ENUMERATOR
 
 struct TableFormatOptions {
   OutputFormat format = OutputFormat::FormatAligned;

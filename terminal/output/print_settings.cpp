@@ -7,24 +7,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "terminal/output/print_formats.h"
 
 namespace {
-
-struct FormatNameEntry {
-  OutputFormat format;
-  const char* name;
-};
-
-const FormatNameEntry kFormatNames[] = {
-    {OutputFormat::FormatNone, "nothing"},    {OutputFormat::FormatUnaligned, "unaligned"},
-    {OutputFormat::FormatAligned, "aligned"}, {OutputFormat::FormatHtml, "html"},
-    {OutputFormat::FormatLatex, "latex"},
-};
-
-// The formats a value may name, in the order a prefix is tried.
-const OutputFormat kSelectableFormats[] = {OutputFormat::FormatUnaligned,
-                                           OutputFormat::FormatAligned, OutputFormat::FormatHtml,
-                                           OutputFormat::FormatLatex};
 
 const char* on_off(bool on) { return on ? "on" : "off"; }
 
@@ -34,22 +19,29 @@ const char* text_or_empty(const std::optional<std::string>& text) {
 
 PrintSettingResult applied() { return {true, {}}; }
 
+// The first format whose name begins with the value, in any letter case.
+const PrintFormatRow* format_named(const char* value) {
+  const std::size_t length = std::strlen(value);
+  for (const PrintFormatRow& row : print_format_rows()) {
+    if (length <= std::strlen(row.name) && strncasecmp(value, row.name, length) == 0) return &row;
+  }
+  return nullptr;
+}
+
+std::string unknown_format_message() {
+  std::string names;
+  for (const PrintFormatRow& row : print_format_rows()) {
+    if (!names.empty()) names += ", ";
+    names += row.name;
+  }
+  return "\\pset: 指定できるフォーマットは " + names + " のいずれかです。\n";
+}
+
 PrintSettingResult set_format(const char* value, QueryFormatOptions& options, bool quiet) {
   if (value) {
-    const std::size_t length = std::strlen(value);
-    const OutputFormat* chosen = nullptr;
-    for (const OutputFormat& format : kSelectableFormats) {
-      const char* name = format_name(format);
-      if (length <= std::strlen(name) && strncasecmp(value, name, length) == 0) {
-        chosen = &format;
-        break;
-      }
-    }
-    if (!chosen) {
-      return {false,
-              "\\pset: 指定できるフォーマットは unaligned, aligned, html, latex のいずれかです。\n"};
-    }
-    options.table.format = *chosen;
+    const PrintFormatRow* chosen = format_named(value);
+    if (!chosen) return {false, unknown_format_message()};
+    options.table.format = chosen->format;
   }
   if (!quiet) std::printf("出力フォーマットは %s です。\n", format_name(options.table.format));
   return applied();
@@ -163,8 +155,9 @@ const PrintSetting kPrintSettings[] = {
 }  // namespace
 
 const char* format_name(OutputFormat format) {
-  for (const FormatNameEntry& entry : kFormatNames) {
-    if (entry.format == format) return entry.name;
+  if (format == OutputFormat::FormatNone) return "nothing";
+  for (const PrintFormatRow& row : print_format_rows()) {
+    if (row.format == format) return row.name;
   }
   return "unknown";
 }

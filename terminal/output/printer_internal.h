@@ -1,5 +1,5 @@
 #pragma once
-// What the eight printers share: the table they print, a block writer and the
+// What the eight printers share: the table they print, the block writer and the
 // allocation rule of the printer (failure ends the process).
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 #include <libpq-fe.h>
 
 #include "platform/free_deleter.h"
+#include "terminal/output/block_writer.h"
 #include "terminal/output/print_format.h"
+#include "terminal/output/print_formats.h"
 #include "terminal/output/table_printer.h"
 
 // The cells of a table, row after row: a list of strings, or the values of a
@@ -84,60 +86,6 @@ inline bool last_in_row(const PrintedTable& table, std::size_t cell_index) {
   return cell_index % table.column_count == table.column_count - 1;
 }
 
-// Collects output in large blocks: a million-row table would otherwise pay the
-// stream's locking on every tiny write. Remembers the first write that failed.
-class TableWriter {
- public:
-  explicit TableWriter(FILE* stream) : stream_(stream) {}
-  ~TableWriter() { flush(); }
-  TableWriter(const TableWriter&) = delete;
-  TableWriter& operator=(const TableWriter&) = delete;
-
-  void put(const char* bytes, std::size_t length) {
-    if (length > sizeof(buffer_) - used_) {
-      flush();
-      if (length >= sizeof(buffer_)) {
-        write_through(bytes, length);
-        return;
-      }
-    }
-    std::memcpy(buffer_ + used_, bytes, length);
-    used_ += length;
-  }
-  void put(const char* text) { put(text, std::strlen(text)); }
-  void put(char byte) {
-    if (used_ == sizeof(buffer_)) flush();
-    buffer_[used_++] = byte;
-  }
-  void repeat(char byte, std::size_t count) {
-    while (count > 0) {
-      if (used_ == sizeof(buffer_)) flush();
-      std::size_t chunk = std::min(count, sizeof(buffer_) - used_);
-      std::memset(buffer_ + used_, byte, chunk);
-      used_ += chunk;
-      count -= chunk;
-    }
-  }
-  void spaces(std::size_t count) { repeat(' ', count); }
-  void flush() {
-    if (used_ > 0) write_through(buffer_, used_);
-    used_ = 0;
-  }
-  // 0, or the C library's error number of the first write that failed.
-  int error() const { return error_; }
-
- private:
-  void write_through(const char* bytes, std::size_t length) {
-    if (std::fwrite(bytes, 1, length, stream_) != length && error_ == 0)
-      error_ = errno != 0 ? errno : EIO;
-  }
-
-  FILE* stream_;
-  int error_ = 0;
-  std::size_t used_ = 0;
-  char buffer_[1 << 16];
-};
-
 // What render_table and render_result share: the pager, the printer, the errors.
 int print_table(const PrintedTable& table, const TableOutput& output);
 
@@ -154,11 +102,9 @@ PrinterBuffer<T> printer_array(std::size_t count) {
   return PrinterBuffer<T>(static_cast<T*>(printer_calloc(count, sizeof(T))));
 }
 
-void print_unaligned_table(const PrintedTable& table, TableWriter& out);
-void print_unaligned_expanded(const PrintedTable& table, TableWriter& out);
-void print_aligned_table(const PrintedTable& table, TableWriter& out);
-void print_aligned_expanded(const PrintedTable& table, TableWriter& out);
-void print_html_table(const PrintedTable& table, TableWriter& out);
-void print_html_expanded(const PrintedTable& table, TableWriter& out);
-void print_latex_table(const PrintedTable& table, TableWriter& out);
-void print_latex_expanded(const PrintedTable& table, TableWriter& out);
+// The two printers of each format of KELM_PRINT_FORMATS.
+#define KELM_DECLARE_PRINTERS(enumerator, name, table_printer, expanded_printer) \
+  void table_printer(const PrintedTable& table, TableWriter& out);               \
+  void expanded_printer(const PrintedTable& table, TableWriter& out);
+KELM_PRINT_FORMATS(KELM_DECLARE_PRINTERS)
+#undef KELM_DECLARE_PRINTERS

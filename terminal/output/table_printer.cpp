@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "terminal/output/print_formats.h"
 #include "terminal/output/printer_internal.h"
 
 void (*printer_out_of_memory)(const char* allocation) = nullptr;
@@ -22,19 +23,12 @@ std::size_t list_length(const char* const* list) {
   return length;
 }
 
-using Printer = void (*)(const PrintedTable&, TableWriter&);
-
 // Null for a format outside the enumeration.
 Printer choose_printer(OutputFormat format, bool expanded) {
-  switch (format) {
-    case OutputFormat::FormatUnaligned:
-      return expanded ? print_unaligned_expanded : print_unaligned_table;
-    case OutputFormat::FormatAligned:
-      return expanded ? print_aligned_expanded : print_aligned_table;
-    case OutputFormat::FormatHtml: return expanded ? print_html_expanded : print_html_table;
-    case OutputFormat::FormatLatex: return expanded ? print_latex_expanded : print_latex_table;
-    default: return nullptr;
+  for (const PrintFormatRow& row : print_format_rows()) {
+    if (row.format == format) return expanded ? row.expanded_printer : row.table_printer;
   }
+  return nullptr;
 }
 
 [[noreturn]] void fail_allocation(const char* function) {
@@ -115,7 +109,7 @@ int print_table(const PrintedTable& table, const TableOutput& output) {
     return write_table(table, output.stream);
   }
   int error = write_table(table, pager);
-  if (std::fflush(pager) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (std::fflush(pager) != 0 && error == 0) error = errno_or_eio();
   switch (pager_end(command, console_close_pager(pager))) {
     case PagerEnd::Shown: return error;
     case PagerEnd::Failed: return 0;  // reported already; the user quit or saw it fail

@@ -55,6 +55,47 @@ class CommandLine(unittest.TestCase):
         self.assertIn(b'role "-q" does not exist', err)
 
 
+class SeveralSteps(unittest.TestCase):
+    """-c and -f, as often as given, run in order over one connection."""
+
+    def test_steps_run_in_order_over_one_connection(self):
+        with tempfile.TemporaryDirectory() as home:
+            script = os.path.join(home, "step.sql")
+            with open(script, "wb") as f:
+                f.write(b"\\echo script\nSELECT pg_backend_pid() AS pid;\n")
+            with open(os.path.join(home, ".kelmrc"), "wb") as f:
+                f.write(b"\\echo startup\n")
+            out, err, code = run(["-A", "-t", "-c", "SELECT pg_backend_pid()", "-c", "\\echo two",
+                                  "-f", script, "-c", "SELECT 'last'"], env=base_env(HOME=home))
+            lines = out.decode().split("\n")
+            self.assertEqual((err, code), (b"", 0))
+            # The start-up file comes right before the first script.
+            self.assertEqual(lines[1:4] + lines[5:], ["two", "startup", "script", "last", ""])
+            self.assertEqual(lines[0], lines[4])  # one server process throughout
+
+    def test_on_error_stop_ends_the_sequence(self):
+        with tempfile.TemporaryDirectory() as folder:
+            failing = os.path.join(folder, "failing.sql")
+            with open(failing, "wb") as f:
+                f.write(b"SELECT 1/0;\n\\echo rest of script\n")
+            after = ["-c", "\\echo after"]
+            cases = [
+                # (steps, ON_ERROR_STOP, output, exit code)
+                (["-c", "SELECT 1/0"] + after, False, b"after\n", 0),
+                (["-c", "SELECT 1/0"] + after, True, b"", 1),
+                (["-c", "\\i /nonexistent"] + after, True, b"", 1),
+                (["-f", failing] + after, False, b"rest of script\nafter\n", 0),
+                (["-f", failing] + after, True, b"", 3),
+                (after + ["-c", "SELECT 1/0"], True, b"after\n", 1),
+            ]
+            for steps, stop, output, exit_code in cases:
+                with self.subTest(steps=steps, stop=stop):
+                    options = ["-X", "-q"] + (["-v", "ON_ERROR_STOP=1"] if stop else [])
+                    out, err, code = run(options + steps)
+                    self.assertEqual((out, code), (output, exit_code))
+                    self.assertNotEqual(err, b"")
+
+
 class Questions(unittest.TestCase):
     def test_host_and_user_come_from_libpq_defaults(self):
         # The environment, a URI or a service file names them; nothing is asked

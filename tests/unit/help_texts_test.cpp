@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -230,6 +231,29 @@ TEST(CommandHelp, EveryRowNamesCommandsOfTheCommandTable) {
   for (const char* name : {"a", "c", "connect", "copy", "dt", "dv", "dS", "dl", "lo_import",
                            "lo_unlink", "pset", "qecho", "!"}) {
     EXPECT_NE(std::find(all_names.begin(), all_names.end(), name), all_names.end()) << name;
+  }
+}
+
+// The other way round: every command of the table is in the list, under its
+// own name or one of the same handler, or is one of the few kept out of it.
+TEST(CommandHelp, EveryCommandOfTheTableHasAHelpRow) {
+  const std::set<std::string> without_help = {
+      "?",                       // the list itself
+      "restrict", "unrestrict",  // written by pg_dump, not typed
+  };
+  std::set<CommandHandler> helped;
+  for (const CommandHelpRow& row : command_help_rows()) {
+    for (const std::vector<std::string>& group : spelled_commands(row.text)) {
+      for (const std::string& name : group) {
+        if (const CommandEntry* entry = find_command(name.c_str())) helped.insert(entry->handler);
+      }
+    }
+  }
+  for (const CommandEntry& entry : command_table_rows()) {
+    const bool listed = helped.count(entry.handler) == 1;
+    const bool kept_out = without_help.count(entry.name) == 1;
+    EXPECT_TRUE(listed || kept_out) << "\\" << entry.name << " has no row in \\?";
+    EXPECT_FALSE(listed && kept_out) << "\\" << entry.name << " has a row in \\? after all";
   }
 }
 

@@ -19,6 +19,8 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include "terminal/output/print_formats.h"
+#include "terminal/output/print_settings.h"
 #include "terminal/output/table_printer.h"
 #include "terminal/text/shift_jis.h"
 
@@ -528,6 +530,26 @@ TEST(TablePrinter, ReportsTheFirstFailedWrite) {
     std::clearerr(full);
   }
   std::fclose(full);
+}
+
+// A format is one row of the format table: \pset finds it by its name, and
+// both its printers print, each its own way.
+TEST(TablePrinter, EveryRowOfTheFormatTablePrintsBothForms) {
+  for (const PrintFormatRow& row : print_format_rows()) {
+    SCOPED_TRACE(row.name);
+    QueryFormatOptions options;
+    ASSERT_TRUE(apply_print_setting("format", row.name, options, true).applied);
+    EXPECT_EQ(options.table.format, row.format);
+    EXPECT_STREQ(format_name(row.format), row.name);
+    EXPECT_NE(row.table_printer, row.expanded_printer);
+    testing::internal::CaptureStderr();
+    const std::string table = render(kSmallTable, options_for(row.format, 1));
+    const std::string expanded = render(kSmallTable, options_for(row.format, 1, true));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(table.find("bb"), std::string::npos);
+    EXPECT_NE(expanded.find("bb"), std::string::npos);
+    EXPECT_NE(table, expanded);
+  }
 }
 
 TEST(TablePrinter, NothingAndUnknownFormats) {
