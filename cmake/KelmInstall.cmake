@@ -37,6 +37,7 @@ install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/kelmj-local.sh
 kelm_man_page(kelmj 1 kit)
 kelm_man_page(kelmj-local 1 kit)
 install(FILES ${KELM_SHARE_SOURCE}/bash-completion/kelmj
+              ${KELM_SHARE_SOURCE}/bash-completion/kelmj-local
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT kit)
 
 # brannock and its menu entry.

@@ -42,7 +42,8 @@ class InstalledTree(unittest.TestCase):
                      f"{LIBDIR}/cmake/merrow/merrow-config-version.cmake",
                      "share/applications/brannock.desktop",
                      "share/icons/hicolor/32x32/apps/brannock.png",
-                     "share/bash-completion/completions/kelmj"]:
+                     "share/bash-completion/completions/kelmj",
+                     "share/bash-completion/completions/kelmj-local"]:
             self.assertTrue(os.path.isfile(self.path(name)), name)
         for page in PAGES:
             for language in ("", "ja"):
@@ -99,7 +100,7 @@ class InstalledTree(unittest.TestCase):
         library = "/usr/share/bash-completion/bash_completion"
         if not os.path.exists(library):
             self.skipTest("bash-completion is not installed")
-        script = self.path("share/bash-completion/completions/kelmj")
+        completions = self.path("share/bash-completion/completions")
         cases = [
             (["kelmj", "-"], {"-c", "-f", "-U", "-X", "--help", "--version"}),
             (["kelmj", "-P", "format=h"], {"format=html"}),
@@ -107,15 +108,23 @@ class InstalledTree(unittest.TestCase):
             (["kelmj", "-X", "-f", os.path.join(self.folder, "prefix/sh")], {self.path("share")}),
             # After the first non-option argument nothing is an option.
             (["kelmj", "shop", "-"], set()),
+            # kelmj-local: its own options first, then kelmj's, which it passes on.
+            (["kelmj-local", "--"], {"--stop", "--help", "--version"}),
+            (["kelmj-local", "-"], {"--stop", "-c", "-f", "-X"}),
+            (["kelmj-local", "-X", "-P", "format=a"], {"format=aligned"}),
+            (["kelmj-local", "-X", "--s"], set()),
         ]
         for words, expected in cases:
             with self.subTest(words=words):
                 line = " ".join(words)
+                command = words[0]
+                function = "_" + command.replace("-", "_")
+                # Only the command's own file is read, as bash-completion does.
                 done = must(self, ["bash", "-c", f"""
-                    source {library}; source {script}
+                    source {library}; source {completions}/{command}
                     COMP_WORDS=({line}); COMP_CWORD={len(words) - 1}
                     COMP_LINE='{line}'; COMP_POINT={len(line)}
-                    _kelmj kelmj; printf '%s\\n' "${{COMPREPLY[@]}}" """])
+                    {function} {command}; printf '%s\\n' "${{COMPREPLY[@]}}" """])
                 offered = set(done.stdout.split())
                 if expected:
                     self.assertTrue(expected <= offered, offered)
