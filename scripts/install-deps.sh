@@ -87,8 +87,8 @@ as_root_waiting() {
   while true; do
     local status=0
     # sudo clears the environment; env puts the setting back behind it.
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$@" 2> >(tee "$log" >&2) || status=$?
-    wait $! 2>/dev/null || true  # the error stream's copy is complete
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "$@" 2>"$log" || status=$?
+    cat "$log" >&2
     if [ "$status" = 0 ]; then
       rm -f "$log"
       return 0
