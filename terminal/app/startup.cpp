@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kelm_version.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "terminal/catalog/object_lists.h"
@@ -26,7 +27,7 @@ std::optional<std::string> ask_masked_password() { return read_masked_password()
 }  // namespace
 
 void print_version() {
-  puts("kelm (PostgreSQL) 7.1.2");
+  puts("kelm (PostgreSQL) " KELM_VERSION);
   fputs("contains ", stdout);
   fputs("multibyte", stdout);
   puts(" support");
@@ -56,7 +57,7 @@ std::string read_masked_password() {
 void run_startup_file() {
   const char* home = std::getenv("HOME");
   if (home == nullptr) return;
-  std::string versioned = std::string(home) + "/.kelmrc-7.1.2";
+  std::string versioned = std::string(home) + "/.kelmrc-" KELM_VERSION;
   if (file_exists(versioned.c_str())) {
     run_script_file(versioned.c_str());
     return;

@@ -3,6 +3,7 @@ user and a C programmer expect, the client built with pkg-config alone and with
 find_package alone, the man pages, the completion and the local-server command
 of the installed kit."""
 
+import gzip
 import os
 import random
 import shutil
@@ -42,6 +43,7 @@ class InstalledTree(unittest.TestCase):
                      f"{LIBDIR}/cmake/merrow/merrow-config-version.cmake",
                      "share/applications/brannock.desktop",
                      "share/icons/hicolor/32x32/apps/brannock.png",
+                     "share/icons/hicolor/scalable/apps/brannock.svg",
                      "share/bash-completion/completions/kelmj",
                      "share/bash-completion/completions/kelmj-local"]:
             self.assertTrue(os.path.isfile(self.path(name)), name)
@@ -58,8 +60,29 @@ class InstalledTree(unittest.TestCase):
 
         version = must(self, [self.path("bin/kelmj"), "--version"]).stdout
         self.assertTrue(version.startswith("kelm (PostgreSQL) 7.1.2\n"), version)
+        # One version everywhere: the program's, merrow.pc's and the man pages'.
+        pc = must(self, ["pkg-config", "--modversion", "merrow"],
+                  env={"PKG_CONFIG_PATH": self.path(LIBDIR, "pkgconfig")}).stdout
+        self.assertEqual(pc, "7.1.2\n")
+        for page in PAGES:
+            for language in ("", "ja"):
+                with open(self.path("share/man", language, page), "rb") as f:
+                    source = gzip.decompress(f.read()).decode()
+                self.assertIn('"kelm kit 7.1.2"', source.splitlines()[0])
+                self.assertNotIn("@KELM_VERSION@", source)
         if shutil.which("desktop-file-validate"):
             must(self, ["desktop-file-validate", self.path("share/applications/brannock.desktop")])
+
+    def test_japanese_pages_render_without_a_blank_after_punctuation(self):
+        if not shutil.which("man"):
+            self.skipTest("man-db is not installed")
+        for page in PAGES:
+            with self.subTest(page=page):
+                shown = must(self, ["man", "-l", self.path("share/man/ja", page)],
+                             env={"LC_ALL": "C.UTF-8", "MANWIDTH": "80", "MAN_KEEP_FORMATTING": ""})
+                self.assertIn("kelm kit", shown.stdout)
+                for line in shown.stdout.splitlines():
+                    self.assertNotRegex(line, "[、。] ", line)
 
     def test_destdir_stages_under_the_final_prefix(self):
         staging = os.path.join(self.folder, "staging")
