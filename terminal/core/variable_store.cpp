@@ -33,7 +33,8 @@ bool variable_name_is_valid(const char* name) {
 }
 
 const char* variable_get(const VariableStore* store, const char* name) {
-  if (store == nullptr || name == nullptr || !variable_name_is_valid(name)) return nullptr;
+  // Only valid names are in the index, so an invalid one is simply not found.
+  if (store == nullptr || name == nullptr) return nullptr;
   const VariableEntry* entry = find_entry(store, name);
   return entry != nullptr ? entry->value.c_str() : nullptr;
 }
