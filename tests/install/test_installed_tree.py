@@ -73,7 +73,7 @@ class InstalledTree(unittest.TestCase):
         if shutil.which("desktop-file-validate"):
             must(self, ["desktop-file-validate", self.path("share/applications/brannock.desktop")])
 
-    def test_japanese_pages_render_without_a_blank_after_punctuation(self):
+    def test_japanese_pages_render_without_blanks_inside_japanese(self):
         if not shutil.which("man"):
             self.skipTest("man-db is not installed")
         for page in PAGES:
@@ -81,8 +81,10 @@ class InstalledTree(unittest.TestCase):
                 shown = must(self, ["man", "-l", self.path("share/man/ja", page)],
                              env={"LC_ALL": "C.UTF-8", "MANWIDTH": "80", "MAN_KEEP_FORMATTING": ""})
                 self.assertIn("kelm kit", shown.stdout)
+                # No blank after 、 or 。, nor between two Japanese characters.
+                japanese = "\u3000-\u30ff\u3400-\u9fff\uff00-\uffef"
                 for line in shown.stdout.splitlines():
-                    self.assertNotRegex(line, "[、。] ", line)
+                    self.assertNotRegex(line, f"[{japanese}] [{japanese}]|[、。] ", line)
 
     def test_destdir_stages_under_the_final_prefix(self):
         staging = os.path.join(self.folder, "staging")
