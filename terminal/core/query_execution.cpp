@@ -103,7 +103,8 @@ bool handle_result(PGresult* result, OutputErrors& errors) {
       char oid_text[16];
       *std::to_chars(oid_text, oid_text + sizeof oid_text - 1, PQoidValue(result)).ptr = '\0';
       if (!terminal_flag("QUIET"))
-        errors.note_failure(fprintf(terminal.query_output, "%s\n", PQcmdStatus(result)) < 0);
+        errors.note_failure(fputs(PQcmdStatus(result), terminal.query_output) < 0 ||
+                            putc('\n', terminal.query_output) == EOF);
       variable_set(terminal.variables.get(), "LASTOID", oid_text);
       return true;
     }
