@@ -17,11 +17,15 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(TOP, "scripts", "install-deps.sh")
 ACCOUNT = os.environ.get("KELM_TEST_SERVER_ACCOUNT", "")
 
-# dpkg-query that knows every package as installed except those in $MISSING.
+# dpkg-query that knows every package as installed except those in $MISSING,
+# and those in $HALF as left half-configured by an earlier run.
 DPKG_QUERY = """#!/bin/sh
 eval "package=\\${$#}"
 case " $MISSING " in
   *" $package "*) exit 1 ;;
+esac
+case " $HALF " in
+  *" $package "*) printf 'install ok half-configured'; exit 0 ;;
 esac
 printf 'install ok installed'
 """
@@ -61,14 +65,14 @@ class InstallDeps(unittest.TestCase):
             f.write(text)
         os.chmod(path, mode)
 
-    def install_deps(self, set_name, missing="", sudo=False, locked=False):
+    def install_deps(self, set_name, missing="", sudo=False, locked=False, half=""):
         if sudo:
             self.write(os.path.join(self.bin, "sudo"), SUDO)
         if locked:
             self.write(self.locked, "", 0o666)
         self.write(self.calls, "", 0o666)
         os.chmod(self.folder, 0o777)
-        env = {"PATH": self.bin, "MISSING": missing, "CALLS": self.calls,
+        env = {"PATH": self.bin, "MISSING": missing, "HALF": half, "CALLS": self.calls,
                "LOCKED": self.locked, "HOME": self.folder, "TMPDIR": self.folder}
         command = [SCRIPT, set_name]
         if os.getuid() == 0:
@@ -104,6 +108,16 @@ class InstallDeps(unittest.TestCase):
         self.assertIn("apt-get install --no-install-recommends cmake libreadline-dev",
                       done.stderr)
         self.assertNotIn("command not found", done.stderr)
+
+    def test_a_half_configured_package_is_finished_first(self):
+        done, calls = self.install_deps("build", half="postgresql")
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("these packages are missing: postgresql", done.stderr)
+        self.assertIn("    dpkg --configure -a\n", done.stderr)
+        done, calls = self.install_deps("build", half="postgresql", sudo=True)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(calls[0], "env DEBIAN_FRONTEND=noninteractive dpkg --configure -a")
+        self.assertTrue(calls[-1].endswith("install -y --no-install-recommends postgresql"), calls)
 
     def test_missing_with_sudo_installs_after_another_apt_ends(self):
         done, calls = self.install_deps("build", missing="cmake", sudo=True, locked=True)
