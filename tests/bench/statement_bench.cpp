@@ -2,7 +2,8 @@
 // 20,000 single-row INSERT lines with -f, its output going to a file, against
 // a libpq-only program that reads the same lines, sends each with PQexec and
 // writes what it got to a file, measured in pairs in the same run (the order
-// alternating). kelmj runs with PAGER unset and with PAGER=cat.
+// alternating). kelmj runs with PAGER unset, with PAGER=cat and with its
+// pager turned off.
 // Prints wall and CPU ratios (medians); nothing here passes or fails.
 //
 //   tests/harness/with-cluster.sh STATE build/tests/bench/statement_bench build/terminal/kelmj
@@ -95,7 +96,7 @@ Cost run_child(const std::vector<std::string>& arguments, const char* pager) {
   wait4(pid, &status, 0, &usage);
   Cost cost;
   cost.wall = now_seconds() - start;
-  // The pager processes are grandchildren; wait4 counts only the child.
+  // Also the time of the pagers, which the child waited for.
   cost.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s ended with status %d\n", argv[0], status);
@@ -135,9 +136,19 @@ void run_or_die(PGconn* connection, const char* sql) {
 void measure(const char* label, const std::string& kelmj, const std::string& self,
              const std::string& text, PGconn* connection, const char* before) {
   const std::string script = write_script(text);
-  const std::vector<std::string> kit = kelmj_command(kelmj, script);
   const std::vector<std::string> floor = {self, "--baseline", script};
-  for (const char* pager : {static_cast<const char*>(nullptr), "cat"}) {
+  // PAGER unset and PAGER=cat as a user has them; and the pager turned off
+  // (-P pager), which shows the rest of the path alone.
+  struct Mode {
+    const char* name;
+    const char* pager;
+    bool pager_off;
+  };
+  for (const Mode& mode : {Mode{"PAGER unset", nullptr, false}, Mode{"PAGER=cat", "cat", false},
+                           Mode{"pager off", nullptr, true}}) {
+    std::vector<std::string> kit = kelmj_command(kelmj, script);
+    if (mode.pager_off) kit.insert(kit.end() - 2, {"-P", "pager"});
+    const char* pager = mode.pager;
     std::vector<double> wall, cpu;
     for (int pair = 0; pair < kPairs; ++pair) {
       Cost kit_cost, floor_cost;
@@ -151,8 +162,8 @@ void measure(const char* label, const std::string& kelmj, const std::string& sel
       wall.push_back(kit_cost.wall / floor_cost.wall);
       cpu.push_back(kit_cost.cpu / floor_cost.cpu);
     }
-    std::printf("%-26s PAGER %-5s wall %.2f cpu %.2f   (median of %d pairs)\n", label,
-                pager ? pager : "unset", median(wall), median(cpu), kPairs);
+    std::printf("%-26s %-12s wall %.2f cpu %.2f   (median of %d pairs)\n", label, mode.name,
+                median(wall), median(cpu), kPairs);
     std::fflush(stdout);
   }
   std::remove(script.c_str());
