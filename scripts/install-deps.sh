@@ -21,7 +21,8 @@ build_packages=(
   libpq-dev libreadline-dev
   postgresql
 )
-# brannock: its toolkit, and the fonts its dialog shows at run time.
+# brannock: its toolkit, and the fonts its dialog shows at run time (a
+# Japanese font for its texts belongs in this list too).
 manager_packages=(
   libwxgtk3.2-dev
   fonts-dejavu-core
