@@ -101,7 +101,8 @@ build_kelmj() {
     fi
     say "step 2/3: building kelmj"
   fi
-  if ! cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target kelmj 2>&1 | tee "$log" | build_progress; then
+  if ! cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target kelmj 2>&1 |
+       tee "$log" | build_progress; then
     say "building kelmj failed; the end of $log:"
     tail -n 20 "$log" >&2
     exit 1
