@@ -3,6 +3,7 @@
 #include "terminal/core/query_execution.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
@@ -113,10 +114,12 @@ bool handle_result(PGresult* result, OutputErrors& errors) {
     case PGRES_EMPTY_QUERY:
       return true;
     case PGRES_COMMAND_OK: {
-      char oid_text[32];
-      snprintf(oid_text, sizeof oid_text, "%u", PQoidValue(result));
+      // Once per statement: a plain conversion, not a format.
+      char oid_text[16];
+      *std::to_chars(oid_text, oid_text + sizeof oid_text - 1, PQoidValue(result)).ptr = '\0';
       if (!terminal_flag("QUIET"))
-        errors.note_failure(fprintf(terminal.query_output, "%s\n", PQcmdStatus(result)) < 0);
+        errors.note_failure(fputs(PQcmdStatus(result), terminal.query_output) < 0 ||
+                            putc('\n', terminal.query_output) == EOF);
       variable_set(terminal.variables.get(), "LASTOID", oid_text);
       return true;
     }
