@@ -65,6 +65,7 @@ PromptKind prompt_kind(const InputLoop& loop) {
   if (loop.scan.quote == '$') return PromptKind::InsideDollarQuotes;
   if (loop.scan.in_comment) return PromptKind::InsideComment;
   if (loop.scan.parenthesis_depth != 0) return PromptKind::InsideParentheses;
+  if (loop.scan.block_depth != 0) return PromptKind::InsideAtomicBlock;
   if (!loop.query_buffer.empty()) return PromptKind::InsideStatement;
   return PromptKind::AwaitingStatement;
 }

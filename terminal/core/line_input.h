@@ -14,6 +14,7 @@ enum class PromptKind {
   InsideParentheses = 5,
   CopyDataLine = 6,
   InsideDollarQuotes = 7,
+  InsideAtomicBlock = 8,
 };
 
 // Prints the prompt and returns the typed line without its newline; none at end of input.
