@@ -288,6 +288,7 @@ int run_loop(InputLoop& loop, FILE* stream) {
 
 int run_input_loop(FILE* stream) {
   SavedInputFields saved;
+  const StreamLineEndsScope line_ends(stream);
   terminal.input_stream = stream;
   terminal.input_is_interactive = stream == stdin && !terminal.stdio_not_terminal;
   terminal.input_line_number = 0;

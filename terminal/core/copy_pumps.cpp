@@ -150,8 +150,9 @@ void send_terminator_for_end_of_input(CopySender& sender, CopyInProgress& progre
   if (terminal.input_is_interactive) std::fputs("\\.\n", stdout);
 }
 
-// Line by line through the line reader the input loop uses, which drops the CR
-// of a CR LF line end and stops right after the line it returns.
+// Line by line through the line reader the input loop uses, which keeps the
+// stream's line-end decision (COPY data in a script follows its script) and
+// stops right after the line it returns.
 void send_stream_lines(FILE* input, const char* prompt, CopySender& sender,
                        CopyInProgress& progress) {
   for (;;) {
@@ -175,12 +176,14 @@ void send_stream_lines(FILE* input, const char* prompt, CopySender& sender,
 }
 
 // A local file in large blocks, its lines found in place: runs of whole lines
-// go as they are, split only where a CR before an LF is left out.
+// go as they are, split only where a CR before an LF is left out (when the
+// file's first line ends in CR LF).
 void send_file_lines(FILE* input, CopySender& sender, CopyInProgress& progress) {
   std::vector<char> buffer(kBlockBytes);
   char* const data = buffer.data();
   std::size_t filled = 0;  // bytes held in the buffer
   bool continued = false;  // the held bytes continue a line already partly sent
+  LineEnds ends = LineEnds::Undecided;  // the first line decides, as for scripts
   for (;;) {
     const std::size_t wanted = buffer.size() - filled;
     errno = 0;
@@ -196,7 +199,8 @@ void send_file_lines(FILE* input, CopySender& sender, CopyInProgress& progress) 
     while (const void* found = std::memchr(data + line, '\n', filled - line)) {
       const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
       std::size_t content_end = end;
-      if (content_end > line && data[content_end - 1] == '\r') --content_end;
+      ends = decide_line_ends(ends, data + line, end - line + 1);
+      if (ends == LineEnds::CrLf && content_end > line && data[content_end - 1] == '\r') --content_end;
       ++progress.lines;
       if (!continued && is_terminator(data + line, content_end - line)) {
         sender.add(data + run, line - run);
