@@ -69,15 +69,15 @@ class BlockWriter {
 
 // After the end of copy-out data, the statement's own result tells how the
 // copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
-// does with the server's error.
+// does with the server's error. Only the copy's own result is taken: the
+// results of the statements after it in the same query are the caller's.
 bool finish_copy_out(PGconn* connection, int length) {
   if (length == -2) forward_notice(nullptr, PQerrorMessage(connection));
-  bool succeeded = false;
-  while (PGresult* result = PQgetResult(connection)) {
-    succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!succeeded) forward_notice(nullptr, PQresultErrorMessage(result));
-    PQclear(result);
-  }
+  PGresult* result = PQgetResult(connection);
+  if (result == nullptr) return false;
+  const bool succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
+  if (!succeeded) forward_notice(nullptr, PQresultErrorMessage(result));
+  PQclear(result);
   return succeeded;
 }
 

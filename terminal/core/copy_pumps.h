@@ -11,6 +11,8 @@
 // large blocks.
 enum class CopySource { SharedStream, OwnFile };
 
+// The pumps take the copy's own final result and no other: what the
+// statements after it in the same query return is left for the caller.
 // Writes the rows of a copy-out as lines; true when the copy ended well and
 // every write succeeded, or failed only for a reader that went away (EPIPE).
 // *write_error (when given) gets the error number of the first write that
