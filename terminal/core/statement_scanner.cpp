@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -238,18 +239,56 @@ std::string_view dollar_delimiter(const LineScan& line) {
   return std::string_view(text).substr(line.position, at + 1 - line.position);
 }
 
-// The next character, from the one after the current, that is the quote or a
-// backslash; the end of the line when there is none.
-std::size_t next_quote_or_backslash(const LineScan& line, char quote) {
+// A Shift_JIS escape string from `at` (a character boundary, not escaped) to
+// its closing quote, or the end. A quote byte is never a second byte, so the
+// next one is found with a byte search; so is the next 0x5C, and only there
+// is the text stepped by characters, from the nearest byte below 0x40 (which
+// ends a character whatever precedes it): a 0x5C that is a second byte is
+// passed, a backslash of its own skips the character it protects. Each byte
+// is looked at a bounded number of times.
+std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std::size_t at) {
+  std::size_t quote_at = 0;
+  bool quote_found = false;
+  while (at < size) {
+    if (!quote_found || quote_at < at) {
+      const void* quote = std::memchr(text + at, '\'', size - at);
+      quote_at = quote != nullptr ? static_cast<std::size_t>(static_cast<const char*>(quote) - text) : size;
+      quote_found = true;
+    }
+    const void* hit = std::memchr(text + at, '\\', quote_at - at);
+    if (hit == nullptr) return quote_at;
+    const auto backslash = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
+    std::size_t from = backslash;
+    while (from > at && static_cast<unsigned char>(text[from - 1]) >= 0x40) --from;
+    while (from < backslash) from += shift_jis_character_length(text + from, size - from);
+    if (from == backslash) {
+      at = backslash + 1;
+      if (at < size) at += shift_jis_character_length(text + at, size - at);
+    } else {
+      at = from;  // past the pair whose second byte it was
+    }
+  }
+  return size;
+}
+
+// Inside an escape string, from `at` on (a character boundary, not escaped):
+// the next quote that no backslash protects, or the end of the line. An
+// escaped character, whole, is stepped over with its backslash.
+std::size_t escape_string_stop(const LineScan& line, std::size_t at, char quote) {
   const char* text = line.text.data();
   const std::size_t size = line.text.size();
-  std::size_t at = line.position + line.char_length;
+  if (line.encoding == shift_jis_encoding() && quote == '\'') return shift_jis_escape_string_stop(text, size, at);
   while (at < size) {
     const char byte = text[at];
-    if (byte == quote || byte == '\\') break;
-    at += static_cast<unsigned char>(byte) < 0x80 ? 1 : character_length(text + at, size - at, line.encoding);
+    if (byte == quote) return at;
+    if (byte == '\\') {
+      ++at;
+      if (at < size) at += character_length(text + at, size - at, line.encoding);
+      continue;
+    }
+    at += character_length(text + at, size - at, line.encoding);
   }
-  return std::min(at, size);
+  return size;
 }
 
 // The quote at position closes the open one, unless it is doubled: then the
@@ -299,9 +338,7 @@ bool scan_in_quote(StatementScanState& state, LineScan& line) {
     close_quote(state, line);
     return false;
   }
-  if (current == '\\') return false;
-  const std::size_t next = next_quote_or_backslash(line, state.quote);
-  jump_in_quote(line, next);
+  jump_in_quote(line, escape_string_stop(line, line.position, state.quote));
   return true;
 }
 

@@ -268,6 +268,33 @@ TEST(StatementScanner, DollarQuotesHoldEverythingUpToTheirOwnTag) {
   }, variables);
 }
 
+TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
+  const std::string kanji_run = [] {
+    std::string run;
+    for (int i = 0; i < 300; ++i) run += "表";
+    return run;
+  }();
+  // Each is one statement and then "SELECT 2;", under either setting.
+  const std::vector<std::string> bodies = {
+      "E'ソ'",                     // a second byte 0x5C before the quote
+      "E'\\ソ'",                  // a backslash protects a double-byte character whole
+      "E'aソ\\'b'",               // 0x5C second byte, then an escaped quote
+      "E'ｱ\\''",                  // half-width katakana stand alone
+      "E'\x83@\\''",             // a pair with a trail below 0x5C, then an escaped quote
+      "E'a\x81\\'",              // a lone lead takes the 0x5C as its trail
+      "E'" + kanji_run + "\\\\'",  // a long run, then an escaped backslash
+      "E'" + kanji_run + "ソ\\'" + kanji_run + "'",
+      "E'\\\\\\'ソ\\\\'",
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body);
+    for (const bool standard : {true, false}) {
+      EXPECT_EQ(trace({"SELECT " + body + "; SELECT 2;"}, {}, standard),
+                "[SELECT " + body + ";][ SELECT 2;]()");
+    }
+  }
+}
+
 TEST(StatementScanner, AtomicBodiesEndAtTheirOwnEnd) {
   const std::string create = "CREATE FUNCTION f() RETURNS int LANGUAGE sql ";
   expect_traces({
