@@ -110,11 +110,20 @@ bool end_of_input_ends_loop(InputLoop& loop, FILE* stream) {
   return true;
 }
 
+// The lines arrive as C text to the server and the dispatcher. The line
+// readers drop NUL bytes themselves; an edited buffer comes from a file.
+void drop_nul_bytes(std::string& line) {
+  if (line.find('\0') == std::string::npos) return;
+  std::erase(line, '\0');
+  report_error("入力行の NUL 文字を無視しました。\n");
+}
+
 std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
   if (loop.last_status == CommandStatus::BufferEdited) {
     // The edited buffer is scanned as if typed, from a clean state.
     std::string edited = std::move(loop.query_buffer);
     loop.query_buffer.clear();
+    drop_nul_bytes(edited);
     loop.scan = StatementScanState{};
     loop.last_status = CommandStatus::NotACommand;
     return edited;
@@ -122,13 +131,6 @@ std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
   std::fflush(stdout);
   if (loop.interactive) return read_interactive_line(expand_prompt(prompt_kind(loop)));
   return read_file_line(stream);
-}
-
-// The lines arrive as C text to the server and the dispatcher.
-void drop_nul_bytes(std::string& line) {
-  if (line.find('\0') == std::string::npos) return;
-  std::erase(line, '\0');
-  report_error("入力行の NUL 文字を無視しました。\n");
 }
 
 void echo_line_if_asked(const InputLoop& loop, const std::string& line) {
@@ -235,7 +237,6 @@ int run_loop(InputLoop& loop, FILE* stream) {
     }
     loop.end_of_file_count = 0;
     ++terminal.input_line_number;
-    drop_nul_bytes(*text);
     if (text->empty() && loop.scan.quote == 0) continue;
     echo_line_if_asked(loop, *text);
 
