@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 enum class ScanMode {
   ScanPlain = 0,
@@ -15,6 +16,11 @@ enum class ScanMode {
 // quote_kind, when given, receives the opening quote byte of the argument or 0.
 std::optional<std::string> scan_argument(const char*& cursor, ScanMode mode,
                                          char* quote_kind = nullptr);
+// A database, user or other name as the server means it: an argument that
+// scan_argument returned double-quoted (ScanPlain, quote kind '"') loses its
+// quotes and each `""` inside becomes `"`, case kept; any other text comes
+// back as it is. ScanIdentifier returns quoted names in this form already.
+std::string dequoted_name(std::string_view argument);
 // Whether the latest scan_argument stopped at an unterminated quote (after
 // reporting it), rather than at the end of the arguments.
 bool last_scan_hit_parse_error();

@@ -163,6 +163,22 @@ bool handle_result(PGresult* result, OutputErrors& errors) {
   return false;
 }
 
+bool is_copy(const PGresult* result) {
+  const ExecStatusType status = PQresultStatus(result);
+  return status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH;
+}
+
+// What PQexec returns for the rest of a query: its last result, or the next
+// copy, which ends it early again. None when the query has no more results.
+PgResult results_after_copy(PGconn* connection) {
+  PgResult last;
+  while (PGresult* next = PQgetResult(connection)) {
+    last.reset(next);
+    if (is_copy(next) || PQstatus(connection) == CONNECTION_BAD) break;
+  }
+  return last;
+}
+
 void print_notifications(OutputErrors& errors) {
   while (PGnotify* notification = PQnotifies(terminal.connection.get())) {
     errors.note_failure(
@@ -205,11 +221,18 @@ bool execute_statement(const char* text) {
     answered = std::chrono::steady_clock::now();
     if (result) {
       success = handle_result(result.get(), errors);
+      // A copy ends a PQexec early: the results after it are served in turn, each
+      // later copy as its own, the rest as PQexec would have given them.
+      const bool copied = is_copy(result.get());
+      while (is_copy(result.get()) && !connection_is_bad()) {
+        PgResult next = results_after_copy(terminal.connection.get());
+        if (!next) break;
+        result = std::move(next);
+        success = handle_result(result.get(), errors) && success;
+      }
       errors.note_failure(fflush(terminal.query_output) != 0);
       // A COPY's round trip ends with its data.
-      const ExecStatusType status = PQresultStatus(result.get());
-      if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT)
-        answered = std::chrono::steady_clock::now();
+      if (copied) answered = std::chrono::steady_clock::now();
     }
   }
   if (!result) {
