@@ -10,15 +10,18 @@ set(KELM_SHARE_SOURCE ${CMAKE_SOURCE_DIR}/share)
 set(KELM_SHARE_BUILD ${CMAKE_BINARY_DIR}/share)
 
 # Man pages are installed compressed, as Debian ships them; man reads them so.
+# The version of project() takes the place of @KELM_VERSION@ in them.
+set(KELM_VERSION ${PROJECT_VERSION})
 function(kelm_man_page page section component)
   set(pages)
   foreach(language "" "ja/")
     set(source ${KELM_SHARE_SOURCE}/man/${language}${page}.${section})
-    set(output ${KELM_SHARE_BUILD}/man/${language}${page}.${section}.gz)
+    set(versioned ${KELM_SHARE_BUILD}/man/${language}${page}.${section})
+    set(output ${versioned}.gz)
+    configure_file(${source} ${versioned} @ONLY)
     add_custom_command(OUTPUT ${output}
-                       COMMAND ${CMAKE_COMMAND} -E make_directory ${KELM_SHARE_BUILD}/man/ja
-                       COMMAND gzip -9nc ${source} > ${output}
-                       DEPENDS ${source} VERBATIM)
+                       COMMAND gzip -9nc ${versioned} > ${output}
+                       DEPENDS ${versioned} VERBATIM)
     list(APPEND pages ${output})
   endforeach()
   add_custom_target(kelm_man_${page} ALL DEPENDS ${pages})
@@ -37,6 +40,7 @@ install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/kelmj-local.sh
 kelm_man_page(kelmj 1 kit)
 kelm_man_page(kelmj-local 1 kit)
 install(FILES ${KELM_SHARE_SOURCE}/bash-completion/kelmj
+              ${KELM_SHARE_SOURCE}/bash-completion/kelmj-local
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT kit)
 
 # brannock and its menu entry.
@@ -45,13 +49,19 @@ if(TARGET brannock)
   kelm_man_page(brannock 1 kit)
   install(FILES ${KELM_SHARE_SOURCE}/applications/brannock.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT kit)
+  # The picture at 32x32, and drawn for every other size menus ask for.
   install(FILES ${KELM_SHARE_SOURCE}/icons/brannock.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps COMPONENT kit)
+  install(FILES ${KELM_SHARE_SOURCE}/icons/brannock.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT kit)
 endif()
 
 # libmerrow: the library itself apart from what compiling against it needs.
 if(TARGET merrow)
-  get_target_property(KELM_MERROW_VERSION merrow VERSION)
+  # merrow.pc and the CMake package carry the kit's version, as the packages
+  # do; the library file keeps its own (libmerrow.so.7.1.0).
+  set(KELM_MERROW_VERSION ${PROJECT_VERSION})
+  get_target_property(KELM_MERROW_FILE_VERSION merrow VERSION)
   get_target_property(KELM_MERROW_SOVERSION merrow SOVERSION)
   install(TARGETS merrow
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

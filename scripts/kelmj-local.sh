@@ -1,37 +1,118 @@
 #!/usr/bin/env bash
-# Opens kelmj on the kit's own PostgreSQL server, setting everything up on first use:
-# from the kit's source folder it installs what is missing and builds; it
-# creates the cluster, starts it and creates the user's database.
-#   kelmj-local.sh [kelmj options...]   set up, start, open kelmj
-#   kelmj-local.sh --stop               stop the kit's server
-# Installed as kelmj-local it runs the kelmj beside it, with the cluster in
-# ${XDG_DATA_HOME:-~/.local/share}/kelm-kit; from the source folder in local/.
-# KELM_LOCAL_DIR moves the cluster folder. The port is chosen when the cluster
-# is created (the first free one of KELM_LOCAL_PORTS, default 54321-54420) and
-# kept with it; KELM_LOCAL_PORT names one, which then wins.
-# KELM_LOCAL_NO_BUILD=1 skips install and build (KELM_LOCAL_KELMJ names the binary).
+# Opens kelmj on the kit's own PostgreSQL server, setting everything up on first
+# use: from the kit's source folder it installs what building needs and is
+# missing, and builds kelmj; it creates the cluster, starts it and creates the
+# user's database. "--help" below is the list of its options and variables.
 #
 # The cluster is private: peer authentication on a Unix socket in a folder only
 # the server's account can enter, scram-sha-256 on TCP, listening on 127.0.0.1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+name=$(basename "$0")
 me=$(id -un)
 server_account=kelmkit
+first_build=
 say() { echo "kelmj-local: $*" >&2; }
 
 if [ -f "$here/../CMakeLists.txt" ] && [ -d "$here/../terminal" ]; then
   top=$(cd "$here/.." && pwd)
   local_dir=${KELM_LOCAL_DIR:-$top/local}
   kelmj=${KELM_LOCAL_KELMJ:-$top/build/terminal/kelmj}
-  if [ "${KELM_LOCAL_NO_BUILD:-0}" != 1 ] && [ "${1:-}" != --stop ]; then
-    "$top/scripts/install-deps.sh"
-    cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$top/build" -j "$(nproc)" --target kelmj >/dev/null
-  fi
+  default_dir='local/ in the source folder'
 else
+  top=
   local_dir=${KELM_LOCAL_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/kelm-kit}
   kelmj=${KELM_LOCAL_KELMJ:-$here/kelmj}
+  default_dir='${XDG_DATA_HOME:-~/.local/share}/kelm-kit'
 fi
+
+usage() {
+  cat <<USAGE
+$name opens kelmj on the kit's own PostgreSQL server, setting it up on first use.
+
+Usage:
+  $name [kelmj options...]   set up, start the server, open kelmj on it
+  $name --stop               stop the kit's server
+  $name --help               this text
+  $name --version            kelmj's version
+
+kelmj connects through the server's socket as your login name, to the database
+of that name; the options given go to kelmj after those (-d, -c, -f, -X, ...).
+
+Variables:
+  KELM_LOCAL_DIR       the cluster's folder (default: $default_dir)
+  KELM_LOCAL_PORTS     the ports a new cluster chooses from, the first free one
+                       (default 54321-54420); the cluster keeps its port
+  KELM_LOCAL_PORT      this port, which then wins and is kept
+  KELM_LOCAL_NO_BUILD  1: no package check and no build (source folder only)
+  KELM_LOCAL_KELMJ     the kelmj program to run
+  KELM_APT_WAIT        seconds to wait for another apt to finish (default 300)
+
+kelmj's own options: kelmj --help
+USAGE
+}
+
+# --help and --version anywhere among kelmj's options (not as an option's
+# value, not after "--"); --stop as the first argument.
+wanted=run
+skip_value=0
+for argument in "$@"; do
+  if [ "$skip_value" = 1 ]; then skip_value=0; continue; fi
+  case $argument in
+    --) break ;;
+    --help | -\?) wanted=help; break ;;
+    --version | -V) wanted=version; break ;;
+    -[cdfFhopPRTUv]) skip_value=1 ;;
+  esac
+done
+[ "${1:-}" = --stop ] && wanted=stop
+if [ "$wanted" = help ]; then usage; exit 0; fi
+
+# One line per step of a build, so that the first one (a minute or more) is
+# never silent: cmake's own percentages, one line for each tenth.
+build_progress() {
+  awk -v prefix="kelmj-local: building kelmj" '
+    match($0, /^\[ *[0-9]+%\]/) && $0 ~ /Building|Linking/ {
+      percent = substr($0, RSTART + 1, RLENGTH - 3) + 0
+      if (!printed || int(percent / 10) > int(last / 10)) {
+        printf "%s: %3d%%\n", prefix, percent
+        fflush()
+        printed = 1
+        last = percent
+      }
+    }' >&2
+}
+
+# Source folder: the packages building needs, a configured build folder
+# (without tests and brannock the first time, which need more packages), kelmj.
+build_kelmj() {
+  local build=$top/build log
+  "$top/scripts/install-deps.sh" build
+  mkdir -p "$build"
+  log=$build/kelmj-local-build.log
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    first_build=1
+    say "step 1/3: configuring the build in $build"
+    if ! cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKELM_BUILD_TESTS=OFF -DKELM_BUILD_MANAGER=OFF >"$log" 2>&1; then
+      say "configuring failed; the end of $log:"
+      tail -n 20 "$log" >&2
+      exit 1
+    fi
+    say "step 2/3: building kelmj"
+  fi
+  if ! cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target kelmj 2>&1 |
+       tee "$log" | build_progress; then
+    say "building kelmj failed; the end of $log:"
+    tail -n 20 "$log" >&2
+    exit 1
+  fi
+}
+
+if [ -n "$top" ] && [ "${KELM_LOCAL_NO_BUILD:-0}" != 1 ] && [ "$wanted" != stop ]; then
+  build_kelmj
+fi
+if [ "$wanted" = version ]; then exec "$kelmj" -V; fi
 
 bindir=$(pg_config --bindir 2>/dev/null || true)
 [ -x "$bindir/initdb" ] || bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
@@ -65,7 +146,7 @@ socket=$cluster/socket
 log=$cluster/server.log
 conf=$data/postgresql.conf
 
-if [ "${1:-}" = --stop ]; then
+if [ "$wanted" = stop ]; then
   if [ -f "$data/postmaster.pid" ]; then as_server "$bindir/pg_ctl" -D "$data" -m fast -w stop; fi
   exit 0
 fi
@@ -91,7 +172,7 @@ keep_port() {
 }
 
 if [ ! -f "$data/PG_VERSION" ]; then
-  echo "creating the kit's cluster in $data" >&2
+  echo "${first_build:+kelmj-local: step 3/3: }creating the kit's cluster in $data" >&2
   # What a failed earlier attempt left behind would stop initdb.
   as_server rm -rf "$data"
   as_server mkdir -p -m 0700 "$socket"
@@ -129,6 +210,7 @@ else
   while true; do
     # Only this attempt's lines of the log tell what went wrong.
     logged=$(as_server stat -c %s "$log" 2>/dev/null || echo 0)
+    say "starting the kit's server on port $port"
     if started=$(as_server "$bindir/pg_ctl" -D "$data" -l "$log" -w -t 60 start 2>&1); then
       break
     fi

@@ -16,8 +16,11 @@ sanitize_build=${KELM_SANITIZE_BUILD_DIR:-$build-sanitize}
 fuzz_seconds=${KELM_FUZZ_SECONDS:-20}
 jobs=${KELM_JOBS:-$(nproc)}
 
-"$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+"$top/scripts/install-deps.sh" test
+# The tests and brannock are named: the first command may have configured the
+# same folder without them.
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKELM_BUILD_TESTS=ON -DKELM_BUILD_MANAGER=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 (cd "$build" && ctest --output-on-failure -j "$jobs" "$@")
 

@@ -67,6 +67,7 @@ PromptKind prompt_kind(const InputLoop& loop) {
   if (loop.scan.quote == '$') return PromptKind::InsideDollarQuotes;
   if (loop.scan.in_comment) return PromptKind::InsideComment;
   if (loop.scan.parenthesis_depth != 0) return PromptKind::InsideParentheses;
+  if (loop.scan.block_depth != 0) return PromptKind::InsideAtomicBlock;
   if (!loop.query_buffer.empty()) return PromptKind::InsideStatement;
   return PromptKind::AwaitingStatement;
 }
@@ -135,6 +136,7 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
     // The edited buffer is scanned as if typed, from a clean state.
     std::string edited = std::move(loop.query_buffer);
     loop.query_buffer.clear();
+    if (drop_nul_bytes(edited)) report_error(terminal, "%s", kNulBytesDropped);
     loop.scan = StatementScanState{};
     loop.last_status = CommandStatus::NotACommand;
     return edited;
@@ -259,8 +261,6 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     }
     loop.end_of_file_count = 0;
     ++terminal.input.line_number;
-    // The lines arrive as C text to the server and the dispatcher.
-    if (drop_nul_bytes(*text)) report_error(terminal, "%s", kNulBytesDropped);
     if (text->empty() && loop.scan.quote == 0) continue;
     echo_line_if_asked(terminal, loop, *text);
 
@@ -316,6 +316,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
 
 int run_input_loop(Terminal& terminal, FILE* stream) {
   SavedInputFields saved(terminal.input);
+  const StreamLineEndsScope line_ends(stream);
   terminal.input.stream = stream;
   terminal.input.interactive = stream == stdin && !terminal.run.stdio_not_terminal;
   terminal.input.line_number = 0;

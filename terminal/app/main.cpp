@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "kelm_version.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
 #include "terminal/app/command_line_text.h"
@@ -82,7 +83,7 @@ int main(int system_argc, char** system_argv) {
   terminal.run.script_runner = run_script_file;  // \i reaches the input loop through it
   terminal.output.stream = stdout;
   variable_set(terminal.variables.get(), "VERSION",
-               "PostgreSQL 7.1.2 on Windows-NT, compiled by MS-cl ");
+               "PostgreSQL " KELM_VERSION " on Windows-NT, compiled by MS-cl ");
   terminal.run.stdio_not_terminal = !(stream_is_terminal(stdin) && stream_is_terminal(stdout));
 
   StartupOptions options;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/system_text.h"
+#include "kelm_version.h"
 #include "platform/runtime.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/core/diagnostics.h"
@@ -62,7 +63,7 @@ void run_startup_file(Terminal& terminal) {
   if (home == nullptr) return;
   // The folder is the system's text; the scripts' names are the core's.
   const std::string folder = sjis_or_marks(home);
-  std::string versioned = folder + "/.kelmrc-7.1.2";
+  std::string versioned = folder + "/.kelmrc-" KELM_VERSION;
   if (file_exists(system_text_or_bytes(versioned).c_str())) {
     run_script_file(terminal, versioned.c_str());
     return;

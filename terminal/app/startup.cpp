@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kelm_version.h"
 #include "platform/console.h"
 #include "platform/line_editor.h"
 #include "platform/runtime.h"
@@ -52,7 +53,7 @@ bool usage_printed(Terminal& terminal) {
 }
 
 void print_version() {
-  puts("kelm (PostgreSQL) 7.1.2");
+  puts("kelm (PostgreSQL) " KELM_VERSION);
   fputs("contains ", stdout);
   fputs("multibyte", stdout);
   puts(" support");

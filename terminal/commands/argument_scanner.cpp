@@ -33,12 +33,18 @@ void report_parse_error(const Terminal& terminal, const char*& cursor) {
 }
 
 // The closing quote after `open`: the first `quote` reached after an even run of
-// backslashes. Null when the text ends first.
+// backslashes. Inside a double-quoted name `""` stands for one `"`, as the
+// server quotes names, and does not end it. Null when the text ends first.
 const char* find_closing_quote(const Terminal& terminal, const char* open, char quote) {
   int backslash_run = 0;
   for (const char* p = open + 1; *p != '\0';
        p += character_length(p, terminal.session.client_encoding)) {
-    if (*p == quote && backslash_run % 2 == 0) return p;
+    if (*p == quote && backslash_run % 2 == 0) {
+      if (quote != '"' || p[1] != '"') return p;
+      ++p;  // the doubled quote's second half; the step passes it
+      backslash_run = 0;
+      continue;
+    }
     backslash_run = *p == '\\' ? backslash_run + 1 : 0;
   }
   return nullptr;
@@ -127,7 +133,9 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
       }
       cursor = close + 1;
       if (quote_kind != nullptr) *quote_kind = '"';
-      if (mode == ScanMode::ScanIdentifier) return std::string(start + 1, close);
+      if (mode == ScanMode::ScanIdentifier)
+        return dequoted_name(std::string_view(start, close + 1 - start),
+                             terminal.session.client_encoding);
       return std::string(start, close + 1);
     }
     case '\'': {
@@ -174,6 +182,19 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
 }
 
 bool last_scan_hit_parse_error() { return hit_parse_error; }
+
+std::string dequoted_name(std::string_view argument, int encoding) {
+  if (argument.size() < 2 || argument.front() != '"' || argument.back() != '"') return std::string(argument);
+  const std::string_view inside = argument.substr(1, argument.size() - 2);
+  std::string name;
+  name.reserve(inside.size());
+  for (std::size_t at = 0; at < inside.size();) {
+    const std::size_t size = character_length(inside.data() + at, inside.size() - at, encoding);
+    name.append(inside.data() + at, size);
+    at += inside[at] == '"' && at + 1 < inside.size() && inside[at + 1] == '"' ? 2 : size;
+  }
+  return name;
+}
 
 std::string decode_quoted_text(const char* text, std::size_t length, int encoding) {
   std::string value;

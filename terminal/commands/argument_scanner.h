@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Terminal;
 
@@ -18,6 +19,11 @@ enum class ScanMode {
 // terminal: its encoding, its variables (":name") and where errors are reported.
 std::optional<std::string> scan_argument(const Terminal& terminal, const char*& cursor,
                                          ScanMode mode, char* quote_kind = nullptr);
+// A database, user or other name as the server means it: an argument that
+// scan_argument returned double-quoted (ScanPlain, quote kind '"') loses its
+// quotes and each `""` inside becomes `"`, case kept; any other text comes
+// back as it is. ScanIdentifier returns quoted names in this form already.
+std::string dequoted_name(std::string_view argument, int encoding);
 // Whether the latest scan_argument stopped at an unterminated quote (after
 // reporting it), rather than at the end of the arguments.
 bool last_scan_hit_parse_error();

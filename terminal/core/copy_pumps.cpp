@@ -33,16 +33,16 @@ bool is_terminator(const char* line, std::size_t length) {
 
 // After the end of copy-out data, the statement's own result tells how the
 // copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
-// does with the server's error.
+// does with the server's error. Only the copy's own result is taken: the
+// results of the statements after it in the same query are the caller's.
 bool finish_copy_out(const Terminal& terminal, int length) {
   PGconn* connection = terminal.session.connection.get();
   if (length == -2) report_error(terminal, "%s", PQerrorMessage(connection));
-  bool succeeded = false;
-  while (PGresult* result = PQgetResult(connection)) {
-    succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
-    if (!succeeded) report_error(terminal, "%s", PQresultErrorMessage(result));
-    PQclear(result);
-  }
+  PGresult* result = PQgetResult(connection);
+  if (result == nullptr) return false;
+  const bool succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
+  if (!succeeded) report_error(terminal, "%s", PQresultErrorMessage(result));
+  PQclear(result);
   return succeeded;
 }
 
@@ -118,8 +118,9 @@ void send_terminator_for_end_of_input(const InputSource& input, CopySender& send
   if (input.interactive) std::fputs("\\.\n", stdout);
 }
 
-// Line by line through the line reader the input loop uses, which drops the CR
-// of a CR LF line end and stops right after the line it returns.
+// Line by line through the line reader the input loop uses, which keeps the
+// stream's line-end decision (COPY data in a script follows its script) and
+// stops right after the line it returns.
 void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, CopySender& sender,
                        CopyInProgress& progress) {
   for (;;) {
@@ -143,13 +144,15 @@ void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, Copy
 }
 
 // A local file in large blocks, its lines found in place: runs of whole lines
-// go as they are, split only where a CR before an LF is left out.
+// go as they are, split only where a CR before an LF is left out (when the
+// file's first line ends in CR LF).
 void send_file_lines(const InputSource& source, FILE* input, CopySender& sender,
                      CopyInProgress& progress) {
   std::vector<char> buffer(kBlockBytes);
   char* const data = buffer.data();
   std::size_t filled = 0;  // bytes held in the buffer
   bool continued = false;  // the held bytes continue a line already partly sent
+  LineEnds ends = LineEnds::Undecided;  // the first line decides, as for scripts
   for (;;) {
     const std::size_t wanted = buffer.size() - filled;
     errno = 0;
@@ -165,7 +168,8 @@ void send_file_lines(const InputSource& source, FILE* input, CopySender& sender,
     while (const void* found = std::memchr(data + line, '\n', filled - line)) {
       const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
       std::size_t content_end = end;
-      if (content_end > line && data[content_end - 1] == '\r') --content_end;
+      ends = decide_line_ends(ends, data + line, end - line + 1);
+      if (ends == LineEnds::CrLf && content_end > line && data[content_end - 1] == '\r') --content_end;
       ++progress.lines;
       if (!continued && is_terminator(data + line, content_end - line)) {
         sender.add(data + run, line - run);

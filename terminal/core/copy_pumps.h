@@ -13,6 +13,8 @@ struct Terminal;
 
 enum class CopySource { SharedStream, OwnFile };
 
+// The pumps take the copy's own final result and no other: what the
+// statements after it in the same query return is left for the caller.
 // Writes the rows of a copy-out as lines; true when the copy ended well and
 // every write succeeded, or failed only for a reader that went away (EPIPE).
 // *write_error (when given) gets the error number of the first write that
@@ -24,7 +26,8 @@ bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error
 bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr);
 // Sends the lines of the stream to a copy-in until a line "\." or the end of
 // the stream; prompt (may be null) before each line when the stream is a
-// terminal. A CR right before a line's LF is dropped. True when the copy ended
+// terminal. The input's first line decides its line ends: after a CR LF the CR
+// right before each LF is dropped, after an LF alone every CR is data. True when the copy ended
 // well. *read_error (when given) gets the error number of a read that failed,
 // or 0; the copy is then cancelled, so that no part of the data is kept.
 // terminal: its connection, and the input whose lines the copy may take.

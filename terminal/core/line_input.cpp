@@ -5,8 +5,10 @@
 
 #include "terminal/core/line_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/line_editor.h"
@@ -20,6 +22,32 @@ namespace {
 constexpr std::size_t kKeptBlock = std::size_t{1} << 20;
 
 int read_error = 0;
+
+struct StreamDecision {
+  FILE* stream;
+  LineEnds ends;
+};
+// The streams being read; a handful at most (nested scripts, standard input).
+std::vector<StreamDecision> decisions;
+
+StreamDecision* decision_of(FILE* stream) {
+  auto found = std::find_if(decisions.begin(), decisions.end(),
+                            [stream](const StreamDecision& d) { return d.stream == stream; });
+  return found == decisions.end() ? nullptr : &*found;
+}
+
+// Standard input read outside its own loop (by \copy while a script runs)
+// keeps its decision for the run; any other stream read outside a scope, of
+// which none is known, lets each line decide for itself.
+LineEnds line_ends_of(FILE* stream) {
+  if (StreamDecision* decision = decision_of(stream)) return decision->ends;
+  if (stream == stdin) decisions.push_back({stream, LineEnds::Undecided});
+  return LineEnds::Undecided;
+}
+
+void note_line_ends(FILE* stream, LineEnds ends) {
+  if (StreamDecision* decision = decision_of(stream)) decision->ends = ends;
+}
 
 // The input loop counts a line only once it has it: while its own stream is
 // read, the line being read is the one after the count.
@@ -72,11 +100,31 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream) {
     capacity = 0;
   }
   if (!saw_newline && line.empty()) return std::nullopt;
-  // Script files and standard input are text streams: a CRLF line end counts
-  // as one line end, as the Windows run-time delivers it.
-  if (saw_newline && !line.empty() && line.back() == '\r') line.pop_back();
+  LineEnds ends = line_ends_of(stream);
+  if (saw_newline && ends == LineEnds::Undecided) {
+    ends = decide_line_ends(ends, line.data(), line.size() + 1);
+    note_line_ends(stream, ends);
+  }
+  // A Windows text stream: the CR of a CR LF line end goes, as the Windows
+  // run-time delivers it; in an LF stream a CR is data wherever it is.
+  if (saw_newline && ends == LineEnds::CrLf && !line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
+
+LineEnds decide_line_ends(LineEnds decided, const char* line, std::size_t length_with_newline) {
+  if (decided != LineEnds::Undecided) return decided;
+  return length_with_newline >= 2 && line[length_with_newline - 2] == '\r' ? LineEnds::CrLf : LineEnds::Lf;
+}
+
+StreamLineEndsScope::StreamLineEndsScope(FILE* stream) : stream_(stream), owner_(decision_of(stream) == nullptr) {
+  if (owner_) decisions.push_back({stream, LineEnds::Undecided});
+}
+
+StreamLineEndsScope::~StreamLineEndsScope() {
+  if (!owner_) return;
+  std::erase_if(decisions, [this](const StreamDecision& d) { return d.stream == stream_; });
+}
+
 
 int last_read_error() { return read_error; }
 

@@ -16,12 +16,16 @@ enum class PromptKind {
   InsideParentheses = 5,
   CopyDataLine = 6,
   InsideDollarQuotes = 7,
+  InsideAtomicBlock = 8,
 };
 
 // Prints the prompt and returns the typed line without its newline; none at end of input.
 std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt);
 // Next line of the stream without its newline, of any length, its NUL bytes
-// dropped (after the message, at the terminal's input position); none at end of input.
+// dropped (after the message); none at end of input.
+// The stream's first line decides its line ends: when it ends in CR LF, the
+// CR before each LF is dropped (Windows text); when in LF alone, every CR is data.
+// A NUL dropped is reported at the terminal's input position.
 std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream);
 // The error number of the read that made read_file_line give none, or 0 when
 // the stream had really ended.
@@ -30,6 +34,27 @@ int last_read_error();
 // as C text; true when there were any, to be reported with this message.
 bool drop_nul_bytes(std::string& line);
 inline constexpr const char* kNulBytesDropped = "入力行の NUL 文字を無視しました。\n";
+
+// How a stream's lines end, once its first line has told.
+enum class LineEnds { Undecided, CrLf, Lf };
+// The decision for a stream, for a reader that finds lines by itself.
+LineEnds decide_line_ends(LineEnds decided, const char* line, std::size_t length_with_newline);
+
+// The time a stream is read as one input (a script, \i, standard input): its
+// line-end decision lives as long as this and is forgotten after, so that a
+// later stream at the same address decides anew. Scopes nest; the outermost
+// one of a stream owns its decision.
+class StreamLineEndsScope {
+ public:
+  explicit StreamLineEndsScope(FILE* stream);
+  ~StreamLineEndsScope();
+  StreamLineEndsScope(const StreamLineEndsScope&) = delete;
+  StreamLineEndsScope& operator=(const StreamLineEndsScope&) = delete;
+
+ private:
+  FILE* stream_;
+  bool owner_;
+};
 // The prompt for the situation, in a static buffer cut at 256 bytes.
 const char* expand_prompt(const Terminal& terminal, PromptKind kind);
 // Interactive start on a console: the line editor (unless -n) and its history.

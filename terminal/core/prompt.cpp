@@ -25,7 +25,8 @@ const char* prompt_template(const Terminal& terminal, PromptKind kind) {
     case PromptKind::InsideSingleQuotes:
     case PromptKind::InsideDoubleQuotes:
     case PromptKind::InsideParentheses:
-    case PromptKind::InsideDollarQuotes: return terminal_variable(terminal, "PROMPT2");
+    case PromptKind::InsideDollarQuotes:
+    case PromptKind::InsideAtomicBlock: return terminal_variable(terminal, "PROMPT2");
     case PromptKind::CopyDataLine: return terminal_variable(terminal, "PROMPT3");
   }
   return "? ";
@@ -42,6 +43,7 @@ std::string kind_character(const Terminal& terminal, PromptKind kind) {
     case PromptKind::InsideDoubleQuotes: return "\"";
     case PromptKind::InsideParentheses: return "(";
     case PromptKind::InsideDollarQuotes: return "$";
+    case PromptKind::InsideAtomicBlock: return "B";
     case PromptKind::CopyDataLine: break;
   }
   return "";

@@ -3,6 +3,7 @@
 #include "terminal/core/query_execution.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
@@ -115,10 +116,12 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
     case PGRES_EMPTY_QUERY:
       return true;
     case PGRES_COMMAND_OK: {
-      char oid_text[32];
-      snprintf(oid_text, sizeof oid_text, "%u", PQoidValue(result));
+      // Once per statement: a plain conversion, not a format.
+      char oid_text[16];
+      *std::to_chars(oid_text, oid_text + sizeof oid_text - 1, PQoidValue(result)).ptr = '\0';
       if (!terminal_flag(terminal, "QUIET"))
-        errors.note_failure(fprintf(terminal.output.stream, "%s\n", PQcmdStatus(result)) < 0);
+        errors.note_failure(fputs(PQcmdStatus(result), terminal.output.stream) < 0 ||
+                            putc('\n', terminal.output.stream) == EOF);
       variable_set(terminal.variables.get(), "LASTOID", oid_text);
       return true;
     }
@@ -158,6 +161,22 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
       return false;
   }
   return false;
+}
+
+bool is_copy(const PGresult* result) {
+  const ExecStatusType status = PQresultStatus(result);
+  return status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH;
+}
+
+// What PQexec returns for the rest of a query: its last result, or the next
+// copy, which ends it early again. None when the query has no more results.
+PgResult results_after_copy(PGconn* connection) {
+  PgResult last;
+  while (PGresult* next = PQgetResult(connection)) {
+    last.reset(next);
+    if (is_copy(next) || PQstatus(connection) == CONNECTION_BAD) break;
+  }
+  return last;
 }
 
 void print_notifications(Terminal& terminal, OutputErrors& errors) {
@@ -202,11 +221,18 @@ bool execute_statement(Terminal& terminal, const char* text) {
     answered = std::chrono::steady_clock::now();
     if (result) {
       success = handle_result(terminal, result.get(), errors);
+      // A copy ends a PQexec early: the results after it are served in turn, each
+      // later copy as its own, the rest as PQexec would have given them.
+      const bool copied = is_copy(result.get());
+      while (is_copy(result.get()) && !connection_is_bad(terminal.session)) {
+        PgResult next = results_after_copy(terminal.session.connection.get());
+        if (!next) break;
+        result = std::move(next);
+        success = handle_result(terminal, result.get(), errors) && success;
+      }
       errors.note_failure(fflush(terminal.output.stream) != 0);
       // A COPY's round trip ends with its data.
-      const ExecStatusType status = PQresultStatus(result.get());
-      if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT)
-        answered = std::chrono::steady_clock::now();
+      if (copied) answered = std::chrono::steady_clock::now();
     }
   }
   if (!result) {

@@ -47,6 +47,40 @@ constexpr std::array<bool, 256> kPlainBytes = [] {
 
 void note_word(LineScan& line, char first) { line.word_run = next_word_run(line.word_run, first); }
 
+bool is_blank(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == '\v';
+}
+
+// The words that open and close a "BEGIN ATOMIC" body, read when a word ends.
+void finish_word(StatementScanState& state, LineScan& line) {
+  if (line.word_length == 0) return;
+  const std::string_view word(line.word, std::min(line.word_length, sizeof line.word));
+  const bool whole = line.word_length <= sizeof line.word;
+  if (whole && word == "ATOMIC" && state.after_begin) {
+    ++state.block_depth;
+  } else if (whole && state.block_depth > 0 && word == "CASE") {
+    ++state.block_depth;
+  } else if (whole && state.block_depth > 0 && word == "END") {
+    --state.block_depth;
+  }
+  state.after_begin = whole && word == "BEGIN";
+  line.word_length = 0;
+}
+
+// One more byte of the word being read (the identifier rule already holds).
+void extend_word(LineScan& line, char byte) {
+  if (line.word_length < sizeof line.word) {
+    line.word[line.word_length] = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+  }
+  if (line.word_length < kNotAKeyword) ++line.word_length;
+}
+
+// A token other than a word, a blank or a comment: no "BEGIN" right before it.
+void note_other_token(StatementScanState& state, LineScan& line) {
+  finish_word(state, line);
+  state.after_begin = false;
+}
+
 // Moves the bytes of [position, to) behind the scanned text.
 void carry(LineScan& line, std::size_t to) {
   const std::size_t count = to - line.position;
@@ -85,7 +119,7 @@ char byte_after_current(const LineScan& line) {
 }
 
 // Steps over a run of plain bytes at once; false when the current one is not plain.
-bool skip_plain_bytes(LineScan& line) {
+bool skip_plain_bytes(StatementScanState& state, LineScan& line) {
   const std::size_t size = line.text.size();
   std::size_t end = line.position;
   int word_run = line.word_run;
@@ -93,6 +127,12 @@ bool skip_plain_bytes(LineScan& line) {
     const char byte = line.text[end];
     if (!kPlainBytes[static_cast<unsigned char>(byte)]) break;
     word_run = next_word_run(word_run, byte);
+    if (word_run > 0) {
+      extend_word(line, byte);
+    } else if (line.word_length > 0 || !is_blank(byte)) {
+      finish_word(state, line);
+      if (!is_blank(byte)) state.after_begin = false;
+    }
     ++end;
   }
   if (end == line.position) return false;
@@ -196,18 +236,72 @@ std::string_view dollar_delimiter(const LineScan& line) {
   return std::string_view(text).substr(line.position, at + 1 - line.position);
 }
 
-// The next character, from the one after the current, that is the quote or a
-// backslash; the end of the line when there is none.
-std::size_t next_quote_or_backslash(const LineScan& line, char quote) {
+// A Shift_JIS escape string from `at` (a character boundary, not escaped) to
+// its closing quote, or the end. A quote byte is never a second byte, so the
+// next one is found with a byte search; so is the next 0x5C, and only there
+// is the text stepped by characters, from the nearest byte below 0x40 (which
+// ends a character whatever precedes it): a 0x5C that is a second byte is
+// passed, a backslash of its own skips the character it protects. Each byte
+// is looked at a bounded number of times.
+std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std::size_t at) {
+  std::size_t quote_at = 0;
+  bool quote_found = false;
+  while (at < size) {
+    if (!quote_found || quote_at < at) {
+      const void* quote = std::memchr(text + at, '\'', size - at);
+      quote_at = quote != nullptr ? static_cast<std::size_t>(static_cast<const char*>(quote) - text) : size;
+      quote_found = true;
+    }
+    const void* hit = std::memchr(text + at, '\\', quote_at - at);
+    if (hit == nullptr) return quote_at;
+    const auto backslash = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
+    std::size_t from = backslash;
+    while (from > at && static_cast<unsigned char>(text[from - 1]) >= 0x40) --from;
+    while (from < backslash) from += shift_jis_character_length(text + from, size - from);
+    if (from == backslash) {
+      at = backslash + 1;
+      if (at < size) at += shift_jis_character_length(text + at, size - at);
+    } else {
+      at = from;  // past the pair whose second byte it was
+    }
+  }
+  return size;
+}
+
+// Inside an escape string, from `at` on (a character boundary, not escaped):
+// the next quote that no backslash protects, or the end of the line. An
+// escaped character, whole, is stepped over with its backslash.
+std::size_t escape_string_stop(const LineScan& line, std::size_t at, char quote) {
   const char* text = line.text.data();
   const std::size_t size = line.text.size();
-  std::size_t at = line.position + line.char_length;
+  if (line.encoding == shift_jis_encoding() && quote == '\'') return shift_jis_escape_string_stop(text, size, at);
   while (at < size) {
     const char byte = text[at];
-    if (byte == quote || byte == '\\') break;
-    at += static_cast<unsigned char>(byte) < 0x80 ? 1 : character_length(text + at, size - at, line.encoding);
+    if (byte == quote) return at;
+    if (byte == '\\') {
+      ++at;
+      if (at < size) at += character_length(text + at, size - at, line.encoding);
+      continue;
+    }
+    at += character_length(text + at, size - at, line.encoding);
   }
-  return std::min(at, size);
+  return size;
+}
+
+// The quote at position closes the open one, unless it is doubled: then the
+// pair stands for one quote and the string goes on under its own rule. A
+// closed '...' may still be continued by a quote after a line end.
+void close_quote(StatementScanState& state, LineScan& line) {
+  if (byte_after_current(line) == state.quote) {
+    step_into_pair(line);
+    line.previous_byte = 0;
+    return;
+  }
+  if (state.quote == '\'') {
+    state.string_continuation = 1;
+    state.continued_escapes = state.quote_escapes;
+  }
+  state.quote = 0;
 }
 
 // Inside a quote: handles the current character; true when the scan should
@@ -228,7 +322,7 @@ bool scan_in_quote(StatementScanState& state, LineScan& line) {
   }
   if (!state.quote_escapes) {
     if (current == state.quote) {
-      state.quote = 0;
+      close_quote(state, line);
       return false;
     }
     const std::size_t next = line.text.find(state.quote, line.position + 1);
@@ -238,13 +332,69 @@ bool scan_in_quote(StatementScanState& state, LineScan& line) {
   // The backslash rule: a backslash protects the character after it.
   if (state.backslash_run % 2 == 1) return false;
   if (current == state.quote) {
-    state.quote = 0;
+    close_quote(state, line);
     return false;
   }
-  if (current == '\\') return false;
-  const std::size_t next = next_quote_or_backslash(line, state.quote);
-  jump_in_quote(line, next);
+  jump_in_quote(line, escape_string_stop(line, line.position, state.quote));
   return true;
+}
+
+// After a closed '...' only blanks and "--" comments may come before a quote
+// that continues it, and a line end must be among them. True when the current
+// character was taken here.
+bool scan_string_continuation(StatementScanState& state, LineScan& line) {
+  const char current = line.text[line.position];
+  if (current == '\n') {
+    state.string_continuation = 2;
+  } else if (is_blank(current)) {
+    // blanks keep the string open
+  } else if (current == '\'' && state.string_continuation == 2) {
+    state.quote = '\'';
+    state.quote_escapes = state.continued_escapes;
+    state.string_continuation = 0;
+  } else {
+    if (!(current == '-' && byte_after_current(line) == '-')) state.string_continuation = 0;
+    return false;
+  }
+  advance(line);
+  return true;
+}
+
+// Inside a "/*" comment, where "/*" and "*/" are each taken whole, as the
+// server reads them: in "*/*" the comment closes and the "*" is text.
+void scan_in_comment(StatementScanState& state, LineScan& line) {
+  const char current = line.text[line.position];
+  const char next = byte_after_current(line);
+  if (current == '*' && next == '/') {
+    if (state.comment_depth > 0) {
+      --state.comment_depth;
+    } else {
+      state.in_comment = false;
+    }
+    step_into_pair(line);
+  } else if (current == '/' && next == '*') {
+    ++state.comment_depth;
+    step_into_pair(line);
+  }
+}
+
+// Outside quotes and comments, before a character that is not plain ASCII:
+// it ends the word before it, or poisons it when it belongs to it.
+void note_special_character(StatementScanState& state, LineScan& line, char current, char next) {
+  if (line.word_run > 0 && continues_identifier(current)) {
+    line.word_length = kNotAKeyword;
+    return;
+  }
+  const bool comment = (current == '/' && next == '*') || (current == '-' && next == '-');
+  if (comment) {
+    finish_word(state, line);
+  } else if (starts_identifier(current)) {
+    finish_word(state, line);
+    state.after_begin = false;
+    line.word_length = kNotAKeyword;
+  } else {
+    note_other_token(state, line);
+  }
 }
 
 }  // namespace
@@ -267,31 +417,28 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
       advance(line);
       continue;
     }
-    if (!state.in_comment && !after_backslash && skip_plain_bytes(line)) continue;
+    if (state.in_comment) {
+      scan_in_comment(state, line);
+      advance(line);
+      continue;
+    }
+    if (state.string_continuation != 0 && scan_string_continuation(state, line)) continue;
+    if (!after_backslash && skip_plain_bytes(state, line)) continue;
 
     const char current = line.text[line.position];
     const char next = byte_after_current(line);
-    if (state.in_comment) {
-      if (current == '*' && next == '/') {
-        if (state.comment_depth > 0) {
-          --state.comment_depth;
-        } else {
-          state.in_comment = false;
-          step_into_pair(line);
-        }
-      } else if (current == '/' && next == '*') {
-        ++state.comment_depth;
-      }
-    } else if (current == '/' && next == '*') {
+    note_special_character(state, line, current, next);
+    if (current == '/' && next == '*') {
       state.in_comment = true;
       state.comment_depth = 0;
       step_into_pair(line);
     } else if ((current == '\'' || current == '"') && !after_backslash) {
       state.quote = current;
-      // E'...' keeps backslash escapes whatever the server's setting.
+      // E'...' keeps backslash escapes whatever the server's setting; the
+      // server never gives a backslash a meaning inside "...".
       const bool escape_string = current == '\'' && line.word_run == 1 &&
                                  (line.previous_byte == 'E' || line.previous_byte == 'e');
-      state.quote_escapes = !state.standard_strings || escape_string;
+      state.quote_escapes = current == '\'' && (!state.standard_strings || escape_string);
     } else if (current == '$' && !after_backslash && line.word_run == 0 &&
                !dollar_delimiter(line).empty()) {
       state.dollar_tag = dollar_delimiter(line);
@@ -299,7 +446,7 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
       jump_in_quote(line, line.position + state.dollar_tag.size() - 1);
     } else if (current == '-' && next == '-') {
       cut_dash_comment(line);
-      if (line.char_length == 0) return ScanStop::LineEnd;
+      if (line.char_length == 0) break;
     } else if (current == '(') {
       ++state.parenthesis_depth;
     } else if (current == ')' && state.parenthesis_depth > 0) {
@@ -323,7 +470,7 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
         }
       }
     } else if (current == ';' && !after_backslash) {
-      if (state.parenthesis_depth == 0) return ScanStop::StatementEnd;
+      if (state.parenthesis_depth == 0 && state.block_depth == 0) return ScanStop::StatementEnd;
     } else if (after_backslash && (current == ';' || current == ':')) {
       remove_escaping_backslash(line);
       continue;
@@ -333,6 +480,9 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
     }
     advance(line);
   }
+  // A line end ends the word before it and counts as a newline after a string.
+  finish_word(state, line);
+  if (state.string_continuation == 1) state.string_continuation = 2;
   return ScanStop::LineEnd;
 }
 
@@ -389,11 +539,13 @@ std::string take_statement(LineScan& line) {
 
 void resume_after_command(LineScan& line, std::size_t end) {
   end = std::clamp(end, std::min(line.position, line.text.size()), line.text.size());
-  // The text before the command is handed on already; the scan starts afresh here.
-  line.consumed = end;
-  line.written = end;
+  // The text before the command and the command itself are handed on
+  // already: from the consumed mark to `end` the line is a gap that later
+  // substitutions fill, so the line never grows by what it no longer holds.
+  line.written = line.consumed;
   line.position = end;
   line.word_run = 0;
+  line.word_length = 0;
   line.char_length = char_length_at(line, end);
   if (end < line.text.size()) advance(line);
 }

@@ -1,5 +1,5 @@
 // The variable store: an ordered list anchored by a head entry that no valid
-// name can reach.
+// name can reach, with a hash index of its other entries.
 
 #include "terminal/core/variable_store.h"
 
@@ -9,10 +9,9 @@
 
 namespace {
 
-VariableEntry* find_entry(const VariableStore* store, const char* name) {
-  for (const VariableEntry& entry : store->entries)
-    if (entry.name == name) return const_cast<VariableEntry*>(&entry);
-  return nullptr;
+VariableEntry* find_entry(const VariableStore* store, std::string_view name) {
+  const auto found = store->by_name.find(name);
+  return found != store->by_name.end() ? &*found->second : nullptr;
 }
 
 }  // namespace
@@ -30,7 +29,8 @@ bool variable_name_is_valid(const char* name) {
 }
 
 const char* variable_get(const VariableStore* store, const char* name) {
-  if (store == nullptr || name == nullptr || !variable_name_is_valid(name)) return nullptr;
+  // Only valid names are in the index, so an invalid one is simply not found.
+  if (store == nullptr || name == nullptr) return nullptr;
   const VariableEntry* entry = find_entry(store, name);
   return entry != nullptr ? entry->value.c_str() : nullptr;
 }
@@ -42,10 +42,12 @@ bool variable_get_bool(const VariableStore* store, const char* name) {
 bool variable_set(VariableStore* store, const char* name, const char* value) {
   if (value == nullptr) return variable_delete(store, name);
   if (store == nullptr || name == nullptr || !variable_name_is_valid(name)) return false;
-  if (VariableEntry* entry = find_entry(store, name))
+  if (VariableEntry* entry = find_entry(store, name)) {
     entry->value = value;
-  else
-    store->entries.push_back({name, value});
+  } else {
+    const auto added = store->entries.insert(store->entries.end(), {name, value});
+    store->by_name.emplace(added->name, added);
+  }
   return true;
 }
 
@@ -55,6 +57,11 @@ bool variable_set_bool(VariableStore* store, const char* name) {
 
 bool variable_delete(VariableStore* store, const char* name) {
   if (store == nullptr || name == nullptr || !variable_name_is_valid(name)) return false;
-  store->entries.remove_if([name](const VariableEntry& entry) { return entry.name == name; });
+  const auto found = store->by_name.find(name);
+  if (found != store->by_name.end()) {
+    const auto entry = found->second;
+    store->by_name.erase(found);
+    store->entries.erase(entry);
+  }
   return true;
 }

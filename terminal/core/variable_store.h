@@ -4,6 +4,8 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 struct VariableEntry {
   std::string name;
@@ -12,7 +14,11 @@ struct VariableEntry {
 
 struct VariableStore {
   // The first entry is the head: its name is not valid, so it is never found or listed.
+  // The list keeps the order of creation, which \set lists.
   std::list<VariableEntry> entries;
+  // Every entry but the head by name, so that a lookup does not walk the list;
+  // the keys view the names of the list's nodes, which never move.
+  std::unordered_map<std::string_view, std::list<VariableEntry>::iterator> by_name;
 };
 
 std::unique_ptr<VariableStore> variable_store_create();

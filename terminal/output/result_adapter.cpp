@@ -1,7 +1,9 @@
 // render_result: the printer reads the values in the result itself, so a large
 // result costs no list of its cells.
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "terminal/output/printer_internal.h"
 #include "terminal/output/table_printer.h"
@@ -40,8 +42,12 @@ int render_result(const PGresult* result, const QueryFormatOptions& options,
     alignment[c] = right_aligned_type(PQftype(result, field)) ? 'r' : 'l';
   }
 
-  char row_count[32];
-  std::snprintf(row_count, sizeof row_count, rows == 1 ? "(1 row)" : "(%d rows)", rows);
+  // Once per result: a plain conversion, not a format.
+  char row_count[32] = "(1 row)";
+  if (rows != 1) {
+    char* end = std::to_chars(row_count + 1, row_count + 16, rows).ptr;
+    std::memcpy(end, " rows)", sizeof " rows)");
+  }
   const char* footers[] = {table_options.expanded ? nullptr : row_count, nullptr};
 
   const TableCells cells = TableCells::of_result(result, null_display);

@@ -4,14 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool is_shift_jis_trail(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
-}  // namespace
-
 int shift_jis_encoding() {
   static const int encoding = pg_char_to_encoding("SJIS");
   return encoding;
@@ -21,12 +13,7 @@ std::size_t character_length(const char* text, std::size_t available, int encodi
   if (available == 0) return 0;
   const auto first = static_cast<unsigned char>(text[0]);
   if (first < 0x80) return 1;
-  if (encoding == shift_jis_encoding()) {
-    // The whole Shift_JIS rule, without a library call per character:
-    // half-width katakana stand alone, any other high byte leads a pair.
-    if (first >= 0xA1 && first <= 0xDF) return 1;
-    return available >= 2 && is_shift_jis_trail(static_cast<unsigned char>(text[1])) ? 2 : 1;
-  }
+  if (encoding == shift_jis_encoding()) return shift_jis_character_length(text, available);
   const int length = PQmblen(text, encoding);
   if (length <= 1 || available < 2) return 1;
   const std::size_t limit = std::min<std::size_t>(length, available);

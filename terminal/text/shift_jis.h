@@ -8,6 +8,16 @@
 // The id of the Shift_JIS client encoding, as libpq numbers encodings.
 int shift_jis_encoding();
 
+// The Shift_JIS rule itself, inline for the scanners' inner loops: single
+// bytes and half-width katakana stand alone, any other high byte leads a pair
+// when a valid trail byte follows it. `available` is at least 1.
+inline std::size_t shift_jis_character_length(const char* text, std::size_t available) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  if (first < 0x80 || (first >= 0xA1 && first <= 0xDF) || available < 2) return 1;
+  const auto trail = static_cast<unsigned char>(text[1]);
+  return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC) ? 2 : 1;
+}
+
 // Bytes of the character at `text`, never past `available` and never over a NUL:
 // single bytes need no table; in Shift_JIS a lead byte counts two only with a
 // valid trail byte after it, otherwise it stands alone. 0 when nothing is available.

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
-constexpr const char* kTable = "copy_bench_rows";
 
 struct Cost {
   double wall = 0;  // seconds

@@ -10,6 +10,7 @@ an empty database; a dump of the copy must equal the dump of the source."""
 import ctypes
 import difflib
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -52,7 +53,7 @@ class Libpq:
     """Just enough of libpq, through ctypes, to build the source database
     without going through the program under test."""
 
-    def __init__(self, database):
+    def __init__(self, database, host=HOST, port=PORT):
         lib = ctypes.CDLL("libpq.so.5")
         lib.PQconnectdb.restype = ctypes.c_void_p
         lib.PQconnectdb.argtypes = [ctypes.c_char_p]
@@ -69,7 +70,8 @@ class Libpq:
         lib.PQgetResult.argtypes = [ctypes.c_void_p]
         lib.PQfinish.argtypes = [ctypes.c_void_p]
         self.lib = lib
-        info = f"host='{HOST}' port='{PORT}' user='{USER}' dbname='{database}' client_encoding=UTF8"
+        dbname = database.replace("\\", "\\\\").replace("'", "\\'")
+        info = f"host='{host}' port='{port}' user='{USER}' dbname='{dbname}' client_encoding=UTF8"
         self.conn = lib.PQconnectdb(info.encode())
         if lib.PQstatus(self.conn) != 0:
             raise RuntimeError(lib.PQerrorMessage(self.conn).decode())
@@ -214,6 +216,181 @@ class DumpRestoreTest(unittest.TestCase):
 
     def test_plain_dump_with_windows_line_ends(self):
         self.check_round_trip("kelm_dump_crlf", self.plain.replace(b"\n", b"\r\n"))
+
+
+HARNESS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness", "cluster.sh")
+
+# SQL-standard bodies, which hold ";" before their END, one of them with CASE
+# ... END inside; values, a comment and a function body with CR LF inside.
+BODIES = """
+CREATE TABLE 記録 (id integer PRIMARY KEY, 内容 text, 区分 text);
+CREATE FUNCTION 追加(n integer, t text) RETURNS void LANGUAGE sql
+BEGIN ATOMIC
+  INSERT INTO 記録 VALUES (n, t, NULL);
+  UPDATE 記録 SET 区分 = 'new; one' WHERE id = n;
+END;
+CREATE FUNCTION 区分け(n integer) RETURNS text LANGUAGE sql
+BEGIN ATOMIC
+  SELECT CASE WHEN n < 0 THEN 'minus;' WHEN n = 0 THEN 'zero'
+              ELSE CASE WHEN n > 9 THEN 'many' ELSE 'few' END END;
+END;
+SELECT 追加(1, '表\\ソ'), 追加(2, 区分け(12));
+CREATE TABLE 行 (id integer PRIMARY KEY, 本文 text);
+INSERT INTO 行 VALUES (1, E'line1\\r\\nline2\\r\\n'), (2, E'改行\\r\\n表ソ\\\\'), (3, E'cr\\ronly');
+COMMENT ON TABLE 行 IS E'first\\r\\nsecond';
+CREATE FUNCTION 改行() RETURNS text LANGUAGE plpgsql AS $$\r
+BEGIN\r
+  RETURN 'a;\r
+b';\r
+END;\r
+$$;
+"""
+DATABASES = ["MixedCase", 'a"b', "kelm_bodies"]
+
+
+def quoted(name):
+    return '"' + name.replace('"', '""') + '"'
+
+
+class Cluster:
+    """A throwaway cluster of the test harness, of this test alone."""
+
+    def __init__(self):
+        self.state = tempfile.mkdtemp(prefix="kelm_dump_cluster_")
+        subprocess.run([HARNESS, "start", self.state], check=True, stdout=subprocess.DEVNULL)
+        settings = {}
+        with open(os.path.join(self.state, "env")) as env:
+            for line in env:
+                key, _, value = line.removeprefix("export ").strip().partition("=")
+                settings[key] = value.strip("'")
+        self.host, self.port = settings["PGHOST"], settings["PGPORT"]
+
+    def stop(self):
+        subprocess.run([HARNESS, "stop", self.state], check=True, stdout=subprocess.DEVNULL)
+        os.rmdir(self.state)
+
+    def libpq(self, database):
+        return Libpq(database, self.host, self.port)
+
+    def execute(self, database, *statements):
+        connection = self.libpq(database)
+        for statement in statements:
+            connection.execute(statement)
+        connection.close()
+
+    def databases(self):
+        out, _, _ = self.kelmj("postgres", ["-A", "-t", "-c",
+                                            "SELECT datname FROM pg_database ORDER BY 1"])
+        return set(out.decode("cp932").split("\n")) - {""}
+
+    def kelmj(self, database, args, timeout=600):
+        proc = subprocess.run([os.environ.get("KELMJ", "kelmj"), "-X", "-h", self.host,
+                               "-p", self.port, "-U", USER, "-d", database, *args],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              env={**os.environ, "KELM_CONSOLE_CONVERSION": "off"},
+                              timeout=timeout, start_new_session=True)
+        return proc.stdout, proc.stderr, proc.returncode
+
+    def dump(self, database, *options, tool="pg_dump"):
+        target = [] if tool == "pg_dumpall" else [database]
+        return subprocess.run([server_tool(tool), "-h", self.host, "-p", self.port, "-U", USER,
+                               *options, *target], stdout=subprocess.PIPE, check=True).stdout
+
+
+def comparable(dumped):
+    """A dump with the rows of each COPY block sorted: the server places
+    restored rows in a physical order of its own."""
+    lines, block, out = without_restrict_lines(dumped).split(b"\n"), None, []
+    for line in lines:
+        if block is not None:
+            if line == b"\\.":
+                out += sorted(block) + [line]
+                block = None
+            else:
+                block.append(line)
+        else:
+            out.append(line)
+            if line.startswith(b"COPY ") and line.endswith(b" FROM stdin;"):
+                block = []
+    return out
+
+
+class SqlBodiesNamesAndLineEnds(unittest.TestCase):
+    """Databases with quoted names, SQL-standard function bodies and CR LF
+    inside values and a body, restored from every kind of dump."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.source = Cluster()
+        for name in DATABASES:
+            cls.source.execute("postgres", f"CREATE DATABASE {quoted(name)} TEMPLATE template0 "
+                                           "ENCODING 'UTF8'")
+            cls.source.execute(name, BODIES)
+        cls.dumps = {name: cls.source.dump(name, "-E", "SJIS") for name in DATABASES}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.source.stop()
+
+    def assert_same_database(self, cluster, name, source_name):
+        restored = comparable(cluster.dump(name, "-E", "SJIS"))
+        source = comparable(self.dumps[source_name])
+        differences = list(difflib.diff_bytes(difflib.unified_diff, source, restored,
+                                              lineterm=b"", n=0))
+        self.assertEqual(differences[:12], [], name)
+
+    def restore_into_new_database(self, name, script):
+        self.source.execute("postgres",
+                            f"CREATE DATABASE {quoted(name)} TEMPLATE template0 ENCODING 'UTF8'")
+        with tempfile.NamedTemporaryFile(suffix=".sql") as file:
+            file.write(script)
+            file.flush()
+            return self.source.kelmj(name, ["-f", file.name])
+
+    def test_the_fixture_holds_bodies_and_line_ends(self):
+        plain = self.dumps["kelm_bodies"]
+        self.assertIn(b"BEGIN ATOMIC", plain)
+        self.assertIn(b"CASE", plain)
+        self.assertIn(b"a;\r\nb", plain)
+        self.assertIn(b"line1\\r\\nline2", plain)
+
+    def test_plain_and_insert_dumps_restore_every_database(self):
+        for name in DATABASES:
+            for kind, options in [("plain", ()), ("inserts", ("--inserts",))]:
+                with self.subTest(name=name, kind=kind):
+                    script = self.source.dump(name, "-E", "SJIS", *options)
+                    copy = f"{name} {kind}"
+                    out, err, code = self.restore_into_new_database(copy, script)
+                    self.assertEqual((err[:1000], code), (b"", 0))
+                    self.assertNotIn(b"ERROR", out)
+                    self.assert_same_database(self.source, copy, name)
+
+    def test_a_crlf_copy_of_the_plain_dump_restores_exactly(self):
+        script = self.dumps["kelm_bodies"].replace(b"\n", b"\r\n")
+        out, err, code = self.restore_into_new_database("kelm_bodies crlf", script)
+        self.assertEqual((err[:1000], code), (b"", 0))
+        self.assert_same_database(self.source, "kelm_bodies crlf", "kelm_bodies")
+
+    # pg_dumpall writes quoted names to \connect ("MixedCase", -reuse-previous
+    # with "dbname='a""b'").
+    def test_a_dumpall_restores_into_a_fresh_cluster(self):
+        script = self.source.dump(None, tool="pg_dumpall")
+        target = Cluster()
+        try:
+            # The fresh cluster's own test database would collide with the source's.
+            target.execute("postgres", "DROP DATABASE kelmtest")
+            with tempfile.NamedTemporaryFile(suffix=".sql") as file:
+                file.write(script)
+                file.flush()
+                out, err, code = target.kelmj("postgres", ["-f", file.name])
+            unexpected = [line for line in err.decode("cp932", "replace").split("\n")
+                          if line and not re.search(r'ERROR:  role "[^"]+" already exists$', line)]
+            self.assertEqual((unexpected, code), ([], 0))
+            self.assertLessEqual(set(DATABASES), target.databases())
+            for name in DATABASES:
+                self.assert_same_database(target, name, name)
+        finally:
+            target.stop()
 
 
 if __name__ == "__main__":

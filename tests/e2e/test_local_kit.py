@@ -4,6 +4,7 @@ free port, says why a start failed and recovers on the next run."""
 
 import os
 import random
+import re
 import shutil
 import socket
 import stat
@@ -67,6 +68,32 @@ class LocalKit(unittest.TestCase):
         self.assertEqual(run.returncode, 0, run.stderr)
         database, port = run.stdout.decode().split()
         return database, int(port)
+
+    def test_help_and_version_answer_without_a_server(self):
+        # Anywhere among kelmj's options, but not as an option's value.
+        cases = [(["--help"], "help"), (["-X", "-d", "x", "--help"], "help"), (["-?"], "help"),
+                 (["-X", "--version"], "version"), (["-V"], "version"),
+                 (["-c", "--help", "--version"], "version")]
+        with open(SCRIPT) as f:
+            variables = set(re.findall(r"\$\{(KELM_[A-Z_]+)", f.read())) | {"KELM_APT_WAIT"}
+        with open(os.path.join(TOP, "README.md")) as f:
+            readme = f.read()
+        for args, answer in cases:
+            with self.subTest(args=args):
+                done = self.kit(*args)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                out = done.stdout.decode()
+                if answer == "help":
+                    self.assertIn("--stop", out)
+                    self.assertTrue(out.rstrip().endswith("kelmj's own options: kelmj --help"))
+                    for name in variables:
+                        self.assertIn(name, out)
+                else:
+                    self.assertTrue(out.startswith("kelm (PostgreSQL) "), out)
+                self.assertFalse(os.path.exists(os.path.join(self.folder, "cluster")))
+        # The README documents every variable of the command.
+        for name in variables:
+            self.assertIn(f"`{name}`", readme)
 
     def test_first_use_creates_starts_and_connects(self):
         me = self.me

@@ -81,6 +81,19 @@ class PromptTest(unittest.TestCase):
         self.assertIn(b" a;\r\n'b\r\n", seen)
         self.quit(pty)
 
+    def test_atomic_body_prompt_shows_b_until_its_end(self):
+        pty = session(user=PLAIN_USER)
+        self.expect_prompt(pty, b"kelmtest=> ")
+        steps = [(b"CREATE FUNCTION pg_temp.p() RETURNS int LANGUAGE sql\n", b"kelmtest-> "),
+                 (b"BEGIN ATOMIC\n", b"kelmtestB> "),
+                 (b"SELECT CASE WHEN true THEN 1 END;\n", b"kelmtestB> "),
+                 (b"END;\n", b"kelmtest=> ")]
+        for typed, prompt in steps:
+            pty.send(typed)
+            seen = self.expect_prompt(pty, prompt)
+        self.assertIn(b"CREATE FUNCTION", seen)
+        self.quit(pty)
+
     def test_superuser_sees_hash(self):
         pty = session()
         self.expect_prompt(pty, b"kelmtest=# ")

@@ -19,8 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* cursor = text.c_str();
   const char* const end = cursor + text.size();
   char quote_kind = 0;
-  while (scan_argument(terminal, cursor, mode, &quote_kind)) {
+  while (const auto argument = scan_argument(terminal, cursor, mode, &quote_kind)) {
     if (cursor < text.c_str() || cursor > end) __builtin_trap();
+    // A name as the server means it is never longer than its quoted form.
+    if (quote_kind == '"' &&
+        dequoted_name(*argument, terminal.session.client_encoding).size() > argument->size())
+      __builtin_trap();
   }
   // The inside of a quoted argument, decoded on its own.
   (void)decode_quoted_text(text.c_str(), text.size(), terminal.session.client_encoding);

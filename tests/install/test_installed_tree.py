@@ -3,6 +3,7 @@ user and a C programmer expect, the client built with pkg-config alone and with
 find_package alone, the man pages, the completion and the local-server command
 of the installed kit."""
 
+import gzip
 import os
 import random
 import shutil
@@ -42,7 +43,9 @@ class InstalledTree(unittest.TestCase):
                      f"{LIBDIR}/cmake/merrow/merrow-config-version.cmake",
                      "share/applications/brannock.desktop",
                      "share/icons/hicolor/32x32/apps/brannock.png",
-                     "share/bash-completion/completions/kelmj"]:
+                     "share/icons/hicolor/scalable/apps/brannock.svg",
+                     "share/bash-completion/completions/kelmj",
+                     "share/bash-completion/completions/kelmj-local"]:
             self.assertTrue(os.path.isfile(self.path(name)), name)
         for page in PAGES:
             for language in ("", "ja"):
@@ -57,6 +60,16 @@ class InstalledTree(unittest.TestCase):
 
         version = must(self, [self.path("bin/kelmj"), "--version"]).stdout
         self.assertTrue(version.startswith("kelm (PostgreSQL) 7.1.2\n"), version)
+        # One version everywhere: the program's, merrow.pc's and the man pages'.
+        pc = must(self, ["pkg-config", "--modversion", "merrow"],
+                  env={"PKG_CONFIG_PATH": self.path(LIBDIR, "pkgconfig")}).stdout
+        self.assertEqual(pc, "7.1.2\n")
+        for page in PAGES:
+            for language in ("", "ja"):
+                with open(self.path("share/man", language, page), "rb") as f:
+                    source = gzip.decompress(f.read()).decode()
+                self.assertIn('"kelm kit 7.1.2"', source.splitlines()[0])
+                self.assertNotIn("@KELM_VERSION@", source)
         if shutil.which("desktop-file-validate"):
             must(self, ["desktop-file-validate", self.path("share/applications/brannock.desktop")])
 
@@ -86,6 +99,19 @@ class InstalledTree(unittest.TestCase):
                                stdin=subprocess.DEVNULL, timeout=60)
         self.assertEqual(usage.returncode, 0)
         self.assertTrue(usage.stdout.startswith("使い方: brannock [--help]\n".encode("cp932")))
+
+    def test_japanese_pages_render_without_blanks_inside_japanese(self):
+        if not shutil.which("man"):
+            self.skipTest("man-db is not installed")
+        for page in PAGES:
+            with self.subTest(page=page):
+                shown = must(self, ["man", "-l", self.path("share/man/ja", page)],
+                             env={"LC_ALL": "C.UTF-8", "MANWIDTH": "80", "MAN_KEEP_FORMATTING": ""})
+                self.assertIn("kelm kit", shown.stdout)
+                # No blank after 、 or 。, nor between two Japanese characters.
+                japanese = "\u3000-\u30ff\u3400-\u9fff\uff00-\uffef"
+                for line in shown.stdout.splitlines():
+                    self.assertNotRegex(line, f"[{japanese}] [{japanese}]|[、。] ", line)
 
     def test_destdir_stages_under_the_final_prefix(self):
         staging = os.path.join(self.folder, "staging")
@@ -126,7 +152,7 @@ class InstalledTree(unittest.TestCase):
         library = "/usr/share/bash-completion/bash_completion"
         if not os.path.exists(library):
             self.skipTest("bash-completion is not installed")
-        script = self.path("share/bash-completion/completions/kelmj")
+        completions = self.path("share/bash-completion/completions")
         cases = [
             (["kelmj", "-"], {"-c", "-f", "-U", "-X", "--help", "--version"}),
             (["kelmj", "-P", "format=h"], {"format=html"}),
@@ -134,15 +160,23 @@ class InstalledTree(unittest.TestCase):
             (["kelmj", "-X", "-f", os.path.join(self.folder, "prefix/sh")], {self.path("share")}),
             # After the first non-option argument nothing is an option.
             (["kelmj", "shop", "-"], set()),
+            # kelmj-local: its own options first, then kelmj's, which it passes on.
+            (["kelmj-local", "--"], {"--stop", "--help", "--version"}),
+            (["kelmj-local", "-"], {"--stop", "-c", "-f", "-X"}),
+            (["kelmj-local", "-X", "-P", "format=a"], {"format=aligned"}),
+            (["kelmj-local", "-X", "--s"], set()),
         ]
         for words, expected in cases:
             with self.subTest(words=words):
                 line = " ".join(words)
+                command = words[0]
+                function = "_" + command.replace("-", "_")
+                # Only the command's own file is read, as bash-completion does.
                 done = must(self, ["bash", "-c", f"""
-                    source {library}; source {script}
+                    source {library}; source {completions}/{command}
                     COMP_WORDS=({line}); COMP_CWORD={len(words) - 1}
                     COMP_LINE='{line}'; COMP_POINT={len(line)}
-                    _kelmj kelmj; printf '%s\\n' "${{COMPREPLY[@]}}" """])
+                    {function} {command}; printf '%s\\n' "${{COMPREPLY[@]}}" """])
                 offered = set(done.stdout.split())
                 if expected:
                     self.assertTrue(expected <= offered, offered)

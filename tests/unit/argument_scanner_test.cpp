@@ -67,6 +67,12 @@ TEST_F(ArgumentScannerTest, ScansEveryFormInEveryMode) {
       {"'Foo'", ScanMode::ScanIdentifier, {"Foo"}, ""},
       {"Foo \"Foo\" \"a\\\"B\"", ScanMode::ScanIdentifier, {"foo", "Foo", "a\\\"B"}, ""},
       {"\"a b\"x", ScanMode::ScanPlain, {"\"a b\"", "x"}, ""},
+      // A doubled quote inside a quoted name is one quote and does not end it.
+      {"\"a\"\"b\" \"\"\"\"\"\" x", ScanMode::ScanPlain, {"\"a\"\"b\"", "\"\"\"\"\"\"", "x"}, ""},
+      {"\"a\"\"b\" \"\"\"\"\"\" \"Mixed\"\"\" \"\"", ScanMode::ScanIdentifier, {"a\"b", "\"\"", "Mixed\"", ""}, ""},
+      {"-reuse-previous=on \"dbname='a\"\"b'\"", ScanMode::ScanPlain,
+       {"-reuse-previous=on", "\"dbname='a\"\"b'\""}, ""},
+      {"\"a\"\"", ScanMode::ScanPlain, {}, "", kParseError},
       {"\"a b", ScanMode::ScanPlain, {}, "", kParseError},
       {"x \"open \\p", ScanMode::ScanIdentifier, {"x"}, "", kParseError},
       {":UNSET :SPACED :TABLE", ScanMode::ScanPlain, {"", "a b", "表"}, ""},
@@ -99,6 +105,26 @@ TEST_F(ArgumentScannerTest, ScansEveryFormInEveryMode) {
     EXPECT_EQ(outcome.rest, c.rest);
     EXPECT_EQ(outcome.error, c.error);
   }
+}
+
+TEST_F(ArgumentScannerTest, DequotedNamesAreTheServersNames) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"\"MixedCase\"", "MixedCase"}, {"\"a\"\"b\"", "a\"b"},   {"\"\"\"\"", "\""},
+      {"\"dbname='a\"\"b'\"", "dbname='a\"b'"}, {"MixedCase", "MixedCase"}, {"\"", "\""},
+      {"\"\"", ""}, {"\"ソ\"\"表\"", "ソ\"表"},
+  };
+  for (const auto& [argument, name] : cases) {
+    SCOPED_TRACE(argument);
+    EXPECT_EQ(dequoted_name(argument, terminal.session.client_encoding), name);
+  }
+  // As a command reads it: the quote kind tells a quoted name from a bare one.
+  const char* cursor = "\"a\"\"b\" rest";
+  char kind = 0;
+  const auto word = scan_argument(terminal, cursor, ScanMode::ScanPlain, &kind);
+  ASSERT_TRUE(word.has_value());
+  EXPECT_EQ(kind, '"');
+  EXPECT_EQ(dequoted_name(*word, terminal.session.client_encoding), "a\"b");
+  EXPECT_STREQ(cursor, " rest");
 }
 
 TEST_F(ArgumentScannerTest, ReportsTheQuoteKindOfEachArgument) {

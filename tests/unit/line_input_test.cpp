@@ -20,6 +20,7 @@ std::pair<std::vector<std::string>, std::string> read_all(const std::string& byt
   std::rewind(stream);
   std::vector<std::string> lines;
   Terminal terminal;
+  const StreamLineEndsScope one_input(stream);
   ::testing::internal::CaptureStderr();
   while (auto line = read_file_line(terminal, stream)) lines.push_back(*line);
   std::string error = ::testing::internal::GetCapturedStderr();
@@ -39,7 +40,13 @@ TEST(LineInputTest, SplitsStreamsIntoLines) {
       {"", {}},
       {"a\nb\n", {"a", "b"}},
       {"\n\nlast", {"", "", "last"}},
+      // The first line's end decides: CR LF drops the CR before each LF,
+      // LF alone keeps every CR as data.
       {"a\r\nb\r", {"a", "b\r"}},
+      {"a\r\nb\nc\r\r\n", {"a", "b", "c\r"}},
+      {"a\nb\r\nc\r\n\r\n", {"a", "b\r", "c\r", "\r"}},
+      {"\r\n\r\n", {"", ""}},
+      {"\n\r\n", {"", "\r"}},
       {std::string(1023, 'q') + "\n" + std::string(1024, 'r') + "\n" + std::string(1025, 's'),
        {std::string(1023, 'q'), std::string(1024, 'r'), std::string(1025, 's')}},
       {long_line + "\nnext\n", {long_line, "next"}},

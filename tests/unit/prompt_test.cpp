@@ -78,7 +78,7 @@ TEST_F(PromptTest, EachKindUsesItsTemplateAndCharacter) {
       {PromptKind::InsideComment, "2*"},       {PromptKind::InsideSingleQuotes, "2'"},
       {PromptKind::InsideDoubleQuotes, "2\""}, {PromptKind::InsideParentheses, "2("},
       {PromptKind::CopyDataLine, "3>"},        {PromptKind::InsideDollarQuotes, "2$"},
-      {static_cast<PromptKind>(8), "? "},
+      {PromptKind::InsideAtomicBlock, "2B"},     {static_cast<PromptKind>(9), "? "},
   };
   for (const auto& [kind, prompt] : cases) {
     SCOPED_TRACE(static_cast<int>(kind));

@@ -62,6 +62,7 @@ std::string trace(const std::vector<std::string>& lines, const Variables& variab
   if (state.quote != 0 && state.quote != '$') out += std::string(" quote ") + state.quote;
   if (state.in_comment) out += " comment " + std::to_string(state.comment_depth);
   if (state.parenthesis_depth != 0) out += " parens " + std::to_string(state.parenthesis_depth);
+  if (state.block_depth != 0) out += " block " + std::to_string(state.block_depth);
   return out;
 }
 
@@ -106,10 +107,15 @@ TEST(StatementScanner, CarriesQuotesCommentsAndParenthesesAcrossLines) {
       {{"SELECT 'open"}, "(SELECT 'open) quote '"},
       {{"SELECT /* /*"}, "(SELECT /* /*) comment 1"},
       {{"SELECT ((1"}, "(SELECT ((1) parens 2"},
-      // "/*" and "*/" are stepped over whole; inside a comment "/*/" opens and closes.
+      // "/*" and "*/" are each taken whole, as the server reads them: inside
+      // a comment "/*/" opens a level and "*/*" closes one, never both.
       {{"SELECT /*/ 1; */ 2;"}, "[SELECT /*/ 1; */ 2;]()"},
       {{"SELECT 2 /* */* 3;"}, "[SELECT 2 /* */* 3;]()"},
-      {{"SELECT /* /*/ */ 1;"}, "[SELECT /* /*/ */ 1;]()"},
+      {{"SELECT /* /*/ */ 1;"}, "(SELECT /* /*/ */ 1;) comment 0"},
+      {{"/* /* note */*/ SELECT 1; SELECT 2;"}, "[/* /* note */*/ SELECT 1;][ SELECT 2;]()"},
+      {{"/*/**/*/ SELECT 1;"}, "[/*/**/*/ SELECT 1;]()"},
+      {{"/* /**/*/ x */ SELECT 1;"}, "[/* /**/*/ x */ SELECT 1;]()"},
+      {{"/* **/ SELECT 1;"}, "[/* **/ SELECT 1;]()"},
       // A command ends any open parenthesis.
       {{"SELECT (1 \\p", "2);"}, "[SELECT (1 |\\p]()[2);]()"},
   });
@@ -208,9 +214,25 @@ TEST(StatementScanner, StringsFollowTheServersRule) {
        "(SELECT tE'\\'; SELECT 2;) quote '"},
       {{"SELECT \x83\x45'\\'; SELECT 2;"}, "[SELECT \x83\x45'\\';][ SELECT 2;]()",
        "(SELECT \x83\x45'\\'; SELECT 2;) quote '"},
-      // Quoted names never took backslash escapes on the server.
+      // The server never gives a backslash a meaning inside "...".
       {{"SELECT 1 AS \"a\\\"; SELECT 2;"}, "[SELECT 1 AS \"a\\\";][ SELECT 2;]()",
-       "(SELECT 1 AS \"a\\\"; SELECT 2;) quote \""},
+       "[SELECT 1 AS \"a\\\";][ SELECT 2;]()"},
+      {{"SELECT 1 AS \"a\"\"b\\\"; SELECT 2;"}, "[SELECT 1 AS \"a\"\"b\\\";][ SELECT 2;]()",
+       "[SELECT 1 AS \"a\"\"b\\\";][ SELECT 2;]()"},
+      // E'...' keeps its escapes across a doubled quote and into a string
+      // that continues it after a line end; without one a quote starts anew.
+      {{"SELECT E'it''s \\'ok\\''; SELECT 2;"}, "[SELECT E'it''s \\'ok\\'';][ SELECT 2;]()",
+       "[SELECT E'it''s \\'ok\\'';][ SELECT 2;]()"},
+      {{"SELECT E'x'", "'\\'; y'; SELECT 2;"}, "(SELECT E'x')['\\'; y';][ SELECT 2;]()",
+       "(SELECT E'x')['\\'; y';][ SELECT 2;]()"},
+      {{"SELECT E'x'  -- note", "  ", "  '\\'; y';"}, "(SELECT E'x'  )(  )[  '\\'; y';]()",
+       "(SELECT E'x'  )(  )[  '\\'; y';]()"},
+      {{"SELECT 'x'", "'\\'; y'; SELECT 2;"}, "(SELECT 'x')['\\';]( y'; SELECT 2;) quote '",
+       "(SELECT 'x')['\\'; y';][ SELECT 2;]()"},
+      {{"SELECT E'x' '\\'; y';"}, "[SELECT E'x' '\\';]( y';) quote '",
+       "[SELECT E'x' '\\'; y';]()"},
+      {{"SELECT E'x',", "'\\'; y';"}, "(SELECT E'x',)['\\';]( y';) quote '",
+       "(SELECT E'x',)['\\'; y';]()"},
       {{"SELECT 'it''s', 'ソ';"}, "[SELECT 'it''s', 'ソ';]()", "[SELECT 'it''s', 'ソ';]()"},
       // The rule of a quote is the one it was opened with.
       {{"SELECT 'a\\", "'; SELECT 2;"}, "(SELECT 'a\\)[';][ SELECT 2;]()",
@@ -244,6 +266,83 @@ TEST(StatementScanner, DollarQuotesHoldEverythingUpToTheirOwnTag) {
       {{"SELECT $1$x$;$x$, 2$$;$$, a1$x$; b;"}, "[SELECT $1$x$;$x$, 2$$;$$, a1$x$;][ b;]()"},
       {{"SELECT ':v', $$:v$$, :v;"}, "(SELECT ':v', $$:v$$, ';) quote '"},
   }, variables);
+}
+
+TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
+  const std::string kanji_run = [] {
+    std::string run;
+    for (int i = 0; i < 300; ++i) run += "表";
+    return run;
+  }();
+  // Each is one statement and then "SELECT 2;", under either setting.
+  const std::vector<std::string> bodies = {
+      "E'ソ'",                     // a second byte 0x5C before the quote
+      "E'\\ソ'",                  // a backslash protects a double-byte character whole
+      "E'aソ\\'b'",               // 0x5C second byte, then an escaped quote
+      "E'ｱ\\''",                  // half-width katakana stand alone
+      "E'\x83@\\''",             // a pair with a trail below 0x5C, then an escaped quote
+      "E'a\x81\\'",              // a lone lead takes the 0x5C as its trail
+      "E'" + kanji_run + "\\\\'",  // a long run, then an escaped backslash
+      "E'" + kanji_run + "ソ\\'" + kanji_run + "'",
+      "E'\\\\\\'ソ\\\\'",
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body);
+    for (const bool standard : {true, false}) {
+      EXPECT_EQ(trace({"SELECT " + body + "; SELECT 2;"}, {}, standard),
+                "[SELECT " + body + ";][ SELECT 2;]()");
+    }
+  }
+}
+
+TEST(StatementScanner, AtomicBodiesEndAtTheirOwnEnd) {
+  const std::string create = "CREATE FUNCTION f() RETURNS int LANGUAGE sql ";
+  expect_traces({
+      {{create + "BEGIN ATOMIC INSERT INTO t VALUES (1); SELECT 1; END; SELECT 2;"},
+       "[" + create + "BEGIN ATOMIC INSERT INTO t VALUES (1); SELECT 1; END;][ SELECT 2;]()"},
+      {{create + "begin atomic select case when x then 1 else case y when 1 then 2 end end; end;"},
+       "[" + create + "begin atomic select case when x then 1 else case y when 1 then 2 end end; end;]()"},
+      {{create + "BEGIN -- the body", "/* c */ Atomic", "  SELECT 1;", "END;"},
+       "(" + create + "BEGIN )(/* c */ Atomic)(  SELECT 1;)[END;]()"},
+      {{create + "BEGIN ATOMIC SELECT 'end;', \"END\", $$END;$$, 1 /* END; */; END;"},
+       "[" + create + "BEGIN ATOMIC SELECT 'end;', \"END\", $$END;$$, 1 /* END; */; END;]()"},
+      {{create + "BEGIN ATOMIC SELECT 1 AS \x83\x5c" "end; END; SELECT 2;"},
+       "[" + create + "BEGIN ATOMIC SELECT 1 AS \x83\x5c" "end; END;][ SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT 1;"}, "(" + create + "BEGIN ATOMIC SELECT 1;) block 1"},
+      // A transaction's BEGIN, and the words inside longer names, open nothing.
+      {{"BEGIN; SELECT 1;"}, "[BEGIN;][ SELECT 1;]()"},
+      {{"BEGIN WORK; BEGIN ISOLATION LEVEL SERIALIZABLE; END;"},
+       "[BEGIN WORK;][ BEGIN ISOLATION LEVEL SERIALIZABLE;][ END;]()"},
+      {{"SELECT xbegin atomic; SELECT begin_ atomic; SELECT \"BEGIN\" atomic; SELECT 2;"},
+       "[SELECT xbegin atomic;][ SELECT begin_ atomic;][ SELECT \"BEGIN\" atomic;][ SELECT 2;]()"},
+      {{"SELECT begin, atomic; SELECT begin\x83\x5c atomic; SELECT 2;"},
+       "[SELECT begin, atomic;][ SELECT begin\x83\x5c atomic;][ SELECT 2;]()"},
+      {{"SELECT CASE WHEN true THEN 1 END; SELECT 2;"}, "[SELECT CASE WHEN true THEN 1 END;][ SELECT 2;]()"},
+  });
+}
+
+TEST(StatementScanner, CommandsAfterReferencesLeaveNoGrowingGap) {
+  // A reference then a command, again and again: each command's text is
+  // handed on, so the room the next value needs is the room already there.
+  std::string typed;
+  for (int i = 0; i < 24; ++i) typed += " :x\\r\\\\";
+  const Variables variables = {{"x", "value"}};
+  const VariableLookup lookup = [&variables](const std::string& name) -> const char* {
+    auto found = variables.find(name);
+    return found == variables.end() ? nullptr : found->second.c_str();
+  };
+  StatementScanState state;
+  LineScan line = start_line_scan(typed, pg_char_to_encoding("SJIS"));
+  std::size_t largest = 0, commands = 0;
+  for (ScanStop stop; (stop = scan_line(state, line, lookup)) != ScanStop::LineEnd;) {
+    ASSERT_EQ(stop, ScanStop::BackslashCommand);
+    ++commands;
+    const std::string command = command_text(line);
+    resume_after_command(line, line.position + command_stop(command));
+    largest = std::max(largest, line.text.capacity());
+  }
+  EXPECT_EQ(commands, 24u);
+  EXPECT_LT(largest, 4 * typed.size());
 }
 
 TEST(StatementScanner, SubstitutionRefusesALineThatWouldGrowPastTheLimit) {

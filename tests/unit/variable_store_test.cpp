@@ -23,6 +23,30 @@ TEST(VariableStore, KeepsOrderOfCreationAndReplacesInPlace) {
   EXPECT_EQ(listed_names(*store), (std::vector<std::string>{"B", "A"}));
 }
 
+TEST(VariableStore, ADeletedVariableSetAgainComesLastAmongThousands) {
+  auto store = variable_store_create();
+  constexpr int kCount = 5000;
+  for (int i = 0; i < kCount; ++i)
+    ASSERT_TRUE(variable_set(store.get(), ("V" + std::to_string(i)).c_str(), std::to_string(i).c_str()));
+  for (int i = 0; i < kCount; i += 2) variable_delete(store.get(), ("V" + std::to_string(i)).c_str());
+  EXPECT_TRUE(variable_set(store.get(), "V0", "again"));
+  EXPECT_TRUE(variable_set(store.get(), "V1", "replaced"));
+  for (int i = 2; i < kCount; ++i) {
+    const char* value = variable_get(store.get(), ("V" + std::to_string(i)).c_str());
+    if (i % 2 == 0)
+      EXPECT_EQ(value, nullptr) << i;
+    else
+      EXPECT_STREQ(value, std::to_string(i).c_str());
+  }
+  const std::vector<std::string> names = listed_names(*store);
+  ASSERT_EQ(names.size(), kCount / 2 + 1u);
+  EXPECT_EQ(names.front(), "V1");
+  EXPECT_EQ(names[1], "V3");
+  EXPECT_EQ(names.back(), "V0");
+  EXPECT_STREQ(variable_get(store.get(), "V0"), "again");
+  EXPECT_STREQ(variable_get(store.get(), "V1"), "replaced");
+}
+
 TEST(VariableStore, AVariableIsOnWhenItExists) {
   auto store = variable_store_create();
   for (const char* value : {"off", "0", ""}) {

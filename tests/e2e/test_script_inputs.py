@@ -1,0 +1,131 @@
+"""Scripts as the server reads them: SQL-standard function bodies sent whole,
+line ends decided by each input's first line, several COPY in one query."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+from kelmtest import main, run, sql
+
+CREATE_ATOMIC = (b"CREATE FUNCTION si_add(n int) RETURNS void LANGUAGE sql\n"
+                 b"BEGIN ATOMIC\n"
+                 b"  INSERT INTO si_rows VALUES (n, 'added; once');\n"
+                 b"  UPDATE si_rows SET note = CASE WHEN n > 0 THEN 'plus' ELSE 'other' END\n"
+                 b"    WHERE id = n;\n"
+                 b"END;\n")
+
+
+class ScriptCase(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="kelm-script-inputs-")
+        sql("DROP TABLE IF EXISTS si_rows CASCADE; CREATE TABLE si_rows (id int, note text)")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        sql("DROP TABLE IF EXISTS si_rows CASCADE")
+
+    def path(self, name, data):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        return path
+
+    def rows(self):
+        out, err, code = sql("SELECT id, note FROM si_rows ORDER BY id, note", "-A", "-t")
+        self.assertEqual((err, code), (b"", 0))
+        return out
+
+    def both_ways(self, script, *options):
+        """The script with -f and piped to standard input, each into an empty table."""
+        args = ["-X", "-A", "-t", "-q", *options]
+        for way, extra, stdin in [("-f", ["-f", self.path("script.sql", script)], b""),
+                                  ("piped", [], script)]:
+            sql("DROP FUNCTION IF EXISTS si_add; TRUNCATE si_rows")
+            yield way, run(args + extra, stdin=stdin)
+
+
+class AtomicBodies(ScriptCase):
+    def test_a_body_reaches_the_server_whole_and_end_ends_no_transaction(self):
+        script = (b"BEGIN;\n" + CREATE_ATOMIC
+                  + b"SELECT count(*) FROM si_rows;\nROLLBACK;\n"
+                  + CREATE_ATOMIC + b"SELECT si_add(3); SELECT si_add(-1);\n")
+        for way, (out, err, code) in self.both_ways(script):
+            with self.subTest(way=way):
+                # The body's statements never ran by themselves, and the
+                # transaction stayed open to its ROLLBACK.
+                self.assertEqual((out, err, code), (b"0\n\n\n", b"", 0))
+                self.assertEqual(self.rows(), b"-1|other\n3|plus\n")
+
+
+class LineEnds(ScriptCase):
+    INSERT = b"INSERT INTO si_rows VALUES (1, 'two\r\nlines\r');\n"
+
+    def test_the_first_line_decides_for_each_input(self):
+        crlf = self.INSERT.replace(b"\n", b"\r\n")
+        cases = [
+            # An LF script keeps every CR; a CR LF one drops the CR before each LF.
+            ("lf", b"SELECT 1;\n" + self.INSERT, b"1|two\r\nlines\r\n"),
+            ("crlf", b"SELECT 1;\r\n" + crlf, b"1|two\r\nlines\r\n"),
+            ("crlf first, lf after", b"SELECT 1;\r\n" + self.INSERT, b"1|two\nlines\r\n"),
+            ("lf first, crlf after", b"SELECT 1;\n" + crlf, b"1|two\r\r\nlines\r\n"),
+        ]
+        for name, script, stored in cases:
+            for way, (out, err, code) in self.both_ways(script):
+                with self.subTest(case=name, way=way):
+                    self.assertEqual((out, err, code), (b"1\n", b"", 0))
+                    self.assertEqual(self.rows(), stored)
+
+    def test_an_included_file_decides_for_itself(self):
+        included = self.path("included.sql", b"SELECT 2;\r\n" + self.INSERT.replace(b"\n", b"\r\n"))
+        script = f"SELECT 1;\n\\i {included}\nINSERT INTO si_rows VALUES (2, 'a\r\nb');\n".encode()
+        for way, (out, err, code) in self.both_ways(script):
+            with self.subTest(way=way):
+                self.assertEqual((out, err, code), (b"1\n2\n", b"", 0))
+                self.assertEqual(self.rows(), b"1|two\r\nlines\r\n2|a\r\nb\n")
+
+    def test_copy_data_follows_its_script_and_a_local_file_itself(self):
+        data = b"COPY si_rows FROM STDIN;\n1\tone\r\n\\.\nSELECT count(*) FROM si_rows;\n"
+        for way, (out, err, code) in self.both_ways(data):
+            with self.subTest(way=way):
+                # An LF script hands the CR to the server, which then takes
+                # the data for CR LF text that the terminator does not match.
+                self.assertIn(b"end-of-copy marker does not match previous newline style", err)
+                self.assertEqual((out, code), (b"0\n", 0))
+        for way, (out, err, code) in self.both_ways(data.replace(b"\r", b"").replace(b"\n", b"\r\n")):
+            with self.subTest(way=way, line_ends="crlf"):
+                self.assertEqual((out, err, code), (b"1\n", b"", 0))
+        sql("TRUNCATE si_rows")
+        lf_file = self.path("lf.txt", b"1\tx\n2\tcr\r\n")
+        out, err, code = run(["-X", "-c", f"\\copy si_rows from {lf_file}"])
+        self.assertIn(b"literal carriage return found in data", err)
+        crlf_file = self.path("crlf.txt", b"1\tx\r\n2\tlf\n")
+        out, err, code = run(["-X", "-c", f"\\copy si_rows from {crlf_file}"])
+        self.assertEqual((err, code), (b"", 0))
+        self.assertEqual(self.rows(), b"1|x\n2|lf\n")
+
+
+class SeveralCopies(ScriptCase):
+    def test_each_copy_is_served_and_the_results_after_them_printed(self):
+        sql("INSERT INTO si_rows VALUES (1, 'a'), (2, 'b')")
+        out, err, code = sql("COPY (SELECT id FROM si_rows ORDER BY id) TO STDOUT; "
+                             "COPY (SELECT note FROM si_rows ORDER BY id) TO STDOUT", timeout=20)
+        self.assertEqual((out, err, code), (b"1\n2\na\nb\n", b"", 0))
+        out, err, code = sql("COPY (SELECT 7) TO STDOUT; SELECT 'after' AS x", "-A", "-t",
+                             timeout=20)
+        self.assertEqual((out, err, code), (b"7\nafter\n", b"", 0))
+        out, err, code = sql("COPY (SELECT 7) TO STDOUT; SELECT 1 / 0; SELECT 2", timeout=20)
+        self.assertEqual((out, code), (b"7\n", 1))
+        self.assertIn(b"division by zero", err)
+
+    def test_copies_from_a_script_each_take_their_own_data(self):
+        script = (b"COPY si_rows FROM STDIN\\; COPY si_rows FROM STDIN;\n"
+                  b"1\tfirst\n\\.\n2\tsecond\n\\.\nSELECT count(*) FROM si_rows;\n")
+        for way, (out, err, code) in self.both_ways(script):
+            with self.subTest(way=way):
+                self.assertEqual((out, err, code), (b"2\n", b"", 0))
+                self.assertEqual(self.rows(), b"1|first\n2|second\n")
+
+
+if __name__ == "__main__":
+    main()
