@@ -3,6 +3,7 @@
 // that the program's top layer owns and hands down. A function takes the
 // record it uses; a command handler takes the aggregate.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -40,7 +41,7 @@ struct InputSource {
   std::optional<std::string> restrict_key;
 };
 
-// Where query results go.
+// Where query results go: standard output, or the file or pipe of -o and \o.
 struct QueryOutput {
   FILE* stream = stdout;
   bool is_pipe = false;
@@ -48,7 +49,7 @@ struct QueryOutput {
   std::optional<std::string> once_target;
 };
 
-// Settings of the whole run, fixed at start-up.
+// Settings of the whole run: fixed at start-up, all but \timing's switch.
 struct RunSettings {
   std::string program_name;
   bool stdio_not_terminal = false;
