@@ -1,10 +1,10 @@
 // The one connection and running queries under the process-wide error mode.
+#include <cstdio>
+#include <string>
+
 #include "easy/conninfo_display.h"
 #include "easy/easy_state.h"
 #include "easy/merrow.h"
-
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -54,8 +54,7 @@ extern "C" void disconnectdb() {
 
 extern "C" PGresult* doquery(const char* query) {
   EasyState& state = easy_state();
-  if (state.current_result != nullptr && !state.result_set_in_force &&
-      !state.result_handed_out) {
+  if (state.current_result != nullptr && !state.result_set_in_force && !state.result_handed_out) {
     PQclear(state.current_result);
   }
   state.result_handed_out = false;

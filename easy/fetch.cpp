@@ -1,13 +1,13 @@
 // Copying the rows of the current result into the caller's variables.
-#include "easy/easy_state.h"
-#include "easy/merrow.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+
+#include "easy/easy_state.h"
+#include "easy/merrow.h"
 
 namespace {
 

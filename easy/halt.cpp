@@ -1,6 +1,4 @@
 // Ending the process on a failure, after the program's own clean-up handler.
-#include "easy/merrow.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -8,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+
+#include "easy/merrow.h"
 
 namespace {
 

@@ -51,10 +51,10 @@ MERROW_FORWARD(PGconn*, PQsetdbLogin,
                 const char* dbName, const char* login, const char* pwd),
                (pghost, pgport, pgoptions, pgtty, dbName, login, pwd))
 MERROW_FORWARD(PQconninfoOption*, PQconndefaults, (), ())
-MERROW_FORWARD(void, PQfinish, (PGconn* conn), (conn))
-MERROW_FORWARD(void, PQreset, (PGconn* conn), (conn))
-MERROW_FORWARD(int, PQrequestCancel, (PGconn* conn), (conn))
-MERROW_FORWARD(void, PQconninfoFree, (PQconninfoOption* connOptions), (connOptions))
+MERROW_FORWARD(void, PQfinish, (PGconn * conn), (conn))
+MERROW_FORWARD(void, PQreset, (PGconn * conn), (conn))
+MERROW_FORWARD(int, PQrequestCancel, (PGconn * conn), (conn))
+MERROW_FORWARD(void, PQconninfoFree, (PQconninfoOption * connOptions), (connOptions))
 
 // Connection properties.
 MERROW_FORWARD(char*, PQdb, (const PGconn* conn), (conn))
@@ -71,31 +71,31 @@ MERROW_FORWARD(int, PQbackendPID, (const PGconn* conn), (conn))
 MERROW_FORWARD(int, PQclientEncoding, (const PGconn* conn), (conn))
 
 // Tracing and notices.
-MERROW_FORWARD(void, PQtrace, (PGconn* conn, FILE* debug_port), (conn, debug_port))
-MERROW_FORWARD(void, PQuntrace, (PGconn* conn), (conn))
+MERROW_FORWARD(void, PQtrace, (PGconn * conn, FILE* debug_port), (conn, debug_port))
+MERROW_FORWARD(void, PQuntrace, (PGconn * conn), (conn))
 MERROW_FORWARD(PQnoticeProcessor, PQsetNoticeProcessor,
-               (PGconn* conn, PQnoticeProcessor proc, void* arg), (conn, proc, arg))
+               (PGconn * conn, PQnoticeProcessor proc, void* arg), (conn, proc, arg))
 
 // Queries and notifications.
-MERROW_FORWARD(PGresult*, PQexec, (PGconn* conn, const char* query), (conn, query))
-MERROW_FORWARD(PGnotify*, PQnotifies, (PGconn* conn), (conn))
-MERROW_FORWARD(int, PQsendQuery, (PGconn* conn, const char* query), (conn, query))
-MERROW_FORWARD(PGresult*, PQgetResult, (PGconn* conn), (conn))
-MERROW_FORWARD(int, PQisBusy, (PGconn* conn), (conn))
-MERROW_FORWARD(int, PQconsumeInput, (PGconn* conn), (conn))
+MERROW_FORWARD(PGresult*, PQexec, (PGconn * conn, const char* query), (conn, query))
+MERROW_FORWARD(PGnotify*, PQnotifies, (PGconn * conn), (conn))
+MERROW_FORWARD(int, PQsendQuery, (PGconn * conn, const char* query), (conn, query))
+MERROW_FORWARD(PGresult*, PQgetResult, (PGconn * conn), (conn))
+MERROW_FORWARD(int, PQisBusy, (PGconn * conn), (conn))
+MERROW_FORWARD(int, PQconsumeInput, (PGconn * conn), (conn))
 
 // Copy data.
-MERROW_FORWARD(int, PQgetline, (PGconn* conn, char* string, int length), (conn, string, length))
-MERROW_FORWARD(int, PQputline, (PGconn* conn, const char* string), (conn, string))
-MERROW_FORWARD(int, PQgetlineAsync, (PGconn* conn, char* buffer, int bufsize),
+MERROW_FORWARD(int, PQgetline, (PGconn * conn, char* string, int length), (conn, string, length))
+MERROW_FORWARD(int, PQputline, (PGconn * conn, const char* string), (conn, string))
+MERROW_FORWARD(int, PQgetlineAsync, (PGconn * conn, char* buffer, int bufsize),
                (conn, buffer, bufsize))
-MERROW_FORWARD(int, PQputnbytes, (PGconn* conn, const char* buffer, int nbytes),
+MERROW_FORWARD(int, PQputnbytes, (PGconn * conn, const char* buffer, int nbytes),
                (conn, buffer, nbytes))
-MERROW_FORWARD(int, PQendcopy, (PGconn* conn), (conn))
+MERROW_FORWARD(int, PQendcopy, (PGconn * conn), (conn))
 
 // Fast path.
 MERROW_FORWARD(PGresult*, PQfn,
-               (PGconn* conn, int fnid, int* result_buf, int* result_len, int result_is_int,
+               (PGconn * conn, int fnid, int* result_buf, int* result_len, int result_is_int,
                 const PQArgBlock* args, int nargs),
                (conn, fnid, result_buf, result_len, result_is_int, args, nargs))
 
@@ -109,47 +109,46 @@ MERROW_FORWARD(int, PQfnumber, (const PGresult* res, const char* field_name), (r
 MERROW_FORWARD(Oid, PQftype, (const PGresult* res, int field_num), (res, field_num))
 MERROW_FORWARD(int, PQfsize, (const PGresult* res, int field_num), (res, field_num))
 MERROW_FORWARD(int, PQfmod, (const PGresult* res, int field_num), (res, field_num))
-MERROW_FORWARD(char*, PQcmdStatus, (PGresult* res), (res))
+MERROW_FORWARD(char*, PQcmdStatus, (PGresult * res), (res))
 MERROW_FORWARD(char*, PQoidStatus, (const PGresult* res), (res))
-MERROW_FORWARD(char*, PQcmdTuples, (PGresult* res), (res))
+MERROW_FORWARD(char*, PQcmdTuples, (PGresult * res), (res))
 MERROW_FORWARD(char*, PQgetvalue, (const PGresult* res, int tup_num, int field_num),
                (res, tup_num, field_num))
 MERROW_FORWARD(int, PQgetlength, (const PGresult* res, int tup_num, int field_num),
                (res, tup_num, field_num))
 MERROW_FORWARD(int, PQgetisnull, (const PGresult* res, int tup_num, int field_num),
                (res, tup_num, field_num))
-MERROW_FORWARD(void, PQclear, (PGresult* res), (res))
-MERROW_FORWARD(PGresult*, PQmakeEmptyPGresult, (PGconn* conn, ExecStatusType status),
+MERROW_FORWARD(void, PQclear, (PGresult * res), (res))
+MERROW_FORWARD(PGresult*, PQmakeEmptyPGresult, (PGconn * conn, ExecStatusType status),
                (conn, status))
 MERROW_FORWARD(char*, PQresStatus, (ExecStatusType status), (status))
 MERROW_FORWARD(char*, PQresultErrorMessage, (const PGresult* res), (res))
 MERROW_FORWARD(Oid, PQoidValue, (const PGresult* res), (res))
 
 // Printing.
-MERROW_FORWARD(void, PQprint, (FILE* fout, const PGresult* res, const PQprintOpt* ps),
+MERROW_FORWARD(void, PQprint, (FILE * fout, const PGresult* res, const PQprintOpt* ps),
                (fout, res, ps))
 MERROW_FORWARD(void, PQdisplayTuples,
-               (const PGresult* res, FILE* fp, int fillAlign, const char* fieldSep,
-                int printHeader, int quiet),
+               (const PGresult* res, FILE* fp, int fillAlign, const char* fieldSep, int printHeader,
+                int quiet),
                (res, fp, fillAlign, fieldSep, printHeader, quiet))
 MERROW_FORWARD(void, PQprintTuples,
-               (const PGresult* res, FILE* fout, int PrintAttNames, int TerseOutput,
-                int colWidth),
+               (const PGresult* res, FILE* fout, int PrintAttNames, int TerseOutput, int colWidth),
                (res, fout, PrintAttNames, TerseOutput, colWidth))
 
 // Large objects.
-MERROW_FORWARD(int, lo_open, (PGconn* conn, Oid lobjId, int mode), (conn, lobjId, mode))
-MERROW_FORWARD(int, lo_close, (PGconn* conn, int fd), (conn, fd))
-MERROW_FORWARD(int, lo_read, (PGconn* conn, int fd, char* buf, size_t len), (conn, fd, buf, len))
-MERROW_FORWARD(int, lo_write, (PGconn* conn, int fd, const char* buf, size_t len),
+MERROW_FORWARD(int, lo_open, (PGconn * conn, Oid lobjId, int mode), (conn, lobjId, mode))
+MERROW_FORWARD(int, lo_close, (PGconn * conn, int fd), (conn, fd))
+MERROW_FORWARD(int, lo_read, (PGconn * conn, int fd, char* buf, size_t len), (conn, fd, buf, len))
+MERROW_FORWARD(int, lo_write, (PGconn * conn, int fd, const char* buf, size_t len),
                (conn, fd, buf, len))
-MERROW_FORWARD(int, lo_lseek, (PGconn* conn, int fd, int offset, int whence),
+MERROW_FORWARD(int, lo_lseek, (PGconn * conn, int fd, int offset, int whence),
                (conn, fd, offset, whence))
-MERROW_FORWARD(Oid, lo_creat, (PGconn* conn, int mode), (conn, mode))
-MERROW_FORWARD(int, lo_tell, (PGconn* conn, int fd), (conn, fd))
-MERROW_FORWARD(int, lo_unlink, (PGconn* conn, Oid lobjId), (conn, lobjId))
-MERROW_FORWARD(Oid, lo_import, (PGconn* conn, const char* filename), (conn, filename))
-MERROW_FORWARD(int, lo_export, (PGconn* conn, Oid lobjId, const char* filename),
+MERROW_FORWARD(Oid, lo_creat, (PGconn * conn, int mode), (conn, mode))
+MERROW_FORWARD(int, lo_tell, (PGconn * conn, int fd), (conn, fd))
+MERROW_FORWARD(int, lo_unlink, (PGconn * conn, Oid lobjId), (conn, lobjId))
+MERROW_FORWARD(Oid, lo_import, (PGconn * conn, const char* filename), (conn, filename))
+MERROW_FORWARD(int, lo_export, (PGconn * conn, Oid lobjId, const char* filename),
                (conn, lobjId, filename))
 
 // Multibyte encoding.

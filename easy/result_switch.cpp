@@ -1,9 +1,9 @@
 // Handing results to the caller and taking them back, fetch position included.
+#include <libpq-fe.h>
+
 #include "easy/easy_state.h"
 #include "easy/merrow.h"
 #include "easy/saved_position.h"
-
-#include <libpq-fe.h>
 
 extern "C" PGresult* get_result() {
   EasyState& state = easy_state();

@@ -15,8 +15,8 @@ struct DataFolderPlaces {
   std::optional<std::string> kelm_local_dir;  // KELM_LOCAL_DIR, when set and not empty
   // The kit's source folder, when the manager runs from its build tree.
   std::optional<std::string> source_tree;
-  std::optional<std::string> xdg_data_home;   // XDG_DATA_HOME, when set and not empty
-  std::string home;                           // HOME
+  std::optional<std::string> xdg_data_home;  // XDG_DATA_HOME, when set and not empty
+  std::string home;                          // HOME
 };
 
 // The kit's local folder as kelmj-local finds it: KELM_LOCAL_DIR; else local/

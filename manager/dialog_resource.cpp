@@ -2,16 +2,16 @@
 
 #include "manager/dialog_resource.h"
 
-#include <cstddef>
-
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
-#include <wx/xrc/xh_stbmp.h>
 #include <wx/xrc/xh_bttn.h>
 #include <wx/xrc/xh_dlg.h>
+#include <wx/xrc/xh_stbmp.h>
 #include <wx/xrc/xh_stbox.h>
 #include <wx/xrc/xh_sttxt.h>
 #include <wx/xrc/xmlres.h>
+
+#include <cstddef>
 
 #include "manager/icon_128.xpm"
 

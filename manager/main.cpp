@@ -1,10 +1,10 @@
 // brannock: the dialog when a display can be opened, else the same on the terminal.
 
-#include <cstdlib>
-
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+
+#include <cstdlib>
 
 #include "manager/manager_app.h"
 #include "manager/manager_options.h"

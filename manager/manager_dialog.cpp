@@ -20,16 +20,12 @@ constexpr int kResetId = 1000;
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(ManagerDialog, wxDialog)
-  EVT_INIT_DIALOG(ManagerDialog::on_init_dialog)
-  EVT_BUTTON(kStartupId, ManagerDialog::on_ok)
-  EVT_BUTTON(kCancelId, ManagerDialog::on_cancel)
-  EVT_CLOSE(ManagerDialog::on_close)
-  EVT_BUTTON(kResetId, ManagerDialog::on_reset_xlog)
-  EVT_LEFT_DCLICK(ManagerDialog::on_left_double_click)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ManagerDialog, wxDialog) EVT_INIT_DIALOG(ManagerDialog::on_init_dialog)
+    EVT_BUTTON(kStartupId, ManagerDialog::on_ok) EVT_BUTTON(kCancelId, ManagerDialog::on_cancel)
+        EVT_CLOSE(ManagerDialog::on_close) EVT_BUTTON(kResetId, ManagerDialog::on_reset_xlog)
+            EVT_LEFT_DCLICK(ManagerDialog::on_left_double_click) wxEND_EVENT_TABLE()
 
-ManagerDialog::ManagerDialog(std::string data_folder)
+                ManagerDialog::ManagerDialog(std::string data_folder)
     : icon_(load_manager_icon()),
       // The message is shown by the dialog's thread: the toolkit allows no other.
       session_(std::move(data_folder), [this](const char* message) {

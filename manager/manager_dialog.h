@@ -2,10 +2,10 @@
 // The manager's dialog: resource 102 with Startup (1), Cancel (2) and
 // ResetXlog (1000). A thin shell over ManagerSession.
 
-#include <string>
-
 #include <wx/dialog.h>
 #include <wx/icon.h>
+
+#include <string>
 
 #include "manager/manager_session.h"
 

@@ -25,11 +25,8 @@ ManagerOptions parse_manager_options(int argc, const char* const* argv) {
 
 int report_manager_options(const ManagerOptions& options) {
   switch (options.action) {
-    case ManagerOptions::Action::Run:
-      break;
-    case ManagerOptions::Action::Usage:
-      std::fputs(manager_texts::kUsage, stdout);
-      return 0;
+    case ManagerOptions::Action::Run: break;
+    case ManagerOptions::Action::Usage: std::fputs(manager_texts::kUsage, stdout); return 0;
     case ManagerOptions::Action::Refused:
       std::fprintf(stderr, manager_texts::kUnknownArgument, options.refused_argument.c_str());
       std::fputs(manager_texts::kUsage, stderr);

@@ -25,12 +25,9 @@ std::optional<std::vector<std::string>> locate_server_command() {
 
 ButtonStates buttons_for(ManagerState state) {
   switch (state) {
-    case ManagerState::Ready:
-      return {true, true, true};
-    case ManagerState::Supervising:
-      return {false, false, true};
-    case ManagerState::Gone:
-      break;
+    case ManagerState::Ready: return {true, true, true};
+    case ManagerState::Supervising: return {false, false, true};
+    case ManagerState::Gone: break;
   }
   return {false, false, false};
 }

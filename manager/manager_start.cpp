@@ -15,19 +15,11 @@ std::string failure_reason(const NamedMutex& mutex) {
   namespace t = manager_texts;
   const char* why = "";
   switch (mutex.failure()) {
-    case NamedMutexFailure::FolderOfAnotherUser:
-      why = t::kLockFolderOfAnotherUser;
-      break;
-    case NamedMutexFailure::FolderOpenToOthers:
-      why = t::kLockFolderOpenToOthers;
-      break;
-    case NamedMutexFailure::NotAFolder:
-      why = t::kLockNotAFolder;
-      break;
+    case NamedMutexFailure::FolderOfAnotherUser: why = t::kLockFolderOfAnotherUser; break;
+    case NamedMutexFailure::FolderOpenToOthers: why = t::kLockFolderOpenToOthers; break;
+    case NamedMutexFailure::NotAFolder: why = t::kLockNotAFolder; break;
     case NamedMutexFailure::SystemError:
-    case NamedMutexFailure::None:
-      why = std::strerror(mutex.error_number());
-      break;
+    case NamedMutexFailure::None: why = std::strerror(mutex.error_number()); break;
   }
   const std::string path = named_mutex_path(t::kMutexName);
   const int length = std::snprintf(nullptr, 0, t::kLockUnusable, path.c_str(), why);
@@ -41,12 +33,9 @@ std::string failure_reason(const NamedMutex& mutex) {
 InstanceCheck take_single_instance_lock(std::string& reason) {
   static NamedMutex instance(manager_texts::kMutexName);
   switch (instance.outcome()) {
-    case NamedMutexOutcome::Owned:
-      return InstanceCheck::Alone;
-    case NamedMutexOutcome::AlreadyExists:
-      return InstanceCheck::AnotherRuns;
-    case NamedMutexOutcome::Failed:
-      break;
+    case NamedMutexOutcome::Owned: return InstanceCheck::Alone;
+    case NamedMutexOutcome::AlreadyExists: return InstanceCheck::AnotherRuns;
+    case NamedMutexOutcome::Failed: break;
   }
   reason = failure_reason(instance);
   return InstanceCheck::Failed;

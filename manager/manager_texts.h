@@ -73,6 +73,7 @@ inline constexpr const char* kLockUnusable = "二重起動を防ぐロック \"%
 inline constexpr const char* kLockFolderOfAnotherUser = "そのフォルダの持ち主は別のユーザーです。";
 inline constexpr const char* kLockFolderOpenToOthers =
     "そのフォルダには他のユーザーも入れます (0700 にしてください)。";
-inline constexpr const char* kLockNotAFolder = "フォルダの場所に別のもの (ファイルやシンボリックリンク) があります。";
+inline constexpr const char* kLockNotAFolder =
+    "フォルダの場所に別のもの (ファイルやシンボリックリンク) があります。";
 
 }  // namespace manager_texts

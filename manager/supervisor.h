@@ -55,8 +55,6 @@ inline constexpr int kShortRunsBeforeGivingUp = 3;
 int short_runs_after(int short_runs_in_a_row, std::chrono::steady_clock::duration lifetime);
 bool gives_up_after(int short_runs_in_a_row);
 
-
-
 // How long a server is given for its fast shutdown before it is told to shut
 // down at once. The manager's server has 1 MB of shared buffers, so its
 // shutdown checkpoint is short; a server still busy after this is stuck.

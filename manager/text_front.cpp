@@ -60,12 +60,9 @@ int next_key(bool listen_for_messages) {
   while (true) {
     unsigned char byte = 0;
     switch (queue().keys.wait(listen_for_messages, byte)) {
-      case KeyWaiter::Event::Woken:
-        return kMessageReady;
-      case KeyWaiter::Event::End:
-        return kEndOfInput;
-      case KeyWaiter::Event::Byte:
-        break;
+      case KeyWaiter::Event::Woken: return kMessageReady;
+      case KeyWaiter::Event::End: return kEndOfInput;
+      case KeyWaiter::Event::Byte: break;
     }
     unsigned char rest = 0;
     if (byte != kEscapeKey || !queue().keys.byte_within(30, rest)) return byte;
@@ -135,7 +132,8 @@ std::string dialog_screen(ManagerState state) {
   screen += framed("  " + button(t::kStartupLabel, buttons.startup) + "   " +
                        button(t::kCancelLabel, buttons.cancel) + "   " +
                        button(t::kResetLabel, buttons.reset),
-                   kDialogWidth) + "\n";
+                   kDialogWidth) +
+            "\n";
   screen += bottom_border(kDialogWidth) + "\n";
   screen += " Keys: S, C, R; Escape is Cancel.\n";
   return screen;
@@ -209,10 +207,8 @@ void show_pending_messages() {
 
 int run_text_front(const ManagerStart& start) {
   switch (start.instance) {
-    case InstanceCheck::Alone:
-      break;
-    case InstanceCheck::AnotherRuns:
-      return 0;
+    case InstanceCheck::Alone: break;
+    case InstanceCheck::AnotherRuns: return 0;
     case InstanceCheck::Failed:
       std::fprintf(stderr, "%s: %s\n", manager_texts::kProgramName, start.reason.c_str());
       return 1;

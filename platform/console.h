@@ -4,11 +4,11 @@
 // Shift_JIS, text is converted there and only there. KELM_CONSOLE_CONVERSION=off
 // turns the console's conversion off (the other doors still convert).
 
+#include <termios.h>
+
 #include <cstdio>
 #include <optional>
 #include <string>
-
-#include <termios.h>
 
 // Replaces stdout and stderr (and stdin) with converting streams where they are
 // UTF-8 terminals. Called once, first thing in main.

@@ -2,10 +2,9 @@
 // terminal would show it as junk, so stdout, stderr and stdin are swapped for
 // streams that convert while they are terminals under a UTF-8 locale.
 
-#include "platform/console.h"
-
-#include "platform/runtime.h"
-#include "platform/system_text.h"
+#include <fcntl.h>
+#include <iconv.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
@@ -14,9 +13,9 @@
 #include <set>
 #include <string_view>
 
-#include <fcntl.h>
-#include <iconv.h>
-#include <unistd.h>
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "platform/system_text.h"
 
 namespace {
 

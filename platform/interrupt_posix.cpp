@@ -1,10 +1,9 @@
 // SIGINT with an action of the terminal's in front of its default end.
 
-#include "platform/interrupt.h"
-
 #include <csignal>
 
 #include "platform/console.h"
+#include "platform/interrupt.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 // Keys and the wake channel on POSIX: a pipe beside standard input under poll.
 
-#include "platform/key_input.h"
-
-#include <csignal>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "platform/console.h"
+#include "platform/key_input.h"
 
 namespace {
 

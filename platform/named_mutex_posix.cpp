@@ -1,16 +1,16 @@
 // Named mutex as an flock()ed lock file in a private folder.
 
-#include "platform/named_mutex.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/named_mutex.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ NamedMutex::NamedMutex(const std::string& name) {
     failure_ = NamedMutexFailure::FolderOpenToOthers;
   } else {
     // Close-on-exec: a server started by the manager must not keep the lock alive.
-    fd_ = openat(folder, (name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                 0600);
+    fd_ = openat(folder, (name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
       error_number_ = errno;
       failure_ = NamedMutexFailure::SystemError;

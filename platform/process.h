@@ -2,11 +2,11 @@
 // Child processes of the manager: starting, waiting, signalling, and finding
 // programs the way the manager's command lines need.
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 using ProcessId = pid_t;
 

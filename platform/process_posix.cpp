@@ -1,6 +1,9 @@
 // Child processes on POSIX: posix_spawn, waitid and signals.
 
-#include "platform/process.h"
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -8,10 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/process.h"
 
 extern char** environ;
 
@@ -136,7 +136,8 @@ std::vector<std::string> path_directories() {
   size_t start = 0;
   while (true) {
     size_t colon = rest.find(':', start);
-    std::string folder = rest.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    std::string folder =
+        rest.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
     folders.push_back(folder.empty() ? "." : folder);
     if (colon == std::string::npos) break;
     start = colon + 1;

@@ -1,21 +1,20 @@
 // POSIX meaning of the run-time facilities the terminal was written against.
 
-#include "platform/runtime.h"
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <cerrno>
 #include <map>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <poll.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/runtime.h"
 
 extern char** environ;
 

@@ -1,16 +1,15 @@
 // The shell on POSIX: /bin/sh through system() and popen(), mkstemp for the
 // editor's file.
 
-#include "platform/shell.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "platform/runtime.h"
+#include "platform/shell.h"
 #include "platform/system_text.h"
 
 namespace {
@@ -74,4 +73,6 @@ FILE* private_file_create(std::string* name) {
   return stream;
 }
 
-bool file_remove(const std::string& name) { return unlink(system_text_or_bytes(name).c_str()) == 0; }
+bool file_remove(const std::string& name) {
+  return unlink(system_text_or_bytes(name).c_str()) == 0;
+}

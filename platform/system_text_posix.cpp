@@ -1,15 +1,15 @@
 // The system's charset on POSIX: the codeset of the locale the environment asks
 // for (LC_ALL, LC_CTYPE, LANG), read once; iconv does the converting.
 
-#include "platform/system_text.h"
+#include <iconv.h>
+#include <langinfo.h>
 
 #include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 
-#include <iconv.h>
-#include <langinfo.h>
+#include "platform/system_text.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ struct Charset {
 std::string folded_name(const std::string& name) {
   std::string folded;
   for (char c : name)
-    if (c != '-' && c != '_') folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c != '-' && c != '_')
+      folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return folded;
 }
 
@@ -160,13 +161,14 @@ std::optional<std::string> strictly(std::string_view text, const char* to, const
 
 }  // namespace
 
-bool system_text_converts() { return the_charset().kind != CharsetKind::Unconverted && !system_charset_is_ascii(); }
+bool system_text_converts() {
+  return the_charset().kind != CharsetKind::Unconverted && !system_charset_is_ascii();
+}
 
 const std::string& system_charset() {
   static const std::string core = kCoreCharset;
   return system_text_converts() ? the_charset().name : core;
 }
-
 
 bool system_charset_is_ascii() { return the_charset().kind == CharsetKind::Ascii; }
 
@@ -203,7 +205,8 @@ std::optional<std::string> sjis_from_charset(std::string_view text, const char* 
 
 std::string first_character_without_sjis(std::string_view system_text) {
   if (!system_text_converts()) return "";
-  std::optional<Conversion> converted = convert(system_text, kCoreCharset, system_charset().c_str(), false);
+  std::optional<Conversion> converted =
+      convert(system_text, kCoreCharset, system_charset().c_str(), false);
   if (!converted || converted->complete) return "";
   const std::string_view rest = system_text.substr(converted->failed_at);
   return std::string(rest.substr(0, character_bytes(rest)));

@@ -1,10 +1,9 @@
 // The conversion of names between Shift_JIS and the server's encoding.
 
-#include "platform/wire_text.h"
-
 #include <cstring>
 
 #include "platform/system_text.h"
+#include "platform/wire_text.h"
 
 namespace {
 
@@ -16,10 +15,10 @@ const char* iconv_name(const char* server_encoding) {
     const char* iconv;
   };
   static constexpr Spelling kSpellings[] = {
-      {"UTF8", "UTF-8"},          {"EUC_JP", "EUC-JP"},     {"EUC_JIS_2004", "EUC-JISX0213"},
-      {"EUC_CN", "EUC-CN"},       {"EUC_KR", "EUC-KR"},     {"EUC_TW", "EUC-TW"},
-      {"LATIN1", "ISO-8859-1"},   {"LATIN2", "ISO-8859-2"}, {"LATIN9", "ISO-8859-15"},
-      {"WIN1252", "CP1252"},      {"KOI8R", "KOI8-R"},      {"ISO_8859_5", "ISO-8859-5"},
+      {"UTF8", "UTF-8"},        {"EUC_JP", "EUC-JP"},     {"EUC_JIS_2004", "EUC-JISX0213"},
+      {"EUC_CN", "EUC-CN"},     {"EUC_KR", "EUC-KR"},     {"EUC_TW", "EUC-TW"},
+      {"LATIN1", "ISO-8859-1"}, {"LATIN2", "ISO-8859-2"}, {"LATIN9", "ISO-8859-15"},
+      {"WIN1252", "CP1252"},    {"KOI8R", "KOI8-R"},      {"ISO_8859_5", "ISO-8859-5"},
       {"SQL_ASCII", nullptr},
   };
   if (server_encoding == nullptr) return "UTF-8";

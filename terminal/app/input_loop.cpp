@@ -4,6 +4,8 @@
 
 #include "terminal/app/input_loop.h"
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -13,15 +15,13 @@
 #include <string>
 #include <string_view>
 
-#include <libpq-fe.h>
-
 #include "terminal/app/completion.h"
 #include "terminal/commands/command_status.h"
 #include "terminal/commands/dispatcher.h"
-#include "terminal/core/line_input.h"
-#include "terminal/core/out_of_memory.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/input_history.h"
+#include "terminal/core/line_input.h"
+#include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/statement_scanner.h"
 #include "terminal/core/terminal_state.h"
@@ -212,8 +212,7 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
       return terminal_variable(terminal, name.c_str());
     });
     switch (stop) {
-      case ScanStop::LineEnd:
-        return line_succeeded;
+      case ScanStop::LineEnd: return line_succeeded;
       case ScanStop::SubstitutionLimit:
         report_error(terminal,
                      "変数 %s の置換が %zu 段を超えました（値が自分自身を参照していませんか）。"

@@ -10,9 +10,9 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/system_text.h"
 #include "kelm_version.h"
 #include "platform/runtime.h"
+#include "platform/system_text.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"

@@ -11,14 +11,14 @@
 #include "platform/line_editor.h"
 #include "platform/runtime.h"
 #include "platform/system_text.h"
-#include "terminal/app/completion.h"
-#include "terminal/catalog/object_lists.h"
 #include "terminal/app/command_line_steps.h"
+#include "terminal/app/completion.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/app/script_runner.h"
+#include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection.h"
-#include "terminal/core/line_input.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/copyright_notice.h"
 #include "terminal/output/help_texts.h"
@@ -91,9 +91,10 @@ namespace {
 
 // Written in ASCII: in this locale nothing else is sure to be readable.
 void print_ascii_locale_hint() {
-  fputs("kelmj: the locale is C/POSIX, so Japanese text stays raw Shift_JIS; "
-        "start kelmj under a UTF-8 locale (for example LANG=C.UTF-8) to see it converted.\n",
-        stderr);
+  fputs(
+      "kelmj: the locale is C/POSIX, so Japanese text stays raw Shift_JIS; "
+      "start kelmj under a UTF-8 locale (for example LANG=C.UTF-8) to see it converted.\n",
+      stderr);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // What every catalog list shares: how a pattern goes into its query, which
 // schemas it looks in, and how its answer is printed.
 
+#include <libpq-fe.h>
+
 #include <string>
 #include <string_view>
-
-#include <libpq-fe.h>
 
 #include "terminal/catalog/name_pattern.h"
 

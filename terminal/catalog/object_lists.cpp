@@ -1,8 +1,8 @@
 #include "terminal/catalog/object_lists.h"
 
-#include <string>
-
 #include <libpq-fe.h>
+
+#include <string>
 
 #include "terminal/catalog/catalog_list.h"
 #include "terminal/catalog/object_lists_sql.h"

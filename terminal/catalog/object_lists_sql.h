@@ -50,7 +50,8 @@ inline constexpr const char kFunctionsVerbose[] =
     "  AND p.prokind <> 'a'\n";
 inline constexpr const char kFunctionsPlain[] =
     "\nFROM pg_proc p, pg_namespace n\n"
-    "WHERE p.pronamespace = n.oid AND p.prorettype <> 0 and (pronargs = 0 or oidvectortypes(p.proargtypes) <> '')\n"
+    "WHERE p.pronamespace = n.oid AND p.prorettype <> 0 and (pronargs = 0 or "
+    "oidvectortypes(p.proargtypes) <> '')\n"
     "  AND p.prokind <> 'a'\n";
 inline constexpr const char kFunctionsFilter[] = "  AND p.proname ~ '^";
 inline constexpr const char kFunctionsOrder[] =
@@ -136,7 +137,8 @@ inline constexpr const char kPermissionsHead[] =
 // what it names.
 inline constexpr const char kPermissionsUserOnly[] =
     "  AND relname !~ '^pg_'\n"
-    "  AND relnamespace not in (select oid from pg_namespace where nspname = 'information_schema')\n";
+    "  AND relnamespace not in (select oid from pg_namespace where nspname = "
+    "'information_schema')\n";
 inline constexpr const char kPermissionsFilter[] = "  AND relname ~ '^";
 inline constexpr const char kPermissionsOrder[] = "ORDER BY n.nspname, relname";
 
@@ -195,8 +197,7 @@ inline constexpr const char kCommentsOrder[] = "\nORDER BY \"Schema\", \"Name\""
 // Schemas: temporary ones of other connections are theirs alone; without a
 // pattern the server's own (pg_*, information_schema) stay out, as \d keeps
 // to the user's relations.
-inline constexpr const char kSchemasHead[] =
-    "SELECT n.nspname AS \"Name\", r.rolname AS \"Owner\"";
+inline constexpr const char kSchemasHead[] = "SELECT n.nspname AS \"Name\", r.rolname AS \"Owner\"";
 inline constexpr const char kSchemasDescription[] =
     ",\n  obj_description(n.oid, 'pg_namespace') AS \"Description\"";
 inline constexpr const char kSchemasFrom[] =

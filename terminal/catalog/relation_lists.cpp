@@ -1,15 +1,15 @@
 #include "terminal/catalog/relation_lists.h"
 
-#include <cstdio>
+#include <libpq-fe.h>
+
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include <libpq-fe.h>
-
 #include "terminal/catalog/catalog_list.h"
-#include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 
@@ -26,10 +26,12 @@ constexpr const char* kDescriptionColumn = ", obj_description(c.oid) as \"Descri
 // relations carry plain names, so they are sorted to the system side by schema.
 constexpr const char* kUserRelationsOnly =
     "  AND c.relname !~ '^pg_'\n"
-    "  AND c.relnamespace not in (select oid from pg_namespace where nspname = 'information_schema')\n";
+    "  AND c.relnamespace not in (select oid from pg_namespace where nspname = "
+    "'information_schema')\n";
 constexpr const char* kSystemRelationsOnly =
     "  AND (c.relname ~ '^pg_'\n"
-    "    OR c.relnamespace in (select oid from pg_namespace where nspname = 'information_schema'))\n";
+    "    OR c.relnamespace in (select oid from pg_namespace where nspname = "
+    "'information_schema'))\n";
 // Without a schema in the pattern: what the search path shows, which leaves out
 // the temporary tables of other connections.
 constexpr const char* kVisible = "pg_table_is_visible(c.oid)";
@@ -47,20 +49,24 @@ struct RelationBlock {
 };
 
 constexpr RelationBlock kTablesBlock = {
-    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'table'::text as \"Type\", u.usename as \"Owner\"",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'table'::text as \"Type\", u.usename "
+    "as \"Owner\"",
     "\nFROM pg_class c, pg_namespace n, pg_user u\n"
     "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND c.relkind = 'r'\n",
-    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'table'::text as \"Type\", NULL as \"Owner\"",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'table'::text as \"Type\", NULL as "
+    "\"Owner\"",
     "\nFROM pg_class c, pg_namespace n\nWHERE c.relnamespace = n.oid AND c.relkind = 'r'\n"
     "  AND not exists (select 1 from pg_user where usesysid = c.relowner)\n",
     true,
 };
 
 constexpr RelationBlock kViewsBlock = {
-    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'view'::text as \"Type\", u.usename as \"Owner\"",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'view'::text as \"Type\", u.usename as "
+    "\"Owner\"",
     "\nFROM pg_class c, pg_namespace n, pg_user u\n"
     "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND c.relkind = 'v'\n",
-    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'view'::text as \"Type\", NULL as \"Owner\"",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'view'::text as \"Type\", NULL as "
+    "\"Owner\"",
     "\nFROM pg_class c, pg_namespace n\nWHERE c.relnamespace = n.oid AND c.relkind = 'v'\n"
     "  AND not exists (select 1 from pg_user where usesysid = c.relowner)\n",
     true,
@@ -77,7 +83,8 @@ constexpr RelationBlock kIndexesAndSequencesBlock = {
     "  (CASE WHEN relkind = 'S' THEN 'sequence'::text ELSE 'index'::text END) as \"Type\",\n"
     "  NULL as \"Owner\"",
     "\nFROM pg_class c, pg_namespace n\n"
-    "WHERE c.relnamespace = n.oid AND not exists (select 1 from pg_user where usesysid = c.relowner)"
+    "WHERE c.relnamespace = n.oid AND not exists (select 1 from pg_user where usesysid = "
+    "c.relowner)"
     " AND relkind in (",
     true,
 };
@@ -85,10 +92,12 @@ constexpr RelationBlock kIndexesAndSequencesBlock = {
 // The server of today has no relkind 's' any more; the block then simply
 // adds no rows. Its second source ends without a line break.
 constexpr RelationBlock kSpecialBlock = {
-    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'special'::text as \"Type\", u.usename as \"Owner\"",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'special'::text as \"Type\", u.usename "
+    "as \"Owner\"",
     "\nFROM pg_class c, pg_namespace n, pg_user u\n"
     "WHERE c.relnamespace = n.oid AND c.relowner = u.usesysid AND c.relkind = 's'\n",
-    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'special'::text as \"Type\", NULL as \"Owner\"",
+    "SELECT n.nspname as \"Schema\", c.relname as \"Name\", 'special'::text as \"Type\", NULL as "
+    "\"Owner\"",
     "\nFROM pg_class c, pg_namespace n\nWHERE c.relnamespace = n.oid AND c.relkind = 's'\n"
     "  AND not exists (select 1 from pg_user where usesysid = c.relowner)",
     false,
@@ -108,23 +117,12 @@ RelationSelection selection_from_letters(const char* letters, int encoding) {
   RelationSelection selection;
   for (const char* c = letters; *c != '\0'; c += character_length(c, encoding)) {
     switch (*c) {
-      case 't':
-        selection.tables = true;
-        break;
-      case 'v':
-        selection.views = true;
-        break;
-      case 'i':
-        selection.indexes = true;
-        break;
-      case 's':
-        selection.sequences = true;
-        break;
-      case 'S':
-        selection.system = true;
-        break;
-      default:
-        break;
+      case 't': selection.tables = true; break;
+      case 'v': selection.views = true; break;
+      case 'i': selection.indexes = true; break;
+      case 's': selection.sequences = true; break;
+      case 'S': selection.system = true; break;
+      default: break;
     }
   }
   if (selection.system && !selection.tables && !selection.views && !selection.indexes &&
@@ -167,11 +165,11 @@ void append_select(std::string& query, const char* columns, const char* source,
 void append_block(std::string& query, const RelationBlock& block, const char* kind_list,
                   const SelectFilters& filters) {
   if (!query.empty()) query += kBlockSeparator;
-  append_select(query, block.owned_columns, block.owned_source, kind_list,
-                block.system_filtered, filters);
+  append_select(query, block.owned_columns, block.owned_source, kind_list, block.system_filtered,
+                filters);
   query += kHalfSeparator;
-  append_select(query, block.orphan_columns, block.orphan_source, kind_list,
-                block.system_filtered, filters);
+  append_select(query, block.orphan_columns, block.orphan_source, kind_list, block.system_filtered,
+                filters);
 }
 
 std::string relation_list_query(Terminal& terminal, const RelationSelection& selection,

@@ -10,12 +10,12 @@
 
 #include "platform/free_deleter.h"
 #include "terminal/catalog/table_details_sql.h"
-#include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
-#include "terminal/core/terminal_state.h"
-#include "terminal/output/table_printer.h"
+#include "terminal/core/query_output.h"
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
+#include "terminal/core/terminal_state.h"
+#include "terminal/output/table_printer.h"
 #include "terminal/text/shift_jis.h"
 
 namespace sql = table_details_sql;
@@ -40,11 +40,10 @@ struct FooterGroup {
 };
 
 constexpr FooterGroup kIndexGroup{sql::kIndexNames, "Index:", "Indices:", "        ", true};
-constexpr FooterGroup kConstraintGroup{sql::kCheckConstraints, "Constraint:", "Constraints:",
-                                       "            ", false};
+constexpr FooterGroup kConstraintGroup{sql::kCheckConstraints,
+                                       "Constraint:", "Constraints:", "            ", false};
 constexpr FooterGroup kRuleGroup{sql::kRuleNames, "Rule:", "Rules:", "      ", true};
-constexpr FooterGroup kTriggerGroup{sql::kTriggerNames, "Trigger:", "Triggers:", "         ",
-                                    true};
+constexpr FooterGroup kTriggerGroup{sql::kTriggerNames, "Trigger:", "Triggers:", "         ", true};
 
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -161,8 +160,8 @@ bool add_index_footer(Terminal& terminal, const std::string& oid, std::vector<st
   // No row only when the index went away since the facts query: no line then.
   if (PQntuples(answer.get()) == 0) return true;
   const PGresult* row = answer.get();
-  std::string line = format_text("%s%s", is_true(PQgetvalue(row, 0, 0)) ? "unique " : "",
-                                 PQgetvalue(row, 0, 2));
+  std::string line =
+      format_text("%s%s", is_true(PQgetvalue(row, 0, 0)) ? "unique " : "", PQgetvalue(row, 0, 2));
   if (is_true(PQgetvalue(row, 0, 1))) line += " (primary key)";
   lines.push_back(std::move(line));
   return true;

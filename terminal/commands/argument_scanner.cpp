@@ -4,12 +4,12 @@
 
 #include "terminal/commands/argument_scanner.h"
 
+#include <libpq-fe.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-#include <libpq-fe.h>
 
 #include "platform/runtime.h"
 #include "platform/shell.h"
@@ -123,8 +123,7 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
   const char* start = cursor;
   switch (*start) {
     case '\0':
-    case '\\':
-      return std::nullopt;
+    case '\\': return std::nullopt;
     case '"': {
       const char* close = find_closing_quote(terminal, start, '"');
       if (close == nullptr) {
@@ -172,8 +171,7 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
         return std::string(start, cursor);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   const char* end = word_end(terminal, start);
   cursor = end;
@@ -184,7 +182,8 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
 bool last_scan_hit_parse_error() { return hit_parse_error; }
 
 std::string dequoted_name(std::string_view argument, int encoding) {
-  if (argument.size() < 2 || argument.front() != '"' || argument.back() != '"') return std::string(argument);
+  if (argument.size() < 2 || argument.front() != '"' || argument.back() != '"')
+    return std::string(argument);
   const std::string_view inside = argument.substr(1, argument.size() - 2);
   std::string name;
   name.reserve(inside.size());

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/system_text.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
+#include "platform/system_text.h"
 #include "terminal/commands/copy_tokenizer.h"
-#include "terminal/core/copy_pumps.h"
 #include "terminal/core/cancel_on_interrupt.h"
+#include "terminal/core/copy_pumps.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/server_limits.h"
@@ -148,8 +148,7 @@ std::optional<std::string> literal_body(const std::string& text, PGconn* connect
 // never closed.
 class CopyStream {
  public:
-  CopyStream(FILE* stream, const std::optional<std::string>& file)
-      : stream_(stream), file_(file) {}
+  CopyStream(FILE* stream, const std::optional<std::string>& file) : stream_(stream), file_(file) {}
   CopyStream(const CopyStream&) = delete;
   CopyStream& operator=(const CopyStream&) = delete;
   ~CopyStream() {
@@ -232,8 +231,7 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, const CopyStream
     case PGRES_COPY_BOTH:
     case PGRES_SINGLE_TUPLE:
     case PGRES_PIPELINE_SYNC:
-    case PGRES_PIPELINE_ABORTED:
-      break;
+    case PGRES_PIPELINE_ABORTED: break;
   }
   report_error(terminal, "\\copy: 予期しない応答 (%d)\n", static_cast<int>(status));
   return false;

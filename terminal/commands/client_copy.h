@@ -1,11 +1,11 @@
 #pragma once
 // \copy: COPY between a table and a file on the client's side.
 
+#include <libpq-fe.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
-
-#include <libpq-fe.h>
 
 struct Terminal;
 

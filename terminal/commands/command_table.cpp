@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kDescribeMembers[] = {
-    "d", "d+", "da", "dd", "df", "df+", "di", "di+", "dl", "dn", "dn+", "do", "dp",
+    "d",  "d+",  "da", "dd",  "df", "df+", "di", "di+", "dl", "dn", "dn+", "do",   "dp",
     "ds", "ds+", "dS", "dS+", "dt", "dt+", "dT", "dT+", "du", "dv", "dv+", nullptr};
 constexpr const char* kLargeObjectMembers[] = {"lo_export", "lo_import", "lo_list", "lo_unlink",
                                                nullptr};
@@ -133,7 +133,6 @@ ScanMode scan_mode_of(const CommandEntry* entry) {
 }
 
 }  // namespace
-
 
 const CommandEntry* find_command(const char* name) {
   for (const CommandEntry& entry : kCommandTable) {

@@ -125,8 +125,8 @@ std::vector<CopyTokenizer::NamePart> CopyTokenizer::next_names(const char* delim
       at = end == std::string::npos ? data.size() : end + 1;
       if (end == std::string::npos) end = data.size();
       name.text.assign(data, start, end - start);
-      name.text.resize(remove_quote_escapes(name.text, 0, name.text.size(), quote, escape,
-                                            encoding_));
+      name.text.resize(
+          remove_quote_escapes(name.text, 0, name.text.size(), quote, escape, encoding_));
       name.quoted = true;
     } else {
       const std::size_t start = at;

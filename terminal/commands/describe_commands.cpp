@@ -14,9 +14,7 @@
 
 namespace {
 
-bool names_verbose_form(const char* name) {
-  return std::strchr(name, '+') != nullptr;
-}
+bool names_verbose_form(const char* name) { return std::strchr(name, '+') != nullptr; }
 
 // The command's pattern read as the server reads names. Objects in schemas take
 // a schema part; schemas and roles take the whole text as a name.

@@ -12,11 +12,11 @@
 
 #include "platform/system_text.h"
 #include "terminal/core/diagnostics.h"
-#include "terminal/core/query_output.h"
 #include "terminal/core/query_execution.h"
+#include "terminal/core/query_output.h"
+#include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
-#include "terminal/core/sql_literal.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
@@ -77,7 +77,8 @@ bool report_large_object_failure(Terminal& terminal) {
 bool report_file_failure(Terminal& terminal, const std::string& system_name,
                          const char* file_name) {
   std::string message = PQerrorMessage(terminal.session.connection.get());
-  if (const std::size_t at = message.find(system_name); !system_name.empty() && at != std::string::npos)
+  if (const std::size_t at = message.find(system_name);
+      !system_name.empty() && at != std::string::npos)
     message.replace(at, system_name.size(), file_name);
   flush_shown_output(terminal);
   fputs(message.c_str(), stderr);
@@ -99,9 +100,7 @@ bool run_large_object_work(Terminal& terminal, const char* command_name, auto&& 
 }
 
 // As C's atol: leading blanks and a sign allowed, anything else gives 0.
-Oid parse_object_id(const char* text) {
-  return static_cast<Oid>(std::strtol(text, nullptr, 10));
-}
+Oid parse_object_id(const char* text) { return static_cast<Oid>(std::strtol(text, nullptr, 10)); }
 
 bool store_comment(Terminal& terminal, Oid object_id, const char* comment) {
   PGconn* connection = terminal.session.connection.get();

@@ -163,8 +163,7 @@ std::string_view connection_string_in(const char* text) {
   while (!trimmed.empty() && std::strchr(" \t\n\r\f\v", trimmed.front()) != nullptr)
     trimmed.remove_prefix(1);
   const bool is_string = trimmed.find('=') != std::string_view::npos ||
-                         trimmed.starts_with("postgresql://") ||
-                         trimmed.starts_with("postgres://");
+                         trimmed.starts_with("postgresql://") || trimmed.starts_with("postgres://");
   return is_string ? trimmed : std::string_view();
 }
 

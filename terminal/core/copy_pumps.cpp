@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "terminal/core/line_input.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/block_writer.h"
 
@@ -73,9 +73,7 @@ bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write
 // they are.
 class CopySender {
  public:
-  explicit CopySender(PGconn* connection) : connection_(connection) {
-    block_.reserve(kBlockBytes);
-  }
+  explicit CopySender(PGconn* connection) : connection_(connection) { block_.reserve(kBlockBytes); }
 
   void add(const char* data, std::size_t size) {
     if (size >= kBlockBytes / 4) {
@@ -150,8 +148,8 @@ void send_file_lines(const InputSource& source, FILE* input, CopySender& sender,
                      CopyInProgress& progress) {
   std::vector<char> buffer(kBlockBytes);
   char* const data = buffer.data();
-  std::size_t filled = 0;  // bytes held in the buffer
-  bool continued = false;  // the held bytes continue a line already partly sent
+  std::size_t filled = 0;               // bytes held in the buffer
+  bool continued = false;               // the held bytes continue a line already partly sent
   LineEnds ends = LineEnds::Undecided;  // the first line decides, as for scripts
   for (;;) {
     const std::size_t wanted = buffer.size() - filled;
@@ -169,7 +167,8 @@ void send_file_lines(const InputSource& source, FILE* input, CopySender& sender,
       const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
       std::size_t content_end = end;
       ends = decide_line_ends(ends, data + line, end - line + 1);
-      if (ends == LineEnds::CrLf && content_end > line && data[content_end - 1] == '\r') --content_end;
+      if (ends == LineEnds::CrLf && content_end > line && data[content_end - 1] == '\r')
+        --content_end;
       ++progress.lines;
       if (!continued && is_terminator(data + line, content_end - line)) {
         sender.add(data + run, line - run);

@@ -1,9 +1,9 @@
 #pragma once
 // The two pumps between a COPY in progress and the terminal's streams.
 
-#include <cstdio>
-
 #include <libpq-fe.h>
+
+#include <cstdio>
 
 // What a copy-in may take from its input. A stream that goes on after the data
 // (a script, standard input) is read line by line, so that its next line is the

@@ -13,8 +13,8 @@
 #include "platform/console.h"
 #include "platform/line_editor.h"
 #include "terminal/core/diagnostics.h"
-#include "terminal/core/out_of_memory.h"
 #include "terminal/core/input_history.h"
+#include "terminal/core/out_of_memory.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -107,16 +107,19 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream) {
   }
   // A Windows text stream: the CR of a CR LF line end goes, as the Windows
   // run-time delivers it; in an LF stream a CR is data wherever it is.
-  if (saw_newline && ends == LineEnds::CrLf && !line.empty() && line.back() == '\r') line.pop_back();
+  if (saw_newline && ends == LineEnds::CrLf && !line.empty() && line.back() == '\r')
+    line.pop_back();
   return line;
 }
 
 LineEnds decide_line_ends(LineEnds decided, const char* line, std::size_t length_with_newline) {
   if (decided != LineEnds::Undecided) return decided;
-  return length_with_newline >= 2 && line[length_with_newline - 2] == '\r' ? LineEnds::CrLf : LineEnds::Lf;
+  return length_with_newline >= 2 && line[length_with_newline - 2] == '\r' ? LineEnds::CrLf
+                                                                           : LineEnds::Lf;
 }
 
-StreamLineEndsScope::StreamLineEndsScope(FILE* stream) : stream_(stream), owner_(decision_of(stream) == nullptr) {
+StreamLineEndsScope::StreamLineEndsScope(FILE* stream)
+    : stream_(stream), owner_(decision_of(stream) == nullptr) {
   if (owner_) decisions.push_back({stream, LineEnds::Undecided});
 }
 
@@ -124,7 +127,6 @@ StreamLineEndsScope::~StreamLineEndsScope() {
   if (!owner_) return;
   std::erase_if(decisions, [this](const StreamDecision& d) { return d.stream == stream_; });
 }
-
 
 int last_read_error() { return read_error; }
 

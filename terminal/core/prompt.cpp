@@ -6,8 +6,8 @@
 
 #include "platform/runtime.h"
 #include "platform/shell.h"
-#include "terminal/core/line_input.h"
 #include "terminal/core/connection.h"
+#include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 
@@ -118,8 +118,7 @@ std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptK
   PGconn* connection = terminal.session.connection.get();
   const char letter = *cursor;
   switch (letter) {
-    case '%':
-      return "%";
+    case '%': return "%";
     case '/':
       return connection != nullptr ? cut(terminal, connection_database_name(connection).c_str())
                                    : "";
@@ -137,8 +136,7 @@ std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptK
       return connection != nullptr ? cut(terminal, connection_user_name(connection).c_str()) : "";
     case '#': return terminal.session.user_is_superuser ? "#" : ">";
     case 'R': return kind_character(terminal, kind);
-    case '?':
-      return "";
+    case '?': return "";
     case ':': {
       ++cursor;
       std::string name = enclosed_text(terminal, cursor, ':');
@@ -148,8 +146,7 @@ std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptK
       ++cursor;
       return command_first_line(terminal, enclosed_text(terminal, cursor, '`'));
     }
-    default:
-      break;
+    default: break;
   }
   if (letter >= '0' && letter <= '9') {
     char* end = nullptr;

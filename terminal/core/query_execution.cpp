@@ -18,8 +18,8 @@
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_output.h"
-#include "terminal/core/terminal_exit.h"
 #include "terminal/core/sql_ascii_hint.h"
+#include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/block_writer.h"
 #include "terminal/output/table_printer.h"
@@ -63,10 +63,11 @@ bool recover_lost_connection(Terminal& terminal, const char* reset_message) {
 
 // The single-step question; false when the user cancels with "x".
 bool confirm_single_step(const char* text) {
-  printf("***(シングルステップモード: クエリーの検査)*********************************************\n"
-         "%s\n"
-         "***([Enter] を押すと進みます。x と [Enter] でキャンセルします)********************\n",
-         text);
+  printf(
+      "***(シングルステップモード: クエリーの検査)*********************************************\n"
+      "%s\n"
+      "***([Enter] を押すと進みます。x と [Enter] でキャンセルします)********************\n",
+      text);
   fflush(stdout);
   char answer[3];
   return !(fgets(answer, sizeof answer, stdin) != nullptr && answer[0] == 'x');
@@ -113,8 +114,7 @@ bool print_to_once_target(Terminal& terminal, const PGresult* result, OutputErro
 
 bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
   switch (PQresultStatus(result)) {
-    case PGRES_EMPTY_QUERY:
-      return true;
+    case PGRES_EMPTY_QUERY: return true;
     case PGRES_COMMAND_OK: {
       // Once per statement: a plain conversion, not a format.
       char oid_text[16];
@@ -142,8 +142,9 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
       const char* prompt = nullptr;
       if (terminal.input.interactive) {
         if (!terminal_flag(terminal, "QUIET"))
-          puts("Enter data to be copied followed by a newline.\n"
-               "End with a backslash and a period on a line by itself.");
+          puts(
+              "Enter data to be copied followed by a newline.\n"
+              "End with a backslash and a period on a line by itself.");
         prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
       }
       return copy_in_from_stream(terminal, terminal.input.stream, prompt);
@@ -157,8 +158,7 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
     case PGRES_COPY_BOTH:  // the terminal asks for none of these
     case PGRES_SINGLE_TUPLE:
     case PGRES_PIPELINE_SYNC:
-    case PGRES_PIPELINE_ABORTED:
-      return false;
+    case PGRES_PIPELINE_ABORTED: return false;
   }
   return false;
 }
@@ -269,8 +269,7 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
       case PGRES_COMMAND_OK:
       case PGRES_TUPLES_OK:
       case PGRES_COPY_OUT:
-      case PGRES_COPY_IN:
-        return result;
+      case PGRES_COPY_IN: return result;
       case PGRES_EMPTY_QUERY:
       case PGRES_BAD_RESPONSE:
       case PGRES_NONFATAL_ERROR:
@@ -278,8 +277,7 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
       case PGRES_COPY_BOTH:
       case PGRES_SINGLE_TUPLE:
       case PGRES_PIPELINE_SYNC:
-      case PGRES_PIPELINE_ABORTED:
-        break;
+      case PGRES_PIPELINE_ABORTED: break;
     }
   }
   report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));

@@ -1,11 +1,11 @@
 #include "terminal/core/server_limits.h"
 
+#include <libpq-fe.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <libpq-fe.h>
 
 #include "platform/system_text.h"
 #include "platform/wire_text.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Limits of the server the terminal is connected to.
 
-#include <cstddef>
-
 #include <libpq-fe.h>
+
+#include <cstddef>
 
 struct ServerSession;
 

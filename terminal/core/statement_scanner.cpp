@@ -41,14 +41,16 @@ int next_word_run(int word_run, char first) {
 constexpr std::array<bool, 256> kPlainBytes = [] {
   std::array<bool, 256> plain{};
   for (int byte = 1; byte < 0x80; ++byte) plain[byte] = true;
-  for (const char special : std::string_view("/'\"-():;\\$")) plain[static_cast<unsigned char>(special)] = false;
+  for (const char special : std::string_view("/'\"-():;\\$"))
+    plain[static_cast<unsigned char>(special)] = false;
   return plain;
 }();
 
 void note_word(LineScan& line, char first) { line.word_run = next_word_run(line.word_run, first); }
 
 bool is_blank(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == '\v';
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' ||
+         byte == '\v';
 }
 
 // The words that open and close a "BEGIN ATOMIC" body, read when a word ends.
@@ -70,7 +72,8 @@ void finish_word(StatementScanState& state, LineScan& line) {
 // One more byte of the word being read (the identifier rule already holds).
 void extend_word(LineScan& line, char byte) {
   if (line.word_length < sizeof line.word) {
-    line.word[line.word_length] = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+    line.word[line.word_length] =
+        byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
   }
   if (line.word_length < kNotAKeyword) ++line.word_length;
 }
@@ -84,7 +87,8 @@ void note_other_token(StatementScanState& state, LineScan& line) {
 // Moves the bytes of [position, to) behind the scanned text.
 void carry(LineScan& line, std::size_t to) {
   const std::size_t count = to - line.position;
-  if (line.written != line.position) std::memmove(&line.text[line.written], &line.text[line.position], count);
+  if (line.written != line.position)
+    std::memmove(&line.text[line.written], &line.text[line.position], count);
   line.written += count;
   line.position = to;
 }
@@ -249,7 +253,8 @@ std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std
   while (at < size) {
     if (!quote_found || quote_at < at) {
       const void* quote = std::memchr(text + at, '\'', size - at);
-      quote_at = quote != nullptr ? static_cast<std::size_t>(static_cast<const char*>(quote) - text) : size;
+      quote_at = quote != nullptr ? static_cast<std::size_t>(static_cast<const char*>(quote) - text)
+                                  : size;
       quote_found = true;
     }
     const void* hit = std::memchr(text + at, '\\', quote_at - at);
@@ -274,7 +279,8 @@ std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std
 std::size_t escape_string_stop(const LineScan& line, std::size_t at, char quote) {
   const char* text = line.text.data();
   const std::size_t size = line.text.size();
-  if (line.encoding == shift_jis_encoding() && quote == '\'') return shift_jis_escape_string_stop(text, size, at);
+  if (line.encoding == shift_jis_encoding() && quote == '\'')
+    return shift_jis_escape_string_stop(text, size, at);
   while (at < size) {
     const char byte = text[at];
     if (byte == quote) return at;
@@ -309,7 +315,8 @@ void close_quote(StatementScanState& state, LineScan& line) {
 bool scan_in_quote(StatementScanState& state, LineScan& line) {
   const char current = line.text[line.position];
   if (state.quote == '$') {
-    if (current == '$' && line.text.compare(line.position, state.dollar_tag.size(), state.dollar_tag) == 0) {
+    if (current == '$' &&
+        line.text.compare(line.position, state.dollar_tag.size(), state.dollar_tag) == 0) {
       // Onto the delimiter's last "$"; the advance steps over it.
       jump_in_quote(line, line.position + state.dollar_tag.size() - 1);
       state.quote = 0;
@@ -454,19 +461,15 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
     } else if (current == ':' && !after_backslash) {
       if (is_name_byte(next) && line.previous_byte != ':') {
         switch (substitute_variable(line, lookup)) {
-          case Substitution::Done:
-            continue;  // the value is scanned like typed text
-          case Substitution::RefusedFirst:
-            advance(line);
-            return ScanStop::SubstitutionLimit;
+          case Substitution::Done: continue;  // the value is scanned like typed text
+          case Substitution::RefusedFirst: advance(line); return ScanStop::SubstitutionLimit;
           case Substitution::TooLong:
             line.consumed = line.written;
             line.position = line.text.size();
             line.char_length = 0;
             return ScanStop::LineTooLong;
           case Substitution::NotFound:
-          case Substitution::Refused:
-            break;
+          case Substitution::Refused: break;
         }
       }
     } else if (current == ';' && !after_backslash) {

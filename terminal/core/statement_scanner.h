@@ -13,21 +13,21 @@
 
 // What stays open from one line to the next.
 struct StatementScanState {
-  char quote = 0;              // the open quote byte ("'", the double quote, "$"), or 0
-  bool quote_escapes = true;   // a backslash inside the open quote protects the next byte
+  char quote = 0;             // the open quote byte ("'", the double quote, "$"), or 0
+  bool quote_escapes = true;  // a backslash inside the open quote protects the next byte
   // After a closed '...': 1 only blanks since, 2 a line end among them too; a
   // quote then continues the same string, with the same escape rule.
   char string_continuation = 0;
   bool continued_escapes = false;
-  std::string dollar_tag;      // the delimiter of the open "$tag$" quote
-  bool in_comment = false;     // inside a "/*" comment
-  int comment_depth = 0;       // further "/*" met inside the open comment
-  int parenthesis_depth = 0;   // "(" not yet closed
+  std::string dollar_tag;     // the delimiter of the open "$tag$" quote
+  bool in_comment = false;    // inside a "/*" comment
+  int comment_depth = 0;      // further "/*" met inside the open comment
+  int parenthesis_depth = 0;  // "(" not yet closed
   // Open "BEGIN ATOMIC" bodies and the "CASE" inside them, each closed by its
   // "END"; a ";" ends no statement while one is open.
   int block_depth = 0;
-  bool after_begin = false;    // the last word outside quotes and comments was BEGIN
-  int backslash_run = 0;       // backslashes directly before the current character
+  bool after_begin = false;  // the last word outside quotes and comments was BEGIN
+  int backslash_run = 0;     // backslashes directly before the current character
   // The server reads '...' without backslash escapes (standard_conforming_strings
   // on); set by the input loop before each line.
   bool standard_strings = false;
@@ -40,12 +40,12 @@ struct StatementScanState {
 struct LineScan {
   std::string text;
   int encoding = 0;
-  std::size_t position = 0;         // first byte of the current character
-  std::size_t written = 0;          // end of the scanned text
-  std::size_t consumed = 0;         // start of the scanned text not yet handed on
-  std::size_t char_length = 0;      // of the current character, cut at the line end
-  char previous_byte = 0;           // first byte of the previous character, 0 at the start
-  int word_run = 0;                 // the identifier before the current character: 0 none, 1 one character, 2 more
+  std::size_t position = 0;     // first byte of the current character
+  std::size_t written = 0;      // end of the scanned text
+  std::size_t consumed = 0;     // start of the scanned text not yet handed on
+  std::size_t char_length = 0;  // of the current character, cut at the line end
+  char previous_byte = 0;       // first byte of the previous character, 0 at the start
+  int word_run = 0;  // the identifier before the current character: 0 none, 1 one character, 2 more
   // The ASCII word being read outside quotes, upper-cased; kNotAKeyword once
   // it is longer than any keyword the scan looks for or holds other characters.
   char word[6] = {};

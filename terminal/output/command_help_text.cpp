@@ -18,18 +18,18 @@ const char* html_state(const CommandHelpState& state) {
 const char* tuples_only_state(const CommandHelpState& state) {
   return on_off(state.options.tuples_only);
 }
-const char* expanded_state(const CommandHelpState& state) {
-  return on_off(state.options.expanded);
-}
+const char* expanded_state(const CommandHelpState& state) { return on_off(state.options.expanded); }
 
 const CommandHelpRow kRows[] = {
     {" \\a            桁揃えモードの切り替え\n", nullptr},
     {" \\c[onnect] [dbname|- [user]]\n"
-     "                新しいデータベースに接続 (現在は '%s')\n", current_database},
+     "                新しいデータベースに接続 (現在は '%s')\n",
+     current_database},
     {" \\C <title>    テーブルのタイトル\n", nullptr},
     {" \\conninfo     現在の接続の情報 (データベース、ユーザ、ホスト、ポート、SSL) を表示\n",
      nullptr},
-    {" \\copy ...     クライアントマシンに対してデータストリームによる SQL コピーを行う\n", nullptr},
+    {" \\copy ...     クライアントマシンに対してデータストリームによる SQL コピーを行う\n",
+     nullptr},
     {" \\copyright    PostgreSQL の使用法と配布条件を表示\n", nullptr},
     {" \\d <table>    テーブル(またはビュー、インデックス、シーケンス)の説明を表示\n", nullptr},
     {" \\d{t|i|s|v}   テーブル/インデックス/シーケンス/ビューの一覧を表示\n", nullptr},
@@ -46,18 +46,21 @@ const CommandHelpRow kRows[] = {
     {" \\encoding <encoding>  クライアントのエンコーディングを設定\n", nullptr},
     {" \\f <sep>      フィールド区切り文字を変更\n", nullptr},
     {" \\g [file]     バックエンドにクエリーを送信 \n"
-     "\t\t(し、結果を [file] または |パイプ へ)\n", nullptr},
+     "\t\t(し、結果を [file] または |パイプ へ)\n",
+     nullptr},
     {" \\h [cmd]      SQL コマンドの文法ヘルプを表示、* で全コマンド\n", nullptr},
     {" \\H            HTML モードのトグル (現在 %s)\n", html_state},
     {" \\i <file>     <file> からクエリーを読み込んで実行\n", nullptr},
     {" \\l            データベース一覧を表示\n", nullptr},
     {" \\lo_export, \\lo_import, \\lo_list, \\lo_unlink\n"
-     "                ラージオブジェクトの操作\n", nullptr},
+     "                ラージオブジェクトの操作\n",
+     nullptr},
     {" \\o [file]     クエリーの結果をすべて [file], または |パイプ に出力\n", nullptr},
     {" \\p            現在のクエリーバッファの内容を表示\n", nullptr},
     {" \\pset <opt>   テーブル出力オプションの設定。\n"
      "\t\t<opt> = {format|border|expanded|fieldsep|\n"
-     "                null|recordsep|tuples_only|title|tableattr|pager}\n", nullptr},
+     "                null|recordsep|tuples_only|title|tableattr|pager}\n",
+     nullptr},
     {" \\q            kelmj の終了\n", nullptr},
     {" \\qecho <text> クエリー出力ストリームにテキストを出力 (\\o を参照)\n", nullptr},
     {" \\r            クエリーバッファをリセット(クリア)\n", nullptr},

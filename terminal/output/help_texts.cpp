@@ -71,8 +71,9 @@ void print_sql_help(const char* topic) {
     if (equal_ignoring_case(entry->name, topic)) break;
   }
   if (!found) {
-    std::printf("No help available for '%-.*s'.\nTry \\h with no arguments to see available help.\n",
-                static_cast<int>(prefix_length), topic);
+    std::printf(
+        "No help available for '%-.*s'.\nTry \\h with no arguments to see available help.\n",
+        static_cast<int>(prefix_length), topic);
   }
 }
 

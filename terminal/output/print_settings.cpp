@@ -2,10 +2,11 @@
 
 #include "terminal/output/print_settings.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "terminal/output/print_formats.h"
 
@@ -74,7 +75,8 @@ PrintSettingResult set_field_separator(const char* value, QueryFormatOptions& op
   return applied();
 }
 
-PrintSettingResult set_record_separator(const char* value, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult set_record_separator(const char* value, QueryFormatOptions& options,
+                                        bool quiet) {
   if (value) options.table.record_separator = value;
   if (quiet) return applied();
   const char* separator = text_or_empty(options.table.record_separator);
@@ -107,7 +109,8 @@ PrintSettingResult set_title(const char* value, QueryFormatOptions& options, boo
   return applied();
 }
 
-PrintSettingResult set_table_attributes(const char* value, QueryFormatOptions& options, bool quiet) {
+PrintSettingResult set_table_attributes(const char* value, QueryFormatOptions& options,
+                                        bool quiet) {
   std::optional<std::string>& attributes = options.table.table_attributes;
   if (value) {
     attributes = value;

@@ -168,9 +168,8 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
     if (column == 0) {
       const std::size_t record = i / table.column_count + 1;
       if (!tuples_only) {
-        const int label_length =
-            std::snprintf(label.get(), label_capacity,
-                          border == 0 ? "* Record %zu" : "[ RECORD %zu ]", record);
+        const int label_length = std::snprintf(
+            label.get(), label_capacity, border == 0 ? "* Record %zu" : "[ RECORD %zu ]", record);
         const std::size_t length = static_cast<std::size_t>(label_length);
         if (length + border > divider_length) {
           out.put(divider.get(), border);

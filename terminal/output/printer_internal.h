@@ -2,6 +2,8 @@
 // What the eight printers share: the table they print, the block writer and the
 // allocation rule of the printer (failure ends the process).
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -9,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-#include <libpq-fe.h>
 
 #include "platform/free_deleter.h"
 #include "terminal/output/block_writer.h"

@@ -13,14 +13,20 @@ namespace {
 // Numbers read better right-aligned.
 bool right_aligned_type(Oid type) {
   switch (type) {
-    case 20: case 21: case 23:  // int8, int2, int4
-    case 26: case 27: case 28: case 29: case 30:  // oid, tid, xid, cid, oidvector
-    case 700: case 701:  // float4, float8
-    case 790:  // money
+    case 20:
+    case 21:
+    case 23:  // int8, int2, int4
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:  // oid, tid, xid, cid, oidvector
+    case 700:
+    case 701:   // float4, float8
+    case 790:   // money
     case 1700:  // numeric
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -83,13 +83,13 @@ PagerEnd pager_end(const char* command, int status) {
   if (code == 0 || (code == -1 && status != -1)) return PagerEnd::Shown;  // quit by a signal
   char message[512];
   if (code == 127 || status == -1) {
-    std::snprintf(message, sizeof message,
-                  "ページャ %s を起動できません。結果を直接出力します。\n", command);
+    std::snprintf(message, sizeof message, "ページャ %s を起動できません。結果を直接出力します。\n",
+                  command);
     report(message);
     return PagerEnd::NotStarted;
   }
-  std::snprintf(message, sizeof message, "ページャ %s が終了コード %d で終わりました。\n",
-                command, code);
+  std::snprintf(message, sizeof message, "ページャ %s が終了コード %d で終わりました。\n", command,
+                code);
   report(message);
   return PagerEnd::Failed;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The table printer: eight printers behind one entry point, and the result adapter.
 
-#include <cstdio>
-
 #include <libpq-fe.h>
+
+#include <cstdio>
 
 #include "terminal/output/print_format.h"
 

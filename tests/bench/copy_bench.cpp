@@ -143,9 +143,20 @@ bool baseline(const char* direction, const std::string& path) {
 
 bool kelmj_copy(const char* kelmj, const std::string& command) {
   const std::string port = setting("PGPORT");
-  const char* argv[] = {kelmj, "-X", "-q", "-h", setting("PGHOST"), "-p", port.c_str(),
-                        "-d", setting("PGDATABASE"), "-U", setting("PGUSER"), "-c",
-                        command.c_str(), nullptr};
+  const char* argv[] = {kelmj,
+                        "-X",
+                        "-q",
+                        "-h",
+                        setting("PGHOST"),
+                        "-p",
+                        port.c_str(),
+                        "-d",
+                        setting("PGDATABASE"),
+                        "-U",
+                        setting("PGUSER"),
+                        "-c",
+                        command.c_str(),
+                        nullptr};
   execv(kelmj, const_cast<char* const*>(argv));
   return false;
 }
@@ -175,10 +186,10 @@ struct Pairs {
   }
   void print(const char* label) const {
     const double rounds = static_cast<double>(cpu_ratio.size());
-    std::printf("%-22s client CPU kelmj %.3f s, libpq %.3f s (mean)  ratio median %.2f  "
-                "wall ratio median %.2f\n",
-                label, kit_cpu / rounds, base_cpu / rounds, median(cpu_ratio),
-                median(wall_ratio));
+    std::printf(
+        "%-22s client CPU kelmj %.3f s, libpq %.3f s (mean)  ratio median %.2f  "
+        "wall ratio median %.2f\n",
+        label, kit_cpu / rounds, base_cpu / rounds, median(cpu_ratio), median(wall_ratio));
   }
 };
 

@@ -8,9 +8,10 @@
 //
 // The connection comes from PGHOST, PGPORT, PGUSER and PGDATABASE.
 
+#include <fcntl.h>
+#include <libpq-fe.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,8 +21,6 @@
 #include <ctime>
 #include <string>
 #include <vector>
-
-#include <libpq-fe.h>
 
 #include "tests/bench/bench_support.h"
 
@@ -112,12 +111,23 @@ std::vector<std::string> kelmj_command(const std::string& kelmj) {
   const char* port = std::getenv("PGPORT");
   const char* user = std::getenv("PGUSER");
   const char* database = std::getenv("PGDATABASE");
-  return {kelmj, "-h", host ? host : "", "-p", port ? port : "", "-U", user ? user : "",
-          "-d", database ? database : "", "-X", "-A", "-t", "-q"};
+  return {kelmj,
+          "-h",
+          host ? host : "",
+          "-p",
+          port ? port : "",
+          "-U",
+          user ? user : "",
+          "-d",
+          database ? database : "",
+          "-X",
+          "-A",
+          "-t",
+          "-q"};
 }
 
-void measure(const char* label, const std::string& kelmj, const std::string& self,
-             std::size_t size, bool escape_string) {
+void measure(const char* label, const std::string& kelmj, const std::string& self, std::size_t size,
+             bool escape_string) {
   const std::string path = write_statement(size, escape_string);
   const std::vector<std::string> connect = kelmj_command(kelmj);
   std::vector<std::string> with_file = connect;
@@ -172,9 +182,10 @@ void measure_substitution(const std::string& kelmj, int levels) {
     wall.push_back(cost.wall / floor.wall);
     cpu.push_back(cost.cpu / floor.cpu);
   }
-  std::printf("%d levels of 8 references (%zu MB produced) / the same line typed out: "
-              "wall %.2f cpu %.2f   (median of %d pairs)\n",
-              levels, produced.size() >> 20, median(wall), median(cpu), kPairs);
+  std::printf(
+      "%d levels of 8 references (%zu MB produced) / the same line typed out: "
+      "wall %.2f cpu %.2f   (median of %d pairs)\n",
+      levels, produced.size() >> 20, median(wall), median(cpu), kPairs);
   std::remove(substituted.c_str());
   std::remove(plain.c_str());
 }

@@ -7,12 +7,11 @@
 // (how results were printed before), for memory and for print time. Prints the
 // ratios; nothing here passes or fails.
 
+#include <libpq-fe.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,11 +58,9 @@ PGresult* built_result() {
   PQsetResultAttrs(result, kColumnCount, attributes);
   for (int r = 0; r < kRowCount; ++r) {
     const int g = r + 1;
-    const std::string values[kColumnCount] = {std::to_string(g), std::to_string(g * 2),
-                                              "name-" + std::to_string(g % 9973),
-                                              std::to_string(g / 4) + "." +
-                                                  std::to_string(g % 4 * 25),
-                                              "x"};
+    const std::string values[kColumnCount] = {
+        std::to_string(g), std::to_string(g * 2), "name-" + std::to_string(g % 9973),
+        std::to_string(g / 4) + "." + std::to_string(g % 4 * 25), "x"};
     for (int c = 0; c < kColumnCount; ++c) {
       const bool null = c == 4 && g % 7 == 0;
       PQsetvalue(result, r, c, null ? nullptr : const_cast<char*>(values[c].c_str()),
@@ -89,8 +86,7 @@ void write_plainly(const PGresult* result, FILE* sink) {
 
 // As the printer was fed before it read results in place: a list of one
 // pointer per cell, then render_table.
-void render_from_cell_list(const PGresult* result, const QueryFormatOptions& options,
-                           FILE* sink) {
+void render_from_cell_list(const PGresult* result, const QueryFormatOptions& options, FILE* sink) {
   const int columns = PQnfields(result);
   const int rows = PQntuples(result);
   std::vector<const char*> headers;
@@ -130,7 +126,9 @@ Measurement measure(Work work, const QueryFormatOptions& options) {
     const double start = now_seconds();
     switch (work) {
       case Work::Plain: write_plainly(result, sink); break;
-      case Work::Printer: render_result(result, options, {sink, false, shift_jis_encoding()}); break;
+      case Work::Printer:
+        render_result(result, options, {sink, false, shift_jis_encoding()});
+        break;
       case Work::CellList: render_from_cell_list(result, options, sink); break;
     }
     std::fclose(sink);
@@ -196,10 +194,11 @@ int main() {
       list_ratios.push_back(static_cast<double>(list.peak_kib) / plain_peak);
       time_ratios.push_back(printer.seconds / list.seconds);
     }
-    std::printf("%-17s peak: libpq only %7ld KiB  printer %7ld KiB  ratio %.3f"
-                "  (with a cell list: %.3f)  print time against the cell list %.2f\n",
-                run.label, plain.peak_kib, printer.peak_kib, median(printer_ratios),
-                median(list_ratios), median(time_ratios));
+    std::printf(
+        "%-17s peak: libpq only %7ld KiB  printer %7ld KiB  ratio %.3f"
+        "  (with a cell list: %.3f)  print time against the cell list %.2f\n",
+        run.label, plain.peak_kib, printer.peak_kib, median(printer_ratios), median(list_ratios),
+        median(time_ratios));
   }
   return 0;
 }

@@ -3,10 +3,9 @@
    database of its arguments, asks for Shift_JIS, runs the query and prints the
    result as an aligned table. */
 
+#include <libpq-fe.h>
 #include <stdio.h>
 #include <stdlib.h>
-
-#include <libpq-fe.h>
 
 int main(int argc, char** argv) {
   if (argc != 6) {

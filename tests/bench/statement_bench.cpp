@@ -10,9 +10,10 @@
 //
 // The connection comes from PGHOST, PGPORT, PGUSER and PGDATABASE.
 
+#include <fcntl.h>
+#include <libpq-fe.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,8 +21,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <libpq-fe.h>
 
 #include "tests/bench/bench_support.h"
 
@@ -116,8 +115,18 @@ std::vector<std::string> kelmj_command(const std::string& kelmj, const std::stri
   const char* port = std::getenv("PGPORT");
   const char* user = std::getenv("PGUSER");
   const char* database = std::getenv("PGDATABASE");
-  return {kelmj, "-h", host ? host : "", "-p", port ? port : "", "-U", user ? user : "",
-          "-d", database ? database : "", "-X", "-f", script};
+  return {kelmj,
+          "-h",
+          host ? host : "",
+          "-p",
+          port ? port : "",
+          "-U",
+          user ? user : "",
+          "-d",
+          database ? database : "",
+          "-X",
+          "-f",
+          script};
 }
 
 void run_or_die(PGconn* connection, const char* sql) {
@@ -187,14 +196,15 @@ int main(int argc, char** argv) {
   }
   const std::string drop = std::string("DROP TABLE IF EXISTS ") + kTable;
   run_or_die(connection, drop.c_str());
-  run_or_die(connection, (std::string("CREATE UNLOGGED TABLE ") + kTable + " (id int, name text)").c_str());
+  run_or_die(connection,
+             (std::string("CREATE UNLOGGED TABLE ") + kTable + " (id int, name text)").c_str());
 
   std::string selects;
   for (int i = 0; i < 10000; ++i) selects += "SELECT 1;\n";
   std::string inserts;
   for (int i = 0; i < 20000; ++i)
-    inserts += std::string("INSERT INTO ") + kTable + " VALUES (" + std::to_string(i) +
-               ", 'row " + std::to_string(i) + "');\n";
+    inserts += std::string("INSERT INTO ") + kTable + " VALUES (" + std::to_string(i) + ", 'row " +
+               std::to_string(i) + "');\n";
   const std::string truncate = std::string("TRUNCATE ") + kTable;
 
   std::printf("ratios kelmj -f SCRIPT > FILE / libpq-only program, same lines\n");

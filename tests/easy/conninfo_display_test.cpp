@@ -4,7 +4,6 @@
 #include "easy/conninfo_display.h"
 
 #include <gtest/gtest.h>
-
 #include <libpq-fe.h>
 
 #include <string>
@@ -100,12 +99,11 @@ TEST(ConninfoDisplay, MasksThePasswordsLibpqsMessageRepeats) {
             "for \"********\" here");
   // The host's name, of which the password is a part, shows whole; the
   // password standing alone does not.
-  EXPECT_EQ(connection_error_for_display("host=localhost password=local",
-                                         "at \"localhost\" with local"),
-            "at \"localhost\" with ********");
+  EXPECT_EQ(
+      connection_error_for_display("host=localhost password=local", "at \"localhost\" with local"),
+      "at \"localhost\" with ********");
   // A keyword of a string libpq cannot read still shows in its message.
-  EXPECT_EQ(connection_error_for_display("pasword=secret",
-                                         "invalid connection option \"pasword\""),
+  EXPECT_EQ(connection_error_for_display("pasword=secret", "invalid connection option \"pasword\""),
             "invalid connection option \"pasword\"");
 }
 

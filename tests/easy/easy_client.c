@@ -3,14 +3,14 @@
  * library's state is process-wide and some cases end the process; the driver
  * easy_cases.py checks the exit status and both streams. A case that returns
  * reports every failed check on the error stream and exits with 2. */
-#include "merrow.h"
-
 #include <errno.h>
-#include <stdint.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include "merrow.h"
 
 static int failures;
 
@@ -91,9 +91,10 @@ static void binary_numbers(const char *unused) {
   unsigned char day[4];
   connect_to_test_database();
   doquery("BEGIN");
-  doquery("DECLARE easy_numbers BINARY CURSOR FOR SELECT (-1234)::int2, 1234567::int4, "
-          "(-9876543210123)::int8, 4000000000::oid, 1.5::float4, (-2.25e300)::float8, "
-          "'2000-01-03'::date");
+  doquery(
+      "DECLARE easy_numbers BINARY CURSOR FOR SELECT (-1234)::int2, 1234567::int4, "
+      "(-9876543210123)::int8, 4000000000::oid, 1.5::float4, (-2.25e300)::float8, "
+      "'2000-01-03'::date");
   doquery("FETCH ALL IN easy_numbers");
   CHECK(fetch(&small, &medium, &large, &oid, &single, &dual, day) == 0);
   CHECK(small == -1234);

@@ -4,14 +4,14 @@
 // A password that is also part of another field's value (the host "localhost"
 // for the password "local") rightly shows there, so such inputs prove nothing.
 
+#include <libpq-fe.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <libpq-fe.h>
 
 #include "easy/conninfo_display.h"
 #include "tests/fuzz/fuzz_support.h"

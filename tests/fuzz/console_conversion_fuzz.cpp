@@ -4,15 +4,15 @@
 // the console, or Shift_JIS written through the converting stream in pieces
 // whose sizes the following bytes give, so that characters split across writes.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/console.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -21,8 +21,9 @@ void tokenize(const Terminal& terminal, FuzzInput& input, std::uint8_t choice) {
   CopyTokenizer tokenizer(text.c_str(), terminal.session.client_encoding);
   if (choice & 4) {
     std::string written;
-    while (!tokenizer.next_names(delimiters.c_str(), quotes.empty() ? '"' : quotes[0], '.', escape,
-                                 &written)
+    while (!tokenizer
+                .next_names(delimiters.c_str(), quotes.empty() ? '"' : quotes[0], '.', escape,
+                            &written)
                 .empty()) {
     }
     return;

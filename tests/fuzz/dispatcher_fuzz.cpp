@@ -18,9 +18,8 @@
 namespace {
 
 constexpr const char* kAllowedNames[] = {
-    "a",     "C",    "echo",  "qecho", "encoding", "f",     "h",    "help",
-    "H",     "html", "p",     "print", "pset",     "q",     "quit", "r",
-    "reset", "set",  "t",     "T",     "unset",    "x",     "?",    "copyright",
+    "a",    "C", "echo", "qecho", "encoding", "f",   "h", "help", "H",     "html", "p", "print",
+    "pset", "q", "quit", "r",     "reset",    "set", "t", "T",    "unset", "x",    "?", "copyright",
 };
 
 bool allowed(const CommandEntry* entry) {

@@ -2,6 +2,8 @@
 // the command line (or each file of a named folder) through the target once,
 // so that the seed corpus is a regression test of the normal build.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +11,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <unistd.h>
 
 #include "tests/fuzz/fuzz_support.h"
 

@@ -1,9 +1,9 @@
 // The data folder the manager serves, case by case, and the kit's local folder
 // found as kelmj-local finds it.
 
-#include <gtest/gtest.h>
-
 #include "manager/data_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,14 +16,18 @@ TEST(DataFolder, PgdataThenTheKitsLayoutThenTheKitsCluster) {
   const Case cases[] = {
       {"PGDATA wins", {"/srv/pg", true, "/kit", "/src", "/xdg", "/home/u"}, "/srv/pg"},
       {"an empty PGDATA is the server's to refuse", {"", true, {}, {}, {}, "/home/u"}, ""},
-      {"../data beside the current folder", {{}, true, "/kit", "/src", "/xdg", "/home/u"},
+      {"../data beside the current folder",
+       {{}, true, "/kit", "/src", "/xdg", "/home/u"},
        "../data"},
       {"KELM_LOCAL_DIR", {{}, false, "/kit", "/src", "/xdg", "/home/u"}, "/kit/cluster/data"},
-      {"a manager of the build tree", {{}, false, {}, "/src", "/xdg", "/home/u"},
+      {"a manager of the build tree",
+       {{}, false, {}, "/src", "/xdg", "/home/u"},
        "/src/local/cluster/data"},
-      {"an installed manager", {{}, false, {}, {}, "/xdg", "/home/u"},
+      {"an installed manager",
+       {{}, false, {}, {}, "/xdg", "/home/u"},
        "/xdg/kelm-kit/cluster/data"},
-      {"without XDG_DATA_HOME", {{}, false, {}, {}, {}, "/home/u"},
+      {"without XDG_DATA_HOME",
+       {{}, false, {}, {}, {}, "/home/u"},
        "/home/u/.local/share/kelm-kit/cluster/data"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 // that write one line per start into a log and then wait (or end at once).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,9 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 class TempFolder {
  public:
@@ -92,13 +91,17 @@ inline std::string waiting_server_program(const std::string& log, const std::str
   return "#!/usr/bin/python3\n"
          "import os, signal, sys, time\n"
          "def log(line):\n"
-         "    with open('" + log + "', 'a') as f:\n"
+         "    with open('" +
+         log +
+         "', 'a') as f:\n"
          "        f.write(line + '\\n')\n"
          "def interrupted(signum, frame):\n"
          "    log(f'interrupt {os.getpid()}')\n"
          "    os._exit(0)\n"
          "signal.signal(signal.SIGINT, interrupted)\n"
-         "state = 'present' if os.path.exists('" + pid_file + "') else 'absent'\n"
+         "state = 'present' if os.path.exists('" +
+         pid_file +
+         "') else 'absent'\n"
          "log(' '.join(['start', str(os.getpid()), str(time.time_ns()), state] + sys.argv[1:]))\n"
          "while True:\n"
          "    signal.pause()\n";
@@ -107,7 +110,8 @@ inline std::string waiting_server_program(const std::string& log, const std::str
 // A server that logs its start the same way, says why on its error stream and
 // ends at once, as one with a bad configuration does.
 inline std::string failing_server_body(const std::string& log) {
-  return "echo \"start $$ $(/bin/date +%s%N) - $*\" >>" + log + "\n"
+  return "echo \"start $$ $(/bin/date +%s%N) - $*\" >>" + log +
+         "\n"
          "echo \"FATAL:  cannot use this data folder ($$)\" >&2\nexit 1\n";
 }
 
@@ -115,16 +119,27 @@ inline std::string failing_server_body(const std::string& log) {
 // SIGINT it logs "interrupt PID", and ends delay seconds later ("ended PID"),
 // "never" leaving it running. SIGQUIT logs "quit PID" and ends it at once.
 inline std::string slow_server_body(const std::string& log, const std::string& delay) {
-  return "trap 'echo \"quit $$\" >>" + log + "; exit 3' QUIT\n"
-         "trap 'echo \"interrupt $$\" >>" + log + "; stopping=1' INT\n"
-         "echo \"start $$\" >>" + log + "\n"
+  return "trap 'echo \"quit $$\" >>" + log +
+         "; exit 3' QUIT\n"
+         "trap 'echo \"interrupt $$\" >>" +
+         log +
+         "; stopping=1' INT\n"
+         "echo \"start $$\" >>" +
+         log +
+         "\n"
          "waited=0\n"
          "while :; do\n"
          "  /bin/sleep 0.05\n"
-         "  if [ -n \"$stopping\" ] && [ " + delay + " != never ]; then\n"
+         "  if [ -n \"$stopping\" ] && [ " +
+         delay +
+         " != never ]; then\n"
          "    waited=$((waited + 1))\n"
-         "    [ $waited -ge $((" + delay + " * 20)) ] &&\n"
-         "      { echo \"ended $$\" >>" + log + "; exit 0; }\n"
+         "    [ $waited -ge $((" +
+         delay +
+         " * 20)) ] &&\n"
+         "      { echo \"ended $$\" >>" +
+         log +
+         "; exit 0; }\n"
          "  fi\n"
          "done\n";
 }

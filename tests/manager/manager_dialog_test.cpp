@@ -3,20 +3,18 @@
 // buttons show, and the one way out that Cancel, Escape and the close box share.
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include <unistd.h>
-
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/init.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 // Unmet or unexpected dialogs fail the test instead of asserting.
 class GTestModalHook;
@@ -42,8 +40,12 @@ class ExpectMessage : public wxExpectModalBase<wxMessageDialog, ExpectMessage> {
   // text is UTF-8; with text_begins, the message only has to begin with it.
   ExpectMessage(std::string caption, std::string text, long style, int answer,
                 std::atomic<bool>* shown = nullptr, bool text_begins = false)
-      : caption_(std::move(caption)), text_(std::move(text)), style_(style), answer_(answer),
-        shown_(shown), text_begins_(text_begins) {}
+      : caption_(std::move(caption)),
+        text_(std::move(text)),
+        style_(style),
+        answer_(answer),
+        shown_(shown),
+        text_begins_(text_begins) {}
 
  protected:
   int OnInvoked(wxMessageDialog* box) const override {
@@ -123,14 +125,25 @@ TEST_F(DialogTest, IsBuiltFromTheResourceInDialogUnits) {
       {1, wxCLASSINFO(wxButton), "&Startup", {267, 7}, {45, 17}},
       {2, wxCLASSINFO(wxButton), "&Cancel", {268, 27}, {44, 16}},
       {-1, wxCLASSINFO(wxStaticBitmap), "", {7, 7}, {20, 20}},
-      {-1, wxCLASSINFO(wxStaticText),
-       "PostgreSQL Version 7.1.3\nFor the windows native mode developer", {45, 7}, {193, 21}},
-      {-1, wxCLASSINFO(wxStaticText),
-       "This doesn't have the function which is equal to standard product.", {38, 46}, {193, 16}},
-      {-1, wxCLASSINFO(wxStaticText),
-       "It is likely to become covered with the fatal difficulty by the operation.", {38, 65},
+      {-1,
+       wxCLASSINFO(wxStaticText),
+       "PostgreSQL Version 7.1.3\nFor the windows native mode developer",
+       {45, 7},
+       {193, 21}},
+      {-1,
+       wxCLASSINFO(wxStaticText),
+       "This doesn't have the function which is equal to standard product.",
+       {38, 46},
+       {193, 16}},
+      {-1,
+       wxCLASSINFO(wxStaticText),
+       "It is likely to become covered with the fatal difficulty by the operation.",
+       {38, 65},
        {197, 17}},
-      {-1, wxCLASSINFO(wxStaticText), "Use it only with the purpose of the development.", {38, 85},
+      {-1,
+       wxCLASSINFO(wxStaticText),
+       "Use it only with the purpose of the development.",
+       {38, 85},
        {191, 9}},
       {-1, wxCLASSINFO(wxStaticBox), "Precaution", {29, 32}, {228, 70}},
       {1000, wxCLASSINFO(wxButton), "&ResetXlog", {268, 90}, {44, 17}},
@@ -166,8 +179,10 @@ TEST_F(DialogTest, ResetAsksAndRunsTheResetToolOnlyOnYes) {
   ManagerDialog dialog("../data");
   const char* caption = "May I really reset it?";
   const char* question = "Resetting the xlog may cause data to be lost!";
-  wxTEST_DIALOG(click(dialog, 1000), ExpectMessage(caption, question, wxYES_NO | wxICON_QUESTION, wxID_NO));
-  wxTEST_DIALOG(click(dialog, 1000), ExpectMessage(caption, question, wxYES_NO | wxICON_QUESTION, wxID_YES));
+  wxTEST_DIALOG(click(dialog, 1000),
+                ExpectMessage(caption, question, wxYES_NO | wxICON_QUESTION, wxID_NO));
+  wxTEST_DIALOG(click(dialog, 1000),
+                ExpectMessage(caption, question, wxYES_NO | wxICON_QUESTION, wxID_YES));
   ASSERT_TRUE(wait_for_lines(log, "reset", 1));
   EXPECT_EQ(read_lines(log), std::vector<std::string>{"reset -f -D ../data"});
   EXPECT_EQ(enabled(dialog), (std::vector<bool>{true, true, true}));
@@ -185,8 +200,8 @@ TEST_F(DialogTest, StartupLeavesOnlyCancelAndTheSupervisorReportsOnTheDialogsThr
           wxMilliSleep(10);
         }
       },
-      ExpectMessage("brannock", "postmaster.exe couldn't start.", wxOK | wxICON_EXCLAMATION, wxID_OK,
-                    &shown));
+      ExpectMessage("brannock", "postmaster.exe couldn't start.", wxOK | wxICON_EXCLAMATION,
+                    wxID_OK, &shown));
   EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(2));
   EXPECT_EQ(enabled(dialog), (std::vector<bool>{false, true, false}));
 }

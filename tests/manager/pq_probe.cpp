@@ -3,10 +3,10 @@
 // first value of the query given). Exit code 0 when connected, 1 (with libpq's
 // message on standard error) otherwise.
 
+#include <libpq-fe.h>
+
 #include <cstdio>
 #include <memory>
-
-#include <libpq-fe.h>
 
 namespace {
 

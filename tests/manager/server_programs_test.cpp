@@ -1,7 +1,11 @@
 // Where the manager finds the server's programs, their command lines, and the
 // single-instance lock and its folder.
 
+#include "manager/server_programs.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,11 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "fake_programs.h"
-#include "manager/server_programs.h"
 #include "platform/named_mutex.h"
 
 namespace {
@@ -59,14 +59,26 @@ TEST(LocatePrograms, LookOnPathThenInTheInstallationBinFolder) {
     std::optional<std::string> reset;
   };
   const Case cases[] = {
-      {"all on PATH first", {"postmaster", "pg_resetxlog"}, {"postmaster", "postgres", "pg_resetxlog"},
-       "path/postmaster", "path/pg_resetxlog"},
-      {"installation's when PATH has none", {}, {"postmaster", "pg_resetwal"}, "bin/postmaster",
+      {"all on PATH first",
+       {"postmaster", "pg_resetxlog"},
+       {"postmaster", "postgres", "pg_resetxlog"},
+       "path/postmaster",
+       "path/pg_resetxlog"},
+      {"installation's when PATH has none",
+       {},
+       {"postmaster", "pg_resetwal"},
+       "bin/postmaster",
        "bin/pg_resetwal"},
-      {"postgres is postmaster's present name", {}, {"postgres", "pg_resetwal"}, "bin/postgres",
+      {"postgres is postmaster's present name",
+       {},
+       {"postgres", "pg_resetwal"},
+       "bin/postgres",
        "bin/pg_resetwal"},
-      {"the old reset tool's name wins wherever it is", {"pg_resetwal"}, {"pg_resetxlog"},
-       std::nullopt, "bin/pg_resetxlog"},
+      {"the old reset tool's name wins wherever it is",
+       {"pg_resetwal"},
+       {"pg_resetxlog"},
+       std::nullopt,
+       "bin/pg_resetxlog"},
       {"postgres on PATH is not taken", {"postgres"}, {}, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {

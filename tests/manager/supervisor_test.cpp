@@ -1,21 +1,21 @@
 // The supervisor thread with fake servers: starts, restarts, pauses, failure,
 // stop, and the process-id file rule on the way.
 
+#include "manager/supervisor.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "fake_programs.h"
 #include "manager/manager_texts.h"
 #include "manager/server_files.h"
 #include "manager/server_programs.h"
-#include "manager/supervisor.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(SupervisorTest, StartsTheServerAndStartsItAgainWhenItIsKilled) {
   // A live server's file stays, whoever wrote it; this one names the test itself.
   write_file(pid_file, std::to_string(getpid()) + "\n");
   std::this_thread::sleep_for(kQuickExitLimit);  // a normal run, not an instant exit
-  kill(-std::stoi(field(first, 1)), SIGKILL);  // the server and its child: its own group
+  kill(-std::stoi(field(first, 1)), SIGKILL);    // the server and its child: its own group
   ASSERT_TRUE(wait_for_lines(log, "start", 2));
   std::string second = starts()[1];
   EXPECT_NE(field(second, 1), field(first, 1));
@@ -72,7 +72,8 @@ TEST_F(SupervisorTest, StartsTheServerAndStartsItAgainWhenItIsKilled) {
   supervisor.stop();
   supervisor.join();
   EXPECT_EQ(starts().size(), 2u) << "no start after stop";
-  EXPECT_EQ(lines_starting(log, "interrupt"), std::vector<std::string>{"interrupt " + field(second, 1)})
+  EXPECT_EQ(lines_starting(log, "interrupt"),
+            std::vector<std::string>{"interrupt " + field(second, 1)})
       << "the server is asked for a fast shutdown, not killed";
   EXPECT_FALSE(supervisor.server_process());
   EXPECT_TRUE(failures.empty());
@@ -93,7 +94,7 @@ TEST_F(SupervisorTest, GivesUpWithTheLogsLastLinesAfterThreeQuickEnds) {
     write_file(server_log, std::string(kServerLogLimit + 1, 'x') + "\n");
     ServerSupervisor supervisor(settings_for(server));
     ASSERT_TRUE(supervisor.start());
-    supervisor.join();  // ends by itself
+    supervisor.join();                                 // ends by itself
     std::this_thread::sleep_for(kQuickExitLimit * 2);  // and starts nothing later
     std::vector<std::string> lines = starts();
     ASSERT_EQ(lines.size(), 3u);
@@ -110,7 +111,8 @@ TEST_F(SupervisorTest, GivesUpWithTheLogsLastLinesAfterThreeQuickEnds) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0],
               "サーバが起動してすぐに終了することが 3 回続いたため、起動し直すのをやめました。\n"
-              "データフォルダ: " + data + "\nサーバのログ " + server_log + " の最後の行:\n" +
+              "データフォルダ: " +
+                  data + "\nサーバのログ " + server_log + " の最後の行:\n" +
                   output.substr(0, output.size() - 1) +
                   (folder_exists ? ""
                                  : "\nデータフォルダがありません。kit のローカルクラスタは "
@@ -123,11 +125,14 @@ TEST_F(SupervisorTest, GivesUpWithTheLogsLastLinesAfterThreeQuickEnds) {
 // and emptied, and what the server writes next lands in the emptied file.
 TEST_F(SupervisorTest, KeepsTheLogOfARunningServerBelowItsLimit) {
   const std::string go = folder / "go";
-  write_script(server, "echo \"start $$\" >>" + log + "\n"
-                       "head -c 5000 /dev/zero | tr '\\0' x; echo\n"
-                       "until [ -e " + go + " ]; do /bin/sleep 0.05; done\n"
-                       "echo after\n"
-                       "exec /bin/sleep 1000\n");
+  write_script(server, "echo \"start $$\" >>" + log +
+                           "\n"
+                           "head -c 5000 /dev/zero | tr '\\0' x; echo\n"
+                           "until [ -e " +
+                           go +
+                           " ]; do /bin/sleep 0.05; done\n"
+                           "echo after\n"
+                           "exec /bin/sleep 1000\n");
   SupervisorSettings settings = settings_for(server);
   settings.log_limit = 1000;
   settings.log_check_interval = std::chrono::milliseconds(50);
@@ -196,7 +201,8 @@ TEST_F(SupervisorTest, ReportsAServerThatCannotStartOnceAndEnds) {
   const Case cases[] = {
       {"program not found", [] { return std::optional<std::vector<std::string>>(); }},
       {"missing path", [missing] { return std::optional(server_command_line(missing)); }},
-      {"not executable", [not_executable] { return std::optional(server_command_line(not_executable)); }},
+      {"not executable",
+       [not_executable] { return std::optional(server_command_line(not_executable)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,7 +247,9 @@ TEST_F(SupervisorTest, ShutDownWaitsForTheServerAndQuitsOnlyAStuckOne) {
     std::vector<std::string> last_words;
   };
   const Case cases[] = {
-      {"ends within the grace time", "1", std::chrono::milliseconds(20'000),
+      {"ends within the grace time",
+       "1",
+       std::chrono::milliseconds(20'000),
        {"interrupt", "ended"}},
       {"still running after it", "never", std::chrono::milliseconds(500), {"interrupt", "quit"}},
   };

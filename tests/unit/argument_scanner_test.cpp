@@ -1,13 +1,14 @@
 // Backslash-command arguments: every form, every mode, and Shift_JIS text whose
 // trail bytes equal a backslash, a quote or a letter.
 
+#include "terminal/commands/argument_scanner.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "terminal/commands/argument_scanner.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -69,9 +70,14 @@ TEST_F(ArgumentScannerTest, ScansEveryFormInEveryMode) {
       {"\"a b\"x", ScanMode::ScanPlain, {"\"a b\"", "x"}, ""},
       // A doubled quote inside a quoted name is one quote and does not end it.
       {"\"a\"\"b\" \"\"\"\"\"\" x", ScanMode::ScanPlain, {"\"a\"\"b\"", "\"\"\"\"\"\"", "x"}, ""},
-      {"\"a\"\"b\" \"\"\"\"\"\" \"Mixed\"\"\" \"\"", ScanMode::ScanIdentifier, {"a\"b", "\"\"", "Mixed\"", ""}, ""},
-      {"-reuse-previous=on \"dbname='a\"\"b'\"", ScanMode::ScanPlain,
-       {"-reuse-previous=on", "\"dbname='a\"\"b'\""}, ""},
+      {"\"a\"\"b\" \"\"\"\"\"\" \"Mixed\"\"\" \"\"",
+       ScanMode::ScanIdentifier,
+       {"a\"b", "\"\"", "Mixed\"", ""},
+       ""},
+      {"-reuse-previous=on \"dbname='a\"\"b'\"",
+       ScanMode::ScanPlain,
+       {"-reuse-previous=on", "\"dbname='a\"\"b'\""},
+       ""},
       {"\"a\"\"", ScanMode::ScanPlain, {}, "", kParseError},
       {"\"a b", ScanMode::ScanPlain, {}, "", kParseError},
       {"x \"open \\p", ScanMode::ScanIdentifier, {"x"}, "", kParseError},
@@ -109,9 +115,14 @@ TEST_F(ArgumentScannerTest, ScansEveryFormInEveryMode) {
 
 TEST_F(ArgumentScannerTest, DequotedNamesAreTheServersNames) {
   const std::vector<std::pair<const char*, std::string>> cases = {
-      {"\"MixedCase\"", "MixedCase"}, {"\"a\"\"b\"", "a\"b"},   {"\"\"\"\"", "\""},
-      {"\"dbname='a\"\"b'\"", "dbname='a\"b'"}, {"MixedCase", "MixedCase"}, {"\"", "\""},
-      {"\"\"", ""}, {"\"ソ\"\"表\"", "ソ\"表"},
+      {"\"MixedCase\"", "MixedCase"},
+      {"\"a\"\"b\"", "a\"b"},
+      {"\"\"\"\"", "\""},
+      {"\"dbname='a\"\"b'\"", "dbname='a\"b'"},
+      {"MixedCase", "MixedCase"},
+      {"\"", "\""},
+      {"\"\"", ""},
+      {"\"ソ\"\"表\"", "ソ\"表"},
   };
   for (const auto& [argument, name] : cases) {
     SCOPED_TRACE(argument);

@@ -1,13 +1,14 @@
 // \copy arguments: every rule of the grammar and every parse error, and the
 // COPY statements the requests turn into.
 
+#include "terminal/commands/client_copy.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "terminal/commands/client_copy.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {

@@ -15,8 +15,7 @@ std::string asked_name(const std::string& user) {
   const std::string query = superuser_query(nullptr, user.c_str(), 63, shift_jis_encoding());
   EXPECT_EQ(query.rfind(kPrefix, 0), 0u) << query;
   EXPECT_EQ(query.back(), '\'') << query;
-  return query.substr(std::string(kPrefix).size(),
-                      query.size() - std::string(kPrefix).size() - 1);
+  return query.substr(std::string(kPrefix).size(), query.size() - std::string(kPrefix).size() - 1);
 }
 
 TEST(SuperuserQuery, CutsAtTheNameLimitOnACharacterBoundary) {

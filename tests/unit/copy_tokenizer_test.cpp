@@ -1,7 +1,8 @@
 // The quote-aware tokenizer behind \copy: a table of texts and the tokens they give.
 
-#include <gtest/gtest.h>
+#include "terminal/commands/copy_tokenizer.h"
 
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,8 +11,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "terminal/commands/copy_tokenizer.h"
 
 namespace {
 
@@ -46,7 +45,10 @@ std::vector<Token> all_tokens(const TokenCase& row, int encoding) {
 TEST(CopyTokenizer, SplitsTextsIntoTokens) {
   const char* blanks = " \t\n\r";
   const std::vector<TokenCase> cases = {
-      {"alpha 'two words' omega", " ", "'", '\\',
+      {"alpha 'two words' omega",
+       " ",
+       "'",
+       '\\',
        {{"alpha", 0, 0}, {"two words", '\'', 7}, {"omega", 0, 18}}},
       {" \t a\t\tb \n", blanks, "'", '\\', {{"a", 0, 3}, {"b", 0, 6}}},
       {"   ", blanks, "'", '\\', {}},
@@ -59,8 +61,7 @@ TEST(CopyTokenizer, SplitsTextsIntoTokens) {
       {"'a b'", blanks, nullptr, '\\', {{"'a", 0, 0}, {"b'", 0, 3}}},
       {"x'y z'", blanks, "'", '\\', {{"x'y", 0, 0}, {"z'", 0, 4}}},
       // The second bytes of ソ and 表 equal the backslash: they escape nothing.
-      {"'ソ' '表\\'x' ソ", blanks, "'", '\\',
-       {{"ソ", '\'', 1}, {"表'x", '\'', 6}, {"ソ", 0, 13}}},
+      {"'ソ' '表\\'x' ソ", blanks, "'", '\\', {{"ソ", '\'', 1}, {"表'x", '\'', 6}, {"ソ", 0, 13}}},
   };
   const int sjis = pg_char_to_encoding("SJIS");
   for (const TokenCase& row : cases) {
@@ -153,8 +154,8 @@ std::size_t address_space_in_use() {
   const rlimit cap{limit, limit};
   setrlimit(RLIMIT_AS, &cap);
   CopyTokenizer tokenizer(text.c_str(), 0);
-  const bool none = tokenizer.next(" ", nullptr, 0) == nullptr &&
-                    tokenizer.next(" ", nullptr, 0) == nullptr;
+  const bool none =
+      tokenizer.next(" ", nullptr, 0) == nullptr && tokenizer.next(" ", nullptr, 0) == nullptr;
   std::_Exit(none ? 0 : 1);
 }
 

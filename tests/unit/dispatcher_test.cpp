@@ -1,7 +1,11 @@
 // The backslash-command dispatcher without a server: command lines and what they
 // return, print and leave for the input loop; variables, echo and print settings.
 
+#include "terminal/commands/dispatcher.h"
+
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,11 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include <libpq-fe.h>
-#include <unistd.h>
-
 #include "terminal/app/script_runner.h"
-#include "terminal/commands/dispatcher.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -31,8 +31,8 @@ class DispatcherTest : public ::testing::Test {
     terminal.print_options.table.field_separator = "|";
     terminal.print_options.table.record_separator = "\n";
     terminal.run.program_name = "kelmj";
-    folder = std::filesystem::temp_directory_path() /
-             ("kelm_dispatcher_" + std::to_string(::getpid()));
+    folder =
+        std::filesystem::temp_directory_path() / ("kelm_dispatcher_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
@@ -292,9 +292,9 @@ TEST_F(DispatcherTest, PrintSettingConfirmationsUnlessQuiet) {
 // The families and the one-letter retry: a name is a command, or it falls back
 // to its first letter with the rest of the line as text.
 TEST_F(DispatcherTest, FamiliesAndTheOneLetterRetry) {
-  for (const char* line : {"d", "d+", "dt", "dtv+ foo", "dS", "dT", "da", "dd", "df+", "dl", "do",
-                           "dp", "dx", "dFoo", "dn", "dn+", "du", "du+ x", "dux", "l", "list+", "z",
-                           "lo_list"}) {
+  for (const char* line :
+       {"d",  "d+",   "dt", "dtv+ foo", "dS", "dT",    "da",  "dd", "df+",   "dl", "do",     "dp",
+        "dx", "dFoo", "dn", "dn+",      "du", "du+ x", "dux", "l",  "list+", "z",  "lo_list"}) {
     SCOPED_TRACE(line);
     const Outcome outcome = dispatch(line);
     EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);  // no server here
@@ -315,7 +315,9 @@ TEST_F(DispatcherTest, FamiliesAndTheOneLetterRetry) {
             std::string::npos);
 
   const std::vector<std::pair<const char*, const char*>> missing = {
-      {"lo_export 1", "\\lo_export: "}, {"lo_import", "\\lo_import: "}, {"lo_unlink", "\\lo_unlink: "}};
+      {"lo_export 1", "\\lo_export: "},
+      {"lo_import", "\\lo_import: "},
+      {"lo_unlink", "\\lo_unlink: "}};
   for (const auto& [line, name] : missing) {
     SCOPED_TRACE(line);
     const Outcome outcome = dispatch(line);
@@ -444,7 +446,8 @@ TEST_F(DispatcherTest, ACommandWhoseLineHoldsAParseErrorDoesNothing) {
 TEST_F(DispatcherTest, RestrictedModeRefusesEveryCommandButUnrestrictWithTheKey) {
   const std::filesystem::path marker = folder / "ran.txt";
   const std::string touch = "touch " + marker.string();
-  const std::string refused_tail = ": 制限モード中のため実行しません（\\unrestrict で解除します）。\n";
+  const std::string refused_tail =
+      ": 制限モード中のため実行しません（\\unrestrict で解除します）。\n";
   EXPECT_EQ(dispatch("restrict").err, "\\restrict: 必要な引数がありません。\n");
   EXPECT_FALSE(terminal.input.restrict_key.has_value());
   EXPECT_EQ(dispatch("unrestrict abc").err, "\\unrestrict: 制限モードではありません。\n");

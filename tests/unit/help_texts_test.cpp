@@ -1,5 +1,7 @@
 // The SQL help lookup and listing, and the defaults the usage text shows.
 
+#include "terminal/output/help_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,24 +16,79 @@
 #include <vector>
 
 #include "terminal/commands/command_table.h"
-#include "terminal/output/help_texts.h"
 #include "terminal/output/sql_help_table.h"
 
 namespace {
 
 // The server's commands in the order the help table must keep.
 const std::vector<std::string> kCommandNames = {
-    "ABORT", "ALTER GROUP", "ALTER TABLE", "ALTER USER", "BEGIN", "CHECKPOINT", "CLOSE",
-    "CLUSTER", "COMMENT", "COMMIT", "COPY", "CREATE AGGREGATE", "CREATE CONSTRAINT TRIGGER",
-    "CREATE DATABASE", "CREATE FUNCTION", "CREATE GROUP", "CREATE INDEX", "CREATE LANGUAGE",
-    "CREATE OPERATOR", "CREATE RULE", "CREATE SEQUENCE", "CREATE TABLE", "CREATE TABLE AS",
-    "CREATE TRIGGER", "CREATE TYPE", "CREATE USER", "CREATE VIEW", "DECLARE", "DELETE",
-    "DROP AGGREGATE", "DROP DATABASE", "DROP FUNCTION", "DROP GROUP", "DROP INDEX",
-    "DROP LANGUAGE", "DROP OPERATOR", "DROP RULE", "DROP SEQUENCE", "DROP TABLE",
-    "DROP TRIGGER", "DROP TYPE", "DROP USER", "DROP VIEW", "END", "EXPLAIN", "FETCH", "GRANT",
-    "INSERT", "LISTEN", "LOAD", "LOCK", "MOVE", "NOTIFY", "REINDEX", "RESET", "REVOKE",
-    "ROLLBACK", "SELECT", "SELECT INTO", "SET", "SET CONSTRAINTS", "SET TRANSACTION", "SHOW",
-    "TRUNCATE", "UNLISTEN", "UPDATE", "VACUUM",
+    "ABORT",
+    "ALTER GROUP",
+    "ALTER TABLE",
+    "ALTER USER",
+    "BEGIN",
+    "CHECKPOINT",
+    "CLOSE",
+    "CLUSTER",
+    "COMMENT",
+    "COMMIT",
+    "COPY",
+    "CREATE AGGREGATE",
+    "CREATE CONSTRAINT TRIGGER",
+    "CREATE DATABASE",
+    "CREATE FUNCTION",
+    "CREATE GROUP",
+    "CREATE INDEX",
+    "CREATE LANGUAGE",
+    "CREATE OPERATOR",
+    "CREATE RULE",
+    "CREATE SEQUENCE",
+    "CREATE TABLE",
+    "CREATE TABLE AS",
+    "CREATE TRIGGER",
+    "CREATE TYPE",
+    "CREATE USER",
+    "CREATE VIEW",
+    "DECLARE",
+    "DELETE",
+    "DROP AGGREGATE",
+    "DROP DATABASE",
+    "DROP FUNCTION",
+    "DROP GROUP",
+    "DROP INDEX",
+    "DROP LANGUAGE",
+    "DROP OPERATOR",
+    "DROP RULE",
+    "DROP SEQUENCE",
+    "DROP TABLE",
+    "DROP TRIGGER",
+    "DROP TYPE",
+    "DROP USER",
+    "DROP VIEW",
+    "END",
+    "EXPLAIN",
+    "FETCH",
+    "GRANT",
+    "INSERT",
+    "LISTEN",
+    "LOAD",
+    "LOCK",
+    "MOVE",
+    "NOTIFY",
+    "REINDEX",
+    "RESET",
+    "REVOKE",
+    "ROLLBACK",
+    "SELECT",
+    "SELECT INTO",
+    "SET",
+    "SET CONSTRAINTS",
+    "SET TRANSACTION",
+    "SHOW",
+    "TRUNCATE",
+    "UNLISTEN",
+    "UPDATE",
+    "VACUUM",
 };
 
 std::vector<std::string> names_starting_with(const std::string& prefix) {
@@ -148,9 +205,8 @@ TEST(SqlHelp, UnknownTopicIsShownWithoutItsTrailingBlanks) {
   };
   for (const auto& [topic, shown] : cases) {
     SCOPED_TRACE(std::string("topic '") + topic + "'");
-    EXPECT_EQ(sql_help_output(topic),
-              std::string("No help available for '") + shown +
-                  "'.\nTry \\h with no arguments to see available help.\n");
+    EXPECT_EQ(sql_help_output(topic), std::string("No help available for '") + shown +
+                                          "'.\nTry \\h with no arguments to see available help.\n");
   }
 }
 
@@ -172,10 +228,11 @@ TEST(SqlHelp, WithoutTopicListsAllNamesInThreeColumnsFilledDownwards) {
   EXPECT_EQ(listing, expected);
   EXPECT_EQ(sql_help_output(""), expected);
   // Rows 0 to 20 hold three names, the last two rows two.
-  EXPECT_TRUE(listing.ends_with("\n  CREATE SEQUENCE           END                       VACUUM"
-                          "                    \n  CREATE TABLE              EXPLAIN"
-                          "                   \n  CREATE TABLE AS           FETCH"
-                          "                     \n"));
+  EXPECT_TRUE(
+      listing.ends_with("\n  CREATE SEQUENCE           END                       VACUUM"
+                        "                    \n  CREATE TABLE              EXPLAIN"
+                        "                   \n  CREATE TABLE AS           FETCH"
+                        "                     \n"));
 }
 
 // The names one row of the backslash-command list spells, in groups that must
@@ -324,8 +381,7 @@ TEST(Usage, DefaultsComeFromTheEnvironment) {
        "  -p <port>    データベースサーバのポート番号を指定(デフォルト：ソース埋め込み)\n",
        "  -U <username>\tデータベースのユーザ名を指定 (デフォルト: ?)\n"},
       // Set but empty still counts as set.
-      {"", "os1", nullptr, nullptr, "",
-       "  -d <dbname> 接続したいデータベース名(デフォルト: )\n",
+      {"", "os1", nullptr, nullptr, "", "  -d <dbname> 接続したいデータベース名(デフォルト: )\n",
        "  -h <host>    データベースサーバのホスト名 (デフォルト: Unix ドメインソケット)\n",
        "  -p <port>    データベースサーバのポート番号を指定(デフォルト：ソース埋め込み)\n",
        "  -U <username>\tデータベースのユーザ名を指定 (デフォルト: )\n"},

@@ -1,13 +1,13 @@
 // The notice capture of the large-object commands: the notice lands in the
 // string the context points to, whole characters only.
 
+#include "terminal/commands/large_objects.h"
+
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <string>
 
-#include <libpq-fe.h>
-
-#include "terminal/commands/large_objects.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // Lines from streams: any length, NUL bytes, CRLF ends and Shift_JIS bytes.
 
+#include "terminal/core/line_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // apply_print_setting: every option's effect, confirmation and failure, and
 // the format names.
 
+#include "terminal/output/print_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "terminal/output/print_settings.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ void run_cases(const std::vector<SettingCase>& cases, bool quiet = false) {
     const PrintSettingResult result = apply_print_setting(c.name, c.value, options, quiet);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
-    const std::string label = std::string(c.name ? c.name : "(none)") + " = " +
-                              (c.value ? c.value : "(none)");
+    const std::string label =
+        std::string(c.name ? c.name : "(none)") + " = " + (c.value ? c.value : "(none)");
     EXPECT_EQ(result.applied, c.applied) << label;
     EXPECT_EQ(out, c.out) << label;
     // The message is handed back for the caller to report; nothing is written here.
@@ -110,9 +110,19 @@ TEST(PrintSettings, BorderAndToggles) {
   };
   run_cases({
       {"border", "3", {}, true, "境界線スタイルは 3 です。\n", "", with("border=1", "border=3")},
-      {"border", "12px", {}, true, "境界線スタイルは 12 です。\n", "",
+      {"border",
+       "12px",
+       {},
+       true,
+       "境界線スタイルは 12 です。\n",
+       "",
        with("border=1", "border=12")},
-      {"border", "thick", {}, true, "境界線スタイルは 0 です。\n", "",
+      {"border",
+       "thick",
+       {},
+       true,
+       "境界線スタイルは 0 です。\n",
+       "",
        with("border=1", "border=0")},
       {"border", nullptr, {}, true, "境界線スタイルは 1 です。\n", "", kStart},
       {"x", nullptr, {}, true, "拡張表示は on です。\n", "", kStartExpanded},
@@ -137,19 +147,39 @@ TEST(PrintSettings, Strings) {
   auto titled = [](auto& o) { o.title = "old"; };
   auto attributed = [](auto& o) { o.table.table_attributes = "width=1"; };
   run_cases({
-      {"null", "(null)", {}, true, "Null は '(null)' と表示します。\n", "",
+      {"null",
+       "(null)",
+       {},
+       true,
+       "Null は '(null)' と表示します。\n",
+       "",
        with("null=-", "null='(null)'")},
       {"null", nullptr, {}, true, "Null は '' と表示します。\n", "", kStart},
-      {"fieldsep", ",", {}, true, "フィールド区切り文字は ',' です。\n", "",
+      {"fieldsep",
+       ",",
+       {},
+       true,
+       "フィールド区切り文字は ',' です。\n",
+       "",
        with("fs='|'", "fs=','")},
       {"fieldsep", nullptr, {}, true, "フィールド区切り文字は '|' です。\n", "", kStart},
       {"recordsep", nullptr, {}, true, "レコード区切り文字は <newline> です。\n", "", kStart},
-      {"recordsep", ";", {}, true, "レコード区切り文字は ';' です。\n", "",
+      {"recordsep",
+       ";",
+       {},
+       true,
+       "レコード区切り文字は ';' です。\n",
+       "",
        with("rs='\n'", "rs=';'")},
       {"title", "表の題", titled, true, "タイトルは \"表の題\" です。\n", "",
        with("title=-", "title='表の題'")},
       {"title", nullptr, titled, true, "タイトルは設定されていません。\n", "", kStart},
-      {"T", "width=90%", {}, true, "テーブル属性は \"width=90%\" です。\n", "",
+      {"T",
+       "width=90%",
+       {},
+       true,
+       "テーブル属性は \"width=90%\" です。\n",
+       "",
        with("attr=-", "attr='width=90%'")},
       {"tableattr", nullptr, attributed, true, "テーブル属性は設定されていません。\n", "", kStart},
   });
@@ -166,7 +196,12 @@ TEST(PrintSettings, UnknownNames) {
 TEST(PrintSettings, QuietConfirmsNothingButStillReportsErrors) {
   run_cases(
       {
-          {"format", "h", {}, true, "", "",
+          {"format",
+           "h",
+           {},
+           true,
+           "",
+           "",
            "format=html border=1 x=off t=off pager=on fs='|' rs='\n' attr=- null=- title=-"},
           {"x", nullptr, {}, true, "", "", kStartExpanded},
           {"title", nullptr, [](auto& o) { o.title = "old"; }, true, "", "", kStart},

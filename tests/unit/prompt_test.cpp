@@ -2,13 +2,12 @@
 // failed still answers PQdb, PQuser, PQhost and PQport from its parameters.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
@@ -78,7 +77,7 @@ TEST_F(PromptTest, EachKindUsesItsTemplateAndCharacter) {
       {PromptKind::InsideComment, "2*"},       {PromptKind::InsideSingleQuotes, "2'"},
       {PromptKind::InsideDoubleQuotes, "2\""}, {PromptKind::InsideParentheses, "2("},
       {PromptKind::CopyDataLine, "3>"},        {PromptKind::InsideDollarQuotes, "2$"},
-      {PromptKind::InsideAtomicBlock, "2B"},     {static_cast<PromptKind>(9), "? "},
+      {PromptKind::InsideAtomicBlock, "2B"},   {static_cast<PromptKind>(9), "? "},
   };
   for (const auto& [kind, prompt] : cases) {
     SCOPED_TRACE(static_cast<int>(kind));

@@ -1,13 +1,12 @@
 #include "platform/runtime.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/console.h"
 

@@ -54,8 +54,8 @@ class EditFixture : public ::testing::Test {
     fs::permissions(editor_, fs::perms::owner_all);
     for (const char* name : kEnvironment) {
       const char* value = std::getenv(name);
-      saved_environment_.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
-                                                             : std::nullopt);
+      saved_environment_.emplace_back(
+          name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
     }
     setenv("TMPDIR", edit_folder_.c_str(), 1);
     setenv("KELM_EDITOR", editor_.c_str(), 1);
@@ -90,7 +90,8 @@ TEST_F(EditFixture, EmptyBufferIsEditedThroughAPrivateFreshFile) {
   EXPECT_EQ(buffer, "select 1;\n");
   EXPECT_EQ(seen("seen_text"), "\n");
   EXPECT_EQ(seen("seen_mode"), "600\n");
-  EXPECT_EQ(seen("seen_name").rfind((edit_folder_ / "kelm.edit.").string(), 0), 0u) << seen("seen_name");
+  EXPECT_EQ(seen("seen_name").rfind((edit_folder_ / "kelm.edit.").string(), 0), 0u)
+      << seen("seen_name");
   EXPECT_TRUE(edit_folder_is_empty());
 }
 
@@ -191,8 +192,8 @@ TEST_F(EditFixture, EditorIsTheFirstOfThreeVariablesThatIsSet) {
   const fs::path file = edit_folder_ / "query.sql";
   write_text(file, "select 1;\n");
   for (const Case& c : cases) {
-    for (auto [name, value] : {std::pair{"KELM_EDITOR", c.kelm_editor}, std::pair{"EDITOR", c.editor},
-                               std::pair{"VISUAL", c.visual}}) {
+    for (auto [name, value] : {std::pair{"KELM_EDITOR", c.kelm_editor},
+                               std::pair{"EDITOR", c.editor}, std::pair{"VISUAL", c.visual}}) {
       if (value != nullptr) {
         setenv(name, value, 1);
       } else {
@@ -223,15 +224,16 @@ TEST(ShellCommand, OnlyAProcessorOrCommandThatCannotStartFails) {
   const struct Case {
     const char* command;
     bool succeeds;
-  } cases[] = {{"exit 0", true}, {"exit 1", true}, {"   ", true}, {"", true},
-               {"exit 127", false}, {"/no/such/program", false}};
+  } cases[] = {{"exit 0", true}, {"exit 1", true},    {"   ", true},
+               {"", true},       {"exit 127", false}, {"/no/such/program", false}};
   for (const Case& c : cases) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(run_shell_command(terminal, c.command), c.succeeds) << c.command;
     const std::string errors = ::testing::internal::GetCapturedStderr();
     const std::string message = "\\!: failed\n";
-    const bool reported = errors.size() >= message.size() &&
-                          errors.compare(errors.size() - message.size(), message.size(), message) == 0;
+    const bool reported =
+        errors.size() >= message.size() &&
+        errors.compare(errors.size() - message.size(), message.size(), message) == 0;
     EXPECT_EQ(reported, !c.succeeds) << c.command << ": " << errors;
   }
 }

@@ -44,9 +44,9 @@ TEST(OptionScanner, BsdRules) {
   } cases[] = {
       {{"kelmj", "-aq", "-c", "SELECT 1"}, "aqc=SELECT 1 |4", ""},
       {{"kelmj", "-dmydb", "-Ux"}, "d=mydb U=x |3", ""},
-      {{"kelmj", "db", "-q"}, "|1", ""},                       // stops at a non-option
-      {{"kelmj", "-a", "--help", "-q"}, "a|3", ""},            // "--..." ends the options
-      {{"kelmj", "-", "x"}, "-|2", ""},                        // a lone "-" is the letter "-"
+      {{"kelmj", "db", "-q"}, "|1", ""},             // stops at a non-option
+      {{"kelmj", "-a", "--help", "-q"}, "a|3", ""},  // "--..." ends the options
+      {{"kelmj", "-", "x"}, "-|2", ""},              // a lone "-" is the letter "-"
       {{"kelmj", "-zq"}, "?q|2", "kelm: illegal option -- z\n"},
       {{"kelmj", "-a:"}, "a?|2", "kelm: illegal option -- :\n"},
       {{"kelmj", "-c"}, "?|2", "kelm: option requires an argument -- c\n"},

@@ -1,16 +1,15 @@
 // The statement splitter: lines in, the places where statements end and
 // commands begin out, with the state that stays open after the last line.
 
-#include <gtest/gtest.h>
+#include "terminal/core/statement_scanner.h"
 
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <ctime>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "terminal/core/statement_scanner.h"
 
 namespace {
 
@@ -163,32 +162,37 @@ TEST(StatementScanner, SecondBytesOfShiftJisAreNeverBackslashesOrQuotes) {
 
 TEST(StatementScanner, SubstitutesVariablesOutsideQuotesAndComments) {
   const Variables variables = {
-      {"t", "pg_class"},       {"two", "SELECT 1; SELECT 2"}, {"outer", ":t"},
-      {"quote", "'a"},         {"empty", ""},                 {"x", ":x"},
-      {"fan", ":fan:fan"},     {"ソ", "never"},
+      {"t", "pg_class"},   {"two", "SELECT 1; SELECT 2"},
+      {"outer", ":t"},     {"quote", "'a"},
+      {"empty", ""},       {"x", ":x"},
+      {"fan", ":fan:fan"}, {"ソ", "never"},
   };
-  expect_traces({
-      {{"SELECT * FROM :t;"}, "[SELECT * FROM pg_class;]()"},
-      {{"SELECT 1::int, :t::text;"}, "[SELECT 1::int, pg_class::text;]()"},
-      {{"SELECT \\:t;"}, "[SELECT :t;]()"},
-      {{"SELECT ':t', \":t\" /* :t */;"}, "[SELECT ':t', \":t\" /* :t */;]()"},
-      {{"SELECT :nosuch;"}, "[SELECT :nosuch;]()"},
-      {{":two;"}, "[SELECT 1;][ SELECT 2;]()"},
-      {{"SELECT :outer;"}, "[SELECT pg_class;]()"},
-      {{"SELECT :quote;"}, "(SELECT 'a;) quote '"},
-      {{"SELECT 1:empty;"}, "[SELECT 1;]()"},
-      {{"SELECT :tt;"}, "[SELECT :tt;]()"},
-      {{"SELECT :ソ;"}, "[SELECT :ソ;]()"},
-      // A value that refers to itself stops at the bound, once, and fan-out
-      // inside it is not followed further.
-      {{"SELECT :x;"}, "{limit x}[SELECT :x;]()"},
-      {{"SELECT :fan; SELECT :t;"},
-       "{limit fan}[SELECT " + [] {
-         std::string refs;
-         for (std::size_t i = 0; i <= kMaxSubstitutionDepth; ++i) refs += ":fan";
-         return refs;
-       }() + ";][ SELECT pg_class;]()"},
-  }, variables);
+  expect_traces(
+      {
+          {{"SELECT * FROM :t;"}, "[SELECT * FROM pg_class;]()"},
+          {{"SELECT 1::int, :t::text;"}, "[SELECT 1::int, pg_class::text;]()"},
+          {{"SELECT \\:t;"}, "[SELECT :t;]()"},
+          {{"SELECT ':t', \":t\" /* :t */;"}, "[SELECT ':t', \":t\" /* :t */;]()"},
+          {{"SELECT :nosuch;"}, "[SELECT :nosuch;]()"},
+          {{":two;"}, "[SELECT 1;][ SELECT 2;]()"},
+          {{"SELECT :outer;"}, "[SELECT pg_class;]()"},
+          {{"SELECT :quote;"}, "(SELECT 'a;) quote '"},
+          {{"SELECT 1:empty;"}, "[SELECT 1;]()"},
+          {{"SELECT :tt;"}, "[SELECT :tt;]()"},
+          {{"SELECT :ソ;"}, "[SELECT :ソ;]()"},
+          // A value that refers to itself stops at the bound, once, and fan-out
+          // inside it is not followed further.
+          {{"SELECT :x;"}, "{limit x}[SELECT :x;]()"},
+          {{"SELECT :fan; SELECT :t;"},
+           "{limit fan}[SELECT " +
+               [] {
+                 std::string refs;
+                 for (std::size_t i = 0; i <= kMaxSubstitutionDepth; ++i) refs += ":fan";
+                 return refs;
+               }() +
+               ";][ SELECT pg_class;]()"},
+      },
+      variables);
 }
 
 struct StringRuleCase {
@@ -207,35 +211,45 @@ TEST(StatementScanner, StringsFollowTheServersRule) {
        "(CREATE VIEW v AS SELECT 'D:\\'::text;)[1\tit's fine;][ DROP TABLE keep;]()"},
       // E'...' keeps backslash escapes either way; only a lone E makes one.
       {{"SELECT E'a\\'; b';"}, "[SELECT E'a\\'; b';]()", "[SELECT E'a\\'; b';]()"},
-      {{"SELECT e'\\\\'; SELECT 2;"}, "[SELECT e'\\\\';][ SELECT 2;]()",
+      {{"SELECT e'\\\\'; SELECT 2;"},
+       "[SELECT e'\\\\';][ SELECT 2;]()",
        "[SELECT e'\\\\';][ SELECT 2;]()"},
       {{"SELECT (E'\\'');"}, "[SELECT (E'\\'');]()", "[SELECT (E'\\'');]()"},
-      {{"SELECT tE'\\'; SELECT 2;"}, "[SELECT tE'\\';][ SELECT 2;]()",
+      {{"SELECT tE'\\'; SELECT 2;"},
+       "[SELECT tE'\\';][ SELECT 2;]()",
        "(SELECT tE'\\'; SELECT 2;) quote '"},
-      {{"SELECT \x83\x45'\\'; SELECT 2;"}, "[SELECT \x83\x45'\\';][ SELECT 2;]()",
+      {{"SELECT \x83\x45'\\'; SELECT 2;"},
+       "[SELECT \x83\x45'\\';][ SELECT 2;]()",
        "(SELECT \x83\x45'\\'; SELECT 2;) quote '"},
       // The server never gives a backslash a meaning inside "...".
-      {{"SELECT 1 AS \"a\\\"; SELECT 2;"}, "[SELECT 1 AS \"a\\\";][ SELECT 2;]()",
+      {{"SELECT 1 AS \"a\\\"; SELECT 2;"},
+       "[SELECT 1 AS \"a\\\";][ SELECT 2;]()",
        "[SELECT 1 AS \"a\\\";][ SELECT 2;]()"},
-      {{"SELECT 1 AS \"a\"\"b\\\"; SELECT 2;"}, "[SELECT 1 AS \"a\"\"b\\\";][ SELECT 2;]()",
+      {{"SELECT 1 AS \"a\"\"b\\\"; SELECT 2;"},
+       "[SELECT 1 AS \"a\"\"b\\\";][ SELECT 2;]()",
        "[SELECT 1 AS \"a\"\"b\\\";][ SELECT 2;]()"},
       // E'...' keeps its escapes across a doubled quote and into a string
       // that continues it after a line end; without one a quote starts anew.
-      {{"SELECT E'it''s \\'ok\\''; SELECT 2;"}, "[SELECT E'it''s \\'ok\\'';][ SELECT 2;]()",
+      {{"SELECT E'it''s \\'ok\\''; SELECT 2;"},
+       "[SELECT E'it''s \\'ok\\'';][ SELECT 2;]()",
        "[SELECT E'it''s \\'ok\\'';][ SELECT 2;]()"},
-      {{"SELECT E'x'", "'\\'; y'; SELECT 2;"}, "(SELECT E'x')['\\'; y';][ SELECT 2;]()",
+      {{"SELECT E'x'", "'\\'; y'; SELECT 2;"},
+       "(SELECT E'x')['\\'; y';][ SELECT 2;]()",
        "(SELECT E'x')['\\'; y';][ SELECT 2;]()"},
-      {{"SELECT E'x'  -- note", "  ", "  '\\'; y';"}, "(SELECT E'x'  )(  )[  '\\'; y';]()",
+      {{"SELECT E'x'  -- note", "  ", "  '\\'; y';"},
+       "(SELECT E'x'  )(  )[  '\\'; y';]()",
        "(SELECT E'x'  )(  )[  '\\'; y';]()"},
-      {{"SELECT 'x'", "'\\'; y'; SELECT 2;"}, "(SELECT 'x')['\\';]( y'; SELECT 2;) quote '",
+      {{"SELECT 'x'", "'\\'; y'; SELECT 2;"},
+       "(SELECT 'x')['\\';]( y'; SELECT 2;) quote '",
        "(SELECT 'x')['\\'; y';][ SELECT 2;]()"},
-      {{"SELECT E'x' '\\'; y';"}, "[SELECT E'x' '\\';]( y';) quote '",
-       "[SELECT E'x' '\\'; y';]()"},
-      {{"SELECT E'x',", "'\\'; y';"}, "(SELECT E'x',)['\\';]( y';) quote '",
+      {{"SELECT E'x' '\\'; y';"}, "[SELECT E'x' '\\';]( y';) quote '", "[SELECT E'x' '\\'; y';]()"},
+      {{"SELECT E'x',", "'\\'; y';"},
+       "(SELECT E'x',)['\\';]( y';) quote '",
        "(SELECT E'x',)['\\'; y';]()"},
       {{"SELECT 'it''s', 'ソ';"}, "[SELECT 'it''s', 'ソ';]()", "[SELECT 'it''s', 'ソ';]()"},
       // The rule of a quote is the one it was opened with.
-      {{"SELECT 'a\\", "'; SELECT 2;"}, "(SELECT 'a\\)[';][ SELECT 2;]()",
+      {{"SELECT 'a\\", "'; SELECT 2;"},
+       "(SELECT 'a\\)[';][ SELECT 2;]()",
        "(SELECT 'a\\)[';][ SELECT 2;]()"},
       {{"SELECT E'a\\", "\\'; b';"}, "(SELECT E'a\\)[\\'; b';]()", "(SELECT E'a\\)[\\'; b';]()"},
   };
@@ -248,24 +262,26 @@ TEST(StatementScanner, StringsFollowTheServersRule) {
 
 TEST(StatementScanner, DollarQuotesHoldEverythingUpToTheirOwnTag) {
   const Variables variables = {{"v", "'"}};
-  expect_traces({
-      {{"CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; SELECT 2 $$ LANGUAGE sql;"},
-       "[CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; SELECT 2 $$ LANGUAGE sql;]()"},
-      {{"SELECT $fn$ a; $$ b; $x$ 'c; $fn$;"}, "[SELECT $fn$ a; $$ b; $x$ 'c; $fn$;]()"},
-      {{"AS $body$", "BEGIN x := 1; -- kept", "\\echo :v /* \\\\", "END $body$;"},
-       "(AS $body$)(BEGIN x := 1; -- kept)(\\echo :v /* \\\\)[END $body$;]()"},
-      {{"SELECT $_a1$;$_a1$, $表$;$表$;"}, "[SELECT $_a1$;$_a1$, $表$;$表$;]()"},
-      {{"SELECT $$a$$; SELECT 2;"}, "[SELECT $$a$$;][ SELECT 2;]()"},
-      {{"SELECT $$ a;"}, "(SELECT $$ a;) dollar $$"},
-      {{"SELECT $t$ a; $T$ b;"}, "(SELECT $t$ a; $T$ b;) dollar $t$"},
-      // No tag: a parameter, a digit first, a "$" inside a name, a quote.
-      {{"SELECT $1, $1$ a; x$$ b; 'c$$'; \"d$$\";"},
-       "[SELECT $1, $1$ a;][ x$$ b;][ 'c$$';][ \"d$$\";]()"},
-      {{"SELECT $a b$; $;"}, "[SELECT $a b$;][ $;]()"},
-      // After a parameter or a number a tag may start; inside a name it may not.
-      {{"SELECT $1$x$;$x$, 2$$;$$, a1$x$; b;"}, "[SELECT $1$x$;$x$, 2$$;$$, a1$x$;][ b;]()"},
-      {{"SELECT ':v', $$:v$$, :v;"}, "(SELECT ':v', $$:v$$, ';) quote '"},
-  }, variables);
+  expect_traces(
+      {
+          {{"CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; SELECT 2 $$ LANGUAGE sql;"},
+           "[CREATE FUNCTION f() RETURNS int AS $$ SELECT 1; SELECT 2 $$ LANGUAGE sql;]()"},
+          {{"SELECT $fn$ a; $$ b; $x$ 'c; $fn$;"}, "[SELECT $fn$ a; $$ b; $x$ 'c; $fn$;]()"},
+          {{"AS $body$", "BEGIN x := 1; -- kept", "\\echo :v /* \\\\", "END $body$;"},
+           "(AS $body$)(BEGIN x := 1; -- kept)(\\echo :v /* \\\\)[END $body$;]()"},
+          {{"SELECT $_a1$;$_a1$, $表$;$表$;"}, "[SELECT $_a1$;$_a1$, $表$;$表$;]()"},
+          {{"SELECT $$a$$; SELECT 2;"}, "[SELECT $$a$$;][ SELECT 2;]()"},
+          {{"SELECT $$ a;"}, "(SELECT $$ a;) dollar $$"},
+          {{"SELECT $t$ a; $T$ b;"}, "(SELECT $t$ a; $T$ b;) dollar $t$"},
+          // No tag: a parameter, a digit first, a "$" inside a name, a quote.
+          {{"SELECT $1, $1$ a; x$$ b; 'c$$'; \"d$$\";"},
+           "[SELECT $1, $1$ a;][ x$$ b;][ 'c$$';][ \"d$$\";]()"},
+          {{"SELECT $a b$; $;"}, "[SELECT $a b$;][ $;]()"},
+          // After a parameter or a number a tag may start; inside a name it may not.
+          {{"SELECT $1$x$;$x$, 2$$;$$, a1$x$; b;"}, "[SELECT $1$x$;$x$, 2$$;$$, a1$x$;][ b;]()"},
+          {{"SELECT ':v', $$:v$$, :v;"}, "(SELECT ':v', $$:v$$, ';) quote '"},
+      },
+      variables);
 }
 
 TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
@@ -277,11 +293,11 @@ TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
   // Each is one statement and then "SELECT 2;", under either setting.
   const std::vector<std::string> bodies = {
       "E'ソ'",                     // a second byte 0x5C before the quote
-      "E'\\ソ'",                  // a backslash protects a double-byte character whole
-      "E'aソ\\'b'",               // 0x5C second byte, then an escaped quote
-      "E'ｱ\\''",                  // half-width katakana stand alone
-      "E'\x83@\\''",             // a pair with a trail below 0x5C, then an escaped quote
-      "E'a\x81\\'",              // a lone lead takes the 0x5C as its trail
+      "E'\\ソ'",                   // a backslash protects a double-byte character whole
+      "E'aソ\\'b'",                // 0x5C second byte, then an escaped quote
+      "E'ｱ\\''",                   // half-width katakana stand alone
+      "E'\x83@\\''",               // a pair with a trail below 0x5C, then an escaped quote
+      "E'a\x81\\'",                // a lone lead takes the 0x5C as its trail
       "E'" + kanji_run + "\\\\'",  // a long run, then an escaped backslash
       "E'" + kanji_run + "ソ\\'" + kanji_run + "'",
       "E'\\\\\\'ソ\\\\'",
@@ -301,13 +317,17 @@ TEST(StatementScanner, AtomicBodiesEndAtTheirOwnEnd) {
       {{create + "BEGIN ATOMIC INSERT INTO t VALUES (1); SELECT 1; END; SELECT 2;"},
        "[" + create + "BEGIN ATOMIC INSERT INTO t VALUES (1); SELECT 1; END;][ SELECT 2;]()"},
       {{create + "begin atomic select case when x then 1 else case y when 1 then 2 end end; end;"},
-       "[" + create + "begin atomic select case when x then 1 else case y when 1 then 2 end end; end;]()"},
+       "[" + create +
+           "begin atomic select case when x then 1 else case y when 1 then 2 end end; end;]()"},
       {{create + "BEGIN -- the body", "/* c */ Atomic", "  SELECT 1;", "END;"},
        "(" + create + "BEGIN )(/* c */ Atomic)(  SELECT 1;)[END;]()"},
       {{create + "BEGIN ATOMIC SELECT 'end;', \"END\", $$END;$$, 1 /* END; */; END;"},
        "[" + create + "BEGIN ATOMIC SELECT 'end;', \"END\", $$END;$$, 1 /* END; */; END;]()"},
-      {{create + "BEGIN ATOMIC SELECT 1 AS \x83\x5c" "end; END; SELECT 2;"},
-       "[" + create + "BEGIN ATOMIC SELECT 1 AS \x83\x5c" "end; END;][ SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT 1 AS \x83\x5c"
+                 "end; END; SELECT 2;"},
+       "[" + create +
+           "BEGIN ATOMIC SELECT 1 AS \x83\x5c"
+           "end; END;][ SELECT 2;]()"},
       {{create + "BEGIN ATOMIC SELECT 1;"}, "(" + create + "BEGIN ATOMIC SELECT 1;) block 1"},
       // A transaction's BEGIN, and the words inside longer names, open nothing.
       {{"BEGIN; SELECT 1;"}, "[BEGIN;][ SELECT 1;]()"},
@@ -317,7 +337,8 @@ TEST(StatementScanner, AtomicBodiesEndAtTheirOwnEnd) {
        "[SELECT xbegin atomic;][ SELECT begin_ atomic;][ SELECT \"BEGIN\" atomic;][ SELECT 2;]()"},
       {{"SELECT begin, atomic; SELECT begin\x83\x5c atomic; SELECT 2;"},
        "[SELECT begin, atomic;][ SELECT begin\x83\x5c atomic;][ SELECT 2;]()"},
-      {{"SELECT CASE WHEN true THEN 1 END; SELECT 2;"}, "[SELECT CASE WHEN true THEN 1 END;][ SELECT 2;]()"},
+      {{"SELECT CASE WHEN true THEN 1 END; SELECT 2;"},
+       "[SELECT CASE WHEN true THEN 1 END;][ SELECT 2;]()"},
   });
 }
 

@@ -41,8 +41,10 @@ TEST_F(SystemTextTest, ConvertsBothWaysWhereTheCharsetIsNotShiftJis) {
     use(row.charset);
     EXPECT_EQ(system_text_converts(), row.converts) << row.charset;
     EXPECT_EQ(system_charset_is_ascii(), row.ascii) << row.charset;
-    EXPECT_EQ(system_text_from_sjis("aソ表"), std::optional<std::string>(row.system_text)) << row.charset;
-    EXPECT_EQ(sjis_from_system_text(row.system_text), std::optional<std::string>("aソ表")) << row.charset;
+    EXPECT_EQ(system_text_from_sjis("aソ表"), std::optional<std::string>(row.system_text))
+        << row.charset;
+    EXPECT_EQ(sjis_from_system_text(row.system_text), std::optional<std::string>("aソ表"))
+        << row.charset;
     EXPECT_EQ(system_text_or_bytes("aソ表"), row.system_text) << row.charset;
     EXPECT_EQ(sjis_or_marks(row.system_text), "aソ表") << row.charset;
   }

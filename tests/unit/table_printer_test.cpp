@@ -1,7 +1,11 @@
 // The table printer, byte for byte: each case renders one table into a
 // temporary file and compares everything written.
 
+#include "terminal/output/table_printer.h"
+
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,12 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include <libpq-fe.h>
-#include <unistd.h>
-
 #include "terminal/output/print_formats.h"
 #include "terminal/output/print_settings.h"
-#include "terminal/output/table_printer.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
@@ -56,8 +56,8 @@ std::string render(const TableInput& input, const TableFormatOptions& options) {
   cells.push_back(nullptr);
   footers.push_back(nullptr);
   FILE* file = std::tmpfile();
-  EXPECT_EQ(render_table(input.title, headers.data(), cells.data(), footers.data(),
-                         input.alignment, options, to_file(file)),
+  EXPECT_EQ(render_table(input.title, headers.data(), cells.data(), footers.data(), input.alignment,
+                         options, to_file(file)),
             0);
   std::string text = read_all(file);
   std::fclose(file);
@@ -575,8 +575,8 @@ TEST(TablePrinter, AbsentFootersAreEmpty) {
 class PagerTest : public testing::Test {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("kelm_pager_test_" + std::to_string(::getpid()));
+    directory_ =
+        std::filesystem::temp_directory_path() / ("kelm_pager_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory_);
     paged_ = directory_ / "paged";
     const char* saved = std::getenv("PAGER");
@@ -680,7 +680,8 @@ class ResultTest : public testing::Test {
         const char* value = rows[r][c];
         // A null pointer stands for SQL null.
         ASSERT_TRUE(PQsetvalue(result_, static_cast<int>(r), static_cast<int>(c),
-                               const_cast<char*>(value), value ? static_cast<int>(strlen(value)) : -1));
+                               const_cast<char*>(value),
+                               value ? static_cast<int>(strlen(value)) : -1));
       }
     }
   }
@@ -741,10 +742,9 @@ TEST_F(ResultTest, NullDisplay) {
 TEST_F(ResultTest, NumericTypesAlignRight) {
   // The LaTeX column layout with border 0 is the alignment string itself.
   const std::vector<std::pair<Oid, char>> types = {
-      {20, 'r'},  {21, 'r'},  {23, 'r'},   {26, 'r'},   {27, 'r'},  {28, 'r'},
-      {29, 'r'},  {30, 'r'},  {700, 'r'},  {701, 'r'},  {790, 'r'}, {1700, 'r'},
-      {16, 'l'},  {22, 'l'},  {25, 'l'},   {31, 'l'},   {702, 'l'}, {1043, 'l'},
-      {1082, 'l'}, {1184, 'l'}, {1701, 'l'},
+      {20, 'r'}, {21, 'r'},  {23, 'r'},  {26, 'r'},   {27, 'r'},   {28, 'r'},   {29, 'r'},
+      {30, 'r'}, {700, 'r'}, {701, 'r'}, {790, 'r'},  {1700, 'r'}, {16, 'l'},   {22, 'l'},
+      {25, 'l'}, {31, 'l'},  {702, 'l'}, {1043, 'l'}, {1082, 'l'}, {1184, 'l'}, {1701, 'l'},
   };
   std::vector<std::pair<const char*, Oid>> columns;
   std::string expected_specification;

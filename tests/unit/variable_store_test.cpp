@@ -27,8 +27,10 @@ TEST(VariableStore, ADeletedVariableSetAgainComesLastAmongThousands) {
   auto store = variable_store_create();
   constexpr int kCount = 5000;
   for (int i = 0; i < kCount; ++i)
-    ASSERT_TRUE(variable_set(store.get(), ("V" + std::to_string(i)).c_str(), std::to_string(i).c_str()));
-  for (int i = 0; i < kCount; i += 2) variable_delete(store.get(), ("V" + std::to_string(i)).c_str());
+    ASSERT_TRUE(
+        variable_set(store.get(), ("V" + std::to_string(i)).c_str(), std::to_string(i).c_str()));
+  for (int i = 0; i < kCount; i += 2)
+    variable_delete(store.get(), ("V" + std::to_string(i)).c_str());
   EXPECT_TRUE(variable_set(store.get(), "V0", "again"));
   EXPECT_TRUE(variable_set(store.get(), "V1", "replaced"));
   for (int i = 2; i < kCount; ++i) {
@@ -64,8 +66,8 @@ TEST(VariableStore, NameRule) {
   struct Case {
     const char* name;
     bool valid;
-  } cases[] = {{"abc_XYZ_09", true}, {"", true}, {"a-b", false}, {"a b", false},
-               {" ", false},         {"\x83\x5c", false}};
+  } cases[] = {{"abc_XYZ_09", true}, {"", true},   {"a-b", false},
+               {"a b", false},       {" ", false}, {"\x83\x5c", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(variable_set(store.get(), c.name, "v"), c.valid) << c.name;
     EXPECT_EQ(variable_delete(store.get(), c.name), c.valid) << c.name;
