@@ -2,7 +2,8 @@
 # Builds the kit and runs every test (unit, end-to-end, library and manager),
 # then builds it once more with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test again there (any sanitizer report
-# fails the run) and fuzzes each fuzz target for a short fixed time.
+# fails the run) and fuzzes each fuzz target for a short fixed time. Before
+# building it checks the sources' layout (scripts/check-format.sh).
 #   KELM_BUILD_DIR           the normal build (default build/)
 #   KELM_SANITIZE_BUILD_DIR  the sanitizer and fuzz build (default: the normal one's name + -sanitize)
 #   KELM_SANITIZE=off        only the normal build and its tests
@@ -17,6 +18,8 @@ fuzz_seconds=${KELM_FUZZ_SECONDS:-20}
 jobs=${KELM_JOBS:-$(nproc)}
 
 "$top/scripts/install-deps.sh" test
+# The layout first: a source that .clang-format would lay out otherwise fails the run.
+"$top/scripts/check-format.sh"
 # The tests and brannock are named: the first command may have configured the
 # same folder without them.
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
