@@ -16,6 +16,8 @@ namespace {
 
 std::size_t char_length_at(const LineScan& line, std::size_t at) {
   if (at >= line.text.size()) return 0;
+  // A byte below 0x80 is a character of its own in every client encoding.
+  if (static_cast<unsigned char>(line.text[at]) < 0x80) return 1;
   return character_length(line.text.data() + at, line.text.size() - at, line.encoding);
 }
 
@@ -37,13 +39,24 @@ int next_word_run(int word_run, char first) {
   return starts_identifier(first) ? 1 : 0;
 }
 
-// Bytes outside quotes and comments that can start nothing.
-constexpr std::array<bool, 256> kPlainBytes = [] {
-  std::array<bool, 256> plain{};
-  for (int byte = 1; byte < 0x80; ++byte) plain[byte] = true;
-  for (const char special : std::string_view("/'\"-():;\\$")) plain[static_cast<unsigned char>(special)] = false;
-  return plain;
+// Bytes outside quotes and comments that can start nothing, by what they do
+// to the word being read. NUL is not plain, so the NUL after a string's last
+// byte ends every run without a bound check.
+enum PlainKind : unsigned char { kNotPlain, kWordStart, kDigit, kBlank, kOtherPlain };
+
+constexpr std::array<unsigned char, 256> kPlainKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (int byte = 1; byte < 0x80; ++byte) kinds[byte] = kOtherPlain;
+  for (const char special : std::string_view("/'\"-():;\\$")) kinds[static_cast<unsigned char>(special)] = kNotPlain;
+  for (int byte = 'a'; byte <= 'z'; ++byte) kinds[byte] = kWordStart;
+  for (int byte = 'A'; byte <= 'Z'; ++byte) kinds[byte] = kWordStart;
+  kinds['_'] = kWordStart;
+  for (int byte = '0'; byte <= '9'; ++byte) kinds[byte] = kDigit;
+  for (const char blank : std::string_view(" \t\n\r\f\v")) kinds[static_cast<unsigned char>(blank)] = kBlank;
+  return kinds;
 }();
+
+PlainKind plain_kind(char byte) { return static_cast<PlainKind>(kPlainKinds[static_cast<unsigned char>(byte)]); }
 
 void note_word(LineScan& line, char first) { line.word_run = next_word_run(line.word_run, first); }
 
@@ -51,28 +64,40 @@ bool is_blank(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' || byte == '\v';
 }
 
+// Whether the word read, whole, is `keyword` (upper case) in any case. A word
+// holds letters, digits and "_", and of these only a letter matches a letter
+// once the case bit is cleared.
+bool word_is(const LineScan& line, std::string_view keyword) {
+  if (line.word_length != keyword.size()) return false;
+  for (std::size_t at = 0; at < keyword.size(); ++at) {
+    if ((line.word[at] & ~0x20) != keyword[at]) return false;
+  }
+  return true;
+}
+
 // The words that open and close a "BEGIN ATOMIC" body, read when a word ends.
 void finish_word(StatementScanState& state, LineScan& line) {
   if (line.word_length == 0) return;
-  const std::string_view word(line.word, std::min(line.word_length, sizeof line.word));
-  const bool whole = line.word_length <= sizeof line.word;
-  if (whole && word == "ATOMIC" && state.after_begin) {
+  if (state.after_begin && word_is(line, "ATOMIC")) {
     ++state.block_depth;
-  } else if (whole && state.block_depth > 0 && word == "CASE") {
+  } else if (state.block_depth > 0 && word_is(line, "CASE")) {
     ++state.block_depth;
-  } else if (whole && state.block_depth > 0 && word == "END") {
+  } else if (state.block_depth > 0 && word_is(line, "END")) {
     --state.block_depth;
   }
-  state.after_begin = whole && word == "BEGIN";
+  state.after_begin = word_is(line, "BEGIN");
   line.word_length = 0;
 }
 
-// One more byte of the word being read (the identifier rule already holds).
-void extend_word(LineScan& line, char byte) {
-  if (line.word_length < sizeof line.word) {
-    line.word[line.word_length] = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+// More bytes of the word being read (the identifier rule already holds). A
+// word longer than any keyword is only counted as such.
+void extend_word(LineScan& line, const char* bytes, std::size_t count) {
+  if (line.word_length + count <= sizeof line.word) {
+    std::memcpy(line.word + line.word_length, bytes, count);
+    line.word_length += count;
+  } else {
+    line.word_length = kNotAKeyword;
   }
-  if (line.word_length < kNotAKeyword) ++line.word_length;
 }
 
 // A token other than a word, a blank or a comment: no "BEGIN" right before it.
@@ -118,26 +143,39 @@ char byte_after_current(const LineScan& line) {
   return next < line.text.size() ? line.text[next] : '\0';
 }
 
-// Steps over a run of plain bytes at once; false when the current one is not plain.
+// Steps over a run of plain bytes at once, a token at a time: a word, blanks,
+// or digits and punctuation, which end the word before them. False when the
+// current byte is not plain.
 bool skip_plain_bytes(StatementScanState& state, LineScan& line) {
-  const std::size_t size = line.text.size();
+  const char* const text = line.text.c_str();
   std::size_t end = line.position;
   int word_run = line.word_run;
-  while (end < size) {
-    const char byte = line.text[end];
-    if (!kPlainBytes[static_cast<unsigned char>(byte)]) break;
-    word_run = next_word_run(word_run, byte);
-    if (word_run > 0) {
-      extend_word(line, byte);
-    } else if (line.word_length > 0 || !is_blank(byte)) {
+  for (PlainKind kind = plain_kind(text[end]); kind != kNotPlain; kind = plain_kind(text[end])) {
+    const std::size_t start = end;
+    if (kind == kWordStart || (kind == kDigit && word_run > 0)) {
+      do {
+        kind = plain_kind(text[++end]);
+      } while (kind == kWordStart || kind == kDigit);
+      extend_word(line, text + start, end - start);
+      word_run = word_run == 0 && end - start == 1 ? 1 : 2;
+    } else if (kind == kBlank) {
       finish_word(state, line);
-      if (!is_blank(byte)) state.after_begin = false;
+      while (plain_kind(text[++end]) == kBlank) {
+      }
+      word_run = 0;
+    } else {
+      finish_word(state, line);
+      state.after_begin = false;
+      do {
+        kind = plain_kind(text[++end]);
+      } while (kind == kDigit || kind == kOtherPlain);
+      word_run = 0;
     }
-    ++end;
   }
   if (end == line.position) return false;
+  const char last = text[end - 1];
   carry(line, end);
-  line.previous_byte = line.text[line.written - 1];
+  line.previous_byte = last;
   line.word_run = word_run;
   line.char_length = char_length_at(line, line.position);
   return true;
