@@ -132,6 +132,7 @@ void note_typed_line(const InputLoop& loop, const std::string& typed, LineScan& 
 }
 
 std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
+  std::fflush(stdout);
   if (loop.last_status == CommandStatus::BufferEdited) {
     // The edited buffer is scanned as if typed, from a clean state.
     std::string edited = std::move(loop.query_buffer);
@@ -141,7 +142,6 @@ std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
     loop.last_status = CommandStatus::NotACommand;
     return edited;
   }
-  std::fflush(stdout);
   if (loop.interactive) {
     // Completion reads the statement typed so far on earlier lines.
     completion_set_statement_start(loop.query_buffer);
@@ -150,13 +150,19 @@ std::optional<std::string> read_next_line(InputLoop& loop, FILE* stream) {
   return read_file_line(stream);
 }
 
+// Standard output was flushed before a script's line was read; only an echo
+// adds to it then.
 void echo_line_if_asked(const InputLoop& loop, const std::string& line) {
+  if (loop.interactive) {
+    std::fflush(stdout);
+    return;
+  }
   const char* echo = terminal_variable("ECHO");
-  if (!loop.interactive && echo != nullptr && std::strcmp(echo, "all") == 0) {
+  if (echo != nullptr && std::strcmp(echo, "all") == 0) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
+    std::fflush(stdout);
   }
-  std::fflush(stdout);
 }
 
 std::size_t offset_in_line(const LineScan& line, const char* end) {
