@@ -212,8 +212,9 @@ bool run_backslash_command(InputLoop& loop, LineScan& line) {
 // Runs what the line holds; returns the line's success flag.
 bool scan_and_run_line(InputLoop& loop, LineScan& line, bool on_error_stop) {
   bool line_succeeded = true;
+  const VariableLookup lookup(lookup_variable);
   for (;;) {
-    const ScanStop stop = scan_line(loop.scan, line, lookup_variable);
+    const ScanStop stop = scan_line(loop.scan, line, lookup);
     switch (stop) {
       case ScanStop::LineEnd:
         return line_succeeded;

@@ -58,6 +58,15 @@ constexpr std::array<unsigned char, 256> kPlainKinds = [] {
 
 PlainKind plain_kind(char byte) { return static_cast<PlainKind>(kPlainKinds[static_cast<unsigned char>(byte)]); }
 
+// Letters, digits and "_": the bytes that go on with a word among plain ones.
+constexpr std::array<bool, 256> kWordBytes = [] {
+  std::array<bool, 256> word{};
+  for (int byte = 0; byte < 256; ++byte) word[byte] = kPlainKinds[byte] == kWordStart || kPlainKinds[byte] == kDigit;
+  return word;
+}();
+
+bool is_word_byte(char byte) { return kWordBytes[static_cast<unsigned char>(byte)]; }
+
 void note_word(LineScan& line, char first) { line.word_run = next_word_run(line.word_run, first); }
 
 bool is_blank(char byte) {
@@ -93,7 +102,7 @@ void finish_word(StatementScanState& state, LineScan& line) {
 // word longer than any keyword is only counted as such.
 void extend_word(LineScan& line, const char* bytes, std::size_t count) {
   if (line.word_length + count <= sizeof line.word) {
-    std::memcpy(line.word + line.word_length, bytes, count);
+    for (std::size_t at = 0; at < count; ++at) line.word[line.word_length + at] = bytes[at];
     line.word_length += count;
   } else {
     line.word_length = kNotAKeyword;
@@ -153,9 +162,8 @@ bool skip_plain_bytes(StatementScanState& state, LineScan& line) {
   for (PlainKind kind = plain_kind(text[end]); kind != kNotPlain; kind = plain_kind(text[end])) {
     const std::size_t start = end;
     if (kind == kWordStart || (kind == kDigit && word_run > 0)) {
-      do {
-        kind = plain_kind(text[++end]);
-      } while (kind == kWordStart || kind == kDigit);
+      while (is_word_byte(text[++end])) {
+      }
       extend_word(line, text + start, end - start);
       word_run = word_run == 0 && end - start == 1 ? 1 : 2;
     } else if (kind == kBlank) {
