@@ -23,14 +23,21 @@ std::size_t char_length_at(const LineScan& line, std::size_t at) {
 
 // A character that may start an identifier for the server: a letter, "_" or
 // any character beyond ASCII (the server reads the text in its own encoding).
-bool starts_identifier(char first) {
-  return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' ||
-         static_cast<unsigned char>(first) >= 0x80;
-}
+// Looked up in a table of the rule: 1 starts an identifier, 2 only continues one.
+constexpr std::array<unsigned char, 256> kIdentifierBytes = [] {
+  std::array<unsigned char, 256> bytes{};
+  for (int byte = 'a'; byte <= 'z'; ++byte) bytes[byte] = 1;
+  for (int byte = 'A'; byte <= 'Z'; ++byte) bytes[byte] = 1;
+  for (int byte = 0x80; byte < 0x100; ++byte) bytes[byte] = 1;
+  bytes['_'] = 1;
+  for (int byte = '0'; byte <= '9'; ++byte) bytes[byte] = 2;
+  bytes['$'] = 2;
+  return bytes;
+}();
 
-bool continues_identifier(char first) {
-  return starts_identifier(first) || (first >= '0' && first <= '9') || first == '$';
-}
+bool starts_identifier(char first) { return kIdentifierBytes[static_cast<unsigned char>(first)] == 1; }
+
+bool continues_identifier(char first) { return kIdentifierBytes[static_cast<unsigned char>(first)] != 0; }
 
 // Characters of the identifier that ends with this one (at most 2 are told apart):
 // a digit or "$" after anything else starts none.
@@ -98,11 +105,19 @@ void finish_word(StatementScanState& state, LineScan& line) {
   line.word_length = 0;
 }
 
+// The first letters of the keywords finish_word looks for.
+bool may_start_keyword(char first) {
+  const char upper = static_cast<char>(first & ~0x20);
+  return upper == 'A' || upper == 'B' || upper == 'C' || upper == 'E';
+}
+
 // More bytes of the word being read (the identifier rule already holds). A
-// word longer than any keyword is only counted as such.
+// word that cannot be a keyword, by its length or its first letter, is only
+// counted as such.
 void extend_word(LineScan& line, const char* bytes, std::size_t count) {
-  if (line.word_length + count <= sizeof line.word) {
-    for (std::size_t at = 0; at < count; ++at) line.word[line.word_length + at] = bytes[at];
+  if (line.word_length + count <= sizeof line.word && (line.word_length > 0 || may_start_keyword(bytes[0]))) {
+    char* const to = line.word + line.word_length;
+    for (std::size_t at = 0; at < count; ++at) to[at] = bytes[at];
     line.word_length += count;
   } else {
     line.word_length = kNotAKeyword;
