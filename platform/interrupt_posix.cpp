@@ -24,8 +24,15 @@ void on_interrupt(int signal_number) {
 void interrupt_action_set(void (*action)()) {
   interrupt_action = action;
   if (action == nullptr) {
-    if (action_set) sigaction(SIGINT, &before_action, nullptr);
-    action_set = false;
+    // Without an action the handler ends the program as the default does, so
+    // in front of the default it stays: a script pays no two system calls for
+    // each statement.
+    const bool before_is_default =
+        before_action.sa_handler == SIG_DFL && (before_action.sa_flags & SA_SIGINFO) == 0;
+    if (action_set && !before_is_default) {
+      sigaction(SIGINT, &before_action, nullptr);
+      action_set = false;
+    }
     return;
   }
   if (action_set) return;

@@ -132,6 +132,7 @@ void note_typed_line(const Terminal& terminal, const InputLoop& loop, const std:
 }
 
 std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, FILE* stream) {
+  std::fflush(stdout);
   if (loop.last_status == CommandStatus::BufferEdited) {
     // The edited buffer is scanned as if typed, from a clean state.
     std::string edited = std::move(loop.query_buffer);
@@ -141,7 +142,6 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
     loop.last_status = CommandStatus::NotACommand;
     return edited;
   }
-  std::fflush(stdout);
   if (loop.interactive) {
     // Completion reads the statement typed so far on earlier lines.
     completion_set_statement_start(loop.query_buffer);
@@ -150,13 +150,19 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
   return read_file_line(terminal, stream);
 }
 
+// Standard output was flushed before a script's line was read; only an echo
+// adds to it then.
 void echo_line_if_asked(const Terminal& terminal, const InputLoop& loop, const std::string& line) {
+  if (loop.interactive) {
+    std::fflush(stdout);
+    return;
+  }
   const char* echo = terminal_variable(terminal, "ECHO");
-  if (!loop.interactive && echo != nullptr && std::strcmp(echo, "all") == 0) {
+  if (echo != nullptr && std::strcmp(echo, "all") == 0) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
+    std::fflush(stdout);
   }
-  std::fflush(stdout);
 }
 
 std::size_t offset_in_line(const LineScan& line, const char* end) {
@@ -207,10 +213,10 @@ bool run_backslash_command(Terminal& terminal, InputLoop& loop, LineScan& line) 
 // Runs what the line holds; returns the line's success flag.
 bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool on_error_stop) {
   bool line_succeeded = true;
+  const VariableLookup lookup(
+      [&terminal](const std::string& name) { return terminal_variable(terminal, name.c_str()); });
   for (;;) {
-    const ScanStop stop = scan_line(loop.scan, line, [&terminal](const std::string& name) {
-      return terminal_variable(terminal, name.c_str());
-    });
+    const ScanStop stop = scan_line(loop.scan, line, lookup);
     switch (stop) {
       case ScanStop::LineEnd: return line_succeeded;
       case ScanStop::SubstitutionLimit:

@@ -16,18 +16,31 @@ namespace {
 
 std::size_t char_length_at(const LineScan& line, std::size_t at) {
   if (at >= line.text.size()) return 0;
+  // A byte below 0x80 is a character of its own in every client encoding.
+  if (static_cast<unsigned char>(line.text[at]) < 0x80) return 1;
   return character_length(line.text.data() + at, line.text.size() - at, line.encoding);
 }
 
 // A character that may start an identifier for the server: a letter, "_" or
 // any character beyond ASCII (the server reads the text in its own encoding).
+// Looked up in a table of the rule: 1 starts an identifier, 2 only continues one.
+constexpr std::array<unsigned char, 256> kIdentifierBytes = [] {
+  std::array<unsigned char, 256> bytes{};
+  for (int byte = 'a'; byte <= 'z'; ++byte) bytes[byte] = 1;
+  for (int byte = 'A'; byte <= 'Z'; ++byte) bytes[byte] = 1;
+  for (int byte = 0x80; byte < 0x100; ++byte) bytes[byte] = 1;
+  bytes['_'] = 1;
+  for (int byte = '0'; byte <= '9'; ++byte) bytes[byte] = 2;
+  bytes['$'] = 2;
+  return bytes;
+}();
+
 bool starts_identifier(char first) {
-  return (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z') || first == '_' ||
-         static_cast<unsigned char>(first) >= 0x80;
+  return kIdentifierBytes[static_cast<unsigned char>(first)] == 1;
 }
 
 bool continues_identifier(char first) {
-  return starts_identifier(first) || (first >= '0' && first <= '9') || first == '$';
+  return kIdentifierBytes[static_cast<unsigned char>(first)] != 0;
 }
 
 // Characters of the identifier that ends with this one (at most 2 are told apart):
@@ -37,14 +50,38 @@ int next_word_run(int word_run, char first) {
   return starts_identifier(first) ? 1 : 0;
 }
 
-// Bytes outside quotes and comments that can start nothing.
-constexpr std::array<bool, 256> kPlainBytes = [] {
-  std::array<bool, 256> plain{};
-  for (int byte = 1; byte < 0x80; ++byte) plain[byte] = true;
+// Bytes outside quotes and comments that can start nothing, by what they do
+// to the word being read. NUL is not plain, so the NUL after a string's last
+// byte ends every run without a bound check.
+enum PlainKind : unsigned char { kNotPlain, kWordStart, kDigit, kBlank, kOtherPlain };
+
+constexpr std::array<unsigned char, 256> kPlainKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  for (int byte = 1; byte < 0x80; ++byte) kinds[byte] = kOtherPlain;
   for (const char special : std::string_view("/'\"-():;\\$"))
-    plain[static_cast<unsigned char>(special)] = false;
-  return plain;
+    kinds[static_cast<unsigned char>(special)] = kNotPlain;
+  for (int byte = 'a'; byte <= 'z'; ++byte) kinds[byte] = kWordStart;
+  for (int byte = 'A'; byte <= 'Z'; ++byte) kinds[byte] = kWordStart;
+  kinds['_'] = kWordStart;
+  for (int byte = '0'; byte <= '9'; ++byte) kinds[byte] = kDigit;
+  for (const char blank : std::string_view(" \t\n\r\f\v"))
+    kinds[static_cast<unsigned char>(blank)] = kBlank;
+  return kinds;
 }();
+
+PlainKind plain_kind(char byte) {
+  return static_cast<PlainKind>(kPlainKinds[static_cast<unsigned char>(byte)]);
+}
+
+// Letters, digits and "_": the bytes that go on with a word among plain ones.
+constexpr std::array<bool, 256> kWordBytes = [] {
+  std::array<bool, 256> word{};
+  for (int byte = 0; byte < 256; ++byte)
+    word[byte] = kPlainKinds[byte] == kWordStart || kPlainKinds[byte] == kDigit;
+  return word;
+}();
+
+bool is_word_byte(char byte) { return kWordBytes[static_cast<unsigned char>(byte)]; }
 
 void note_word(LineScan& line, char first) { line.word_run = next_word_run(line.word_run, first); }
 
@@ -53,29 +90,49 @@ bool is_blank(char byte) {
          byte == '\v';
 }
 
+// Whether the word read, whole, is `keyword` (upper case) in any case. A word
+// holds letters, digits and "_", and of these only a letter matches a letter
+// once the case bit is cleared.
+bool word_is(const LineScan& line, std::string_view keyword) {
+  if (line.word_length != keyword.size()) return false;
+  for (std::size_t at = 0; at < keyword.size(); ++at) {
+    if ((line.word[at] & ~0x20) != keyword[at]) return false;
+  }
+  return true;
+}
+
 // The words that open and close a "BEGIN ATOMIC" body, read when a word ends.
 void finish_word(StatementScanState& state, LineScan& line) {
   if (line.word_length == 0) return;
-  const std::string_view word(line.word, std::min(line.word_length, sizeof line.word));
-  const bool whole = line.word_length <= sizeof line.word;
-  if (whole && word == "ATOMIC" && state.after_begin) {
+  if (state.after_begin && word_is(line, "ATOMIC")) {
     ++state.block_depth;
-  } else if (whole && state.block_depth > 0 && word == "CASE") {
+  } else if (state.block_depth > 0 && word_is(line, "CASE")) {
     ++state.block_depth;
-  } else if (whole && state.block_depth > 0 && word == "END") {
+  } else if (state.block_depth > 0 && word_is(line, "END")) {
     --state.block_depth;
   }
-  state.after_begin = whole && word == "BEGIN";
+  state.after_begin = word_is(line, "BEGIN");
   line.word_length = 0;
 }
 
-// One more byte of the word being read (the identifier rule already holds).
-void extend_word(LineScan& line, char byte) {
-  if (line.word_length < sizeof line.word) {
-    line.word[line.word_length] =
-        byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+// The first letters of the keywords finish_word looks for.
+bool may_start_keyword(char first) {
+  const char upper = static_cast<char>(first & ~0x20);
+  return upper == 'A' || upper == 'B' || upper == 'C' || upper == 'E';
+}
+
+// More bytes of the word being read (the identifier rule already holds). A
+// word that cannot be a keyword, by its length or its first letter, is only
+// counted as such.
+void extend_word(LineScan& line, const char* bytes, std::size_t count) {
+  if (line.word_length + count <= sizeof line.word &&
+      (line.word_length > 0 || may_start_keyword(bytes[0]))) {
+    char* const to = line.word + line.word_length;
+    for (std::size_t at = 0; at < count; ++at) to[at] = bytes[at];
+    line.word_length += count;
+  } else {
+    line.word_length = kNotAKeyword;
   }
-  if (line.word_length < kNotAKeyword) ++line.word_length;
 }
 
 // A token other than a word, a blank or a comment: no "BEGIN" right before it.
@@ -122,26 +179,38 @@ char byte_after_current(const LineScan& line) {
   return next < line.text.size() ? line.text[next] : '\0';
 }
 
-// Steps over a run of plain bytes at once; false when the current one is not plain.
+// Steps over a run of plain bytes at once, a token at a time: a word, blanks,
+// or digits and punctuation, which end the word before them. False when the
+// current byte is not plain.
 bool skip_plain_bytes(StatementScanState& state, LineScan& line) {
-  const std::size_t size = line.text.size();
+  const char* const text = line.text.c_str();
   std::size_t end = line.position;
   int word_run = line.word_run;
-  while (end < size) {
-    const char byte = line.text[end];
-    if (!kPlainBytes[static_cast<unsigned char>(byte)]) break;
-    word_run = next_word_run(word_run, byte);
-    if (word_run > 0) {
-      extend_word(line, byte);
-    } else if (line.word_length > 0 || !is_blank(byte)) {
+  for (PlainKind kind = plain_kind(text[end]); kind != kNotPlain; kind = plain_kind(text[end])) {
+    const std::size_t start = end;
+    if (kind == kWordStart || (kind == kDigit && word_run > 0)) {
+      while (is_word_byte(text[++end])) {
+      }
+      extend_word(line, text + start, end - start);
+      word_run = word_run == 0 && end - start == 1 ? 1 : 2;
+    } else if (kind == kBlank) {
       finish_word(state, line);
-      if (!is_blank(byte)) state.after_begin = false;
+      while (plain_kind(text[++end]) == kBlank) {
+      }
+      word_run = 0;
+    } else {
+      finish_word(state, line);
+      state.after_begin = false;
+      do {
+        kind = plain_kind(text[++end]);
+      } while (kind == kDigit || kind == kOtherPlain);
+      word_run = 0;
     }
-    ++end;
   }
   if (end == line.position) return false;
+  const char last = text[end - 1];
   carry(line, end);
-  line.previous_byte = line.text[line.written - 1];
+  line.previous_byte = last;
   line.word_run = word_run;
   line.char_length = char_length_at(line, line.position);
   return true;

@@ -46,8 +46,8 @@ struct LineScan {
   std::size_t char_length = 0;  // of the current character, cut at the line end
   char previous_byte = 0;       // first byte of the previous character, 0 at the start
   int word_run = 0;  // the identifier before the current character: 0 none, 1 one character, 2 more
-  // The ASCII word being read outside quotes, upper-cased; kNotAKeyword once
-  // it is longer than any keyword the scan looks for or holds other characters.
+  // The ASCII word being read outside quotes, as typed; kNotAKeyword once it
+  // is longer than any keyword the scan looks for or holds other characters.
   char word[6] = {};
   std::size_t word_length = 0;
   // Ends of the substituted values that enclose the position, innermost last:

@@ -9,7 +9,7 @@
 
 namespace {
 
-VariableEntry* find_entry(const VariableStore* store, std::string_view name) {
+VariableEntry* find_entry(const VariableStore* store, const char* name) {
   const auto found = store->by_name.find(name);
   return found != store->by_name.end() ? &*found->second : nullptr;
 }
@@ -41,10 +41,12 @@ bool variable_get_bool(const VariableStore* store, const char* name) {
 
 bool variable_set(VariableStore* store, const char* name, const char* value) {
   if (value == nullptr) return variable_delete(store, name);
-  if (store == nullptr || name == nullptr || !variable_name_is_valid(name)) return false;
+  if (store == nullptr || name == nullptr) return false;
+  // A name in the index is valid; only a new one is checked.
   if (VariableEntry* entry = find_entry(store, name)) {
     entry->value = value;
   } else {
+    if (!variable_name_is_valid(name)) return false;
     const auto added = store->entries.insert(store->entries.end(), {name, value});
     store->by_name.emplace(added->name, added);
   }

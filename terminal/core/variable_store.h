@@ -12,13 +12,50 @@ struct VariableEntry {
   std::string value;
 };
 
+// The index hashes a name in one pass over its bytes, also when it comes as a
+// NUL-terminated text: a lookup measures no length and calls no comparison.
+struct VariableNameHash {
+  using is_transparent = void;
+  static constexpr std::size_t kOffset = 14695981039346656037ull;
+  static constexpr std::size_t kPrime = 1099511628211ull;
+  std::size_t operator()(std::string_view name) const noexcept {
+    std::size_t hash = kOffset;
+    for (const char byte : name) hash = (hash ^ static_cast<unsigned char>(byte)) * kPrime;
+    return hash;
+  }
+  std::size_t operator()(const char* name) const noexcept {
+    std::size_t hash = kOffset;
+    for (; *name != '\0'; ++name) hash = (hash ^ static_cast<unsigned char>(*name)) * kPrime;
+    return hash;
+  }
+};
+
+struct VariableNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view left, std::string_view right) const noexcept {
+    return left == right;
+  }
+  // Names in the index hold no NUL.
+  bool operator()(const char* left, std::string_view right) const noexcept {
+    for (const char byte : right) {
+      if (*left++ != byte) return false;
+    }
+    return *left == '\0';
+  }
+  bool operator()(std::string_view left, const char* right) const noexcept {
+    return (*this)(right, left);
+  }
+};
+
 struct VariableStore {
   // The first entry is the head: its name is not valid, so it is never found or listed.
   // The list keeps the order of creation, which \set lists.
   std::list<VariableEntry> entries;
   // Every entry but the head by name, so that a lookup does not walk the list;
   // the keys view the names of the list's nodes, which never move.
-  std::unordered_map<std::string_view, std::list<VariableEntry>::iterator> by_name;
+  std::unordered_map<std::string_view, std::list<VariableEntry>::iterator, VariableNameHash,
+                     VariableNameEqual>
+      by_name;
 };
 
 std::unique_ptr<VariableStore> variable_store_create();
