@@ -49,50 +49,15 @@ int run_baseline(const char* path) {
   return ok ? 0 : 3;
 }
 
-struct Cost {
-  double wall = 0;
-  double cpu = 0;  // user and system time of the child
-};
+using Cost = ChildCost;
 
 // Runs argv with standard input from `input` (or /dev/null) and output to
 // /dev/null; with `quiet`, its error stream too.
 Cost run_child(const std::vector<std::string>& arguments, const char* input, bool quiet = false) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  const double start = now_seconds();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(input != nullptr ? input : "/dev/null", O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
-    dup2(in, 0);
-    dup2(out, 1);
-    if (quiet) dup2(out, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  Cost cost;
-  cost.wall = now_seconds() - start;
-  cost.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s ended with status %d\n", argv[0], status);
-    std::exit(1);
-  }
-  return cost;
+  return run_program(arguments, {input, nullptr, quiet});
 }
 
-// A temporary file holding the text; its path.
-std::string write_file(const std::string& text) {
-  char path[] = "/tmp/kelm_input_bench_XXXXXX";
-  const int fd = mkstemp(path);
-  FILE* file = fdopen(fd, "wb");
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
-  return path;
-}
+std::string write_file(const std::string& text) { return temporary_file(text, "kelm_input_bench"); }
 
 // A one-line statement of about `size` bytes: a literal of Japanese text with
 // 0x5C second bytes and real backslashes, read as the server reads it.

@@ -33,52 +33,15 @@ namespace {
 
 constexpr int kPairs = 41;
 
-struct Cost {
-  double wall = 0;
-  double peak_kib = 0;  // the child's own peak resident size
-};
+using Cost = ChildCost;
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
 }
 
-std::vector<char*> argv_of(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  return argv;
-}
-
-Cost finished(pid_t pid, double start, const char* program) {
-  int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
-  Cost cost;
-  cost.wall = now_seconds() - start;
-  cost.peak_kib = static_cast<double>(usage.ru_maxrss);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s ended with status %d\n", program, status);
-    std::exit(1);
-  }
-  return cost;
-}
-
 // Runs the program with standard input from /dev/null and output to /dev/null.
-Cost run_piped(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv = argv_of(arguments);
-  const double start = now_seconds();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return finished(pid, start, argv[0]);
-}
+Cost run_piped(const std::vector<std::string>& arguments) { return run_program(arguments, {}); }
 
 // Runs the program on a pseudo-terminal, types "\q" at once and reads all it
 // shows until it ends.
@@ -98,7 +61,7 @@ Cost run_on_terminal(const std::vector<std::string>& arguments, const std::strin
   while (read(master, block, sizeof block) > 0) {
   }
   close(master);
-  return finished(pid, start, argv[0]);
+  return child_finished(pid, start, argv[0]);
 }
 
 std::vector<std::string> connection_options(const std::string& kelmj) {

@@ -62,52 +62,21 @@ int run_baseline(const char* path) {
   return ok ? 0 : 3;
 }
 
-struct Cost {
-  double wall = 0;
-  double cpu = 0;  // user and system time of the child and what it waited for
-};
+using Cost = ChildCost;
 
 // Runs argv with its output into a fresh file; `pager` is PAGER's value, or
-// null to unset it.
+// null to unset it. The cost includes the pagers, which the child waited for.
 Cost run_child(const std::vector<std::string>& arguments, const char* pager) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  const double start = now_seconds();
-  const pid_t pid = fork();
-  if (pid == 0) {
+  return run_program(arguments, {nullptr, "/tmp/kelm_statement_bench.out"}, [pager] {
     if (pager != nullptr)
       setenv("PAGER", pager, 1);
     else
       unsetenv("PAGER");
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open("/tmp/kelm_statement_bench.out", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  Cost cost;
-  cost.wall = now_seconds() - start;
-  // Also the time of the pagers, which the child waited for.
-  cost.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s ended with status %d\n", argv[0], status);
-    std::exit(1);
-  }
-  return cost;
+  });
 }
 
 std::string write_script(const std::string& text) {
-  char path[] = "/tmp/kelm_statement_bench_XXXXXX";
-  const int fd = mkstemp(path);
-  FILE* file = fdopen(fd, "wb");
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
-  return path;
+  return temporary_file(text, "kelm_statement_bench");
 }
 
 std::vector<std::string> kelmj_command(const std::string& kelmj, const std::string& script) {
