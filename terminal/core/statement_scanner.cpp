@@ -312,10 +312,11 @@ std::string_view dollar_delimiter(const LineScan& line) {
 // A Shift_JIS escape string from `at` (a character boundary, not escaped) to
 // its closing quote, or the end. A quote byte is never a second byte, so the
 // next one is found with a byte search; so is the next 0x5C, and only there
-// is the text stepped by characters, from the nearest byte below 0x40 (which
-// ends a character whatever precedes it): a 0x5C that is a second byte is
-// passed, a backslash of its own skips the character it protects. Each byte
-// is looked at a bounded number of times.
+// is the text stepped by characters, from just after the nearest byte that
+// cannot lead a pair (it ends a character whatever precedes it; in Japanese
+// text such a byte is rarely more than a character or two back): a 0x5C that
+// is a second byte is passed, a backslash of its own skips the character it
+// protects. Each byte is looked at a bounded number of times.
 std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std::size_t at) {
   std::size_t quote_at = 0;
   bool quote_found = false;
@@ -330,7 +331,7 @@ std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std
     if (hit == nullptr) return quote_at;
     const auto backslash = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
     std::size_t from = backslash;
-    while (from > at && static_cast<unsigned char>(text[from - 1]) >= 0x40) --from;
+    while (from > at && shift_jis_may_lead(static_cast<unsigned char>(text[from - 1]))) --from;
     while (from < backslash) from += shift_jis_character_length(text + from, size - from);
     if (from == backslash) {
       at = backslash + 1;

@@ -8,12 +8,18 @@
 // The id of the Shift_JIS client encoding, as libpq numbers encodings.
 int shift_jis_encoding();
 
-// The Shift_JIS rule itself, inline for the scanners' inner loops: single
-// bytes and half-width katakana stand alone, any other high byte leads a pair
-// when a valid trail byte follows it. `available` is at least 1.
+// Whether a Shift_JIS byte may lead a pair: single bytes and half-width
+// katakana stand alone, any other high byte leads one when a valid trail byte
+// follows it. A byte that may not lead ends a character wherever it stands.
+inline bool shift_jis_may_lead(unsigned char byte) {
+  return byte >= 0x80 && !(byte >= 0xA1 && byte <= 0xDF);
+}
+
+// The Shift_JIS rule itself, inline for the scanners' inner loops.
+// `available` is at least 1.
 inline std::size_t shift_jis_character_length(const char* text, std::size_t available) {
   const auto first = static_cast<unsigned char>(text[0]);
-  if (first < 0x80 || (first >= 0xA1 && first <= 0xDF) || available < 2) return 1;
+  if (!shift_jis_may_lead(first) || available < 2) return 1;
   const auto trail = static_cast<unsigned char>(text[1]);
   return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC) ? 2 : 1;
 }
