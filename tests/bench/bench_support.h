@@ -103,3 +103,30 @@ inline std::string temporary_file(const std::string& text, const char* prefix) {
   std::fclose(file);
   return path;
 }
+
+// The value of an environment variable, empty when it is unset.
+inline std::string environment_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// kelmj with the connection of the environment (PGHOST, PGPORT, PGUSER,
+// PGDATABASE) spelled out as its options.
+inline std::vector<std::string> kelmj_connected(const std::string& kelmj) {
+  return {kelmj,
+          "-h",
+          environment_value("PGHOST"),
+          "-p",
+          environment_value("PGPORT"),
+          "-U",
+          environment_value("PGUSER"),
+          "-d",
+          environment_value("PGDATABASE")};
+}
+
+// This program's own path, to start its baseline half (empty when unknown).
+inline std::string own_program_path() {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
+}

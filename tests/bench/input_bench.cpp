@@ -72,23 +72,9 @@ std::string write_statement(std::size_t size, bool escape_string) {
 
 // kelmj on the server of the environment, quiet, unaligned, tuples only.
 std::vector<std::string> kelmj_command(const std::string& kelmj) {
-  const char* host = std::getenv("PGHOST");
-  const char* port = std::getenv("PGPORT");
-  const char* user = std::getenv("PGUSER");
-  const char* database = std::getenv("PGDATABASE");
-  return {kelmj,
-          "-h",
-          host ? host : "",
-          "-p",
-          port ? port : "",
-          "-U",
-          user ? user : "",
-          "-d",
-          database ? database : "",
-          "-X",
-          "-A",
-          "-t",
-          "-q"};
+  std::vector<std::string> command = kelmj_connected(kelmj);
+  command.insert(command.end(), {"-X", "-A", "-t", "-q"});
+  return command;
 }
 
 void measure(const char* label, const std::string& kelmj, const std::string& self, std::size_t size,
@@ -164,10 +150,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   setenv("KELM_CONSOLE_CONVERSION", "off", 1);
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return 1;
-  self[length] = '\0';
+  const std::string self = own_program_path();
+  if (self.empty()) return 1;
   std::printf("ratios kelmj / libpq-only program, same SQL\n");
   measure("16 MB line", argv[1], self, std::size_t{16} << 20, false);
   measure("64 MB line", argv[1], self, std::size_t{64} << 20, false);

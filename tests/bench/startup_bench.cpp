@@ -35,11 +35,6 @@ constexpr int kPairs = 41;
 
 using Cost = ChildCost;
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 // Runs the program with standard input from /dev/null and output to /dev/null.
 Cost run_piped(const std::vector<std::string>& arguments) { return run_program(arguments, {}); }
 
@@ -65,16 +60,9 @@ Cost run_on_terminal(const std::vector<std::string>& arguments, const std::strin
 }
 
 std::vector<std::string> connection_options(const std::string& kelmj) {
-  return {kelmj,
-          "-h",
-          environment("PGHOST"),
-          "-p",
-          environment("PGPORT"),
-          "-U",
-          environment("PGUSER"),
-          "-d",
-          environment("PGDATABASE"),
-          "-X"};
+  std::vector<std::string> command = kelmj_connected(kelmj);
+  command.push_back("-X");
+  return command;
 }
 
 using Run = std::function<Cost()>;
@@ -125,16 +113,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s KELMJ [EARLIER_KELMJ]\n", argv[0]);
     return 2;
   }
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return 1;
-  self[length] = '\0';
-  std::string floor_program = self;
+  std::string floor_program = own_program_path();
+  if (floor_program.empty()) return 1;
   floor_program = floor_program.substr(0, floor_program.rfind('/') + 1) + "startup_floor";
 
-  const std::vector<std::string> floor_run = {
-      floor_program,         environment("PGHOST"),     environment("PGPORT"),
-      environment("PGUSER"), environment("PGDATABASE"), "select 1"};
+  const std::vector<std::string> floor_run = {floor_program,
+                                              environment_value("PGHOST"),
+                                              environment_value("PGPORT"),
+                                              environment_value("PGUSER"),
+                                              environment_value("PGDATABASE"),
+                                              "select 1"};
   std::vector<std::string> query = connection_options(argv[1]);
   query.insert(query.end(), {"-c", "select 1"});
   std::vector<std::string> query_no_pager = query;

@@ -80,22 +80,9 @@ std::string write_script(const std::string& text) {
 }
 
 std::vector<std::string> kelmj_command(const std::string& kelmj, const std::string& script) {
-  const char* host = std::getenv("PGHOST");
-  const char* port = std::getenv("PGPORT");
-  const char* user = std::getenv("PGUSER");
-  const char* database = std::getenv("PGDATABASE");
-  return {kelmj,
-          "-h",
-          host ? host : "",
-          "-p",
-          port ? port : "",
-          "-U",
-          user ? user : "",
-          "-d",
-          database ? database : "",
-          "-X",
-          "-f",
-          script};
+  std::vector<std::string> command = kelmj_connected(kelmj);
+  command.insert(command.end(), {"-X", "-f", script});
+  return command;
 }
 
 void run_or_die(PGconn* connection, const char* sql) {
@@ -153,10 +140,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   setenv("KELM_CONSOLE_CONVERSION", "off", 1);
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return 1;
-  self[length] = '\0';
+  const std::string self = own_program_path();
+  if (self.empty()) return 1;
   setenv("PGCLIENTENCODING", "SJIS", 1);
   PGconn* connection = PQconnectdb("");
   if (PQstatus(connection) != CONNECTION_OK) {
