@@ -42,6 +42,8 @@ test_packages=(
   locales
   # The TLS tests make a self-signed certificate for their own server.
   openssl
+  # ss: brannock's server is shown to listen on loopback only.
+  iproute2
   xvfb xauth xdotool
   lintian man-db bash-completion desktop-file-utils
   clang libclang-rt-14-dev llvm
