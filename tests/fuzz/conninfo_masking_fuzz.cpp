@@ -2,7 +2,9 @@
 // crashing, the password libpq reads from the text must not be shown: when it
 // appears literally in the text, the display holds it fewer times than the text.
 // A password that is also part of another field's value (the host "localhost"
-// for the password "local") rightly shows there, so such inputs prove nothing.
+// for the password "local") rightly shows there, so such inputs prove nothing;
+// nor does one that the other fields spell together where they stand side by
+// side in the display (a host ending in "se", the "/", a database name).
 
 #include <libpq-fe.h>
 
@@ -25,28 +27,45 @@ std::size_t occurrences(std::string_view text, std::string_view part) {
   return count;
 }
 
-// The password as libpq parses it from the text, or empty; also empty when it
-// is part of another field's value.
-std::string parsed_password(const char* conninfo) {
+struct ParsedFields {
   std::string password;
-  std::vector<std::string> others;
+  std::vector<std::string> others;  // every other field's value
+};
+
+// The fields as libpq parses them from the text; the password is empty when
+// there is none, and also when it is part of another field's value.
+ParsedFields parsed_fields(const char* conninfo) {
+  ParsedFields fields;
   char* error = nullptr;
   if (PQconninfoOption* options = PQconninfoParse(conninfo, &error)) {
     for (PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
       if (option->val == nullptr) continue;
       if (std::strcmp(option->keyword, "password") == 0) {
-        password = option->val;
+        fields.password = option->val;
       } else {
-        others.emplace_back(option->val);
+        fields.others.emplace_back(option->val);
       }
     }
     PQconninfoFree(options);
   }
   PQfreemem(error);
-  for (const std::string& other : others) {
-    if (!password.empty() && other.find(password) != std::string::npos) return std::string();
+  for (const std::string& other : fields.others) {
+    if (!fields.password.empty() && other.find(fields.password) != std::string::npos)
+      fields.password.clear();
   }
-  return password;
+  return fields;
+}
+
+// The display less every other field's value, each replaced by one byte that
+// no password spans: what is left is what the display shows of its own.
+std::string without_values(std::string shown, const std::vector<std::string>& values) {
+  for (const std::string& value : values) {
+    if (value.empty()) continue;
+    for (std::size_t at = shown.find(value); at != std::string::npos;
+         at = shown.find(value, at + 1))
+      shown.replace(at, value.size(), 1, '\x01');
+  }
+  return shown;
 }
 
 }  // namespace
@@ -54,12 +73,15 @@ std::string parsed_password(const char* conninfo) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string shown = conninfo_for_display(text.c_str());
-  const std::string password = parsed_password(text.c_str());
+  const ParsedFields fields = parsed_fields(text.c_str());
+  const std::string& password = fields.password;
   // Short passwords and ones made of the mask's own stars are too likely to
   // appear by chance elsewhere in the text.
   if (password.size() >= 4 && password.find('*') == std::string::npos) {
     const std::size_t in_text = occurrences(text.c_str(), password);
-    if (in_text > 0 && occurrences(shown, password) >= in_text) __builtin_trap();
+    if (in_text > 0 && occurrences(shown, password) >= in_text &&
+        occurrences(without_values(shown, fields.others), password) > 0)
+      __builtin_trap();
   }
   return 0;
 }
