@@ -57,6 +57,19 @@ def sql(statement, *options, **kw):
     return run(["-X", *options, "-c", statement], **kw)
 
 
+def command_in(db, command, *options, stdin=b""):
+    """One backslash command (or, with None, a script on stdin) in the database db."""
+    args = connect_args(db=db) + ["-X", *options]
+    if command is not None:
+        args += ["-c", sjis(command)]
+    return run(args, stdin=stdin, connect=False)
+
+
+def sjis_lines(*lines):
+    """The lines as Shift_JIS text, each ending in a newline."""
+    return b"".join(sjis(line) + b"\n" for line in lines)
+
+
 class PtySession:
     """kelmj under a pseudo-terminal: read what it shows, type into it."""
 

@@ -26,6 +26,16 @@ def kelmj_on(server, *args, stdin=b"", timeout=60):
     return proc.stdout, proc.stderr, proc.returncode
 
 
+def started_on(server, script, *args):
+    """kelmj reading a script from a pipe, already sent, while the test acts on the server."""
+    proc = subprocess.Popen([KELMJ, *server.args(), "-X", *args], stdin=subprocess.PIPE,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=base_env(),
+                            start_new_session=True)
+    proc.stdin.write(script)
+    proc.stdin.flush()
+    return proc
+
+
 def wait_for(condition, what, timeout=30):
     deadline = time.monotonic() + timeout
     while not condition():
@@ -76,11 +86,7 @@ class CopyCutShort(ThrowawayServerCase):
                 if not os.path.exists(fifo):
                     os.mkfifo(fifo)
                 script = b"\\copy loaded from '" + fifo.encode() + b"'\nSELECT 'after' AS a;\n"
-                proc = subprocess.Popen([KELMJ, *self.server.args(), "-X"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        env=base_env(), start_new_session=True)
-                proc.stdin.write(script)
-                proc.stdin.flush()
+                proc = started_on(self.server, script)
                 with open(fifo, "wb") as rows:
                     rows.write(b"".join(b"%d\n" % i for i in range(1000)))
                     rows.flush()
@@ -106,11 +112,7 @@ class CopyCutShort(ThrowawayServerCase):
                 self.setUp()
                 target = os.path.join(self.folder, "big.txt")
                 script = b"\\copy big to '" + target.encode() + b"'\nSELECT 'after' AS a;\n"
-                proc = subprocess.Popen([KELMJ, *self.server.args(), "-X"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        env=base_env(), start_new_session=True)
-                proc.stdin.write(script)
-                proc.stdin.flush()
+                proc = started_on(self.server, script)
                 wait_for(lambda: os.path.exists(target) and os.path.getsize(target) > 0,
                          "the first rows")
                 # Held still while the server is cut off, so the copy cannot finish first.
@@ -138,12 +140,7 @@ class ServerGoneBetweenStatements(ThrowawayServerCase):
         for how, second in cases:
             with self.subTest(how=how, second=second):
                 self.setUp()
-                proc = subprocess.Popen([KELMJ, *self.server.args(), "-X", "-A", "-t"],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, env=base_env(),
-                                        start_new_session=True)
-                proc.stdin.write(b"SELECT 'first';\n")
-                proc.stdin.flush()
+                proc = started_on(self.server, b"SELECT 'first';\n", "-A", "-t")
                 self.assertEqual(proc.stdout.readline(), b"first\n")
                 self.server.stop("immediate")
                 if how == "crash restart":

@@ -57,14 +57,10 @@ NO_MATCH = sjis("マッチするリレーションはありません。\n")
 
 def kelmj(command, *options, stdin=b""):
     """One backslash command (or a script on stdin) in our database."""
-    args = connect_args(db=DB) + ["-X", *options]
-    if command is not None:
-        args += ["-c", sjis(command)]
-    return run(args, stdin=stdin, connect=False)
+    return kelmtest.command_in(DB, command, *options, stdin=stdin)
 
 
-def table(*lines):
-    return b"".join(sjis(line) + b"\n" for line in lines)
+table = kelmtest.sjis_lines
 
 
 def must(statements):
