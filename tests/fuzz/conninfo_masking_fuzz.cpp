@@ -4,7 +4,9 @@
 // A password that is also part of another field's value (the host "localhost"
 // for the password "local") rightly shows there, so such inputs prove nothing;
 // nor does one that the other fields spell together where they stand side by
-// side in the display (a host ending in "se", the "/", a database name).
+// side in the display (a host ending in "se", the "/", a database name). A
+// field written twice counts with both values: libpq keeps the last one, the
+// display shows both.
 
 #include <libpq-fe.h>
 
@@ -32,6 +34,33 @@ struct ParsedFields {
   std::vector<std::string> others;  // every other field's value
 };
 
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Every value but a password's that the keyword=value text writes, decoded as
+// libpq decodes it, also those a later field of the same keyword overrides.
+void add_written_values(std::string_view text, std::vector<std::string>& values) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && is_space(text[at])) ++at;
+    const std::size_t keyword = at;
+    while (at < text.size() && text[at] != '=' && !is_space(text[at])) ++at;
+    const bool is_password = text.substr(keyword, at - keyword) == "password";
+    while (at < text.size() && is_space(text[at])) ++at;
+    if (at >= text.size() || text[at] != '=') return;
+    ++at;
+    while (at < text.size() && is_space(text[at])) ++at;
+    const bool quoted = at < text.size() && text[at] == '\'';
+    if (quoted) ++at;
+    std::string value;
+    while (at < text.size() && (quoted ? text[at] != '\'' : !is_space(text[at]))) {
+      if (text[at] == '\\' && at + 1 < text.size()) ++at;
+      value.push_back(text[at++]);
+    }
+    if (quoted) ++at;
+    if (!is_password) values.push_back(std::move(value));
+  }
+}
+
 // The fields as libpq parses them from the text; the password is empty when
 // there is none, and also when it is part of another field's value.
 ParsedFields parsed_fields(const char* conninfo) {
@@ -49,6 +78,9 @@ ParsedFields parsed_fields(const char* conninfo) {
     PQconninfoFree(options);
   }
   PQfreemem(error);
+  const std::string_view text = conninfo;
+  if (!text.starts_with("postgres://") && !text.starts_with("postgresql://"))
+    add_written_values(text, fields.others);
   for (const std::string& other : fields.others) {
     if (!fields.password.empty() && other.find(fields.password) != std::string::npos)
       fields.password.clear();
