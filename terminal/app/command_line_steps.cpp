@@ -17,7 +17,7 @@ namespace {
 constexpr int kConnectionLost = 2;
 
 void echo_if_asked(const Terminal& terminal, const std::string& text) {
-  const char* echo = terminal_variable(terminal, "ECHO");
+  const char* echo = terminal_variable(terminal, Setting::Echo);
   if (echo != nullptr && std::strcmp(echo, "all") == 0) printf("%s\n", text.c_str());
 }
 
@@ -49,7 +49,7 @@ int run_command_line_steps(Terminal& terminal, const StartupOptions& options) {
     }
     result = run_step(terminal, step);
     if (result == kConnectionLost) break;
-    if (result != 0 && terminal_flag(terminal, "ON_ERROR_STOP")) break;
+    if (result != 0 && terminal_flag(terminal, Setting::OnErrorStop)) break;
   }
   return result;
 }

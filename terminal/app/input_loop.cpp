@@ -96,8 +96,8 @@ long end_of_file_limit(const char* value) {
 // True when this end of input ends the loop.
 bool end_of_input_ends_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
   if (!loop.interactive) return true;
-  const bool quiet = terminal_flag(terminal, "QUIET");
-  const char* ignore = terminal_variable(terminal, "IGNOREEOF");
+  const bool quiet = terminal_flag(terminal, Setting::Quiet);
+  const char* ignore = terminal_variable(terminal, Setting::IgnoreEof);
   // A read error (a hung-up terminal) is no end-of-file key and would repeat at once.
   if (ignore != nullptr && !std::ferror(stream)) {
     if (loop.end_of_file_count != end_of_file_limit(ignore)) {
@@ -128,7 +128,7 @@ void note_typed_line(const Terminal& terminal, const InputLoop& loop, const std:
                               prompt_kind(loop) != PromptKind::AwaitingStatement;
   // In single-line mode the line end sends what the line holds.
   input_history_note_line(typed, loop.last_status == CommandStatus::QuitLoop || !statement_open ||
-                                     terminal_flag(terminal, "SINGLELINE"));
+                                     terminal_flag(terminal, Setting::SingleLine));
 }
 
 std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, FILE* stream) {
@@ -157,7 +157,7 @@ void echo_line_if_asked(const Terminal& terminal, const InputLoop& loop, const s
     std::fflush(stdout);
     return;
   }
-  const char* echo = terminal_variable(terminal, "ECHO");
+  const char* echo = terminal_variable(terminal, Setting::Echo);
   if (echo != nullptr && std::strcmp(echo, "all") == 0) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -254,7 +254,7 @@ bool server_uses_standard_strings(Terminal& terminal) {
 int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
   for (;;) {
     std::optional<std::string> text = read_next_line(terminal, loop, stream);
-    const bool on_error_stop = terminal_flag(terminal, "ON_ERROR_STOP");
+    const bool on_error_stop = terminal_flag(terminal, Setting::OnErrorStop);
     if (!text) {
       if (!loop.interactive && last_read_error() != 0) {
         report_read_error(terminal, stream);
@@ -290,7 +290,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
         append_statement_text(loop.query_buffer, rest);
       }
     }
-    if (!loop.query_buffer.empty() && terminal_flag(terminal, "SINGLELINE")) {
+    if (!loop.query_buffer.empty() && terminal_flag(terminal, Setting::SingleLine)) {
       line_succeeded = send_query_buffer(terminal, loop);
       loop.last_status = line_succeeded ? CommandStatus::SendBuffer : CommandStatus::CommandFailed;
     }
@@ -307,7 +307,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
   // A script's last statement needs no ";"; typed input drops an incomplete one.
   if (!loop.query_buffer.empty() && !loop.interactive && loop.result == 0) {
     if (!execute_statement(terminal, loop.query_buffer.c_str())) {
-      if (terminal_flag(terminal, "ON_ERROR_STOP")) {
+      if (terminal_flag(terminal, Setting::OnErrorStop)) {
         loop.result = 3;
       } else if (!terminal.session.connection) {
         loop.result = 2;

@@ -145,7 +145,7 @@ int run_startup_action(Terminal& terminal, const StartupOptions& options) {
     case StartupAction::ShowDatabaseList:
     case StartupAction::RunInteractive: break;
   }
-  if (!terminal_flag(terminal, "QUIET") && !terminal.run.stdio_not_terminal) {
+  if (!terminal_flag(terminal, Setting::Quiet) && !terminal.run.stdio_not_terminal) {
     print_welcome(terminal);
     print_tls_line(terminal);
   }

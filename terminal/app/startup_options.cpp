@@ -147,7 +147,7 @@ constexpr OptionListing kListed = OptionListing::Everywhere;
 constexpr StartupOption kStartupOptions[] = {
     {'a', false, nullptr, kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
-       variable_set(variables(scan), "ECHO", "all");
+       variable_set(variables(scan), Setting::Echo, "all");
        return kGoOn;
      }},
     {'A', false, nullptr, kListed,
@@ -163,12 +163,12 @@ constexpr StartupOption kStartupOptions[] = {
      }},
     {'e', false, nullptr, kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
-       variable_set(variables(scan), "ECHO", "queries");
+       variable_set(variables(scan), Setting::Echo, "queries");
        return kGoOn;
      }},
     {'E', false, nullptr, kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
-       variable_set_bool(variables(scan), "ECHO_HIDDEN");
+       variable_set_bool(variables(scan), Setting::EchoHidden);
        return kGoOn;
      }},
     {'f', true, nullptr, kListed, run_script},
@@ -206,7 +206,7 @@ constexpr StartupOption kStartupOptions[] = {
     {'P', true, nullptr, kListed, set_print_option},
     {'q', false, nullptr, kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
-       variable_set_bool(variables(scan), "QUIET");
+       variable_set_bool(variables(scan), Setting::Quiet);
        return kGoOn;
      }},
     {'R', true, nullptr, kListed,
@@ -216,12 +216,12 @@ constexpr StartupOption kStartupOptions[] = {
      }},
     {'s', false, nullptr, kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
-       variable_set_bool(variables(scan), "SINGLESTEP");
+       variable_set_bool(variables(scan), Setting::SingleStep);
        return kGoOn;
      }},
     {'S', false, nullptr, kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
-       variable_set_bool(variables(scan), "SINGLELINE");
+       variable_set_bool(variables(scan), Setting::SingleLine);
        return kGoOn;
      }},
     {'t', false, nullptr, kListed,
@@ -348,7 +348,7 @@ std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const*
     if (const RunGoesOn end = option.effect(option_scan.argument, scan)) return end;
   }
 
-  bool quiet = terminal_flag(terminal, "QUIET");
+  bool quiet = terminal_flag(terminal, Setting::Quiet);
   for (int i = option_scan.next_index; i < argc; ++i) {
     if (!options.database_name)
       options.database_name = argv[i];

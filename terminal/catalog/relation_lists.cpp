@@ -203,7 +203,7 @@ bool list_relations(Terminal& terminal, const char* type_letters, const NamePatt
   const PgResult result = exec_internal_query(terminal, query.c_str());
   if (!result) return false;
 
-  if (PQntuples(result.get()) > 0 || terminal_flag(terminal, "QUIET"))
+  if (PQntuples(result.get()) > 0 || terminal_flag(terminal, Setting::Quiet))
     return print_catalog_list(terminal, result.get(), kListTitle);
   const bool failed =
       std::fputs(pattern != nullptr ? kNoMatchingRelationsMessage : kNoRelationsMessage,

@@ -98,7 +98,7 @@ std::optional<RelationFacts> read_facts(Terminal& terminal, const NamePattern& r
   PgResult result = exec_internal_query(terminal, facts_query(terminal, relation).c_str());
   if (!result) return std::nullopt;
   if (PQntuples(result.get()) == 0) {
-    if (!terminal_flag(terminal, "QUIET"))
+    if (!terminal_flag(terminal, Setting::Quiet))
       std::fprintf(stderr, "\"%s\" という名前のリレーションはありません。\n", name.c_str());
     return std::nullopt;
   }

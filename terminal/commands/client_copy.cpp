@@ -348,7 +348,7 @@ bool run_client_copy(Terminal& terminal, const char* arguments) {
   int stream_error = 0;
   {
     // An interrupt now must not leave the copy running on the server.
-    const CancelOnInterrupt cancel(terminal.session.connection.get());
+    const CancelOnInterrupt cancel(terminal.session);
     result = exec_internal_query(terminal, command->c_str());
     copied = pump_copy_data(terminal, result, local_end, &stream_error);
   }

@@ -140,7 +140,7 @@ bool lo_import_command(Terminal& terminal, const char* file_name, const char* co
   confirm(terminal, line);
   char oid_text[16];
   snprintf(oid_text, sizeof oid_text, "%u", object_id);
-  variable_set(terminal.variables.get(), "LASTOID", oid_text);
+  variable_set(terminal.variables.get(), Setting::LastOid, oid_text);
   return true;
 }
 
@@ -203,7 +203,7 @@ bool close_open_transaction(Terminal& terminal) {
         flush_shown_output(terminal);
         fputs(captured.c_str(), stderr);
       }
-    } else if (!terminal_flag(terminal, "QUIET")) {
+    } else if (!terminal_flag(terminal, Setting::Quiet)) {
       puts(commit ? "警告: 実行中のトランザクションはコミットされました."
                   : "警告: 実行中のトランザクションはロールバックされました.");
     }

@@ -97,7 +97,7 @@ struct Switch {
 };
 
 void print_connected(Terminal& terminal, const Switch& plan) {
-  if (terminal_flag(terminal, "QUIET")) return;
+  if (terminal_flag(terminal, Setting::Quiet)) return;
   PGconn* connection = terminal.session.connection.get();
   if (plan.same_user)
     printf("データベース %s に接続しました。\n",

@@ -1,6 +1,7 @@
 #include "terminal/core/cancel_on_interrupt.h"
 
 #include "platform/interrupt.h"
+#include "terminal/core/terminal_state.h"
 
 namespace {
 
@@ -14,15 +15,29 @@ void send_cancel() {
   }
 }
 
+// The request is made once per backend: making it for every statement costs
+// more than the rest of a small statement's bookkeeping.
+PGcancel* cancel_request_for(ServerSession& session) {
+  PGconn* connection = session.connection.get();
+  const int backend = PQbackendPID(connection);
+  if (!session.cancel_request || session.cancel_request_of != connection ||
+      session.cancel_request_backend != backend) {
+    session.cancel_request.reset(PQgetCancel(connection));
+    session.cancel_request_of = connection;
+    session.cancel_request_backend = backend;
+  }
+  return session.cancel_request.get();
+}
+
 }  // namespace
 
-CancelOnInterrupt::CancelOnInterrupt(PGconn* connection) {
+CancelOnInterrupt::CancelOnInterrupt(ServerSession& session) {
   // A query of the terminal's own inside a statement (none today) keeps the outer request.
-  if (connection == nullptr || armed_cancel != nullptr) return;
-  cancel_ = PQgetCancel(connection);
-  if (cancel_ == nullptr) return;
+  if (!session.connection || armed_cancel != nullptr) return;
+  PGcancel* cancel = cancel_request_for(session);
+  if (cancel == nullptr) return;
   outermost_ = true;
-  armed_cancel = cancel_;
+  armed_cancel = cancel;
   interrupt_action_set(send_cancel);
 }
 
@@ -30,5 +45,10 @@ CancelOnInterrupt::~CancelOnInterrupt() {
   if (!outermost_) return;
   interrupt_action_set(nullptr);
   armed_cancel = nullptr;
-  PQfreeCancel(cancel_);
+}
+
+void forget_cancel_request(ServerSession& session) {
+  if (armed_cancel == session.cancel_request.get()) armed_cancel = nullptr;
+  session.cancel_request.reset();
+  session.cancel_request_of = nullptr;
 }

@@ -3,18 +3,21 @@
 // cancel it, so that nothing the user interrupted commits after the terminal
 // has gone.
 
-#include <libpq-fe.h>
+struct ServerSession;
 
-// Holds the cancel request of the connection for its lifetime (nothing when
-// the connection is none).
+// Holds the session's cancel request ready for its lifetime (nothing when
+// the session has no connection).
 class CancelOnInterrupt {
  public:
-  explicit CancelOnInterrupt(PGconn* connection);
+  explicit CancelOnInterrupt(ServerSession& session);
   ~CancelOnInterrupt();
   CancelOnInterrupt(const CancelOnInterrupt&) = delete;
   CancelOnInterrupt& operator=(const CancelOnInterrupt&) = delete;
 
  private:
-  PGcancel* cancel_ = nullptr;
   bool outermost_ = false;
 };
+
+// Drops the session's cancel request, for a connection made or reset, also
+// while it is held ready: an interrupt then cancels nothing.
+void forget_cancel_request(ServerSession& session);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/wire_text.h"
+#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
@@ -101,6 +102,7 @@ bool query_superuser(Terminal& terminal, const char* user) {
 
 void adopt_connection(Terminal& terminal, bool ask_superuser) {
   PGconn* connection = terminal.session.connection.get();
+  forget_cancel_request(terminal.session);
   PQsetNoticeProcessor(connection, forward_notice, &terminal);
   terminal.session.client_encoding = PQclientEncoding(connection);
   publish_connection_variables(terminal);

@@ -36,7 +36,7 @@ std::string kind_character(const Terminal& terminal, PromptKind kind) {
   switch (kind) {
     case PromptKind::AwaitingStatement:
       if (!terminal.session.connection) return "!";
-      return terminal_flag(terminal, "SINGLELINE") ? "^" : "=";
+      return terminal_flag(terminal, Setting::SingleLine) ? "^" : "=";
     case PromptKind::InsideStatement: return "-";
     case PromptKind::InsideComment: return "*";
     case PromptKind::InsideSingleQuotes: return "'";

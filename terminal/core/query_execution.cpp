@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/runtime.h"
@@ -74,7 +75,7 @@ bool confirm_single_step(const char* text) {
 }
 
 bool echo_wanted_for_queries(const Terminal& terminal) {
-  const char* echo = terminal_variable(terminal, "ECHO");
+  const char* echo = terminal_variable(terminal, Setting::Echo);
   return echo != nullptr && std::strncmp(echo, "queries", std::strlen(echo)) == 0;
 }
 
@@ -112,17 +113,31 @@ bool print_to_once_target(Terminal& terminal, const PGresult* result, OutputErro
   return true;
 }
 
+// The oid of the row an INSERT reports ("INSERT oid rows"), read as
+// PQoidValue reads it but without the C library's number reading under the
+// locale, which alone costs more than the rest of a command status.
+Oid inserted_oid(PGresult* result) {
+  constexpr std::string_view kInsert = "INSERT ";
+  const std::string_view status = PQcmdStatus(result);
+  if (!status.starts_with(kInsert)) return InvalidOid;
+  const char* const end = status.data() + status.size();
+  Oid oid = InvalidOid;
+  const auto [stop, error] = std::from_chars(status.data() + kInsert.size(), end, oid);
+  if (error != std::errc{} || (stop != end && *stop != ' ')) return InvalidOid;
+  return oid;
+}
+
 bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY: return true;
     case PGRES_COMMAND_OK: {
       // Once per statement: a plain conversion, not a format.
       char oid_text[16];
-      *std::to_chars(oid_text, oid_text + sizeof oid_text - 1, PQoidValue(result)).ptr = '\0';
-      if (!terminal_flag(terminal, "QUIET"))
+      *std::to_chars(oid_text, oid_text + sizeof oid_text - 1, inserted_oid(result)).ptr = '\0';
+      if (!terminal_flag(terminal, Setting::Quiet))
         errors.note_failure(fputs(PQcmdStatus(result), terminal.output.stream) < 0 ||
                             putc('\n', terminal.output.stream) == EOF);
-      variable_set(terminal.variables.get(), "LASTOID", oid_text);
+      variable_set(terminal.variables.get(), Setting::LastOid, oid_text);
       return true;
     }
     case PGRES_TUPLES_OK:
@@ -141,7 +156,7 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
     case PGRES_COPY_IN: {
       const char* prompt = nullptr;
       if (terminal.input.interactive) {
-        if (!terminal_flag(terminal, "QUIET"))
+        if (!terminal_flag(terminal, Setting::Quiet))
           puts(
               "Enter data to be copied followed by a newline.\n"
               "End with a backslash and a period on a line by itself.");
@@ -203,7 +218,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
     report_error(terminal, "%s", kNotConnected);
     return false;
   }
-  if (terminal_flag(terminal, "SINGLESTEP")) {
+  if (terminal_flag(terminal, Setting::SingleStep)) {
     if (!confirm_single_step(text)) return false;
   } else if (echo_wanted_for_queries(terminal)) {
     printf("%s\n", text);
@@ -216,7 +231,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
   auto answered = sent;
   {
     // An interrupt now must not leave the statement running on the server.
-    const CancelOnInterrupt cancel(terminal.session.connection.get());
+    const CancelOnInterrupt cancel(terminal.session);
     result.reset(PQexec(terminal.session.connection.get(), text));
     answered = std::chrono::steady_clock::now();
     if (result) {
@@ -258,7 +273,7 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
     report_error(terminal, "%s", kNotConnected);
     return nullptr;
   }
-  if (const char* echo_hidden = terminal_variable(terminal, "ECHO_HIDDEN")) {
+  if (const char* echo_hidden = terminal_variable(terminal, Setting::EchoHidden)) {
     printf("******* 問い合わせ ******\n%s\n*************************\n\n", text);
     fflush(stdout);
     if (std::strcmp(echo_hidden, "noexec") == 0) return nullptr;

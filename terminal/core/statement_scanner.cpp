@@ -50,16 +50,30 @@ int next_word_run(int word_run, char first) {
   return starts_identifier(first) ? 1 : 0;
 }
 
-// Bytes outside quotes and comments that can start nothing, by what they do
-// to the word being read. NUL is not plain, so the NUL after a string's last
-// byte ends every run without a bound check.
-enum PlainKind : unsigned char { kNotPlain, kWordStart, kDigit, kBlank, kOtherPlain };
+// Bytes outside quotes and comments that the plain scan takes itself, by what
+// they do to the word being read: those that start nothing, the parentheses
+// and the quotes. NUL is not plain, so the NUL after a string's last byte ends
+// every run without a bound check.
+enum PlainKind : unsigned char {
+  kNotPlain,
+  kWordStart,
+  kDigit,
+  kBlank,
+  kOtherPlain,
+  kOpenParenthesis,
+  kCloseParenthesis,
+  kQuote
+};
 
 constexpr std::array<unsigned char, 256> kPlainKinds = [] {
   std::array<unsigned char, 256> kinds{};
   for (int byte = 1; byte < 0x80; ++byte) kinds[byte] = kOtherPlain;
-  for (const char special : std::string_view("/'\"-():;\\$"))
+  for (const char special : std::string_view("/-:;\\$"))
     kinds[static_cast<unsigned char>(special)] = kNotPlain;
+  kinds['('] = kOpenParenthesis;
+  kinds[')'] = kCloseParenthesis;
+  kinds['\''] = kQuote;
+  kinds['"'] = kQuote;
   for (int byte = 'a'; byte <= 'z'; ++byte) kinds[byte] = kWordStart;
   for (int byte = 'A'; byte <= 'Z'; ++byte) kinds[byte] = kWordStart;
   kinds['_'] = kWordStart;
@@ -179,9 +193,49 @@ char byte_after_current(const LineScan& line) {
   return next < line.text.size() ? line.text[next] : '\0';
 }
 
+// The quote closing the one opened before `from`, a doubled one going on, or
+// npos. Quote bytes are never second bytes, so a byte search finds it.
+std::size_t closing_quote(const std::string& text, std::size_t from, char quote) {
+  for (;;) {
+    const std::size_t at = text.find(quote, from);
+    if (at == std::string::npos || text[at + 1] != quote) return at;
+    from = at + 2;
+  }
+}
+
+// A quote at `at` that no backslash rule governs ("...", or '...' where the
+// server reads backslashes as text), crossed whole: returns where the scan
+// goes on, past its closing quote or at the line's end with the quote left
+// open. False, touching nothing, for an escape string, whose characters the
+// scan steps through. Of what may follow a closed '...' the scan takes only
+// what cannot continue it.
+bool cross_quote(StatementScanState& state, LineScan& line, std::size_t& at, int word_run) {
+  const char* const text = line.text.c_str();
+  const char quote = text[at];
+  const char before = at > line.position ? text[at - 1] : line.previous_byte;
+  const bool escape_string = word_run == 1 && (before == 'E' || before == 'e');
+  if (quote == '\'' && (!state.standard_strings || escape_string)) return false;
+  finish_word(state, line);
+  state.after_begin = false;
+  const std::size_t close = closing_quote(line.text, at + 1, quote);
+  if (close == std::string::npos) {
+    state.quote = quote;
+    state.quote_escapes = false;
+    at = line.text.size();
+    return true;
+  }
+  at = close + 1;
+  const char next = text[at];
+  if (quote == '\'' && (is_blank(next) || next == '-' || next == '\0')) {
+    state.string_continuation = 1;
+    state.continued_escapes = false;
+  }
+  return true;
+}
+
 // Steps over a run of plain bytes at once, a token at a time: a word, blanks,
-// or digits and punctuation, which end the word before them. False when the
-// current byte is not plain.
+// digits and punctuation, which end the word before them, a parenthesis, or
+// a quote crossed whole. False when the current byte is not plain.
 bool skip_plain_bytes(StatementScanState& state, LineScan& line) {
   const char* const text = line.text.c_str();
   std::size_t end = line.position;
@@ -198,6 +252,19 @@ bool skip_plain_bytes(StatementScanState& state, LineScan& line) {
       while (plain_kind(text[++end]) == kBlank) {
       }
       word_run = 0;
+    } else if (kind == kQuote) {
+      if (!cross_quote(state, line, end, word_run)) break;
+      word_run = 0;
+      if (state.quote != 0 || state.string_continuation != 0) break;
+    } else if (kind == kOpenParenthesis || kind == kCloseParenthesis) {
+      note_other_token(state, line);
+      if (kind == kOpenParenthesis) {
+        ++state.parenthesis_depth;
+      } else if (state.parenthesis_depth > 0) {
+        --state.parenthesis_depth;
+      }
+      ++end;
+      word_run = 0;
     } else {
       finish_word(state, line);
       state.after_begin = false;
@@ -208,7 +275,8 @@ bool skip_plain_bytes(StatementScanState& state, LineScan& line) {
     }
   }
   if (end == line.position) return false;
-  const char last = text[end - 1];
+  // Inside a quote left open the last byte is text, as after a jump in it.
+  const char last = state.quote != 0 ? '\0' : text[end - 1];
   carry(line, end);
   line.previous_byte = last;
   line.word_run = word_run;

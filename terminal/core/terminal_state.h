@@ -26,6 +26,11 @@ struct ServerSession {
   const PGconn* identifier_limit_of = nullptr;
   // The connection told what a SQL_ASCII database keeps (once is enough).
   const PGconn* sql_ascii_hint_given_to = nullptr;
+  // The connection's cancel request, made at its first statement and kept
+  // while the same backend serves it (a reset brings another).
+  PgCancel cancel_request;
+  const PGconn* cancel_request_of = nullptr;
+  int cancel_request_backend = 0;
 };
 
 // The input being read: standard input or the script of -f or \i.
@@ -75,4 +80,10 @@ inline const char* terminal_variable(const Terminal& terminal, const char* name)
 }
 inline bool terminal_flag(const Terminal& terminal, const char* name) {
   return variable_get_bool(terminal.variables.get(), name);
+}
+inline const char* terminal_variable(const Terminal& terminal, Setting setting) {
+  return variable_get(terminal.variables.get(), setting);
+}
+inline bool terminal_flag(const Terminal& terminal, Setting setting) {
+  return variable_get_bool(terminal.variables.get(), setting);
 }

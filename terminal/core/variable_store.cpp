@@ -9,12 +9,28 @@
 
 namespace {
 
+constexpr std::array<const char*, kSettingCount> kSettingNames = {
+    "QUIET", "ECHO", "ECHO_HIDDEN", "ON_ERROR_STOP", "SINGLELINE", "SINGLESTEP", "IGNOREEOF",
+    "LASTOID"};
+
+// The place of the setting of this name, or null when the name is no setting's.
+VariableEntry** setting_place(VariableStore* store, const char* name) {
+  for (std::size_t index = 0; index < kSettingCount; ++index) {
+    if (std::strcmp(kSettingNames[index], name) == 0) return &store->settings[index];
+  }
+  return nullptr;
+}
+
 VariableEntry* find_entry(const VariableStore* store, const char* name) {
   const auto found = store->by_name.find(name);
   return found != store->by_name.end() ? &*found->second : nullptr;
 }
 
 }  // namespace
+
+const char* setting_name(Setting setting) {
+  return kSettingNames[static_cast<std::size_t>(setting)];
+}
 
 std::unique_ptr<VariableStore> variable_store_create() {
   auto store = std::make_unique<VariableStore>();
@@ -49,6 +65,7 @@ bool variable_set(VariableStore* store, const char* name, const char* value) {
     if (!variable_name_is_valid(name)) return false;
     const auto added = store->entries.insert(store->entries.end(), {name, value});
     store->by_name.emplace(added->name, added);
+    if (VariableEntry** place = setting_place(store, name)) *place = &*added;
   }
   return true;
 }
@@ -63,7 +80,20 @@ bool variable_delete(VariableStore* store, const char* name) {
   if (found != store->by_name.end()) {
     const auto entry = found->second;
     store->by_name.erase(found);
+    if (VariableEntry** place = setting_place(store, name)) *place = nullptr;
     store->entries.erase(entry);
   }
   return true;
+}
+
+bool variable_set(VariableStore* store, Setting setting, const char* value) {
+  VariableEntry* entry =
+      store != nullptr ? store->settings[static_cast<std::size_t>(setting)] : nullptr;
+  if (entry == nullptr || value == nullptr) return variable_set(store, setting_name(setting), value);
+  entry->value = value;
+  return true;
+}
+
+bool variable_set_bool(VariableStore* store, Setting setting) {
+  return variable_set(store, setting, "");
 }

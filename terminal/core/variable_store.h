@@ -1,6 +1,8 @@
 #pragma once
 // Named string variables in order of creation. A variable is on when it exists.
 
+#include <array>
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <string>
@@ -47,6 +49,24 @@ struct VariableNameEqual {
   }
 };
 
+// The variables the terminal reads for every line or statement. Each has a
+// place of its own in the store, kept while the variable exists, so reading
+// one is an index, not a lookup by name.
+enum class Setting : unsigned char {
+  Quiet,
+  Echo,
+  EchoHidden,
+  OnErrorStop,
+  SingleLine,
+  SingleStep,
+  IgnoreEof,
+  LastOid,
+};
+inline constexpr std::size_t kSettingCount = 8;
+
+// The setting's variable name.
+const char* setting_name(Setting setting);
+
 struct VariableStore {
   // The first entry is the head: its name is not valid, so it is never found or listed.
   // The list keeps the order of creation, which \set lists.
@@ -56,6 +76,8 @@ struct VariableStore {
   std::unordered_map<std::string_view, std::list<VariableEntry>::iterator, VariableNameHash,
                      VariableNameEqual>
       by_name;
+  // The entry of each setting that exists, else null.
+  std::array<VariableEntry*, kSettingCount> settings{};
 };
 
 std::unique_ptr<VariableStore> variable_store_create();
@@ -67,3 +89,15 @@ bool variable_get_bool(const VariableStore* store, const char* name);
 bool variable_set(VariableStore* store, const char* name, const char* value);
 bool variable_set_bool(VariableStore* store, const char* name);
 bool variable_delete(VariableStore* store, const char* name);
+
+// The same for the settings, without a lookup.
+inline const char* variable_get(const VariableStore* store, Setting setting) {
+  if (store == nullptr) return nullptr;
+  const VariableEntry* entry = store->settings[static_cast<std::size_t>(setting)];
+  return entry != nullptr ? entry->value.c_str() : nullptr;
+}
+inline bool variable_get_bool(const VariableStore* store, Setting setting) {
+  return variable_get(store, setting) != nullptr;
+}
+bool variable_set(VariableStore* store, Setting setting, const char* value);
+bool variable_set_bool(VariableStore* store, Setting setting);

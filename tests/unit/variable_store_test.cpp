@@ -77,6 +77,25 @@ TEST(VariableStore, NameRule) {
   EXPECT_EQ(store->entries.size(), 1u);
 }
 
+TEST(VariableStore, ASettingReadsTheVariableOfItsNameWhateverSetIt) {
+  auto store = variable_store_create();
+  EXPECT_EQ(variable_get(store.get(), Setting::OnErrorStop), nullptr);
+  variable_set(store.get(), "ON_ERROR_STOP", "on");
+  EXPECT_STREQ(variable_get(store.get(), Setting::OnErrorStop), "on");
+  variable_set(store.get(), Setting::OnErrorStop, "again");
+  EXPECT_STREQ(variable_get(store.get(), "ON_ERROR_STOP"), "again");
+  variable_delete(store.get(), "ON_ERROR_STOP");
+  EXPECT_FALSE(variable_get_bool(store.get(), Setting::OnErrorStop));
+  // Set through the setting, it is created by name, last in order.
+  variable_set(store.get(), "OTHER", "x");
+  EXPECT_TRUE(variable_set(store.get(), Setting::LastOid, "42"));
+  EXPECT_STREQ(variable_get(store.get(), "LASTOID"), "42");
+  EXPECT_EQ(listed_names(*store), (std::vector<std::string>{"OTHER", "LASTOID"}));
+  EXPECT_TRUE(variable_set(store.get(), Setting::LastOid, nullptr));
+  EXPECT_EQ(variable_get(store.get(), Setting::LastOid), nullptr);
+  EXPECT_STREQ(setting_name(Setting::SingleStep), "SINGLESTEP");
+}
+
 TEST(VariableStore, DeletingAMissingVariableSucceedsAndNoStoreFails) {
   auto store = variable_store_create();
   EXPECT_TRUE(variable_delete(store.get(), "NEVER"));
