@@ -44,6 +44,10 @@ std::vector<DirectoryEntry> directory_entries(const char* folder);
 FILE* open_private_file(const char* path);
 // Whether the stream is open on a folder, which opens for reading but yields no data.
 bool stream_is_directory(FILE* stream);
+// Flushes the output stream when it holds unwritten bytes. One that holds
+// none is not touched at all, not even locked: a script flushes standard
+// output before each line, mostly with nothing in it.
+void flush_pending_output(FILE* stream);
 // Puts "NAME=value" into the environment, replacing any earlier value.
 bool put_environment(const char* assignment);
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,6 +157,10 @@ FILE* open_private_file(const char* path) {
 bool stream_is_directory(FILE* stream) {
   struct stat status {};
   return fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void flush_pending_output(FILE* stream) {
+  if (__fpending(stream) != 0) std::fflush(stream);
 }
 
 bool put_environment(const char* assignment) {

@@ -14,7 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/runtime.h"
 #include "terminal/app/completion.h"
 #include "terminal/commands/command_status.h"
 #include "terminal/commands/dispatcher.h"
@@ -132,7 +134,7 @@ void note_typed_line(const Terminal& terminal, const InputLoop& loop, const std:
 }
 
 std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, FILE* stream) {
-  std::fflush(stdout);
+  flush_pending_output(stdout);
   if (loop.last_status == CommandStatus::BufferEdited) {
     // The edited buffer is scanned as if typed, from a clean state.
     std::string edited = std::move(loop.query_buffer);
@@ -147,7 +149,9 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
     completion_set_statement_start(loop.query_buffer);
     return read_interactive_line(terminal, expand_prompt(terminal, prompt_kind(loop)));
   }
-  return read_file_line(terminal, stream);
+  // A query buffer just sent and emptied lends the line its storage.
+  return read_file_line(terminal, stream,
+                        loop.query_buffer.empty() ? std::exchange(loop.query_buffer, {}) : "");
 }
 
 // Standard output was flushed before a script's line was read; only an echo

@@ -73,7 +73,7 @@ std::optional<std::string> read_interactive_line(Terminal& terminal, const char*
   return read_file_line(terminal, stdin);
 }
 
-std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream) {
+std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std::string storage) {
   // The C library reads the stream in blocks and finds the line end in them;
   // what it leaves in the stream is there for the next reader (COPY data).
   static char* block = nullptr;
@@ -91,7 +91,9 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream) {
   std::size_t size = static_cast<std::size_t>(got);
   const bool saw_newline = block[size - 1] == '\n';
   if (saw_newline) --size;
-  std::string line(block, size);
+  // Storage past the kept size goes back too.
+  std::string line = storage.capacity() > kKeptBlock ? std::string() : std::move(storage);
+  line.assign(block, size);
   if (drop_nul_bytes(line)) report_for_line_being_read(terminal, stream, kNulBytesDropped);
   // Past a long line the block goes back, rather than stay for the whole run.
   if (capacity > kKeptBlock) {

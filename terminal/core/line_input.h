@@ -26,7 +26,10 @@ std::optional<std::string> read_interactive_line(Terminal& terminal, const char*
 // The stream's first line decides its line ends: when it ends in CR LF, the
 // CR before each LF is dropped (Windows text); when in LF alone, every CR is data.
 // A NUL dropped is reported at the terminal's input position.
-std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream);
+// The line takes the storage of `storage` (a string no longer needed), so that
+// a loop of lines need not allocate one for each.
+std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream,
+                                          std::string storage = {});
 // The error number of the read that made read_file_line give none, or 0 when
 // the stream had really ended.
 int last_read_error();

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -227,13 +228,16 @@ bool execute_statement(Terminal& terminal, const char* text) {
   PgResult result;
   OutputErrors errors;
   bool success = false;
-  const auto sent = std::chrono::steady_clock::now();
+  // The clock is read only when \timing shows it.
+  const bool timed = terminal.run.timing;
+  const auto sent =
+      timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
   auto answered = sent;
   {
     // An interrupt now must not leave the statement running on the server.
     const CancelOnInterrupt cancel(terminal.session);
     result.reset(PQexec(terminal.session.connection.get(), text));
-    answered = std::chrono::steady_clock::now();
+    if (timed) answered = std::chrono::steady_clock::now();
     if (result) {
       success = handle_result(terminal, result.get(), errors);
       // A copy ends a PQexec early: the results after it are served in turn, each
@@ -247,7 +251,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
       }
       errors.note_failure(fflush(terminal.output.stream) != 0);
       // A COPY's round trip ends with its data.
-      if (copied) answered = std::chrono::steady_clock::now();
+      if (copied && timed) answered = std::chrono::steady_clock::now();
     }
   }
   if (!result) {
@@ -256,7 +260,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
     connection_survived(terminal);
     return false;
   }
-  if (terminal.run.timing) print_round_trip(answered - sent);
+  if (timed) print_round_trip(answered - sent);
   if (!success) probe_after_failure(terminal.session);
   if (!connection_survived(terminal)) {
     errors.report(terminal);
@@ -264,7 +268,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
   }
   print_notifications(terminal, errors);
   // The next statement's writes are judged on their own.
-  clearerr(terminal.output.stream);
+  if (std::ferror(terminal.output.stream)) std::clearerr(terminal.output.stream);
   return errors.report(terminal) && success;
 }
 

@@ -665,7 +665,8 @@ std::string take_statement(LineScan& line) {
     resume_after_statement(line);
     return statement;
   }
-  std::string tail = line.text.substr(after);
+  // Mostly the statement ends the line, and no text is left to keep.
+  std::string tail = rest == 0 ? std::string() : line.text.substr(after);
   std::string statement = std::move(line.text);
   statement.resize(line.written);
   statement += ';';
@@ -692,5 +693,10 @@ void resume_after_command(LineScan& line, std::size_t end) {
 }
 
 bool has_visible_text(std::string_view text) {
-  return text.find_first_not_of(" \t\n\r") != std::string_view::npos;
+  // A loop of its own: the general search for a set of bytes costs more than
+  // the short text it mostly looks at.
+  for (const char byte : text) {
+    if (byte != ' ' && byte != '\t' && byte != '\n' && byte != '\r') return true;
+  }
+  return false;
 }

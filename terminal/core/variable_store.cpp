@@ -10,8 +10,8 @@
 namespace {
 
 constexpr std::array<const char*, kSettingCount> kSettingNames = {
-    "QUIET", "ECHO", "ECHO_HIDDEN", "ON_ERROR_STOP", "SINGLELINE", "SINGLESTEP", "IGNOREEOF",
-    "LASTOID"};
+    "QUIET",      "ECHO",       "ECHO_HIDDEN", "ON_ERROR_STOP",
+    "SINGLELINE", "SINGLESTEP", "IGNOREEOF",   "LASTOID"};
 
 // The place of the setting of this name, or null when the name is no setting's.
 VariableEntry** setting_place(VariableStore* store, const char* name) {
@@ -89,8 +89,10 @@ bool variable_delete(VariableStore* store, const char* name) {
 bool variable_set(VariableStore* store, Setting setting, const char* value) {
   VariableEntry* entry =
       store != nullptr ? store->settings[static_cast<std::size_t>(setting)] : nullptr;
-  if (entry == nullptr || value == nullptr) return variable_set(store, setting_name(setting), value);
-  entry->value = value;
+  if (entry == nullptr || value == nullptr)
+    return variable_set(store, setting_name(setting), value);
+  // LASTOID is set after every command, mostly to the value it has.
+  if (std::strcmp(entry->value.c_str(), value) != 0) entry->value = value;
   return true;
 }
 
