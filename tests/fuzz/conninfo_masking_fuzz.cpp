@@ -10,6 +10,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -88,16 +89,26 @@ ParsedFields parsed_fields(const char* conninfo) {
   return fields;
 }
 
-// The display less every other field's value, each replaced by one byte that
-// no password spans: what is left is what the display shows of its own.
-std::string without_values(std::string shown, const std::vector<std::string>& values) {
+// Whether the display shows the password where no other field's value
+// stands: an occurrence that overlaps none of theirs is the display's own.
+// Every value is placed in the display as it is, in any order, so that a short
+// one inside a longer one hides neither.
+bool shows_password_of_its_own(const std::string& shown, const std::string& password,
+                               const std::vector<std::string>& values) {
+  std::vector<bool> covered(shown.size(), false);
   for (const std::string& value : values) {
     if (value.empty()) continue;
     for (std::size_t at = shown.find(value); at != std::string::npos;
          at = shown.find(value, at + 1))
-      shown.replace(at, value.size(), 1, '\x01');
+      std::fill(covered.begin() + at, covered.begin() + at + value.size(), true);
   }
-  return shown;
+  for (std::size_t at = shown.find(password); at != std::string::npos;
+       at = shown.find(password, at + 1)) {
+    if (std::none_of(covered.begin() + at, covered.begin() + at + password.size(),
+                     [](bool is_covered) { return is_covered; }))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -112,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (password.size() >= 4 && password.find('*') == std::string::npos) {
     const std::size_t in_text = occurrences(text.c_str(), password);
     if (in_text > 0 && occurrences(shown, password) >= in_text &&
-        occurrences(without_values(shown, fields.others), password) > 0)
+        shows_password_of_its_own(shown, password, fields.others))
       __builtin_trap();
   }
   return 0;
