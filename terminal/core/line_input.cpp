@@ -94,7 +94,8 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std:
   // Storage past the kept size goes back too.
   std::string line = storage.capacity() > kKeptBlock ? std::string() : std::move(storage);
   line.assign(block, size);
-  if (drop_nul_bytes(line)) report_for_line_being_read(terminal, stream, kNulBytesDropped);
+  if (std::memchr(block, '\0', size) != nullptr && drop_nul_bytes(line))
+    report_for_line_being_read(terminal, stream, kNulBytesDropped);
   // Past a long line the block goes back, rather than stay for the whole run.
   if (capacity > kKeptBlock) {
     std::free(block);
