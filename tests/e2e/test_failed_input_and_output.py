@@ -128,6 +128,27 @@ class Interrupt(unittest.TestCase):
         time.sleep(3)  # past the end of the sleep: a statement left running would commit
         self.assertEqual(sql(f"SELECT count(*) FROM {table}", "-A", "-t"), (b"0\n", b"", 0))
 
+    def test_ctrl_c_cancels_on_the_backend_of_now_after_a_reset(self):
+        table = f"kelm_interrupted_reset_{os.getpid()}"
+        self.assertEqual(sql(f"CREATE TABLE {table} (n int)")[2], 0)
+        self.addCleanup(sql, f"DROP TABLE {table}")
+        session = PtySession(["-X", "-n"])
+        session.send(b"SELECT 1 AS before_reset;\n")
+        session.read_until(b"(1 row)")
+        # The backend goes; the terminal resets the connection to a new one,
+        # and the statement after the next is interrupted there.
+        session.send(b"SELECT pg_terminate_backend(pg_backend_pid());\n")
+        session.read_until(b"Succeeded.")
+        session.send(b"SELECT 2 AS after_reset;\n")
+        session.read_until(b"(1 row)")
+        session.send(f"INSERT INTO {table} SELECT 1 FROM pg_sleep(3);\n".encode())
+        time.sleep(1)  # the statement is running now
+        session.send(b"\x03")
+        _, code = session.finish()
+        self.assertNotEqual(code, 0)
+        time.sleep(3)  # past the end of the sleep: a statement left running would commit
+        self.assertEqual(sql(f"SELECT count(*) FROM {table}", "-A", "-t"), (b"0\n", b"", 0))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

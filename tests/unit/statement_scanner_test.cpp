@@ -247,6 +247,14 @@ TEST(StatementScanner, StringsFollowTheServersRule) {
        "(SELECT E'x',)['\\';]( y';) quote '",
        "(SELECT E'x',)['\\'; y';]()"},
       {{"SELECT 'it''s', 'ソ';"}, "[SELECT 'it''s', 'ソ';]()", "[SELECT 'it''s', 'ソ';]()"},
+      // Parentheses inside quotes count for nothing; a blank after a closed
+      // string keeps it open for a quote after the line end.
+      {{"SELECT ('(' || \")\"", "'x');"},
+       "(SELECT ('(' || \")\")['x');]()",
+       "(SELECT ('(' || \")\")['x');]()"},
+      {{"SELECT 'a' ", "'b'; SELECT ')';"},
+       "(SELECT 'a' )['b';][ SELECT ')';]()",
+       "(SELECT 'a' )['b';][ SELECT ')';]()"},
       // The rule of a quote is the one it was opened with.
       {{"SELECT 'a\\", "'; SELECT 2;"},
        "(SELECT 'a\\)[';][ SELECT 2;]()",
