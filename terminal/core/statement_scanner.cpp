@@ -665,12 +665,16 @@ std::string take_statement(LineScan& line) {
     resume_after_statement(line);
     return statement;
   }
-  // Mostly the statement ends the line, and no text is left to keep.
-  std::string tail = rest == 0 ? std::string() : line.text.substr(after);
   std::string statement = std::move(line.text);
-  statement.resize(line.written);
-  statement += ';';
-  line.text = std::move(tail);
+  line.text.clear();  // moved from, and now certainly empty
+  // Mostly the statement ends the line, and no text is left to keep.
+  if (rest != 0) line.text.assign(statement, after, rest);
+  if (line.written == line.position) {
+    statement.resize(after);  // its ";" is in place
+  } else {
+    statement.resize(line.written);
+    statement += ';';
+  }
   for (std::size_t& end : line.substituted_ends) end -= after;
   line.position = line.written = line.consumed = 0;
   line.previous_byte = ';';
