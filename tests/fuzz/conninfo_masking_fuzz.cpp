@@ -6,7 +6,7 @@
 // nor does one that the other fields spell together where they stand side by
 // side in the display (a host ending in "se", the "/", a database name). A
 // field written twice counts with both values: libpq keeps the last one, the
-// display shows both.
+// display shows both. The keywords and the URI prefix count as values.
 
 #include <libpq-fe.h>
 
@@ -69,6 +69,9 @@ ParsedFields parsed_fields(const char* conninfo) {
   char* error = nullptr;
   if (PQconninfoOption* options = PQconninfoParse(conninfo, &error)) {
     for (PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+      // The display shows the keywords as written: a password spelled by one
+      // ("password=pa\\ssword") shows there.
+      fields.others.emplace_back(option->keyword);
       if (option->val == nullptr) continue;
       if (std::strcmp(option->keyword, "password") == 0) {
         fields.password = option->val;
@@ -82,6 +85,7 @@ ParsedFields parsed_fields(const char* conninfo) {
   const std::string_view text = conninfo;
   if (!text.starts_with("postgres://") && !text.starts_with("postgresql://"))
     add_written_values(text, fields.others);
+  fields.others.emplace_back("postgresql://");
   for (const std::string& other : fields.others) {
     if (!fields.password.empty() && other.find(fields.password) != std::string::npos)
       fields.password.clear();
