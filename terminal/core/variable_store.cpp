@@ -4,14 +4,16 @@
 #include "terminal/core/variable_store.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "terminal/text/name_bytes.h"
 
 namespace {
 
-constexpr std::array<const char*, kSettingCount> kSettingNames = {
-    "QUIET",      "ECHO",       "ECHO_HIDDEN", "ON_ERROR_STOP",
-    "SINGLELINE", "SINGLESTEP", "IGNOREEOF",   "LASTOID"};
+// In the order of Setting.
+constexpr const char* kSettingNames[] = {"QUIET",      "ECHO",       "ECHO_HIDDEN", "ON_ERROR_STOP",
+                                         "SINGLELINE", "SINGLESTEP", "IGNOREEOF",   "LASTOID"};
+static_assert(std::size(kSettingNames) == kSettingCount);
 
 // The place of the setting of this name, or null when the name is no setting's.
 VariableEntry** setting_place(VariableStore* store, const char* name) {

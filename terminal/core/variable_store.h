@@ -62,7 +62,7 @@ enum class Setting : unsigned char {
   IgnoreEof,
   LastOid,
 };
-inline constexpr std::size_t kSettingCount = 8;
+inline constexpr std::size_t kSettingCount = static_cast<std::size_t>(Setting::LastOid) + 1;
 
 // The setting's variable name.
 const char* setting_name(Setting setting);
