@@ -102,7 +102,8 @@ CommandStatus run_named_command(Terminal& terminal, const char* name, const char
   const std::string text = arguments != nullptr ? arguments : "";
   const char* copy = arguments != nullptr ? text.c_str() : nullptr;
   CommandCall call{
-      terminal, nullptr, name, copy, copy, query_buffer, terminal_flag(terminal, Setting::Quiet), {}, 0};
+      terminal, nullptr, name, copy, copy, query_buffer, terminal_flag(terminal, Setting::Quiet),
+      {},       0};
   call.entry = find_command(name);
 
   CommandStatus status = CommandStatus::NotACommand;
