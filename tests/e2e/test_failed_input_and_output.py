@@ -116,11 +116,15 @@ class PagerRule(unittest.TestCase):
 
 
 class Interrupt(unittest.TestCase):
-    def test_ctrl_c_cancels_the_statement_it_ends(self):
-        table = f"kelm_interrupted_{os.getpid()}"
+    def empty_table(self, name):
+        table = f"{name}_{os.getpid()}"
         self.assertEqual(sql(f"CREATE TABLE {table} (n int)")[2], 0)
         self.addCleanup(sql, f"DROP TABLE {table}")
-        session = PtySession(["-X", "-c", f"INSERT INTO {table} SELECT 1 FROM pg_sleep(3)"])
+        return table
+
+    def assert_ctrl_c_cancels(self, session, table):
+        """Ctrl-C while the session's INSERT of a row sleeps ends kelmj, and
+        the row never commits."""
         time.sleep(1)  # the statement is running now
         session.send(b"\x03")
         _, code = session.finish()
@@ -128,10 +132,13 @@ class Interrupt(unittest.TestCase):
         time.sleep(3)  # past the end of the sleep: a statement left running would commit
         self.assertEqual(sql(f"SELECT count(*) FROM {table}", "-A", "-t"), (b"0\n", b"", 0))
 
+    def test_ctrl_c_cancels_the_statement_it_ends(self):
+        table = self.empty_table("kelm_interrupted")
+        session = PtySession(["-X", "-c", f"INSERT INTO {table} SELECT 1 FROM pg_sleep(3)"])
+        self.assert_ctrl_c_cancels(session, table)
+
     def test_ctrl_c_cancels_on_the_backend_of_now_after_a_reset(self):
-        table = f"kelm_interrupted_reset_{os.getpid()}"
-        self.assertEqual(sql(f"CREATE TABLE {table} (n int)")[2], 0)
-        self.addCleanup(sql, f"DROP TABLE {table}")
+        table = self.empty_table("kelm_interrupted_reset")
         session = PtySession(["-X", "-n"])
         session.send(b"SELECT 1 AS before_reset;\n")
         session.read_until(b"(1 row)")
@@ -142,13 +149,7 @@ class Interrupt(unittest.TestCase):
         session.send(b"SELECT 2 AS after_reset;\n")
         session.read_until(b"(1 row)")
         session.send(f"INSERT INTO {table} SELECT 1 FROM pg_sleep(3);\n".encode())
-        time.sleep(1)  # the statement is running now
-        session.send(b"\x03")
-        _, code = session.finish()
-        self.assertNotEqual(code, 0)
-        time.sleep(3)  # past the end of the sleep: a statement left running would commit
-        self.assertEqual(sql(f"SELECT count(*) FROM {table}", "-A", "-t"), (b"0\n", b"", 0))
-
+        self.assert_ctrl_c_cancels(session, table)
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
