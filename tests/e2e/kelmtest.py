@@ -57,6 +57,14 @@ def sql(statement, *options, **kw):
     return run(["-X", *options, "-c", statement], **kw)
 
 
+def own_database(test_class, name):
+    """Creates the database for a test class; it is dropped after the class."""
+    _, err, code = sql(f"CREATE DATABASE {name}")
+    if code != 0:
+        raise RuntimeError(err.decode("cp932", "replace"))
+    test_class.addClassCleanup(sql, f"DROP DATABASE {name}")
+
+
 def command_in(db, command, *options, stdin=b""):
     """One backslash command (or, with None, a script on stdin) in the database db."""
     args = connect_args(db=db) + ["-X", *options]

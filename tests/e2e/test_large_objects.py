@@ -7,7 +7,7 @@ import re
 import tempfile
 import unittest
 
-from kelmtest import PtySession, connect_args, main, run, sjis, sql
+from kelmtest import PtySession, connect_args, main, own_database, run, sjis, sql
 
 DB = f"kelm_lo_{os.getpid()}"
 PLAIN_USER = os.environ.get("KELM_TEST_PLAIN_USER", "kelm_plain")
@@ -53,9 +53,7 @@ def one_object_list(oid):
 class LargeObjects(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        out, err, code = sql(f"CREATE DATABASE {DB}")
-        assert code == 0, err
-        cls.addClassCleanup(sql, f"DROP DATABASE {DB}")
+        own_database(cls, DB)
 
     def setUp(self):
         out, err, code = command("SELECT lo_unlink(oid) FROM pg_largeobject_metadata")

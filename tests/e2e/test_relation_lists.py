@@ -190,10 +190,7 @@ LISTS = [
 class RelationListTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        out, err, code = sql(f"CREATE DATABASE {DB}")
-        if code != 0:
-            raise RuntimeError(err.decode("cp932", "replace"))
-        cls.addClassCleanup(sql, f"DROP DATABASE {DB}")
+        kelmtest.own_database(cls, DB)
         # A new database holds only the server's own relations.
         cls.empty = [kelmj("\\d"), kelmj("\\dtvsi")]
         out, err, code = kelmj(None, stdin=sjis(OBJECTS))

@@ -92,10 +92,7 @@ SALES_TABLES = table(
 class SchemaTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        out, err, code = sql(f"CREATE DATABASE {DB}")
-        if code != 0:
-            raise RuntimeError(err.decode("cp932", "replace"))
-        cls.addClassCleanup(sql, f"DROP DATABASE {DB}")
+        kelmtest.own_database(cls, DB)
         must(OBJECTS)
 
     def assert_prints(self, result, expected, code=0, err=b""):

@@ -221,9 +221,7 @@ def describe(command, *options, stdin=b""):
 class TableDetails(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        out, err, code = sql(f"CREATE DATABASE {DB}")
-        assert code == 0, err
-        cls.addClassCleanup(sql, f"DROP DATABASE {DB}")
+        kelmtest.own_database(cls, DB)
         out, err, code = run(connect_args(db=DB) + ["-X", "-q", "-v", "ON_ERROR_STOP=1"],
                              stdin=sjis(SETUP), connect=False)
         assert code == 0 and err == b"", err
