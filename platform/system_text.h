@@ -43,3 +43,6 @@ std::string first_character_without_sjis(std::string_view system_text);
 
 // A file of the system opened by its Shift_JIS name, as fopen does.
 FILE* file_open(std::string_view sjis_name, const char* mode);
+// The same for reading, where a folder, which opens but yields no data, is
+// refused with EISDIR like any file that cannot be read.
+FILE* file_open_to_read(std::string_view sjis_name);

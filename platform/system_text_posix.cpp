@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "platform/runtime.h"
 #include "platform/system_text.h"
 
 namespace {
@@ -214,4 +215,14 @@ std::string first_character_without_sjis(std::string_view system_text) {
 
 FILE* file_open(std::string_view sjis_name, const char* mode) {
   return std::fopen(system_text_or_bytes(sjis_name).c_str(), mode);
+}
+
+FILE* file_open_to_read(std::string_view sjis_name) {
+  FILE* stream = file_open(sjis_name, "r");
+  if (stream != nullptr && stream_is_directory(stream)) {
+    std::fclose(stream);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return stream;
 }

@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "kelm_version.h"
@@ -23,16 +21,6 @@ namespace {
 // itself ends here instead of in a stack overflow.
 constexpr int kScriptNestingLimit = 64;
 
-// A folder opens for reading on POSIX but yields no lines; it is refused as on Windows.
-FILE* open_script(const char* file_name) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(file_name, ignored)) {
-    errno = EISDIR;
-    return nullptr;
-  }
-  return file_open(file_name, "r");
-}
-
 }  // namespace
 
 int run_script_file(Terminal& terminal, const char* file_name) {
@@ -42,7 +30,7 @@ int run_script_file(Terminal& terminal, const char* file_name) {
                  file_name, kScriptNestingLimit);
     return 1;
   }
-  FILE* stream = open_script(file_name);
+  FILE* stream = file_open_to_read(file_name);
   if (stream == nullptr) {
     const int error = errno;
     report_error(terminal, "%s: %s\n", file_name, std::strerror(error));

@@ -182,16 +182,9 @@ class CopyStream {
   std::optional<std::string> file_;
 };
 
-// A directory opens for reading but gives no data, which would load no rows and
-// still succeed; it is refused like any file that cannot be read.
+// A directory would load no rows and still succeed: reading refuses it.
 FILE* open_local_file(const std::string& name, bool for_reading) {
-  FILE* stream = file_open(name, for_reading ? "r" : "w");
-  if (stream != nullptr && for_reading && stream_is_directory(stream)) {
-    std::fclose(stream);
-    errno = EISDIR;
-    return nullptr;
-  }
-  return stream;
+  return for_reading ? file_open_to_read(name) : file_open(name, "w");
 }
 
 // The copy itself, once the statement is answered; true when it completed.

@@ -6,7 +6,8 @@
 // nor does one that the other fields spell together where they stand side by
 // side in the display (a host ending in "se", the "/", a database name). A
 // field written twice counts with both values: libpq keeps the last one, the
-// display shows both. The keywords and the URI prefix count as values.
+// display shows both. The keywords and the URI prefix, where they stand, count
+// as values.
 
 #include <libpq-fe.h>
 
@@ -69,9 +70,6 @@ ParsedFields parsed_fields(const char* conninfo) {
   char* error = nullptr;
   if (PQconninfoOption* options = PQconninfoParse(conninfo, &error)) {
     for (PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
-      // The display shows the keywords as written: a password spelled by one
-      // ("password=pa\\ssword") shows there.
-      fields.others.emplace_back(option->keyword);
       if (option->val == nullptr) continue;
       if (std::strcmp(option->keyword, "password") == 0) {
         fields.password = option->val;
@@ -85,7 +83,6 @@ ParsedFields parsed_fields(const char* conninfo) {
   const std::string_view text = conninfo;
   if (!text.starts_with("postgres://") && !text.starts_with("postgresql://"))
     add_written_values(text, fields.others);
-  fields.others.emplace_back("postgresql://");
   for (const std::string& other : fields.others) {
     if (!fields.password.empty() && other.find(fields.password) != std::string::npos)
       fields.password.clear();
@@ -97,9 +94,33 @@ ParsedFields parsed_fields(const char* conninfo) {
 // stands: an occurrence that overlaps none of theirs is the display's own.
 // Every value is placed in the display as it is, in any order, so that a short
 // one inside a longer one hides neither.
+// The display shows the keywords and the URI prefix as written: a password
+// they spell ("password=pa\\ssword") shows there. A keyword is a word that
+// starts the text or follows a blank, "?" or "&", and that an "=" follows.
+void cover_keywords_and_prefix(const std::string& shown, std::vector<bool>& covered) {
+  for (std::string_view prefix : {"postgresql://", "postgres://"}) {
+    const std::size_t start = shown.find_first_not_of(" \t\n\r\f\v");
+    if (start != std::string::npos && shown.compare(start, prefix.size(), prefix) == 0)
+      std::fill(covered.begin() + start, covered.begin() + start + prefix.size(), true);
+  }
+  for (std::size_t at = 0; at < shown.size();) {
+    const bool starts_word =
+        at == 0 || is_space(shown[at - 1]) || shown[at - 1] == '?' || shown[at - 1] == '&';
+    std::size_t end = at;
+    while (end < shown.size() && ((shown[end] >= 'a' && shown[end] <= 'z') || shown[end] == '_'))
+      ++end;
+    std::size_t equals = end;
+    while (equals < shown.size() && is_space(shown[equals])) ++equals;
+    if (starts_word && end > at && equals < shown.size() && shown[equals] == '=')
+      std::fill(covered.begin() + at, covered.begin() + end, true);
+    at = end > at ? end : at + 1;
+  }
+}
+
 bool shows_password_of_its_own(const std::string& shown, const std::string& password,
                                const std::vector<std::string>& values) {
   std::vector<bool> covered(shown.size(), false);
+  cover_keywords_and_prefix(shown, covered);
   for (const std::string& value : values) {
     if (value.empty()) continue;
     for (std::size_t at = shown.find(value); at != std::string::npos;
