@@ -13,9 +13,6 @@
 
 namespace {
 
-// The exit code of a run whose connection is gone: nothing after it can run.
-constexpr int kConnectionLost = 2;
-
 void echo_if_asked(const Terminal& terminal, const std::string& text) {
   const char* echo = terminal_variable(terminal, Setting::Echo);
   if (echo != nullptr && std::strcmp(echo, "all") == 0) printf("%s\n", text.c_str());
@@ -48,7 +45,9 @@ int run_command_line_steps(Terminal& terminal, const StartupOptions& options) {
       startup_file_due = false;
     }
     result = run_step(terminal, step);
-    if (result == kConnectionLost) break;
+    // Without a connection (lost, or given up by a failed \connect) nothing
+    // after the step can run.
+    if (!terminal.session.connection) break;
     if (result != 0 && terminal_flag(terminal, Setting::OnErrorStop)) break;
   }
   return result;

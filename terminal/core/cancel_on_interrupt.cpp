@@ -15,17 +15,11 @@ void send_cancel() {
   }
 }
 
-// The request is made once per backend: making it for every statement costs
-// more than the rest of a small statement's bookkeeping.
+// The request is made once per connection (adopting a connection, made or
+// reset, drops it): making it for every statement costs more than the rest of
+// a small statement's bookkeeping.
 PGcancel* cancel_request_for(ServerSession& session) {
-  PGconn* connection = session.connection.get();
-  const int backend = PQbackendPID(connection);
-  if (!session.cancel_request || session.cancel_request_of != connection ||
-      session.cancel_request_backend != backend) {
-    session.cancel_request.reset(PQgetCancel(connection));
-    session.cancel_request_of = connection;
-    session.cancel_request_backend = backend;
-  }
+  if (!session.cancel_request) session.cancel_request.reset(PQgetCancel(session.connection.get()));
   return session.cancel_request.get();
 }
 
@@ -50,5 +44,4 @@ CancelOnInterrupt::~CancelOnInterrupt() {
 void forget_cancel_request(ServerSession& session) {
   if (armed_cancel == session.cancel_request.get()) armed_cancel = nullptr;
   session.cancel_request.reset();
-  session.cancel_request_of = nullptr;
 }

@@ -100,11 +100,20 @@ bool query_superuser(Terminal& terminal, const char* user) {
          !PQgetisnull(result.get(), 0, 0) && std::strcmp(PQgetvalue(result.get(), 0, 0), "t") == 0;
 }
 
+void forget_connection_caches(ServerSession& session) {
+  // A new connection may reuse the address of the one they were kept for.
+  session.identifier_limit_of = nullptr;
+  session.sql_ascii_hint_given_to = nullptr;
+  forget_cancel_request(session);
+}
+
 void adopt_connection(Terminal& terminal, bool ask_superuser) {
   PGconn* connection = terminal.session.connection.get();
-  forget_cancel_request(terminal.session);
+  forget_connection_caches(terminal.session);
   PQsetNoticeProcessor(connection, forward_notice, &terminal);
-  terminal.session.client_encoding = PQclientEncoding(connection);
+  // Without a connection the terminal keeps reading its commands in the last
+  // encoding it had (libpq would say -1: byte by byte).
+  if (connection != nullptr) terminal.session.client_encoding = PQclientEncoding(connection);
   publish_connection_variables(terminal);
   const std::string user = connection_user_name(connection);
   terminal.session.user_is_superuser =

@@ -10,6 +10,7 @@
 
 #include "terminal/core/pq_handles.h"
 
+struct ServerSession;
 struct Terminal;
 
 // The longest password asked for, at start-up and by \connect alike.
@@ -67,6 +68,9 @@ std::string name_for_server(const std::string& name, PGconn* connection);
 // ENCODING, and, when asked, whether its user is a superuser. Start-up, the
 // reset after a lost connection and \connect all end with it.
 void adopt_connection(Terminal& terminal, bool ask_superuser);
+// Drops what the session keeps for the connection it holds (its name limit,
+// the SQL_ASCII hint given, the cancel request): the connection is changing.
+void forget_connection_caches(ServerSession& session);
 
 // Overwrites a secret before its memory is released.
 void wipe(std::optional<std::string>& secret);

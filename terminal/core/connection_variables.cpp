@@ -18,12 +18,14 @@ void publish_connection_variables(Terminal& terminal) {
   variable_set(variables, "USER", PQuser(connection) != nullptr ? user.c_str() : nullptr);
   variable_set(variables, "HOST", PQhost(connection));
   variable_set(variables, "PORT", PQport(connection));
-  variable_set(variables, "ENCODING", pg_encoding_to_char(terminal.session.client_encoding));
+  // Without a connection ENCODING names none, while the terminal goes on
+  // reading its commands in the encoding it last had.
+  variable_set(variables, "ENCODING",
+               connection != nullptr ? pg_encoding_to_char(terminal.session.client_encoding) : "");
 }
 
 void forget_connection_variables(Terminal& terminal) {
-  terminal.session.identifier_limit_of = nullptr;  // a new connection may reuse the address
-  terminal.session.sql_ascii_hint_given_to = nullptr;
+  forget_connection_caches(terminal.session);
   for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
     variable_delete(terminal.variables.get(), name);
 }

@@ -121,13 +121,20 @@ void send_terminator_for_end_of_input(const InputSource& input, CopySender& send
 // stops right after the line it returns.
 void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, CopySender& sender,
                        CopyInProgress& progress) {
+  std::optional<std::string> line;
   for (;;) {
     if (prompt != nullptr) {
       std::fputs(prompt, stdout);
       std::fflush(stdout);
     }
-    const std::optional<std::string> line = read_file_line(terminal, input);
+    // Each row takes the storage of the one before.
+    line = read_file_line(terminal, input, line ? std::move(*line) : std::string());
     if (!line) {
+      // A read that failed is no end of the data: the copy is cancelled.
+      if (const int error = last_read_error(); error != 0) {
+        progress.read_error = error;
+        return;
+      }
       send_terminator_for_end_of_input(terminal.input, sender, progress);
       return;
     }

@@ -23,22 +23,25 @@ constexpr char kLineBreakMark = '\x01';
 bool history_kept = false;
 std::string pending_entry;  // the lines of a statement not yet complete
 
-// Where the history lives, as a name for the file system; none without a home.
+// Where the history lives, as the core's text; none without a home. HOME is
+// the system's text, HISTFILE the core's.
 std::optional<std::string> history_file_name(const Terminal& terminal) {
   std::string name;
   const char* chosen = terminal_variable(terminal, "HISTFILE");
-  const char* home = std::getenv("HOME");
+  const char* home_variable = std::getenv("HOME");
+  const std::optional<std::string> home =
+      home_variable != nullptr ? std::optional(sjis_or_marks(home_variable)) : std::nullopt;
   if (chosen != nullptr && *chosen != '\0') {
     name = chosen;
     if (name[0] == '~' && (name.size() == 1 || name[1] == '/')) {
-      if (home == nullptr) return std::nullopt;
-      name.replace(0, 1, home);
+      if (!home) return std::nullopt;
+      name.replace(0, 1, *home);
     }
   } else {
-    if (home == nullptr) return std::nullopt;
-    name = std::string(home) + "/.kelmj_history";
+    if (!home) return std::nullopt;
+    name = *home + "/.kelmj_history";
   }
-  return system_text_from_sjis(name);
+  return name;
 }
 
 // HISTSIZE as a count of entries: 500 when unset or not a number; a negative
@@ -113,7 +116,8 @@ void input_history_start(const Terminal& terminal) {
   history_kept = line_editor_enabled();
   if (!history_kept) return;
   if (const std::optional<std::string> name = history_file_name(terminal)) {
-    for (const std::string& entry : kept_entries(terminal, read_history_file(*name)))
+    for (const std::string& entry :
+         kept_entries(terminal, read_history_file(system_text_or_bytes(*name))))
       line_editor_history_add(entry);
   }
 }
@@ -130,8 +134,8 @@ void input_history_finish(const Terminal& terminal) {
   add_pending_entry();
   const std::optional<std::string> name = history_file_name(terminal);
   if (!name) return;
-  FILE* file = open_private_file(name->c_str());
-  errno = 0;
+  FILE* file = open_private_file(system_text_or_bytes(*name).c_str());
+  if (file != nullptr) errno = 0;  // a failed open keeps its reason
   if (file == nullptr ||
       !close_written(file, write_entries(file, input_history_entries(terminal), true))) {
     std::fflush(stdout);

@@ -179,9 +179,11 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
   return false;
 }
 
+// A copy the terminal serves. A COPY_BOTH (replication) is none: libpq gives it
+// again at every call while the connection stays in it.
 bool is_copy(const PGresult* result) {
   const ExecStatusType status = PQresultStatus(result);
-  return status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH;
+  return status == PGRES_COPY_IN || status == PGRES_COPY_OUT;
 }
 
 // What PQexec returns for the rest of a query: its last result, or the next

@@ -27,10 +27,8 @@ struct ServerSession {
   // The connection told what a SQL_ASCII database keeps (once is enough).
   const PGconn* sql_ascii_hint_given_to = nullptr;
   // The connection's cancel request, made at its first statement and kept
-  // while the same backend serves it (a reset brings another).
+  // until a connection is adopted (made or reset).
   PgCancel cancel_request;
-  const PGconn* cancel_request_of = nullptr;
-  int cancel_request_backend = 0;
 };
 
 // The input being read: standard input or the script of -f or \i.
