@@ -3,6 +3,7 @@ the pager only in front of a terminal, and an interrupt that cancels the
 statement it ends."""
 
 import os
+import pty
 import subprocess
 import sys
 import tempfile
@@ -18,6 +19,24 @@ NO_SPACE = b"No space left on device\n"
 
 
 class ReadErrors(unittest.TestCase):
+    def test_a_read_that_fails_in_copy_data_keeps_none_of_it(self):
+        table = f"kelm_failed_copy_read_{os.getpid()}"
+        self.assertEqual(sql(f"CREATE TABLE {table} (n int)")[2], 0)
+        self.addCleanup(sql, f"DROP TABLE {table}")
+        # Standard input is a terminal that is not kelmj's own: when its other
+        # end closes, the next read fails with EIO and no hang-up signal comes.
+        master, slave = pty.openpty()
+        proc = subprocess.Popen([KELMJ, *connect_args(), "-X"], stdin=slave,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                env=base_env(), start_new_session=True)
+        os.close(slave)
+        os.write(master, f"COPY {table} FROM STDIN;\n1\n".encode())
+        time.sleep(1)  # both lines are read
+        os.close(master)
+        _, err = proc.communicate(timeout=20)
+        self.assertIn(b"Input/output error", err)
+        self.assertEqual(sql(f"SELECT count(*) FROM {table}", "-A", "-t"), (b"0\n", b"", 0))
+
     def test_a_script_that_cannot_be_read_fails(self):
         # /proc/self/mem opens, and its first read fails with EIO.
         with tempfile.TemporaryDirectory(prefix="kelm_read_") as folder:
