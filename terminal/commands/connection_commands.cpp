@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "terminal/commands/argument_scanner.h"
 #include "terminal/commands/command_table.h"
-#include "terminal/commands/name_argument.h"
 #include "terminal/commands/reconnect.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
@@ -22,8 +22,10 @@ bool names_current(const std::string& argument, char quote_kind) {
   return quote_kind == 0 && argument == "-";
 }
 
-std::string unquoted(const std::string& argument, char quote_kind) {
-  return name_from_argument(argument, quote_kind);
+// A double-quoted name (as pg_dump writes every name with capitals or quotes)
+// without its quotes; any other argument as it is.
+std::string unquoted(const Terminal& terminal, const std::string& argument, char quote_kind) {
+  return quote_kind == '"' ? dequoted_name(argument, terminal.session.client_encoding) : argument;
 }
 
 // \connect -reuse-previous=on|off [database or connection string [user]]
@@ -44,12 +46,13 @@ CommandStatus connect_reusing(Terminal& terminal, CommandCall& call, const std::
 
   const bool current_database = names_current(*target, target_quote);
   std::optional<std::string> user_name;
-  if (user) user_name = names_current(*user, user_quote) ? "" : unquoted(*user, user_quote);
+  if (user)
+    user_name = names_current(*user, user_quote) ? "" : unquoted(terminal, *user, user_quote);
   const char* user_text = user_name ? user_name->c_str() : nullptr;
   if (current_database)
     return status_of(reconnect(terminal, "", user_text != nullptr ? user_text : ""));
-  return status_of(
-      reconnect_with(terminal, unquoted(*target, target_quote).c_str(), user_text, reuse));
+  return status_of(reconnect_with(terminal, unquoted(terminal, *target, target_quote).c_str(),
+                                  user_text, reuse));
 }
 
 }  // namespace
@@ -65,9 +68,9 @@ CommandStatus connect_command(CommandCall& call) {
   if (!database) return status_of(reconnect(terminal, nullptr, nullptr));
 
   const std::string database_name =
-      names_current(*database, database_quote) ? "" : unquoted(*database, database_quote);
+      names_current(*database, database_quote) ? "" : unquoted(terminal, *database, database_quote);
   const std::string user_name =
-      user && !names_current(*user, user_quote) ? unquoted(*user, user_quote) : "";
+      user && !names_current(*user, user_quote) ? unquoted(terminal, *user, user_quote) : "";
   return status_of(reconnect(terminal, database_name.c_str(), user_name.c_str()));
 }
 

@@ -123,6 +123,8 @@ TEST_F(ArgumentScannerTest, DequotedNamesAreTheServersNames) {
       {"\"", "\""},
       {"\"\"", ""},
       {"\"ソ\"\"表\"", "ソ\"表"},
+      {"\"x\"\"\"\"y\"", "x\"\"y"},
+      {"\"unclosed", "\"unclosed"},
   };
   for (const auto& [argument, name] : cases) {
     SCOPED_TRACE(argument);

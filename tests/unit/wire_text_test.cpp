@@ -1,31 +1,10 @@
-#include "terminal/commands/name_argument.h"
+#include "platform/wire_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/wire_text.h"
-
 namespace {
-
-TEST(NameFromArgument, DoubleQuotesComeOffAndADoubledQuoteIsOne) {
-  struct Case {
-    std::string argument;
-    char quote_kind;
-    std::string name;
-  } cases[] = {
-      {"\"MixedCase\"", '"', "MixedCase"},
-      {"\"a\"\"b\"", '"', "a\"b"},  // as pg_dump writes a quote inside a name
-      {"\"\"\"\"", '"', "\""},
-      {"\"\"", '"', ""},
-      {"\"x\"\"\"\"y\"", '"', "x\"\"y"},
-      {"MixedCase", 0, "MixedCase"},  // unquoted: used as it is, case kept
-      {"it's", '\'', "it's"},         // single quotes were resolved by the scanner
-      {"\"unclosed", '"', "\"unclosed"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(name_from_argument(c.argument, c.quote_kind), c.name) << c.argument;
-}
 
 TEST(WireText, NamesTravelInTheServersEncoding) {
   const std::string kaihatsu_sjis = "\x8a\x4a\x94\xad";          // 開発
