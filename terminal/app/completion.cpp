@@ -11,6 +11,7 @@
 #include "terminal/app/completion_context.h"
 #include "terminal/catalog/completion_names.h"
 #include "terminal/commands/command_table.h"
+#include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 
@@ -85,15 +86,6 @@ bool needs_quotes(const std::string& name, int encoding) {
   return false;
 }
 
-std::string quoted(const std::string& name) {
-  std::string text = "\"";
-  for (char c : name) {
-    if (c == '"') text.push_back('"');
-    text.push_back(c);
-  }
-  return text + "\"";
-}
-
 // The part of the word before its last part (the schema and the dot).
 std::string qualifier_of(const std::string& word, int encoding) {
   std::size_t last_dot = std::string::npos;
@@ -139,7 +131,7 @@ std::vector<std::string> catalog_candidates(ServerSession& session,
   std::vector<std::string> candidates;
   for (const std::string& name : found) {
     const bool quote = typed.quoted || needs_quotes(name, encoding);
-    candidates.push_back(qualifier + (quote ? quoted(name) : name));
+    candidates.push_back(qualifier + (quote ? sql_quoted_name(name) : name));
   }
   // Without a dot typed, a relation may also be begun by its schema's name.
   if (request.kind == CompletionKind::Relation && !typed.qualified) {
@@ -147,7 +139,7 @@ std::vector<std::string> catalog_candidates(ServerSession& session,
       if (starts_with(schema, "pg_") && !starts_with(typed.name, "pg_")) continue;
       if (schema == "information_schema" && !starts_with(typed.name, "inf")) continue;
       const bool quote = typed.quoted || needs_quotes(schema, encoding);
-      candidates.push_back((quote ? quoted(schema) : schema) + ".");
+      candidates.push_back((quote ? sql_quoted_name(schema) : schema) + ".");
     }
     if (candidates.size() == 1 && candidates[0].back() == '.') finished = false;
   }

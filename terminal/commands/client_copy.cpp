@@ -81,12 +81,7 @@ bool names_standard_stream(const char* token, char quote_used) {
 std::string quoted_name(PGconn* connection, int encoding, const std::string& name,
                         std::size_t limit) {
   const std::size_t kept = identifier_cut(connection, encoding, name.data(), name.size(), limit);
-  std::string quoted = "\"";
-  for (char c : name.substr(0, kept)) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
+  return sql_quoted_name(std::string_view(name).substr(0, kept));
 }
 
 bool is_octal_digit(char c) { return c >= '0' && c <= '7'; }

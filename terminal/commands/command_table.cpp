@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 
@@ -109,16 +110,6 @@ std::optional<std::string> typed_pattern(const char*& cursor, int encoding) {
   return std::string(p, end);
 }
 
-// The value the scanner gives, quoted so that the catalog reads it whole.
-std::string as_quoted_name(const std::string& value) {
-  std::string quoted = "\"";
-  for (char c : value) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted + '"';
-}
-
 ScanMode scan_mode_of(const CommandEntry* entry) {
   switch (entry != nullptr ? entry->mode : ArgumentMode::PlainArguments) {
     case ArgumentMode::IdentifierArguments: return ScanMode::ScanIdentifier;
@@ -155,7 +146,8 @@ bool scan_arguments(CommandCall& call) {
       std::optional<std::string> value =
           scan_argument(call.terminal, call.cursor, mode, &quote_kind);
       if (last_scan_hit_parse_error()) return false;
-      if (value) call.scanned.push_back({as_quoted_name(*value), quote_kind});
+      // The value the scanner gives, quoted so that the catalog reads it whole.
+      if (value) call.scanned.push_back({sql_quoted_name(*value), quote_kind});
     }
   }
   while (std::optional<std::string> argument =

@@ -19,3 +19,12 @@ std::string sql_literal_body(PGconn* connection, std::string_view text, bool* in
   if (invalid != nullptr) *invalid = error != 0;
   return body;
 }
+
+std::string sql_quoted_name(std::string_view name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}

@@ -12,3 +12,8 @@
 // the server rejects in place of what it could not read.
 // The escaping is the connection's (none: the quotes are doubled).
 std::string sql_literal_body(PGconn* connection, std::string_view text, bool* invalid = nullptr);
+
+// The name in double quotes, each double quote inside doubled, so that the
+// server reads it whole and with its letter case (a quote byte is never the
+// second byte of a character).
+std::string sql_quoted_name(std::string_view name);
