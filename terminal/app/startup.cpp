@@ -130,15 +130,6 @@ bool connect_to_server(Terminal& terminal, const StartupOptions& options,
   return true;
 }
 
-void print_tls_line(Terminal& terminal) {
-  PGconn* connection = terminal.session.connection.get();
-  if (!PQsslInUse(connection)) return;
-  const char* protocol = PQsslAttribute(connection, "protocol");
-  const char* cipher = PQsslAttribute(connection, "cipher");
-  printf("SSL 接続 (プロトコル: %s、暗号方式: %s)\n\n", protocol != nullptr ? protocol : "?",
-         cipher != nullptr ? cipher : "?");
-}
-
 int run_startup_action(Terminal& terminal, const StartupOptions& options) {
   switch (options.action) {
     case StartupAction::RunSteps: return run_command_line_steps(terminal, options);
@@ -147,7 +138,9 @@ int run_startup_action(Terminal& terminal, const StartupOptions& options) {
   }
   if (!terminal_flag(terminal, Setting::Quiet) && !terminal.run.stdio_not_terminal) {
     print_welcome(terminal);
-    print_tls_line(terminal);
+    PGconn* connection = terminal.session.connection.get();
+    print_tls_line(connection);
+    if (PQsslInUse(connection)) putchar('\n');  // a blank line before the prompt
   }
   if (!terminal.run.stdio_not_terminal && system_charset_is_ascii()) print_ascii_locale_hint();
   variable_set(terminal.variables.get(), "PROMPT1", "%/%R%# ");

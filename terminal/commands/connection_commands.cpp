@@ -92,11 +92,6 @@ CommandStatus conninfo_command(CommandCall& call) {
                 : "データベース \"%s\" にユーザ \"%s\" として、ホスト \"%s\" のポート \"%s\" で"
                   "接続しています。\n",
          database.c_str(), user.c_str(), host != nullptr ? host : "", port != nullptr ? port : "");
-  if (PQsslInUse(connection)) {
-    const char* protocol = PQsslAttribute(connection, "protocol");
-    const char* cipher = PQsslAttribute(connection, "cipher");
-    printf("SSL 接続 (プロトコル: %s、暗号方式: %s)\n", protocol != nullptr ? protocol : "?",
-           cipher != nullptr ? cipher : "?");
-  }
+  print_tls_line(connection);
   return status_of(standard_output_written(terminal));
 }

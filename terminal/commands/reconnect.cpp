@@ -12,7 +12,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/wire_text.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
@@ -239,10 +238,7 @@ void apply_user_argument(Terminal& terminal, Switch& plan, const char* user,
 std::optional<std::string> shown_name(Terminal& terminal,
                                       const std::optional<std::string>& wire_name) {
   if (!wire_name) return std::nullopt;
-  PGconn* connection = terminal.session.connection.get();
-  return sjis_from_wire_text(*wire_name, connection != nullptr
-                                             ? PQparameterStatus(connection, "server_encoding")
-                                             : nullptr);
+  return name_from_server(wire_name->c_str(), terminal.session.connection.get());
 }
 
 bool reconnect_to_string(Terminal& terminal, std::string_view text, const char* user, bool reuse) {

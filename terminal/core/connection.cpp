@@ -126,19 +126,27 @@ const char* server_encoding_of(PGconn* connection) {
   return connection != nullptr ? PQparameterStatus(connection, "server_encoding") : nullptr;
 }
 
-std::string shown(const char* wire_name, PGconn* connection) {
-  if (wire_name == nullptr) return "";
-  return sjis_from_wire_text(wire_name, server_encoding_of(connection));
-}
-
 }  // namespace
 
+std::string name_from_server(const char* name, PGconn* connection) {
+  if (name == nullptr) return "";
+  return sjis_from_wire_text(name, server_encoding_of(connection));
+}
+
 std::string connection_database_name(PGconn* connection) {
-  return shown(PQdb(connection), connection);
+  return name_from_server(PQdb(connection), connection);
 }
 
 std::string connection_user_name(PGconn* connection) {
-  return shown(PQuser(connection), connection);
+  return name_from_server(PQuser(connection), connection);
+}
+
+void print_tls_line(PGconn* connection) {
+  if (!PQsslInUse(connection)) return;
+  const char* protocol = PQsslAttribute(connection, "protocol");
+  const char* cipher = PQsslAttribute(connection, "cipher");
+  printf("SSL 接続 (プロトコル: %s、暗号方式: %s)\n", protocol != nullptr ? protocol : "?",
+         cipher != nullptr ? cipher : "?");
 }
 
 std::string name_for_server(const std::string& name, PGconn* connection) {

@@ -62,6 +62,12 @@ std::string connection_user_name(PGconn* connection);
 // A name given in Shift_JIS, in the encoding it must reach the server in: that
 // of `connection`'s server, UTF-8 when there is none yet.
 std::string name_for_server(const std::string& name, PGconn* connection);
+// A name as the server holds it, in Shift_JIS as the terminal shows it.
+std::string name_from_server(const char* name, PGconn* connection);
+
+// The line naming the TLS protocol and cipher of the connection, on standard
+// output; nothing when the connection does not use TLS.
+void print_tls_line(PGconn* connection);
 
 // Makes the terminal's connection (possibly none) the one it describes: its
 // notices to forward_notice (with the terminal), the client encoding, DBNAME, USER, HOST, PORT and
