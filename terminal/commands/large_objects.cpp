@@ -64,24 +64,18 @@ bool abandon_work(Terminal& terminal, bool own_transaction) {
   return false;
 }
 
-// A failed libpq large-object call leaves its text in the connection.
-bool report_large_object_failure(Terminal& terminal) {
-  flush_shown_output(terminal);
-  fputs(PQerrorMessage(terminal.session.connection.get()), stderr);
-  connection_survived(terminal, kInternalResetMessage);
-  return false;
-}
-
-// The same for a failure about the file: libpq names it as the system does,
-// the message shows the name the user typed.
-bool report_file_failure(Terminal& terminal, const std::string& system_name,
-                         const char* file_name) {
+// A failed libpq large-object call leaves its text in the connection; one
+// about a file names it as the system does, and the message shows the name
+// the user typed instead. The connection may be what failed.
+bool report_large_object_failure(Terminal& terminal, const std::string& system_name = {},
+                                 const char* file_name = nullptr) {
   std::string message = PQerrorMessage(terminal.session.connection.get());
   if (const std::size_t at = message.find(system_name);
-      !system_name.empty() && at != std::string::npos)
+      file_name != nullptr && !system_name.empty() && at != std::string::npos)
     message.replace(at, system_name.size(), file_name);
   flush_shown_output(terminal);
   fputs(message.c_str(), stderr);
+  connection_survived(terminal, kInternalResetMessage);
   return false;
 }
 
@@ -130,7 +124,8 @@ bool lo_import_command(Terminal& terminal, const char* file_name, const char* co
   const bool done = run_large_object_work(terminal, "lo_import", [&] {
     const std::string system_name = system_text_or_bytes(file_name);
     object_id = lo_import(terminal.session.connection.get(), system_name.c_str());
-    if (object_id == InvalidOid) return report_file_failure(terminal, system_name, file_name);
+    if (object_id == InvalidOid)
+      return report_large_object_failure(terminal, system_name, file_name);
     return comment == nullptr || store_comment(terminal, object_id, comment);
   });
   if (!done) return false;
@@ -149,7 +144,7 @@ bool lo_export_command(Terminal& terminal, const char* object_id, const char* fi
     const std::string system_name = system_text_or_bytes(file_name);
     if (lo_export(terminal.session.connection.get(), parse_object_id(object_id),
                   system_name.c_str()) != 1)
-      return report_file_failure(terminal, system_name, file_name);
+      return report_large_object_failure(terminal, system_name, file_name);
     return true;
   });
   if (!done) return false;
