@@ -16,6 +16,7 @@
 #include "terminal/core/input_history.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/output/block_writer.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std:
     // A line longer than the memory left is the out-of-memory rule's (getline
     // need not mark the stream for it); any other failure is no end of the input.
     if (errno == ENOMEM) out_of_memory();
-    if (std::ferror(stream)) read_error = errno != 0 ? errno : EIO;
+    if (std::ferror(stream)) read_error = errno_or_eio();
   }
   if (got <= 0) return std::nullopt;
   std::size_t size = static_cast<std::size_t>(got);

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/console.h"
+#include "terminal/output/block_writer.h"
 #include "terminal/output/help_texts.h"
+#include "terminal/output/table_printer.h"
 
 namespace {
 
@@ -78,11 +79,10 @@ const CommandHelpRow kRows[] = {
 
 // Only a terminal that was interactive at start-up pages, and only through a
 // pager the user named: unlike tables, there is no default pager here.
-FILE* open_help_pager(const CommandHelpState& state) {
+const char* help_pager(const CommandHelpState& state) {
   if (!state.may_page) return nullptr;
   const char* pager = std::getenv("PAGER");
-  if (pager == nullptr || *pager == '\0') return nullptr;
-  return console_open_pager(pager);
+  return pager != nullptr && *pager != '\0' ? pager : nullptr;
 }
 
 }  // namespace
@@ -90,19 +90,17 @@ FILE* open_help_pager(const CommandHelpState& state) {
 std::span<const CommandHelpRow> command_help_rows() { return kRows; }
 
 int print_command_help(const CommandHelpState& state) {
-  FILE* pager = open_help_pager(state);
-  FILE* out = pager != nullptr ? pager : stdout;
-  for (const CommandHelpRow& row : kRows) {
-    if (row.state == nullptr) {
-      std::fputs(row.text, out);
-    } else {
-      std::fprintf(out, row.text, row.state(state));
+  const auto write_rows = [&state](FILE* out) {
+    for (const CommandHelpRow& row : kRows) {
+      if (row.state == nullptr) {
+        std::fputs(row.text, out);
+      } else {
+        std::fprintf(out, row.text, row.state(state));
+      }
     }
-  }
-  errno = 0;
-  const bool written = std::fflush(out) == 0 && !std::ferror(out);
-  const int error = written ? 0 : (errno != 0 ? errno : EIO);
-  if (pager != nullptr) console_close_pager(pager);
-  // A pager the user quit early is no failure.
-  return error == EPIPE && pager != nullptr ? 0 : error;
+    errno = 0;
+    return std::fflush(out) == 0 && !std::ferror(out) ? 0 : errno_or_eio();
+  };
+  const char* pager = help_pager(state);
+  return pager != nullptr ? write_through_pager(pager, stdout, write_rows) : write_rows(stdout);
 }

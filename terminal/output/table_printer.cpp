@@ -101,19 +101,23 @@ int print_table(const PrintedTable& table, const TableOutput& output) {
   // An empty PAGER names no program: it counts as unset.
   const char* command = std::getenv("PAGER");
   if (command == nullptr || *command == '\0') command = "more";
-  // What is already buffered for standard output must come before the pager's output.
-  std::fflush(output.stream);
+  return write_through_pager(command, output.stream,
+                             [&table](FILE* stream) { return write_table(table, stream); });
+}
+
+int write_through_pager(const char* command, FILE* direct, const std::function<int(FILE*)>& write) {
+  std::fflush(direct);
   FILE* pager = console_open_pager(command);
   if (pager == nullptr) {
     pager_end(command, -1);
-    return write_table(table, output.stream);
+    return write(direct);
   }
-  int error = write_table(table, pager);
+  int error = write(pager);
   if (std::fflush(pager) != 0 && error == 0) error = errno_or_eio();
   switch (pager_end(command, console_close_pager(pager))) {
     case PagerEnd::Shown: return error;
     case PagerEnd::Failed: return 0;  // reported already; the user quit or saw it fail
-    case PagerEnd::NotStarted: return write_table(table, output.stream);
+    case PagerEnd::NotStarted: return write(direct);
   }
   return error;
 }

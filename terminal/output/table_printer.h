@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "terminal/output/print_format.h"
 
@@ -27,6 +28,13 @@ int render_table(const char* title, const char* const* headers, const char* cons
 // Prints the result's values in place: no list of the cells is built.
 int render_result(const PGresult* result, const QueryFormatOptions& options,
                   const TableOutput& output);
+
+// Writes through the pager `command`, write(stream) returning the error of
+// its writes: when the pager cannot start (its shell finds no such program)
+// the output goes to `direct` instead, after a message; any other failing end
+// of the pager is reported and counts as shown. What was buffered for `direct`
+// comes first. Returns the error of the writing that counted.
+int write_through_pager(const char* command, FILE* direct, const std::function<int(FILE*)>& write);
 
 // Reports a pager that could not be started or failed (a whole line); the
 // terminal installs its report_error here. Unset, the line goes to standard error.

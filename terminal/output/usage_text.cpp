@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "terminal/output/block_writer.h"
 #include "terminal/output/help_texts.h"
 
 namespace {
@@ -76,5 +77,5 @@ int print_usage() {
   }
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  return errno != 0 ? errno : EIO;
+  return errno_or_eio();
 }

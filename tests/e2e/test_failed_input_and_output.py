@@ -120,6 +120,12 @@ class PagerRule(unittest.TestCase):
         self.assertEqual(code, 0, screen)
         self.assertIn(sjis("ページャ /nonexistent を起動できません。結果を直接出力します。\n"), screen)
         self.assertTrue(screen.endswith(b" a \n---\n 1\n(1 row)\n\n"), screen)
+        # The help of the commands goes through the same rule.
+        screen, code = run_on_terminal(["-X", "-c", "\\?"],
+                                       env=base_env(PAGER="/nonexistent", TERM="dumb"))
+        self.assertEqual(code, 0, screen)
+        self.assertIn(sjis("ページャ /nonexistent を起動できません。結果を直接出力します。\n"), screen)
+        self.assertIn(b" \\q ", screen)
 
     def test_a_failing_pager_is_reported(self):
         screen, code = run_on_terminal(["-X", "-c", "SELECT 1 AS a"],
