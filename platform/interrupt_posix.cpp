@@ -11,6 +11,8 @@ void (*volatile interrupt_action)() = nullptr;
 // What SIGINT meant before the action was set, given back when it is cleared.
 struct sigaction before_action {};
 bool action_set = false;
+// The process was started with SIGINT ignored: it stays so, and is not asked again.
+bool started_ignored = false;
 
 void on_interrupt(int signal_number) {
   if (void (*action)() = interrupt_action) action();
@@ -35,7 +37,7 @@ void interrupt_action_set(void (*action)()) {
     }
     return;
   }
-  if (action_set) return;
+  if (action_set || started_ignored) return;
   struct sigaction handling {};
   sigemptyset(&handling.sa_mask);
   handling.sa_handler = on_interrupt;
@@ -44,5 +46,6 @@ void interrupt_action_set(void (*action)()) {
   if (action_set && before_action.sa_handler == SIG_IGN) {
     sigaction(SIGINT, &before_action, nullptr);
     action_set = false;
+    started_ignored = true;
   }
 }

@@ -8,17 +8,12 @@
 //
 // The connection comes from PGHOST, PGPORT, PGUSER and PGDATABASE.
 
-#include <fcntl.h>
 #include <libpq-fe.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 

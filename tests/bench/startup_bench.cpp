@@ -12,17 +12,12 @@
 //
 // The connection comes from PGHOST, PGPORT, PGUSER and PGDATABASE.
 
-#include <fcntl.h>
 #include <pty.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,9 +93,11 @@ std::string home_with_history() {
   if (mkdtemp(folder) == nullptr) std::exit(1);
   const std::string path = std::string(folder) + "/.kelmj_history";
   FILE* file = std::fopen(path.c_str(), "wb");
-  for (int entry = 0; entry < 500; ++entry)
+  for (int entry = 0; entry < 499; ++entry)
     std::fprintf(file, "SELECT %d AS number, 'some text of an entry' AS words FROM t%d;\n", entry,
                  entry % 17);
+  // The history file keeps the line ends inside an entry as 0x01 bytes.
+  std::fputs("SELECT number\x01FROM t1\x01WHERE number > 2;\n", file);
   std::fclose(file);
   chmod(path.c_str(), 0600);
   return folder;

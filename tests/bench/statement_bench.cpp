@@ -10,10 +10,7 @@
 //
 // The connection comes from PGHOST, PGPORT, PGUSER and PGDATABASE.
 
-#include <fcntl.h>
 #include <libpq-fe.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>

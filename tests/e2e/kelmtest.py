@@ -5,6 +5,7 @@ import os
 import pty
 import random
 import shutil
+import socket
 import select
 import subprocess
 import tempfile
@@ -142,6 +143,12 @@ def run_on_terminal(args, env=None, timeout=60, connect=True):
     return screen.replace(b"\r\n", b"\n"), code
 
 
+def free_loopback_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
 class ThrowawayServer:
     """A server of the test's own, for faults that take a server down: a fresh
     cluster in a temporary folder on a private socket, run (under root) as the
@@ -157,7 +164,8 @@ class ThrowawayServer:
         self.socket = os.path.join(self.root, "sock")
         os.mkdir(self.socket, 0o700)
         self.data = os.path.join(self.root, "data")
-        self.port = str(20000 + random.randrange(30000))
+        # A TLS server listens on loopback: its port is one the system has free.
+        self.port = str(free_loopback_port() if tls else 20000 + random.randrange(30000))
         self.tls = tls
         if self.account:
             shutil.chown(self.root, self.account)
