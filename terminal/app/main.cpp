@@ -14,7 +14,6 @@
 #include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
-#include "terminal/core/line_input.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/terminal_exit.h"

@@ -3,7 +3,6 @@
 
 #include "terminal/app/startup.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "kelm_version.h"
@@ -15,17 +14,13 @@
 #include "terminal/app/completion.h"
 #include "terminal/app/input_loop.h"
 #include "terminal/app/script_runner.h"
-#include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection.h"
-#include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/copyright_notice.h"
 #include "terminal/output/help_texts.h"
 
 namespace {
-
-std::optional<std::string> ask_masked_password() { return read_masked_password(); }
 
 // libpq's own defaults (PGHOST, a service file, the socket, the login name)
 // fill what neither the command line nor a connection string names. The names
@@ -114,7 +109,7 @@ bool connect_to_server(Terminal& terminal, const StartupOptions& options,
                        std::optional<std::string> user, std::optional<std::string> password) {
   ConnectionParameters parameters = startup_parameters(options, user);
   const PasswordRetry retry{
-      .ask = ask_masked_password, .fallback = std::nullopt, .stop_at_empty_answer = true};
+      .ask = read_masked_password, .fallback = std::nullopt, .stop_at_empty_answer = true};
   terminal.session.connection = open_connection(parameters, std::move(password), retry);
   // The user name is discarded with the password.
   wipe(user);

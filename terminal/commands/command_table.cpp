@@ -112,7 +112,6 @@ std::optional<std::string> typed_pattern(const char*& cursor, int encoding) {
 
 ScanMode scan_mode_of(const CommandEntry* entry) {
   switch (entry != nullptr ? entry->mode : ArgumentMode::PlainArguments) {
-    case ArgumentMode::IdentifierArguments: return ScanMode::ScanIdentifier;
     case ArgumentMode::TargetArguments: return ScanMode::ScanTarget;
     // Its first argument is read by typed_pattern; later ones are plain.
     case ArgumentMode::PatternArguments:

@@ -22,12 +22,11 @@ enum class NameMatch {
 // raw apply to the first argument (such commands take one); later ones are plain.
 enum class ArgumentMode {
   NoArguments,
-  PlainArguments,       // ScanMode::ScanPlain
-  IdentifierArguments,  // ScanMode::ScanIdentifier (SQL names)
-  PatternArguments,     // a catalog pattern as typed: quotes kept, so that a quoted
-                        // part may hold a dot or a blank ("販売"."顧客")
-  TargetArguments,      // ScanMode::ScanTarget (a file or "|command")
-  RawArguments,         // the whole text, unscanned; nothing is left for surplus scanning
+  PlainArguments,    // ScanMode::ScanPlain
+  PatternArguments,  // a catalog pattern as typed: quotes kept, so that a quoted
+                     // part may hold a dot or a blank ("販売"."顧客")
+  TargetArguments,   // ScanMode::ScanTarget (a file or "|command")
+  RawArguments,      // the whole text, unscanned; nothing is left for surplus scanning
 };
 
 struct CommandEntry;
