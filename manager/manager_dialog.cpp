@@ -20,12 +20,7 @@ constexpr int kResetId = 1000;
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(ManagerDialog, wxDialog) EVT_INIT_DIALOG(ManagerDialog::on_init_dialog)
-    EVT_BUTTON(kStartupId, ManagerDialog::on_ok) EVT_BUTTON(kCancelId, ManagerDialog::on_cancel)
-        EVT_CLOSE(ManagerDialog::on_close) EVT_BUTTON(kResetId, ManagerDialog::on_reset_xlog)
-            EVT_LEFT_DCLICK(ManagerDialog::on_left_double_click) wxEND_EVENT_TABLE()
-
-                ManagerDialog::ManagerDialog(std::string data_folder)
+ManagerDialog::ManagerDialog(std::string data_folder)
     : icon_(load_manager_icon()),
       // The message is shown by the dialog's thread: the toolkit allows no other.
       session_(std::move(data_folder), [this](const char* message) {
@@ -112,3 +107,15 @@ void ManagerDialog::show_failure(const std::string& message) {
   wxMessageBox(wxString(message.c_str(), wxCSConv("CP932")), manager_texts::kProgramName,
                wxOK | wxICON_EXCLAMATION, this);
 }
+
+// The toolkit's table, one entry a line; it closes the file, as the layout
+// tool cannot tell where the macros end.
+// clang-format off
+wxBEGIN_EVENT_TABLE(ManagerDialog, wxDialog)
+  EVT_INIT_DIALOG(ManagerDialog::on_init_dialog)
+  EVT_BUTTON(kStartupId, ManagerDialog::on_ok)
+  EVT_BUTTON(kCancelId, ManagerDialog::on_cancel)
+  EVT_CLOSE(ManagerDialog::on_close)
+  EVT_BUTTON(kResetId, ManagerDialog::on_reset_xlog)
+  EVT_LEFT_DCLICK(ManagerDialog::on_left_double_click)
+wxEND_EVENT_TABLE()

@@ -26,7 +26,6 @@ class ManagerSession {
   ManagerSession(std::string data_folder, std::function<void(const char* message)> report_failure);
 
   ManagerState state() const { return state_; }
-  const std::string& data_folder() const { return data_folder_; }
 
   // As the dialog opens: an old server's leftover process-id file goes, then
   // the manager waits a second.

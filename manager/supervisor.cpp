@@ -86,9 +86,14 @@ void ServerSupervisor::keep_log_bounded() {
   while (!supervision_ended_.wait_for(guard, settings_.log_check_interval,
                                       [this] { return ended_; })) {
     guard.unlock();
-    cap_log_file(settings_.log_file, settings_.log_limit);
+    cap_log();
     guard.lock();
   }
+}
+
+void ServerSupervisor::cap_log() {
+  const std::lock_guard<std::mutex> guard(log_cap_lock_);
+  cap_log_file(settings_.log_file, settings_.log_limit);
 }
 
 bool ServerSupervisor::stop_requested() {
@@ -145,7 +150,7 @@ void ServerSupervisor::supervise() {
   while (true) {
     remove_stale_pid_file(settings_.pid_file);
     std::optional<std::vector<std::string>> command = settings_.server_command();
-    if (!settings_.log_file.empty()) cap_log_file(settings_.log_file, settings_.log_limit);
+    if (!settings_.log_file.empty()) cap_log();
     std::optional<ProcessId> server;
     if (command) server = start_server(*command);
     if (!server) {

@@ -88,6 +88,8 @@ class ServerSupervisor {
   void supervise();
   // Keeps the log below its limit until supervision has ended.
   void keep_log_bounded();
+  // Caps the server's log; the keeper and each start both do it.
+  void cap_log();
   // Starts the server unless stopping; records it as server_process.
   std::optional<ProcessId> start_server(const std::vector<std::string>& command);
   void forget_server(ProcessId ended);
@@ -96,6 +98,8 @@ class ServerSupervisor {
 
   SupervisorSettings settings_;
   std::mutex lock_;
+  // One cap of the log at a time: a cap copies the log aside, then empties it.
+  std::mutex log_cap_lock_;
   std::condition_variable stop_requested_;
   std::condition_variable supervision_ended_;
   std::optional<ProcessId> server_process_;  // guarded by lock_

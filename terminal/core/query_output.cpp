@@ -62,8 +62,7 @@ TableOutput query_table_output(const Terminal& terminal) {
 
 bool standard_output_written(const Terminal& terminal, int error) {
   errno = 0;
-  if (error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
-    error = errno_or_eio();
+  if (error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) error = errno_or_eio();
   clearerr(stdout);  // the next command's writes are judged on their own
   if (error == 0 || error == EPIPE) return true;
   report_error(terminal, "%s\n", std::strerror(error));
