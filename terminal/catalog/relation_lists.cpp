@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "terminal/catalog/catalog_list.h"

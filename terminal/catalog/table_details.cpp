@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/free_deleter.h"
 #include "terminal/catalog/table_details_sql.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/query_output.h"
@@ -16,7 +15,6 @@
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/table_printer.h"
-#include "terminal/text/shift_jis.h"
 
 namespace sql = table_details_sql;
 

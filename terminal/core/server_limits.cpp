@@ -30,8 +30,6 @@ std::optional<std::size_t> ask_identifier_limit(PGconn* connection) {
   return static_cast<std::size_t>(limit);
 }
 
-// The server's encoding as iconv names it; none where a name's bytes are the
-// client's own (SJIS, SQL_ASCII, an encoding iconv is not asked about).
 }  // namespace
 
 std::size_t identifier_limit(ServerSession& session) {

@@ -411,17 +411,17 @@ std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std
   return size;
 }
 
-// Inside an escape string, from `at` on (a character boundary, not escaped):
-// the next quote that no backslash protects, or the end of the line. An
-// escaped character, whole, is stepped over with its backslash.
-std::size_t escape_string_stop(const LineScan& line, std::size_t at, char quote) {
+// Inside an escape string ('...' is the only quote with backslash escapes),
+// from `at` on (a character boundary, not escaped): the next quote that no
+// backslash protects, or the end of the line. An escaped character, whole, is
+// stepped over with its backslash.
+std::size_t escape_string_stop(const LineScan& line, std::size_t at) {
   const char* text = line.text.data();
   const std::size_t size = line.text.size();
-  if (line.encoding == shift_jis_encoding() && quote == '\'')
-    return shift_jis_escape_string_stop(text, size, at);
+  if (line.encoding == shift_jis_encoding()) return shift_jis_escape_string_stop(text, size, at);
   while (at < size) {
     const char byte = text[at];
-    if (byte == quote) return at;
+    if (byte == '\'') return at;
     if (byte == '\\') {
       ++at;
       if (at < size) at += character_length(text + at, size - at, line.encoding);
@@ -480,7 +480,7 @@ bool scan_in_quote(StatementScanState& state, LineScan& line) {
     close_quote(state, line);
     return false;
   }
-  jump_in_quote(line, escape_string_stop(line, line.position, state.quote));
+  jump_in_quote(line, escape_string_stop(line, line.position));
   return true;
 }
 
