@@ -144,8 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ParsedFields fields = parsed_fields(text.c_str());
   const std::string& password = fields.password;
   // Short passwords and ones made of the mask's own stars are too likely to
-  // appear by chance elsewhere in the text.
-  if (password.size() >= 4 && password.find('*') == std::string::npos) {
+  // appear by chance elsewhere in the text. One holding a byte of the string's
+  // own syntax (a blank, "=", a quote, a URI's separators) can be spelled by a
+  // value and what stands beside it in the display, also by a value the
+  // display shows with its own password masked: only the others prove a leak.
+  constexpr std::string_view kSyntaxBytes = " \t\n\r\f\v='\"\\@/:?&%,";
+  if (password.size() >= 4 && password.find('*') == std::string::npos &&
+      password.find_first_of(kSyntaxBytes) == std::string::npos) {
     const std::size_t in_text = occurrences(text.c_str(), password);
     if (in_text > 0 && occurrences(shown, password) >= in_text &&
         shows_password_of_its_own(shown, password, fields.others))
