@@ -94,9 +94,11 @@ ParsedFields parsed_fields(const char* conninfo) {
 // stands: an occurrence that overlaps none of theirs is the display's own.
 // Every value is placed in the display as it is, in any order, so that a short
 // one inside a longer one hides neither.
+bool is_keyword_byte(char c) { return (c >= 'a' && c <= 'z') || c == '_'; }
+
 // The display shows the keywords and the URI prefix as written: a password
-// they spell ("password=pa\\ssword") shows there. A keyword is a word that
-// starts the text or follows a blank, "?" or "&", and that an "=" follows.
+// they spell ("password=pa\\ssword") shows there. A keyword is a word of
+// small letters and "_" that an "=" follows.
 void cover_keywords_and_prefix(const std::string& shown, std::vector<bool>& covered) {
   for (std::string_view prefix : {"postgresql://", "postgres://"}) {
     const std::size_t start = shown.find_first_not_of(" \t\n\r\f\v");
@@ -104,11 +106,10 @@ void cover_keywords_and_prefix(const std::string& shown, std::vector<bool>& cove
       std::fill(covered.begin() + start, covered.begin() + start + prefix.size(), true);
   }
   for (std::size_t at = 0; at < shown.size();) {
-    const bool starts_word =
-        at == 0 || is_space(shown[at - 1]) || shown[at - 1] == '?' || shown[at - 1] == '&';
+    // libpq reads a keyword right after a closing quote too ("dbname='x'password=").
+    const bool starts_word = at == 0 || !is_keyword_byte(shown[at - 1]);
     std::size_t end = at;
-    while (end < shown.size() && ((shown[end] >= 'a' && shown[end] <= 'z') || shown[end] == '_'))
-      ++end;
+    while (end < shown.size() && is_keyword_byte(shown[end])) ++end;
     std::size_t equals = end;
     while (equals < shown.size() && is_space(shown[equals])) ++equals;
     if (starts_word && end > at && equals < shown.size() && shown[equals] == '=')
