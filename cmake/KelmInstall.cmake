@@ -37,6 +37,9 @@ endfunction()
 install(TARGETS kelmj RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT kit)
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/scripts/kelmj-local.sh
         DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME kelmj-local COMPONENT kit)
+# Its messages in English and Japanese, which it finds in ../share/kelm-kit.
+install(FILES ${CMAKE_SOURCE_DIR}/scripts/messages.sh
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kelm-kit COMPONENT kit)
 kelm_man_page(kelmj 1 kit)
 kelm_man_page(kelmj-local 1 kit)
 install(FILES ${KELM_SHARE_SOURCE}/bash-completion/kelmj

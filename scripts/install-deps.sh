@@ -7,12 +7,59 @@
 #   install-deps.sh test      everything the tests add as well (the default;
 #                             scripts/test.sh and CI)
 # Nothing missing: nothing is run, sudo neither. Something missing: as root
-# apt-get runs directly, otherwise through sudo; without sudo the packages are
-# named with the command that installs them, and the exit code is 1.
+# apt-get runs directly, otherwise through sudo; without sudo, or when sudo
+# refuses the account, the packages are named with the command that installs
+# them, and the exit code is 1.
 #   KELM_APT_WAIT   seconds to wait for another apt or dpkg to finish (default 300)
+# Its messages are Japanese when the locale's language is (LC_ALL, LC_MESSAGES
+# or LANG beginning with "ja"), English otherwise.
 set -euo pipefail
 me=install-deps.sh
+message_prefix=$me
 set_name=${1:-test}
+. "$(dirname "$0")/messages.sh"
+
+# The messages, each in English and Japanese; printf formats.
+message_text() {
+  case $1 in
+    usage) en='%s installs the missing Debian packages of one set with apt-get.
+
+  %s build     what building kelmj and its local server need
+  %s package   the whole kit without its tests (brannock, the Debian packages)
+  %s test      everything the tests add as well (the default)
+
+Nothing missing: nothing is run. As root apt-get runs directly, otherwise
+through sudo; without a usable sudo the packages and the apt-get line for the
+administrator are printed and the exit code is 1.
+  KELM_APT_WAIT   seconds to wait for another apt or dpkg (default 300)'
+           ja='%s は、指定の組に足りない Debian パッケージを apt-get で入れます。
+
+  %s build     kelmj と手元のサーバの構築に要るもの
+  %s package   テストを除くキット全体 (brannock、Debian パッケージ)
+  %s test      テストに要るものまですべて (既定)
+
+足りないものがなければ何も実行しません。root なら apt-get を直接、それ以外は
+sudo 経由で実行します。使える sudo がなければ、パッケージと管理者に渡す
+apt-get の行を表示して終了コード 1 で終わります。
+  KELM_APT_WAIT   ほかの apt や dpkg の終了を待つ秒数 (既定 300)' ;;
+    unknown_set) en="unknown set '%s' (build, package or test)"
+                 ja="'%s' という組はありません (build、package、test のいずれか)" ;;
+    missing) en='these packages are missing: %s'
+             ja='次のパッケージがありません: %s' ;;
+    no_sudo) en='sudo is not installed; as root, run:'
+             ja='sudo がありません。root で次を実行してください:' ;;
+    sudo_refused) en='sudo refuses this account; as root (or ask an administrator), run:'
+                  ja='sudo がこのアカウントを受け付けません。root で (または管理者に頼んで) 次を実行してください:' ;;
+    run_again) en='then run this command again.'
+               ja='そのあと、このコマンドをもう一度実行してください。' ;;
+    waiting) en='another apt or dpkg is running; waiting for it (at most %ss)'
+             ja='ほかの apt か dpkg が実行中です。終わるのを待ちます (最長 %s 秒)' ;;
+    installing) en='installing: %s'
+                ja='インストールします: %s' ;;
+    finishing) en='finishing what an earlier package run left unconfigured'
+               ja='以前のパッケージ操作で設定が終わっていないものを仕上げます' ;;
+  esac
+}
 
 # kelmj and its local server: compilers, CMake, the literal converter (python3),
 # libpq, line editing, and the server's programs (initdb, pg_ctl).
@@ -56,8 +103,8 @@ case $set_name in
   package) packages=("${build_packages[@]}" "${manager_packages[@]}" "${package_packages[@]}") ;;
   test) packages=("${build_packages[@]}" "${manager_packages[@]}" "${package_packages[@]}"
                   "${test_packages[@]}") ;;
-  -h | --help) sed -n '2,12s/^# \{0,1\}//p' "$0"; exit 0 ;;
-  *) echo "$me: unknown set '$set_name' (build, package or test)" >&2; exit 2 ;;
+  -h | --help) show usage "$me" "$me" "$me" "$me"; exit 0 ;;
+  *) say unknown_set "$set_name"; exit 2 ;;
 esac
 
 # Packages not fully installed, and among them those another run left unfinished.
@@ -73,17 +120,26 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# The packages and the one line that installs them, for whoever may run it as
+# root; the run ends with 1. $1: why this account cannot.
+hand_over() {
+  {
+    say missing "${missing[*]}"
+    say "$1"
+    [ "$unfinished" = 0 ] || echo "    dpkg --configure -a"
+    echo "    apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+    say run_again
+  } >&2
+  exit 1
+}
+
 as_root=()
 if [ "$(id -u)" != 0 ]; then
-  if ! command -v sudo >/dev/null 2>&1; then
-    {
-      echo "$me: these packages are missing: ${missing[*]}"
-      echo "$me: sudo is not installed; as root, run:"
-      [ "$unfinished" = 0 ] || echo "    dpkg --configure -a"
-      echo "    apt-get update && apt-get install --no-install-recommends ${missing[*]}"
-      echo "$me: then run this command again."
-    } >&2
-    exit 1
+  command -v sudo >/dev/null 2>&1 || hand_over no_sudo
+  # sudo that asks no password, or one whose question the account can answer;
+  # an account sudo refuses gets the line for the administrator.
+  if ! sudo -n true 2>/dev/null && ! sudo -v; then
+    hand_over sudo_refused
   fi
   as_root=(sudo)
 fi
@@ -107,14 +163,14 @@ as_root_waiting() {
       rm -f "$log"
       return 1
     fi
-    echo "$me: another apt or dpkg is running; waiting for it (at most ${wait_seconds}s)" >&2
+    say waiting "$wait_seconds"
     sleep 5
   done
 }
 
-echo "$me: installing: ${missing[*]}" >&2
+say installing "${missing[*]}"
 if [ "$unfinished" = 1 ]; then
-  echo "$me: finishing what an earlier package run left unconfigured" >&2
+  say finishing
   as_root_waiting dpkg --configure -a
 fi
 apt_options=(-o DPkg::Lock::Timeout=10 -qq)

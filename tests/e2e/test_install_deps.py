@@ -31,8 +31,16 @@ printf 'install ok installed'
 """
 
 # sudo that writes its command line to $CALLS; while $LOCKED exists it fails
-# once as apt-get does when another apt holds the lock, and removes it.
+# once as apt-get does when another apt holds the lock, and removes it. Asked
+# whether the account may use it (-n true, -v), it says yes unless $REFUSE is
+# set, and then refuses as sudo does an account outside the sudoers file.
 SUDO = """#!/bin/sh
+case $1 in
+  -n | -v)
+    [ -z "$REFUSE" ] && exit 0
+    [ "$1" = -v ] && echo "$(id -un) is not in the sudoers file." >&2
+    exit 1 ;;
+esac
 echo "$*" >> "$CALLS"
 if [ -e "$LOCKED" ]; then
   rm -f "$LOCKED"
@@ -51,7 +59,8 @@ class InstallDeps(unittest.TestCase):
         os.chmod(self.folder, 0o755)
         self.bin = os.path.join(self.folder, "bin")
         os.mkdir(self.bin)
-        for tool in ("bash", "id", "env", "grep", "mktemp", "rm", "sleep", "sed", "cat"):
+        for tool in ("bash", "id", "env", "grep", "mktemp", "rm", "sleep", "sed", "cat", "locale",
+                     "iconv", "dirname"):
             os.symlink(shutil.which(tool), os.path.join(self.bin, tool))
         self.write(os.path.join(self.bin, "dpkg-query"), DPKG_QUERY)
         self.calls = os.path.join(self.folder, "calls")
@@ -65,7 +74,8 @@ class InstallDeps(unittest.TestCase):
             f.write(text)
         os.chmod(path, mode)
 
-    def install_deps(self, set_name, missing="", sudo=False, locked=False, half=""):
+    def install_deps(self, set_name, missing="", sudo=False, locked=False, half="", refuse="",
+                     lang=""):
         if sudo:
             self.write(os.path.join(self.bin, "sudo"), SUDO)
         if locked:
@@ -73,7 +83,10 @@ class InstallDeps(unittest.TestCase):
         self.write(self.calls, "", 0o666)
         os.chmod(self.folder, 0o777)
         env = {"PATH": self.bin, "MISSING": missing, "HALF": half, "CALLS": self.calls,
-               "LOCKED": self.locked, "HOME": self.folder, "TMPDIR": self.folder}
+               "LOCKED": self.locked, "HOME": self.folder, "TMPDIR": self.folder,
+               "REFUSE": refuse}
+        if lang:
+            env["LANG"] = lang
         command = [SCRIPT, set_name]
         if os.getuid() == 0:
             command = [shutil.which("runuser"), "-u", ACCOUNT, "--", "/usr/bin/env", "-i",
@@ -108,6 +121,23 @@ class InstallDeps(unittest.TestCase):
         self.assertIn("apt-get install --no-install-recommends cmake libreadline-dev",
                       done.stderr)
         self.assertNotIn("command not found", done.stderr)
+
+    def test_sudo_that_refuses_the_account_hands_the_line_over(self):
+        # The administrator's line, in the locale's language, and nothing run.
+        cases = [("", "sudo refuses this account; as root (or ask an administrator), run:",
+                  "these packages are missing: cmake"),
+                 ("ja_JP.UTF-8", "sudo がこのアカウントを受け付けません。",
+                  "次のパッケージがありません: cmake")]
+        for lang, refusal, missing in cases:
+            with self.subTest(lang=lang):
+                done, calls = self.install_deps("build", missing="cmake", sudo=True,
+                                                refuse="1", lang=lang)
+                self.assertEqual((done.returncode, calls), (1, []), done.stderr)
+                self.assertIn(missing, done.stderr)
+                self.assertIn(refusal, done.stderr)
+                self.assertIn("is not in the sudoers file", done.stderr)
+                self.assertIn("    apt-get update && apt-get install --no-install-recommends cmake\n",
+                              done.stderr)
 
     def test_a_half_configured_package_is_finished_first(self):
         done, calls = self.install_deps("build", half="postgresql")

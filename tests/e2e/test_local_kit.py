@@ -16,6 +16,23 @@ from kelmtest import KELMJ, base_env, main
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPT = os.path.join(TOP, "scripts", "kelmj-local.sh")
+# A ja_JP.UTF-8 locale that the machine may lack, made for the module.
+LOCALES = None
+
+
+def setUpModule():
+    global LOCALES
+    if shutil.which("localedef") is None or not os.path.exists("/usr/share/i18n/locales/ja_JP"):
+        return
+    LOCALES = tempfile.mkdtemp(prefix="kelm-locales-")
+    os.chmod(LOCALES, 0o755)
+    subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8",
+                    os.path.join(LOCALES, "ja_JP.UTF-8")], capture_output=True)
+
+
+def tearDownModule():
+    if LOCALES:
+        shutil.rmtree(LOCALES, ignore_errors=True)
 
 
 def occupy(port):
@@ -45,7 +62,8 @@ class LocalKit(unittest.TestCase):
     def kit_env(self, folder, **extra):
         env = base_env(KELM_LOCAL_DIR=folder, KELM_LOCAL_NO_BUILD="1", KELM_LOCAL_KELMJ=KELMJ,
                        **extra)
-        for name in ("PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "KELM_LOCAL_PORT"):
+        for name in ("PGHOST", "PGPORT", "PGUSER", "PGDATABASE", "KELM_LOCAL_PORT", "LANG",
+                     "LC_ALL", "LC_MESSAGES", "LANGUAGE", "LOCPATH"):
             if name not in extra:
                 env.pop(name, None)
         return env
@@ -165,6 +183,58 @@ class LocalKit(unittest.TestCase):
         self.assertEqual(self.where(self.env), (self.me, int(self.port)))
         # Without KELM_LOCAL_PORT the cluster keeps the port it was given.
         self.assertEqual(self.where(self.kit_env(self.folder))[1], int(self.port))
+
+    def test_messages_in_the_locales_language(self):
+        # The command's own lines follow the locale's language; cmake's and the
+        # server's programs keep theirs.
+        for lang, usage, creating, starting in [
+                ("C.UTF-8", "opens kelmj on the kit's own PostgreSQL server",
+                 "creating the kit's cluster in", "starting the kit's server on port"),
+                ("ja_JP.UTF-8", "キット専用の PostgreSQL サーバで kelmj を開きます",
+                 "キットのクラスタを", "キットのサーバをポート")]:
+            with self.subTest(lang=lang):
+                env = self.kit_env(self.new_folder(), KELM_LOCAL_PORT=self.port, LANG=lang)
+                done = self.kit("--help", env=env)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertIn(usage, done.stdout.decode())
+                try:
+                    done = self.kit("-X", "-c", "SELECT 1", env=env)
+                finally:
+                    self.assertEqual(self.kit("--stop", env=env).returncode, 0)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertIn(creating, done.stderr.decode())
+                self.assertIn(starting, done.stderr.decode())
+
+    @unittest.skipUnless(os.path.exists("/usr/share/i18n/locales/ja_JP"), "no ja_JP locale source")
+    def test_a_new_cluster_speaks_the_users_language(self):
+        # Under a Japanese locale the server's own messages are Japanese; under
+        # C.UTF-8 they stay English.
+        self.assertTrue(LOCALES and os.path.isdir(os.path.join(LOCALES, "ja_JP.UTF-8")))
+        for lang, text in [("ja_JP.UTF-8", "0 による除算が行われました"), ("C.UTF-8", "division by zero")]:
+            with self.subTest(lang=lang):
+                env = self.kit_env(self.new_folder(), KELM_LOCAL_PORT=self.port, LANG=lang,
+                                   LOCPATH=LOCALES)
+                try:
+                    done = self.kit("-X", "-c", "SELECT 1/0", env=env)
+                finally:
+                    self.assertEqual(self.kit("--stop", env=env).returncode, 0)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                # kelmj's standard error speaks the tests' Shift_JIS.
+                self.assertIn(text.encode("cp932"), done.stderr)
+
+    def test_a_broken_setting_shows_the_servers_lines(self):
+        self.assertEqual(self.where(self.env)[0], self.me)
+        self.assertEqual(self.kit("--stop").returncode, 0)
+        cluster = os.path.realpath(os.path.join(self.folder, "cluster"))
+        with open(os.path.join(cluster, "data", "postgresql.conf"), "a") as f:
+            f.write("shared_buffers = lots\n")
+        failed = self.kit("-X", "-c", "SELECT 1")
+        self.assertEqual(failed.returncode, 1)
+        err = failed.stderr.decode()
+        self.assertIn("the kit's server could not start.", err)
+        self.assertRegex(err, r'  server: LOG: .*"shared_buffers".*\n')
+        self.assertRegex(err, r'  server: FATAL: .*contains errors')
+        self.assertIn("its log is " + os.path.join(cluster, "server.log"), err)
 
     def test_run_stopped_after_initdb_is_mended(self):
         # A cluster whose settings were never written (the run ended right

@@ -190,7 +190,7 @@ class InstalledTree(unittest.TestCase):
         first = random.randint(40000, 49900)
         clean = {k: v for k, v in os.environ.items()
                  if k not in ("PGHOST", "PGPORT", "PGUSER", "PGDATABASE") and
-                 not k.startswith("KELM_LOCAL")}
+                 not k.startswith("KELM_LOCAL") and k not in ("LANG", "LC_ALL", "LC_MESSAGES")}
         clean.update(XDG_DATA_HOME=data_home, KELM_LOCAL_PORTS=f"{first}-{first + 40}",
                      KELM_CONSOLE_CONVERSION="off")
         command = self.path("bin/kelmj-local")
@@ -200,6 +200,9 @@ class InstalledTree(unittest.TestCase):
                                   start_new_session=True)
             me = must(self, ["id", "-un"]).stdout.strip()
             self.assertEqual((done.returncode, done.stdout), (0, me + "\n"), done.stderr)
+            # Said once, when the cluster is made: it is not a source folder's.
+            self.assertIn("a cluster made from a source folder (its local/) is another one",
+                          done.stderr)
             self.assertTrue(os.path.exists(os.path.join(data_home, "kelm-kit", "cluster", "data")))
         finally:
             subprocess.run([command, "--stop"], env=clean, capture_output=True, timeout=120)
