@@ -3,9 +3,11 @@
 #include "manager/manager_dialog.h"
 
 #include <wx/button.h>
+#include <wx/gdicmn.h>
 #include <wx/iconbndl.h>
 #include <wx/msgdlg.h>
 #include <wx/statbmp.h>
+#include <wx/settings.h>
 #include <wx/strconv.h>
 #include <wx/xrc/xmlres.h>
 
@@ -18,15 +20,27 @@ constexpr int kStartupId = 1;
 constexpr int kCancelId = 2;
 constexpr int kResetId = 1000;
 
+// Lines of the toolkit's message text that the screen holds, so that a message
+// box with the server's log fits on it.
+int screen_text_lines() {
+  const int screen = wxGetClientDisplayRect().height;
+  int line = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPixelSize().y;
+  if (line <= 0) line = 16;
+  return screen / (line + line / 4);  // the text's line spacing
+}
+
 }  // namespace
 
 ManagerDialog::ManagerDialog(std::string data_folder)
     : icon_(load_manager_icon()),
       // The message is shown by the dialog's thread: the toolkit allows no other.
-      session_(std::move(data_folder), [this](const char* message) {
-        std::string text(message);
-        CallAfter([this, text] { show_failure(text); });
-      }) {
+      session_(
+          std::move(data_folder),
+          [this](const char* message) {
+            std::string text(message);
+            CallAfter([this, text] { show_failure(text); });
+          },
+          log_lines_fitting(screen_text_lines())) {
   loaded_ = load_dialog_resource() &&
             wxXmlResource::Get()->LoadDialog(this, nullptr, kDialogResourceName);
   if (!loaded_) return;
@@ -106,6 +120,8 @@ void ManagerDialog::enable_button(int id, bool enabled) {
 void ManagerDialog::show_failure(const std::string& message) {
   wxMessageBox(wxString(message.c_str(), wxCSConv("CP932")), manager_texts::kProgramName,
                wxOK | wxICON_EXCLAMATION, this);
+  // Supervision that ended by itself leaves Startup to try again.
+  show_buttons();
 }
 
 // The toolkit's table, one entry a line; it closes the file, as the layout

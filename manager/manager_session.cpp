@@ -33,10 +33,22 @@ ButtonStates buttons_for(ManagerState state) {
 }
 
 ManagerSession::ManagerSession(std::string data_folder,
-                               std::function<void(const char* message)> report_failure)
+                               std::function<void(const char* message)> report_failure,
+                               std::size_t log_lines_shown)
     : data_folder_(std::move(data_folder)),
-      supervisor_({locate_server_command, pid_file_of(data_folder_), std::move(report_failure),
-                   data_folder_, log_file_of(data_folder_)}) {}
+      supervisor_({.server_command = locate_server_command,
+                   .pid_file = pid_file_of(data_folder_),
+                   .report_failure = std::move(report_failure),
+                   .data_folder = data_folder_,
+                   .log_file = log_file_of(data_folder_),
+                   .log_lines_shown = log_lines_shown}) {}
+
+ManagerState ManagerSession::state() const {
+  if (state_ == ManagerState::Supervising && supervisor_.ended_for_a_new_start()) {
+    return ManagerState::Ready;
+  }
+  return state_;
+}
 
 void ManagerSession::open() {
   remove_stale_pid_file(pid_file_of(data_folder_));

@@ -23,9 +23,14 @@ class ManagerSession {
   // The session serves the data folder given (the one start-up settled).
   // report_failure is called on the supervisor thread; the front hands the
   // message to its own thread.
-  ManagerSession(std::string data_folder, std::function<void(const char* message)> report_failure);
+  // log_lines_shown: the log lines its messages show, as many as the front's
+  // screen holds.
+  ManagerSession(std::string data_folder, std::function<void(const char* message)> report_failure,
+                 std::size_t log_lines_shown = kLogLinesShown);
 
-  ManagerState state() const { return state_; }
+  // Supervising until Cancel, or until supervision ends by itself on a server
+  // that cannot stay up, when Startup may try again.
+  ManagerState state() const;
 
   // As the dialog opens: an old server's leftover process-id file goes, then
   // the manager waits a second.

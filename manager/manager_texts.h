@@ -51,6 +51,11 @@ inline constexpr const char* kServerCannotStayUp =
     "サーバのログ %s の最後の行:\n"
     "%s";
 inline constexpr const char* kServerLogEmpty = "(ログには何も書かれていません)";
+// A server that ended because another one already runs on the data folder:
+// the folder, then that server's process id.
+inline constexpr const char* kDataFolderInUse =
+    "データフォルダ %s では、別のサーバ (プロセス ID %ld) がすでに動いています。\n"
+    "そのサーバを止めてから、もう一度 Startup を押してください。";
 // Added when the data folder is not there, as before kelmj-local's first run.
 inline constexpr const char* kDataFolderMissing =
     "\nデータフォルダがありません。kit のローカルクラスタは kelmj-local が作ります。";

@@ -30,6 +30,14 @@ void remove_stale_pid_file(const std::string& path) {
   if (pid > 0 && !process_exists(pid)) std::remove(path.c_str());
 }
 
+std::optional<long> running_server_named_in(const std::string& pid_file) {
+  const long pid = pid_named_in(pid_file);
+  if (pid <= 0) return std::nullopt;
+  const std::string program = process_program_name(pid);
+  if (program != "postgres" && program != "postmaster") return std::nullopt;
+  return pid;
+}
+
 void cap_log_file(const std::string& path, std::uintmax_t limit) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Deletes the server's process-id file only when the process it names is gone.
@@ -10,6 +11,10 @@
 // data, and the running one shuts itself down when its lock file disappears.
 // A file that names no process (a server still writing it) stays as well.
 void remove_stale_pid_file(const std::string& path);
+
+// The process id in the file when it names a running PostgreSQL server
+// (postgres or postmaster); none otherwise.
+std::optional<long> running_server_named_in(const std::string& pid_file);
 
 // A log file over the limit is copied aside to path + ".1" (replacing an older
 // one) and emptied, so that the log stays bounded. Copied, not renamed: a

@@ -2,6 +2,7 @@
 
 #include "manager/supervisor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -22,6 +23,52 @@ bool gives_up_after(int short_runs_in_a_row) {
   return short_runs_in_a_row >= kShortRunsBeforeGivingUp;
 }
 
+std::size_t log_lines_fitting(int screen_lines) {
+  const int room = screen_lines - kMessageOwnLines;
+  if (room < 1) return 1;
+  return std::min(static_cast<std::size_t>(room), kLogLinesShown);
+}
+
+namespace {
+
+// The line cut to at most `limit` bytes, never inside a double-byte character.
+std::string cut_on_character(const std::string& line, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < line.size()) {
+    const auto byte = static_cast<unsigned char>(line[end]);
+    const bool pair = byte >= 0x80 && !(byte >= 0xA1 && byte <= 0xDF) && end + 1 < line.size();
+    const std::size_t next = end + (pair ? 2 : 1);
+    if (next > limit) break;
+    end = next;
+  }
+  return line.substr(0, end);
+}
+
+// Each line of the text cut to at most `limit` bytes.
+std::string lines_cut(const std::string& text, std::size_t limit) {
+  std::string cut;
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    std::size_t newline = text.find('\n', begin);
+    if (newline == std::string::npos) newline = text.size();
+    if (!cut.empty() || begin > 0) cut += '\n';
+    cut += cut_on_character(text.substr(begin, newline - begin), limit);
+    begin = newline + 1;
+  }
+  return cut;
+}
+
+// printf of the manager's texts into a string.
+template <typename... Values>
+std::string formatted(const char* format, Values... values) {
+  const int length = std::snprintf(nullptr, 0, format, values...);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::snprintf(text.data(), text.size() + 1, format, values...);
+  return text;
+}
+
+}  // namespace
+
 ServerSupervisor::ServerSupervisor(SupervisorSettings settings) : settings_(std::move(settings)) {}
 
 ServerSupervisor::~ServerSupervisor() {
@@ -30,6 +77,12 @@ ServerSupervisor::~ServerSupervisor() {
 }
 
 bool ServerSupervisor::start() {
+  join();  // a supervision that ended by itself
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    ended_ = false;
+    may_start_again_ = false;
+  }
   try {
     supervisor_thread_ = std::thread(&ServerSupervisor::run, this);
   } catch (const std::system_error&) {
@@ -117,25 +170,43 @@ std::optional<ProcessId> ServerSupervisor::start_server(const std::vector<std::s
   return server_process_;
 }
 
+bool ServerSupervisor::ended_for_a_new_start() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  // Set before the message goes out, so a front that shows it and then asks
+  // never finds Startup still grey; start() waits for the thread's end.
+  return may_start_again_;
+}
+
 std::string ServerSupervisor::cannot_stay_up_message(int short_runs) const {
-  std::string log_lines = last_lines(settings_.log_file, kLogLinesShown);
+  std::string log_lines = last_lines(settings_.log_file, settings_.log_lines_shown);
   // The folder's name and the server's lines are the system's text.
   const std::string folder =
       sjis_from_system_text(settings_.data_folder).value_or(settings_.data_folder);
   const std::string log = sjis_from_system_text(settings_.log_file).value_or(settings_.log_file);
-  log_lines = log_lines.empty() ? manager_texts::kServerLogEmpty
-                                : sjis_from_system_text(log_lines).value_or(log_lines);
-  const char* format = manager_texts::kServerCannotStayUp;
-  const int length =
-      std::snprintf(nullptr, 0, format, short_runs, folder.c_str(), log.c_str(), log_lines.c_str());
-  std::string message(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  std::snprintf(message.data(), message.size() + 1, format, short_runs, folder.c_str(), log.c_str(),
-                log_lines.c_str());
+  log_lines = log_lines.empty()
+                  ? manager_texts::kServerLogEmpty
+                  : lines_cut(sjis_from_system_text(log_lines).value_or(log_lines), kLogLineBytes);
+  std::string message = formatted(manager_texts::kServerCannotStayUp, short_runs, folder.c_str(),
+                                  log.c_str(), log_lines.c_str());
   std::error_code error;
   if (!std::filesystem::is_directory(settings_.data_folder, error)) {
     message += manager_texts::kDataFolderMissing;
   }
   return message;
+}
+
+std::string ServerSupervisor::folder_in_use_message(long other_server) const {
+  const std::string folder =
+      sjis_from_system_text(settings_.data_folder).value_or(settings_.data_folder);
+  return formatted(manager_texts::kDataFolderInUse, folder.c_str(), other_server);
+}
+
+void ServerSupervisor::end_for_a_new_start(const std::string& message) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    may_start_again_ = true;
+  }
+  settings_.report_failure(message.c_str());
 }
 
 void ServerSupervisor::forget_server(ProcessId ended) {
@@ -162,12 +233,16 @@ void ServerSupervisor::supervise() {
     forget_server(*server);
     const auto lifetime = std::chrono::steady_clock::now() - started;
     short_runs = short_runs_after(short_runs, lifetime);
+    // Ours has ended: a live server in the data folder's process-id file is
+    // another one, which holds the folder; no crash, and no use trying again.
+    const std::optional<long> other_server = running_server_named_in(settings_.pid_file);
 
     std::unique_lock<std::mutex> guard(lock_);
     if (stopping_) return;  // ended by the stop, not by itself
-    if (gives_up_after(short_runs)) {
+    if (other_server || gives_up_after(short_runs)) {
       guard.unlock();
-      settings_.report_failure(cannot_stay_up_message(short_runs).c_str());
+      end_for_a_new_start(other_server ? folder_in_use_message(*other_server)
+                                       : cannot_stay_up_message(short_runs));
       return;
     }
     if (pause_before_restart(lifetime)) {

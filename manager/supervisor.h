@@ -20,8 +20,17 @@
 // The server's log is moved aside when it has grown beyond this.
 inline constexpr std::uintmax_t kServerLogLimit = 1024 * 1024;
 inline constexpr std::chrono::milliseconds kLogCheckInterval{10'000};
-// The lines of the log that the message about a server that cannot stay up shows.
+// The lines of the log that the message about a server that cannot stay up
+// shows at most, and the bytes of each line (a longer one is cut on a
+// character boundary): the whole log is named by its path.
 inline constexpr std::size_t kLogLinesShown = 8;
+inline constexpr std::size_t kLogLineBytes = 160;
+// The lines of the message besides the log's, with the box's caption, margins
+// and button, in lines of its text.
+inline constexpr int kMessageOwnLines = 10;
+// How many of the log's lines a message box shows on a screen that holds
+// screen_lines lines of its text: at most kLogLinesShown, at least one.
+std::size_t log_lines_fitting(int screen_lines);
 
 struct SupervisorSettings {
   // The server's command line, looked up anew before every start; none when the
@@ -35,6 +44,9 @@ struct SupervisorSettings {
   std::string data_folder;
   // Where the server's output and error go, appended; empty: the manager's own.
   std::string log_file;
+  // The log lines the message about a server that cannot stay up shows, as
+  // many as fit the front's screen.
+  std::size_t log_lines_shown = kLogLinesShown;
   // The log is kept below this size, looked at before each start and at this
   // interval while the server runs.
   std::uintmax_t log_limit = kServerLogLimit;
@@ -69,7 +81,8 @@ class ServerSupervisor {
   ServerSupervisor(const ServerSupervisor&) = delete;
   ServerSupervisor& operator=(const ServerSupervisor&) = delete;
 
-  // Starts the supervisor thread; false when the thread cannot be made.
+  // Starts the supervisor thread, afresh after one that ended by itself;
+  // false when the thread cannot be made.
   bool start();
   // The server is never started again; a running one is asked for a fast
   // shutdown and finishes it by itself.
@@ -82,6 +95,9 @@ class ServerSupervisor {
   void shut_down(std::chrono::milliseconds grace);
 
   std::optional<ProcessId> server_process();
+  // Supervision ended by itself on a server that could not stay up or on a
+  // data folder another server uses: a new start may try again.
+  bool ended_for_a_new_start() const;
 
  private:
   void run();
@@ -95,9 +111,12 @@ class ServerSupervisor {
   void forget_server(ProcessId ended);
   bool stop_requested();
   std::string cannot_stay_up_message(int short_runs) const;
+  std::string folder_in_use_message(long other_server) const;
+  // Ends supervision with the message, leaving a new start possible.
+  void end_for_a_new_start(const std::string& message);
 
   SupervisorSettings settings_;
-  std::mutex lock_;
+  mutable std::mutex lock_;
   // One cap of the log at a time: a cap copies the log aside, then empties it.
   std::mutex log_cap_lock_;
   std::condition_variable stop_requested_;
@@ -105,5 +124,6 @@ class ServerSupervisor {
   std::optional<ProcessId> server_process_;  // guarded by lock_
   bool stopping_ = false;                    // guarded by lock_
   bool ended_ = false;                       // guarded by lock_
+  bool may_start_again_ = false;             // guarded by lock_
   std::thread supervisor_thread_;
 };

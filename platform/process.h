@@ -43,6 +43,9 @@ bool process_request_immediate_shutdown(ProcessId child);
 
 // Whether a process with this id exists, whoever owns it.
 bool process_exists(long id);
+// The name of the program a process runs (its command name, as the system
+// keeps it); empty when there is no such process or it cannot be told.
+std::string process_program_name(long id);
 
 // The folder of the running program (empty when it cannot be told).
 std::string executable_directory();

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/process.h"
@@ -117,6 +118,19 @@ bool process_request_immediate_shutdown(ProcessId child) { return kill(child, SI
 bool process_exists(long id) {
   if (id <= 0 || id != static_cast<pid_t>(id)) return false;
   return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+std::string process_program_name(long id) {
+  if (id <= 0 || id != static_cast<pid_t>(id)) return {};
+  std::FILE* comm = std::fopen(("/proc/" + std::to_string(id) + "/comm").c_str(), "r");
+  if (comm == nullptr) return {};
+  char name[64] = {};
+  const bool read = std::fgets(name, sizeof name, comm) != nullptr;
+  std::fclose(comm);
+  if (!read) return {};
+  std::string program(name);
+  if (!program.empty() && program.back() == '\n') program.pop_back();
+  return program;
 }
 
 std::string executable_directory() {

@@ -208,7 +208,8 @@ TEST_F(DialogTest, StartupLeavesOnlyCancelAndTheSupervisorReportsOnTheDialogsThr
 
 // The message about a server that cannot stay up is Japanese: the box shows it
 // converted from the manager's Shift_JIS, with the server's own last words.
-TEST_F(DialogTest, AServerThatCannotStayUpIsReportedInJapanese) {
+// Then Startup works again: the mended server starts.
+TEST_F(DialogTest, AServerThatCannotStayUpIsReportedInJapaneseAndStartupTriesAgain) {
   write_script(folder / "bin/postmaster", failing_server_body(log));
   ManagerDialog dialog("../data");
   std::atomic<bool> shown = false;
@@ -226,7 +227,12 @@ TEST_F(DialogTest, AServerThatCannotStayUpIsReportedInJapanese) {
       },
       ExpectMessage("brannock", text, wxOK | wxICON_EXCLAMATION, wxID_OK, &shown, true));
   EXPECT_EQ(lines_starting(log, "start").size(), 3u);
+  EXPECT_EQ(enabled(dialog), (std::vector<bool>{true, true, true}));
+
+  write_program(folder / "bin/postmaster", waiting_server_program(log, "../data/postmaster.pid"));
+  click(dialog, 1);
   EXPECT_EQ(enabled(dialog), (std::vector<bool>{false, true, false}));
+  ASSERT_TRUE(wait_for_lines(log, "start", 4));
 }
 
 TEST_F(DialogTest, StartupStartsTheServer) {

@@ -108,6 +108,7 @@ TEST_F(SupervisorTest, GivesUpWithTheLogsLastLinesAfterThreeQuickEnds) {
     }
     EXPECT_EQ(read_lines(server_log).size(), 3u);
     EXPECT_GT(std::filesystem::file_size(server_log + ".1"), kServerLogLimit);
+    EXPECT_TRUE(supervisor.ended_for_a_new_start());
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0],
               "サーバが起動してすぐに終了することが 3 回続いたため、起動し直すのをやめました。\n"
@@ -119,6 +120,61 @@ TEST_F(SupervisorTest, GivesUpWithTheLogsLastLinesAfterThreeQuickEnds) {
                                    "kelmj-local が作ります。"));
     std::filesystem::remove_all(data);
   }
+}
+
+// After giving up, a new start begins afresh: three more starts before the
+// next message, the count not carried over. Log lines are cut to what a box
+// shows, the box to the lines its screen holds.
+TEST_F(SupervisorTest, StartsAfreshAfterGivingUpAndCutsTheLogToTheBox) {
+  write_script(server, "echo \"start $$ $(/bin/date +%s%N)\" >>" + log +
+                           "\nprintf 'FATAL:  %0300d\\n' 0 >&2\nexit 1\n");
+  SupervisorSettings settings = settings_for(server);
+  settings.log_lines_shown = 2;
+  ServerSupervisor supervisor(settings);
+  for (std::size_t round = 1; round <= 2; ++round) {
+    ASSERT_TRUE(supervisor.start());
+    supervisor.join();
+    EXPECT_EQ(starts().size(), 3 * round);
+    EXPECT_TRUE(supervisor.ended_for_a_new_start());
+  }
+  ASSERT_EQ(failures.size(), 2u);
+  const std::string line = "FATAL:  " + std::string(kLogLineBytes - 8, '0');
+  EXPECT_NE(failures[1].find("の最後の行:\n" + line + "\n" + line), std::string::npos) << failures[1];
+  EXPECT_EQ(failures[1].find(line + "0"), std::string::npos);
+
+  for (auto [screen_lines, shown] : std::vector<std::pair<int, std::size_t>>{
+           {0, 1}, {kMessageOwnLines + 1, 1}, {kMessageOwnLines + 3, 3}, {200, kLogLinesShown}}) {
+    EXPECT_EQ(log_lines_fitting(screen_lines), shown) << screen_lines;
+  }
+}
+
+// A server that ends because another one runs on the data folder is no crash:
+// one start, then a message naming the other server, and a new start may try.
+TEST_F(SupervisorTest, ADataFolderAnotherServerRunsOnIsSaidAtOnce) {
+  // The other server: a process whose program is called postgres.
+  const std::string other_program = folder / "postgres";
+  std::filesystem::create_symlink("/bin/sleep", other_program);
+  const pid_t other = fork();
+  if (other == 0) {
+    execl(other_program.c_str(), "postgres", "1000", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(other, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // until it runs postgres
+  write_file(pid_file, std::to_string(other) + "\n" + data + "\n");
+  write_script(server, failing_server_body(log));
+  ServerSupervisor supervisor(settings_for(server));
+  ASSERT_TRUE(supervisor.start());
+  supervisor.join();
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  EXPECT_EQ(starts().size(), 1u);
+  EXPECT_TRUE(supervisor.ended_for_a_new_start());
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0], "データフォルダ " + data + " では、別のサーバ (プロセス ID " +
+                             std::to_string(other) +
+                             ") がすでに動いています。\n"
+                             "そのサーバを止めてから、もう一度 Startup を押してください。");
 }
 
 // A running server's log is kept below its limit: the full log is copied aside

@@ -208,10 +208,47 @@ class RealServerTest(unittest.TestCase):
         self.assertEqual(len(lines), 3, lines)
         self.assertIn(b"| " + lines[-1] + b" ", box)
         manager.press(b"\r")
-        manager.expect(SUPERVISING_BUTTONS)
+        # Startup may try again; nothing starts by itself.
+        manager.expect(READY_BUTTONS)
         time.sleep(3)  # long enough for two more starts of a restart loop
         with open(log, "rb") as f:
             self.assertEqual(f.read().splitlines(), lines, "no start after the message")
+        manager.press(b"c")
+        self.assertEqual(manager.wait(), 1)
+
+    def test_a_fixed_setting_and_startup_again_after_the_message(self):
+        conf = os.path.join(self.data, "postgresql.conf")
+        subprocess.run(as_server(["sh", "-c", f"echo 'shared_buffers = lots' >>{conf}"]), check=True)
+        manager = self.manager_in(os.path.join(self.root, "cwd"))
+        manager.expect(READY_BUTTONS)
+        manager.press(b"s")
+        box = manager.expect(b"[(O)K]", timeout=60)
+        self.assertIn(b"shared_buffers", box)
+        manager.press(b"\r")
+        manager.expect(READY_BUTTONS)
+        subprocess.run(as_server(["sed", "-i", "/^shared_buffers = lots$/d", conf]), check=True)
+        manager.press(b"s")
+        manager.expect(SUPERVISING_BUTTONS)
+        wait_until(self.probe, "the server to accept connections")
+        manager.press(b"c")
+        self.assertEqual(manager.wait(), 1)
+
+    def test_a_data_folder_another_server_runs_on_is_said_at_once(self):
+        subprocess.run(as_server([f"{BINDIR}/pg_ctl", "-D", self.data, "-w", "-l",
+                                  os.path.join(self.root, "other.log"), "start"]),
+                       check=True, stdout=subprocess.DEVNULL)
+        other = self.postmaster_pid()
+        manager = self.manager_in(os.path.join(self.root, "cwd"))
+        manager.expect(READY_BUTTONS)
+        manager.press(b"s")
+        box = manager.expect(b"[(O)K]", timeout=60)
+        self.assertIn(f" ID {other})".encode(), box)
+        with open(os.path.join(self.data, "brannock.log"), "rb") as f:
+            self.assertEqual(f.read().count(b"lock file"), 1, "one start, not a crash loop")
+        manager.press(b"\r")
+        manager.expect(READY_BUTTONS)
+        self.assertEqual(self.postmaster_pid(), other)
+        self.assertTrue(self.probe())
         manager.press(b"c")
         self.assertEqual(manager.wait(), 1)
 
