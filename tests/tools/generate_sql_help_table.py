@@ -214,19 +214,18 @@ def command_pages(docs):
     return pages
 
 
-# TABLE and WITH are described on SELECT's page.
+# TABLE and WITH are described on SELECT's page; WITH leads the statements
+# whose synopses begin with it (SELECT, INSERT, UPDATE, DELETE, MERGE).
 def select_page_statements(select):
     table = next(line for line in select.split("\n") if line.startswith("TABLE "))
     with_query = select[select.index("with_query は次の形:"):select.index("\n\n" + table)]
-    statements = ("[ WITH [ RECURSIVE ] with_query [, ...] ]\n"
-                  "{ select | insert | update | delete | merge }")
-    return {"TABLE": table, "WITH": statements.replace("[ WITH", "WITH", 1)
-            .replace(" ]\n{", "\n    {", 1) + "\n\n" + with_query}
+    statements = ("WITH [ RECURSIVE ] with_query [, ...]\n"
+                  "    { select | insert | update | delete | merge }")
+    return {"TABLE": table, "WITH": statements + "\n\n" + with_query}
 
 
 def c_literal(text):
-    for ch in text:
-        ch.encode("cp932")
+    text.encode("cp932")  # the build takes only what CP932 can spell
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
 
 
