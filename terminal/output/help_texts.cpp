@@ -2,14 +2,20 @@
 
 #include "terminal/output/help_texts.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "terminal/output/copyright_notice.h"
 #include "terminal/output/sql_help_table.h"
 
 namespace {
+
+// Above the server's synopsis of today, after a command's first text.
+constexpr char kCurrentSynopsisHeading[] = "現在のサーバでの書式 (追加分を含む):";
 
 // ASCII only: the topic may hold Shift_JIS bytes, which must never fold.
 char fold_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -26,22 +32,12 @@ bool equal_ignoring_case(const char* a, const char* b) {
   return equal_ignoring_case(a, b, std::strlen(a) + 1);
 }
 
-std::size_t sql_help_entry_count() {
-  std::size_t count = 0;
-  while (kSqlHelpTable[count].name != nullptr) ++count;
-  return count;
-}
-
 void print_sql_help_names() {
-  const std::size_t count = sql_help_entry_count();
-  const std::size_t rows = (count + 2) / 3;
-  std::puts("Available help:");
-  for (std::size_t i = 0; i < rows; ++i) {
-    const char* second = i + rows < count ? kSqlHelpTable[i + rows].name : "";
-    std::printf("  %-26s%-26s", kSqlHelpTable[i].name, second);
-    if (i + 2 * rows < count) std::printf("%-26s", kSqlHelpTable[i + 2 * rows].name);
-    std::putchar('\n');
+  std::vector<const char*> names;
+  for (const SqlHelpEntry* entry = kSqlHelpTable; entry->name != nullptr; ++entry) {
+    names.push_back(entry->name);
   }
+  std::fputs(sql_help_listing(names).c_str(), stdout);
 }
 
 // Trailing blanks are not part of the prefix; tabs are.
@@ -52,6 +48,31 @@ std::size_t topic_prefix_length(const char* topic) {
 }
 
 }  // namespace
+
+std::string sql_help_listing(std::span<const char* const> names) {
+  // Three columns of 26 fill the 80 columns of a console; a longer name widens
+  // them, and then fewer of them fit.
+  constexpr std::size_t kLineWidth = 80, kIndent = 2, kNarrowest = 26, kMostColumns = 3;
+  std::size_t width = kNarrowest;
+  for (const char* name : names) width = std::max(width, std::strlen(name) + 1);
+  const std::size_t columns =
+      std::clamp<std::size_t>((kLineWidth - kIndent) / width, 1, kMostColumns);
+  const std::size_t rows = (names.size() + columns - 1) / columns;
+  std::string listing = "Available help:\n";
+  for (std::size_t row = 0; row < rows; ++row) {
+    listing += "  ";
+    // Filled column by column. The first two columns are always padded, a
+    // later one only where it has a name.
+    for (std::size_t column = 0; column < columns; ++column) {
+      const std::size_t index = row + column * rows;
+      if (index >= names.size() && column > 1) break;
+      const std::string name = index < names.size() ? names[index] : "";
+      listing += name + std::string(width - name.size(), ' ');
+    }
+    listing += "\n";
+  }
+  return listing;
+}
 
 void print_sql_help(const char* topic) {
   if (topic == nullptr || *topic == '\0') {
@@ -64,8 +85,12 @@ void print_sql_help(const char* topic) {
   for (const SqlHelpEntry* entry = kSqlHelpTable; entry->name != nullptr; ++entry) {
     if (!show_all && !equal_ignoring_case(entry->name, topic, prefix_length)) continue;
     found = true;
-    std::printf("コマンド: %s\n説明: %s\n書式:\n%s\n\n", entry->name, entry->description,
+    std::printf("コマンド: %s\n説明: %s\n書式:\n%s\n", entry->name, entry->description,
                 entry->synopsis);
+    if (entry->current_synopsis != nullptr) {
+      std::printf("\n%s\n%s\n", kCurrentSynopsisHeading, entry->current_synopsis);
+    }
+    std::putchar('\n');
     // A topic naming a command exactly shows only that one ("select", not SELECT INTO);
     // a trailing blank in the topic lets the longer names through.
     if (equal_ignoring_case(entry->name, topic)) break;

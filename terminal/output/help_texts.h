@@ -2,6 +2,7 @@
 // The help texts: usage, the backslash-command list, SQL syntax help, distribution terms.
 
 #include <span>
+#include <string>
 
 #include "terminal/output/print_format.h"
 
@@ -28,4 +29,7 @@ std::span<const CommandHelpRow> command_help_rows();
 int print_usage();
 int print_command_help(const CommandHelpState& state);
 void print_sql_help(const char* topic);
+// What \h without a topic writes: "Available help:" and the names in columns,
+// filled column by column.
+std::string sql_help_listing(std::span<const char* const> names);
 void print_distribution_terms();

@@ -14,7 +14,7 @@ from kelmtest import run, sjis  # noqa: E402
 @functools.cache
 def help_names():
     """The help table's names as the binary's own "\\h *" shows them, in table
-    order. The names themselves are pinned once, by the unit test of the table."""
+    order. The names themselves are pinned once, against the server's list below."""
     return shown_commands(help_command(" *"))
 
 USAGE = (
@@ -131,28 +131,80 @@ def shown_commands(out):
             if marker in line]
 
 
-class SqlHelpTest(unittest.TestCase):
-    def test_table_holds_67_sorted_names(self):
-        names = help_names()
-        self.assertEqual(len(names), 67)
-        self.assertEqual(names, sorted(set(names)))
+# The SQL commands of the PostgreSQL 15 server, as its reference lists them
+# (sql-commands.html of the server's documentation).
+SERVER_COMMANDS = [
+    "ABORT", "ALTER AGGREGATE", "ALTER COLLATION", "ALTER CONVERSION", "ALTER DATABASE",
+    "ALTER DEFAULT PRIVILEGES", "ALTER DOMAIN", "ALTER EVENT TRIGGER", "ALTER EXTENSION",
+    "ALTER FOREIGN DATA WRAPPER", "ALTER FOREIGN TABLE", "ALTER FUNCTION", "ALTER GROUP",
+    "ALTER INDEX", "ALTER LANGUAGE", "ALTER LARGE OBJECT", "ALTER MATERIALIZED VIEW",
+    "ALTER OPERATOR", "ALTER OPERATOR CLASS", "ALTER OPERATOR FAMILY", "ALTER POLICY",
+    "ALTER PROCEDURE", "ALTER PUBLICATION", "ALTER ROLE", "ALTER ROUTINE", "ALTER RULE",
+    "ALTER SCHEMA", "ALTER SEQUENCE", "ALTER SERVER", "ALTER STATISTICS", "ALTER SUBSCRIPTION",
+    "ALTER SYSTEM", "ALTER TABLE", "ALTER TABLESPACE", "ALTER TEXT SEARCH CONFIGURATION",
+    "ALTER TEXT SEARCH DICTIONARY", "ALTER TEXT SEARCH PARSER", "ALTER TEXT SEARCH TEMPLATE",
+    "ALTER TRIGGER", "ALTER TYPE", "ALTER USER", "ALTER USER MAPPING", "ALTER VIEW", "ANALYZE",
+    "BEGIN", "CALL", "CHECKPOINT", "CLOSE", "CLUSTER", "COMMENT", "COMMIT", "COMMIT PREPARED",
+    "COPY", "CREATE ACCESS METHOD", "CREATE AGGREGATE", "CREATE CAST", "CREATE COLLATION",
+    "CREATE CONVERSION", "CREATE DATABASE", "CREATE DOMAIN", "CREATE EVENT TRIGGER",
+    "CREATE EXTENSION", "CREATE FOREIGN DATA WRAPPER", "CREATE FOREIGN TABLE", "CREATE FUNCTION",
+    "CREATE GROUP", "CREATE INDEX", "CREATE LANGUAGE", "CREATE MATERIALIZED VIEW",
+    "CREATE OPERATOR", "CREATE OPERATOR CLASS", "CREATE OPERATOR FAMILY", "CREATE POLICY",
+    "CREATE PROCEDURE", "CREATE PUBLICATION", "CREATE ROLE", "CREATE RULE", "CREATE SCHEMA",
+    "CREATE SEQUENCE", "CREATE SERVER", "CREATE STATISTICS", "CREATE SUBSCRIPTION", "CREATE TABLE",
+    "CREATE TABLE AS", "CREATE TABLESPACE", "CREATE TEXT SEARCH CONFIGURATION",
+    "CREATE TEXT SEARCH DICTIONARY", "CREATE TEXT SEARCH PARSER", "CREATE TEXT SEARCH TEMPLATE",
+    "CREATE TRANSFORM", "CREATE TRIGGER", "CREATE TYPE", "CREATE USER", "CREATE USER MAPPING",
+    "CREATE VIEW", "DEALLOCATE", "DECLARE", "DELETE", "DISCARD", "DO", "DROP ACCESS METHOD",
+    "DROP AGGREGATE", "DROP CAST", "DROP COLLATION", "DROP CONVERSION", "DROP DATABASE",
+    "DROP DOMAIN", "DROP EVENT TRIGGER", "DROP EXTENSION", "DROP FOREIGN DATA WRAPPER",
+    "DROP FOREIGN TABLE", "DROP FUNCTION", "DROP GROUP", "DROP INDEX", "DROP LANGUAGE",
+    "DROP MATERIALIZED VIEW", "DROP OPERATOR", "DROP OPERATOR CLASS", "DROP OPERATOR FAMILY",
+    "DROP OWNED", "DROP POLICY", "DROP PROCEDURE", "DROP PUBLICATION", "DROP ROLE", "DROP ROUTINE",
+    "DROP RULE", "DROP SCHEMA", "DROP SEQUENCE", "DROP SERVER", "DROP STATISTICS",
+    "DROP SUBSCRIPTION", "DROP TABLE", "DROP TABLESPACE", "DROP TEXT SEARCH CONFIGURATION",
+    "DROP TEXT SEARCH DICTIONARY", "DROP TEXT SEARCH PARSER", "DROP TEXT SEARCH TEMPLATE",
+    "DROP TRANSFORM", "DROP TRIGGER", "DROP TYPE", "DROP USER", "DROP USER MAPPING", "DROP VIEW",
+    "END", "EXECUTE", "EXPLAIN", "FETCH", "GRANT", "IMPORT FOREIGN SCHEMA", "INSERT", "LISTEN",
+    "LOAD", "LOCK", "MERGE", "MOVE", "NOTIFY", "PREPARE", "PREPARE TRANSACTION", "REASSIGN OWNED",
+    "REFRESH MATERIALIZED VIEW", "REINDEX", "RELEASE SAVEPOINT", "RESET", "REVOKE", "ROLLBACK",
+    "ROLLBACK PREPARED", "ROLLBACK TO SAVEPOINT", "SAVEPOINT", "SECURITY LABEL", "SELECT",
+    "SELECT INTO", "SET", "SET CONSTRAINTS", "SET ROLE", "SET SESSION AUTHORIZATION",
+    "SET TRANSACTION", "SHOW", "START TRANSACTION", "TRUNCATE", "UNLISTEN", "UPDATE", "VACUUM",
+    "VALUES",
+]
+# Statements the reference describes on SELECT's page and CREATE TRIGGER's.
+OTHER_STATEMENTS = ["TABLE", "WITH", "CREATE CONSTRAINT TRIGGER"]
 
-    def test_without_topic_lists_names_in_three_columns(self):
+TODAY = "\n現在のサーバでの書式 (追加分を含む):\n"
+
+
+class SqlHelpTest(unittest.TestCase):
+    def test_every_command_of_the_server_has_an_entry(self):
         names = help_names()
-        rows = 23
+        self.assertEqual(names, sorted(SERVER_COMMANDS + OTHER_STATEMENTS))
+        # Each word of each name is a keyword of the server's grammar.
+        out, err, code = kelmtest.sql("SELECT upper(word) FROM pg_get_keywords()", "-A", "-t")
+        self.assertEqual((code, err), (0, b""))
+        keywords = set(out.decode("ascii").split())
+        self.assertIn("MERGE", keywords)
+        words = {word for name in names for word in name.split()}
+        self.assertEqual(words - keywords, set())
+
+    def test_without_topic_lists_names_in_columns(self):
+        # Today's longest names take 33 places, so two columns fit the 80 of a console.
+        names = help_names()
+        rows = (len(names) + 1) // 2
         expected = "Available help:\n"
         for i in range(rows):
-            expected += "  %-26s%-26s" % (names[i], names[i + rows])
-            if i + 2 * rows < len(names):
-                expected += "%-26s" % names[i + 2 * rows]
-            expected += "\n"
+            second = names[i + rows] if i + rows < len(names) else ""
+            expected += "  %-33s%-33s\n" % (names[i], second)
         out = help_command("")
         self.assertEqual(out, expected.encode("ascii"))
         lines = out.decode("ascii").splitlines()[1:]
-        self.assertEqual(len(lines), 23)
-        # Rows 0 to 20 hold three names, the last two rows two.
-        self.assertEqual([len(line) for line in lines[-3:]], [2 + 3 * 26, 2 + 2 * 26, 2 + 2 * 26])
-        self.assertEqual(lines[-1].split(), ["CREATE", "TABLE", "AS", "FETCH"])
+        self.assertEqual(len(lines), rows)
+        self.assertEqual({len(line) for line in lines}, {2 + 2 * 33})
+        self.assertEqual(lines[-1].split(), ["CREATE", "TYPE", "WITH"])
 
     def test_topic_prefix_matching(self):
         names = help_names()
@@ -160,21 +212,71 @@ class SqlHelpTest(unittest.TestCase):
             (" select", ["SELECT"]),
             (" SELECT ", ["SELECT", "SELECT INTO"]),
             (" drop", [n for n in names if n.startswith("DROP ")]),
-            (" create t", ["CREATE TABLE", "CREATE TABLE AS", "CREATE TRIGGER", "CREATE TYPE"]),
+            (" create t", ["CREATE TABLE", "CREATE TABLE AS", "CREATE TABLESPACE",
+                           "CREATE TEXT SEARCH CONFIGURATION", "CREATE TEXT SEARCH DICTIONARY",
+                           "CREATE TEXT SEARCH PARSER", "CREATE TEXT SEARCH TEMPLATE",
+                           "CREATE TRANSFORM", "CREATE TRIGGER", "CREATE TYPE"]),
+            (" create policy", ["CREATE POLICY"]),
+            (" Alter System", ["ALTER SYSTEM"]),
+            (" create extension", ["CREATE EXTENSION"]),
+            (" with", ["WITH"]),
         ]
         for topic, shown in cases:
             with self.subTest(topic=topic):
                 self.assertEqual(shown_commands(help_command(topic)), shown)
-        self.assertEqual(len(cases[2][1]), 14)
+        self.assertEqual(len(cases[2][1]), 43)
 
     def test_entries_given_in_full(self):
         self.assertEqual(help_command(" abort"), sjis(
             "コマンド: ABORT\n説明: 現在のトランザクションを中断する\n書式:\n"
-            "ABORT [ WORK | TRANSACTION ]\n\n"))
+            "ABORT [ WORK | TRANSACTION ]\n" + TODAY +
+            "ABORT [ WORK | TRANSACTION ] [ AND [ NO ] CHAIN ]\n\n"))
         self.assertEqual(help_command("   set"), sjis(
             "コマンド: SET\n説明: 実行時パラメータを設定する\n書式:\n"
             "SET 変数名 { TO | = } { 値 | '値' | DEFAULT }\n"
-            "SET TIME ZONE { 'タイムゾーン' | LOCAL | DEFAULT }\n\n"))
+            "SET TIME ZONE { 'タイムゾーン' | LOCAL | DEFAULT }\n" + TODAY +
+            "SET [ SESSION | LOCAL ] configuration_parameter { TO | = } { value | 'value' | DEFAULT }\n"
+            "SET [ SESSION | LOCAL ] TIME ZONE { value | 'value' | LOCAL | DEFAULT }\n\n"))
+
+    def test_commands_of_today(self):
+        self.assertEqual(help_command(" create policy"), sjis(
+            "コマンド: CREATE POLICY\n"
+            "説明: テーブルに行単位セキュリティの新しいポリシーを定義する\n書式:\n"
+            "CREATE POLICY name ON table_name\n"
+            "    [ AS { PERMISSIVE | RESTRICTIVE } ]\n"
+            "    [ FOR { ALL | SELECT | INSERT | UPDATE | DELETE } ]\n"
+            "    [ TO { role_name | PUBLIC | CURRENT_ROLE | CURRENT_USER | SESSION_USER } [, ...] ]\n"
+            "    [ USING ( using_expression ) ]\n"
+            "    [ WITH CHECK ( check_expression ) ]\n\n"))
+        merge = help_command(" MERGE").decode("cp932")
+        self.assertTrue(merge.startswith(
+            "コマンド: MERGE\n説明: 条件に応じてテーブルの行を挿入、更新、削除する\n書式:\n"
+            "[ WITH with_query [, ...] ]\n"
+            "MERGE INTO [ ONLY ] target_table_name [ * ] [ [ AS ] target_alias ]\n"
+            "    USING data_source ON join_condition\n"
+            "    when_clause [...]\n\n"
+            "data_source は次の形:\n"), merge)
+        for part in ("\nwhen_clause は次の形:\n", "WHEN NOT MATCHED [ AND condition ] THEN",
+                     "\nmerge_delete は次の形:\n\n    DELETE\n\n"):
+            self.assertIn(part, merge)
+        self.assertTrue(merge.endswith("    DELETE\n\n"))
+        self.assertNotIn(TODAY, merge)
+
+    def test_select_shows_its_first_text_then_today(self):
+        out = help_command(" select").decode("cp932")
+        first = ("コマンド: SELECT\n説明: テーブルやビューから行を取り出す\n書式:\n"
+                 "SELECT [ ALL | DISTINCT [ ON ( 式 [, ... ] ) ] ]\n"
+                 "    * | 式 [ AS 出力名 ] [, ... ]\n")
+        self.assertTrue(out.startswith(first), out)
+        first_end = "    [ ON 結合条件 | USING ( 結合列 [, ... ] ) ]\n"
+        head, today = out.split(TODAY)
+        self.assertTrue(head.endswith(first_end), head)
+        self.assertTrue(today.startswith("[ WITH [ RECURSIVE ] with_query [, ...] ]\nSELECT "), today)
+        for part in ("    [ WINDOW window_name AS ( window_definition ) [, ...] ]\n",
+                     "    [ LATERAL ] ( select ) [ AS ] alias",
+                     "\nfrom_item は次のいずれか:\n", "\nwith_query は次の形:\n"):
+            self.assertIn(part, today)
+        self.assertTrue(today.endswith("TABLE [ ONLY ] table_name [ * ]\n\n"), today)
 
     def test_unknown_topic(self):
         self.assertEqual(help_command(" nosuch   "),

@@ -20,8 +20,9 @@
 
 namespace {
 
-// The server's commands in the order the help table must keep.
-const std::vector<std::string> kCommandNames = {
+// The commands of the table's first version, which keep their text; the
+// end-to-end test holds the server's whole list.
+const std::vector<std::string> kFirstVersionNames = {
     "ABORT",
     "ALTER GROUP",
     "ALTER TABLE",
@@ -91,9 +92,17 @@ const std::vector<std::string> kCommandNames = {
     "VACUUM",
 };
 
+std::vector<std::string> table_names() {
+  std::vector<std::string> names;
+  for (const SqlHelpEntry* entry = kSqlHelpTable; entry->name != nullptr; ++entry) {
+    names.push_back(entry->name);
+  }
+  return names;
+}
+
 std::vector<std::string> names_starting_with(const std::string& prefix) {
   std::vector<std::string> names;
-  for (const std::string& name : kCommandNames) {
+  for (const std::string& name : table_names()) {
     if (name.rfind(prefix, 0) == 0) names.push_back(name);
   }
   return names;
@@ -116,20 +125,28 @@ std::vector<std::string> shown_commands(const std::string& output) {
   return names;
 }
 
+// A synopsis is one or more lines joined by "\n", with none at the end.
+void expect_synopsis(const char* synopsis) {
+  ASSERT_NE(synopsis, nullptr);
+  const std::size_t length = std::strlen(synopsis);
+  ASSERT_GT(length, 0u);
+  EXPECT_NE(synopsis[length - 1], '\n');
+}
+
 TEST(SqlHelpTable, HoldsTheServerCommandsInOrderWithOneLineDescriptions) {
-  std::vector<std::string> names;
   for (const SqlHelpEntry* entry = kSqlHelpTable; entry->name != nullptr; ++entry) {
-    names.push_back(entry->name);
     SCOPED_TRACE(entry->name);
     ASSERT_NE(entry->description, nullptr);
-    ASSERT_NE(entry->synopsis, nullptr);
     EXPECT_NE(entry->description[0], '\0');
     EXPECT_EQ(std::strchr(entry->description, '\n'), nullptr);
-    const std::size_t length = std::strlen(entry->synopsis);
-    ASSERT_GT(length, 0u);
-    EXPECT_NE(entry->synopsis[length - 1], '\n');
+    expect_synopsis(entry->synopsis);
+    if (entry->current_synopsis != nullptr) expect_synopsis(entry->current_synopsis);
   }
-  EXPECT_EQ(names, kCommandNames);
+  const std::vector<std::string> names = table_names();
+  EXPECT_TRUE(std::adjacent_find(names.begin(), names.end(), std::greater_equal<>()) == names.end())
+      << "names not in strictly rising order";
+  EXPECT_TRUE(std::includes(names.begin(), names.end(), kFirstVersionNames.begin(),
+                            kFirstVersionNames.end()));
 }
 
 TEST(SqlHelp, TopicSelectsEntriesByPrefixAndStopsAtAnExactName) {
@@ -142,13 +159,28 @@ TEST(SqlHelp, TopicSelectsEntriesByPrefixAndStopsAtAnExactName) {
       {"SeLeCt", {"SELECT"}},
       {"select ", {"SELECT", "SELECT INTO"}},
       {"drop", names_starting_with("DROP ")},
-      {"create t", {"CREATE TABLE", "CREATE TABLE AS", "CREATE TRIGGER", "CREATE TYPE"}},
+      {"create t",
+       {"CREATE TABLE", "CREATE TABLE AS", "CREATE TABLESPACE", "CREATE TEXT SEARCH CONFIGURATION",
+        "CREATE TEXT SEARCH DICTIONARY", "CREATE TEXT SEARCH PARSER", "CREATE TEXT SEARCH TEMPLATE",
+        "CREATE TRANSFORM", "CREATE TRIGGER", "CREATE TYPE"}},
       {"create table", {"CREATE TABLE"}},
-      {"CREATE TABLE ", {"CREATE TABLE", "CREATE TABLE AS"}},
+      // The topic's trailing blank is no part of the prefix: TABLESPACE matches too.
+      {"CREATE TABLE ", {"CREATE TABLE", "CREATE TABLE AS", "CREATE TABLESPACE"}},
+      {"create user", {"CREATE USER"}},
+      {"create user ", {"CREATE USER", "CREATE USER MAPPING"}},
+      {"alter text search",
+       {"ALTER TEXT SEARCH CONFIGURATION", "ALTER TEXT SEARCH DICTIONARY",
+        "ALTER TEXT SEARCH PARSER", "ALTER TEXT SEARCH TEMPLATE"}},
+      {"rollback ", {"ROLLBACK", "ROLLBACK PREPARED", "ROLLBACK TO SAVEPOINT"}},
       {"set", {"SET"}},
-      {"set  ", {"SET", "SET CONSTRAINTS", "SET TRANSACTION"}},
-      {"se", {"SELECT", "SELECT INTO", "SET", "SET CONSTRAINTS", "SET TRANSACTION"}},
-      {"*", kCommandNames},
+      {"set  ",
+       {"SET", "SET CONSTRAINTS", "SET ROLE", "SET SESSION AUTHORIZATION", "SET TRANSACTION"}},
+      {"se",
+       {"SECURITY LABEL", "SELECT", "SELECT INTO", "SET", "SET CONSTRAINTS", "SET ROLE",
+        "SET SESSION AUTHORIZATION", "SET TRANSACTION"}},
+      {"with", {"WITH"}},
+      {"merge", {"MERGE"}},
+      {"*", table_names()},
       {"* ", {}},
       {"drop\t", {}},
       {"vacuum full", {}},
@@ -158,22 +190,40 @@ TEST(SqlHelp, TopicSelectsEntriesByPrefixAndStopsAtAnExactName) {
     SCOPED_TRACE(std::string("topic '") + c.topic + "'");
     EXPECT_EQ(shown_commands(sql_help_output(c.topic)), c.shown);
   }
-  EXPECT_EQ(names_starting_with("DROP ").size(), 14u);
+  EXPECT_EQ(names_starting_with("DROP ").size(), 43u);
 }
 
 TEST(SqlHelp, WritesNameDescriptionAndSynopsisOfEachEntry) {
+  const std::string today = "\n現在のサーバでの書式 (追加分を含む):\n";
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"abort",
        "コマンド: ABORT\n説明: 現在のトランザクションを中断する\n書式:\n"
-       "ABORT [ WORK | TRANSACTION ]\n\n"},
+       "ABORT [ WORK | TRANSACTION ]\n" +
+           today + "ABORT [ WORK | TRANSACTION ] [ AND [ NO ] CHAIN ]\n\n"},
       {"Alter Group",
        "コマンド: ALTER GROUP\n説明: グループに対してユーザを追加／削除する\n書式:\n"
        "ALTER GROUP グループ名 ADD USER ユーザ名 [, ... ]\n"
-       "ALTER GROUP グループ名 DROP USER ユーザ名 [, ... ]\n\n"},
+       "ALTER GROUP グループ名 DROP USER ユーザ名 [, ... ]\n" +
+           today +
+           "ALTER GROUP role_specification ADD USER user_name [, ... ]\n"
+           "ALTER GROUP role_specification DROP USER user_name [, ... ]\n"
+           "\n"
+           "role_specification は次のいずれか:\n"
+           "\n"
+           "    role_name\n"
+           "  | CURRENT_ROLE\n"
+           "  | CURRENT_USER\n"
+           "  | SESSION_USER\n"
+           "\n"
+           "ALTER GROUP group_name RENAME TO new_name\n\n"},
       {"SET",
        "コマンド: SET\n説明: 実行時パラメータを設定する\n書式:\n"
        "SET 変数名 { TO | = } { 値 | '値' | DEFAULT }\n"
-       "SET TIME ZONE { 'タイムゾーン' | LOCAL | DEFAULT }\n\n"},
+       "SET TIME ZONE { 'タイムゾーン' | LOCAL | DEFAULT }\n" +
+           today +
+           "SET [ SESSION | LOCAL ] configuration_parameter { TO | = } { value | 'value' | "
+           "DEFAULT }\n"
+           "SET [ SESSION | LOCAL ] TIME ZONE { value | 'value' | LOCAL | DEFAULT }\n\n"},
       // The 7.1 server locks one table per statement, and knows SHOW ALL and RESET ALL.
       {"lock",
        "コマンド: LOCK\n説明: テーブルを明示的にロックする\n書式:\n"
@@ -182,13 +232,25 @@ TEST(SqlHelp, WritesNameDescriptionAndSynopsisOfEachEntry) {
        "\n"
        "ロックモード:\n"
        "    ACCESS SHARE | ROW SHARE | ROW EXCLUSIVE | SHARE |\n"
-       "    SHARE ROW EXCLUSIVE | EXCLUSIVE | ACCESS EXCLUSIVE\n\n"},
+       "    SHARE ROW EXCLUSIVE | EXCLUSIVE | ACCESS EXCLUSIVE\n" +
+           today +
+           "LOCK [ TABLE ] [ ONLY ] name [ * ] [, ...] [ IN lockmode MODE ] [ NOWAIT ]\n"
+           "\n"
+           "lockmode は次のいずれか:\n"
+           "\n"
+           "    ACCESS SHARE | ROW SHARE | ROW EXCLUSIVE | SHARE UPDATE EXCLUSIVE\n"
+           "    | SHARE | SHARE ROW EXCLUSIVE | EXCLUSIVE | ACCESS EXCLUSIVE\n\n"},
+      // Where today's grammar has nothing more, the first text stands alone.
       {"reset",
        "コマンド: RESET\n説明: 実行時パラメータをデフォルト値に戻す\n書式:\n"
        "RESET 変数名\nRESET ALL\n\n"},
       {"show",
        "コマンド: SHOW\n説明: 実行時パラメータの値を表示する\n書式:\n"
        "SHOW 変数名\nSHOW ALL\n\n"},
+      // A command the first version did not have: today's synopsis alone.
+      {"call",
+       "コマンド: CALL\n説明: プロシージャを呼び出す\n書式:\n"
+       "CALL name ( [ argument ] [, ...] )\n\n"},
   };
   for (const auto& [topic, expected] : cases) {
     SCOPED_TRACE(topic);
@@ -210,29 +272,53 @@ TEST(SqlHelp, UnknownTopicIsShownWithoutItsTrailingBlanks) {
   }
 }
 
-TEST(SqlHelp, WithoutTopicListsAllNamesInThreeColumnsFilledDownwards) {
+// The listing as it was for the first version's names: three columns of 26.
+TEST(SqlHelp, ListsNamesInThreeColumnsOf26FilledDownwards) {
   const std::size_t rows = 23;
   std::string expected = "Available help:\n";
   for (std::size_t i = 0; i < rows; ++i) {
     char row[128];
-    std::snprintf(row, sizeof row, "  %-26s%-26s", kCommandNames[i].c_str(),
-                  kCommandNames[i + rows].c_str());
+    std::snprintf(row, sizeof row, "  %-26s%-26s", kFirstVersionNames[i].c_str(),
+                  kFirstVersionNames[i + rows].c_str());
     expected += row;
-    if (i + 2 * rows < kCommandNames.size()) {
-      std::snprintf(row, sizeof row, "%-26s", kCommandNames[i + 2 * rows].c_str());
+    if (i + 2 * rows < kFirstVersionNames.size()) {
+      std::snprintf(row, sizeof row, "%-26s", kFirstVersionNames[i + 2 * rows].c_str());
       expected += row;
     }
     expected += "\n";
   }
-  const std::string listing = sql_help_output(nullptr);
+  std::vector<const char*> names;
+  for (const std::string& name : kFirstVersionNames) names.push_back(name.c_str());
+  const std::string listing = sql_help_listing(names);
   EXPECT_EQ(listing, expected);
-  EXPECT_EQ(sql_help_output(""), expected);
   // Rows 0 to 20 hold three names, the last two rows two.
   EXPECT_TRUE(
       listing.ends_with("\n  CREATE SEQUENCE           END                       VACUUM"
                         "                    \n  CREATE TABLE              EXPLAIN"
                         "                   \n  CREATE TABLE AS           FETCH"
                         "                     \n"));
+}
+
+// Today's names reach 32 characters: two columns of 33 keep the lines within 80.
+TEST(SqlHelp, WithoutTopicListsTheTableInAsManyColumnsAsFitItsLongestName) {
+  const std::vector<std::string> names = table_names();
+  const std::size_t rows = (names.size() + 1) / 2;
+  std::string expected = "Available help:\n";
+  for (std::size_t i = 0; i < rows; ++i) {
+    char row[128];
+    std::snprintf(row, sizeof row, "  %-33s%-33s\n", names[i].c_str(),
+                  i + rows < names.size() ? names[i + rows].c_str() : "");
+    expected += row;
+  }
+  const std::string listing = sql_help_output(nullptr);
+  EXPECT_EQ(listing, expected);
+  EXPECT_EQ(sql_help_output(""), expected);
+  EXPECT_TRUE(
+      listing.starts_with("Available help:\n  ABORT                            CREATE USER"
+                          "                      \n"));
+  EXPECT_TRUE(
+      listing.ends_with("\n  CREATE TYPE                      WITH"
+                        "                             \n"));
 }
 
 // The names one row of the backslash-command list spells, in groups that must
