@@ -6,8 +6,8 @@
 #include <wx/gdicmn.h>
 #include <wx/iconbndl.h>
 #include <wx/msgdlg.h>
-#include <wx/statbmp.h>
 #include <wx/settings.h>
+#include <wx/statbmp.h>
 #include <wx/strconv.h>
 #include <wx/xrc/xmlres.h>
 

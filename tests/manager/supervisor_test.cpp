@@ -139,7 +139,8 @@ TEST_F(SupervisorTest, StartsAfreshAfterGivingUpAndCutsTheLogToTheBox) {
   }
   ASSERT_EQ(failures.size(), 2u);
   const std::string line = "FATAL:  " + std::string(kLogLineBytes - 8, '0');
-  EXPECT_NE(failures[1].find("の最後の行:\n" + line + "\n" + line), std::string::npos) << failures[1];
+  EXPECT_NE(failures[1].find("の最後の行:\n" + line + "\n" + line), std::string::npos)
+      << failures[1];
   EXPECT_EQ(failures[1].find(line + "0"), std::string::npos);
 
   for (auto [screen_lines, shown] : std::vector<std::pair<int, std::size_t>>{
