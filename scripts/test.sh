@@ -9,6 +9,10 @@
 #   KELM_SANITIZE=off        only the normal build and its tests
 #   KELM_FUZZ_SECONDS        time per fuzz target (default 20; 0 skips fuzzing)
 #   KELM_JOBS                parallel build and test jobs (default: the number of processors)
+#   KELM_TEST_MACHINE        1 (the default here): also the tests that change the machine
+#                            (installing the Debian packages as root); 0 leaves them out
+#   KELM_TEST_PORT, KELM_TEST_TMPDIR  the test cluster's port and the folder it is made in
+#   KELM_TEST_CASES          the test cases an end-to-end script runs (Class.test_name ...)
 # Arguments go to ctest in both builds (for example -R e2e).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +20,7 @@ build=${KELM_BUILD_DIR:-$top/build}
 sanitize_build=${KELM_SANITIZE_BUILD_DIR:-$build-sanitize}
 fuzz_seconds=${KELM_FUZZ_SECONDS:-20}
 jobs=${KELM_JOBS:-$(nproc)}
+export KELM_TEST_MACHINE=${KELM_TEST_MACHINE:-1}
 
 "$top/scripts/install-deps.sh" test
 # The layout first: a source that .clang-format would lay out otherwise fails the run.

@@ -1,6 +1,7 @@
 """Shared helpers of the end-to-end tests: run the real kelmj against the test
 cluster, through pipes or under a pseudo-terminal, and compare bytes."""
 
+import difflib
 import os
 import pty
 import random
@@ -8,11 +9,14 @@ import shutil
 import socket
 import select
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
-KELMJ = os.environ.get("KELMJ", "kelmj")
+# The binary under test: the build's (ctest sets KELMJ), else the kelmj on PATH,
+# looked up here since the tests start it by its path.
+KELMJ = os.environ.get("KELMJ") or shutil.which("kelmj") or "kelmj"
 HOST = os.environ.get("PGHOST", "")
 PORT = os.environ.get("PGPORT", "")
 USER = os.environ.get("PGUSER", "")
@@ -236,5 +240,41 @@ def skk_entries():
                     continue
 
 
+def readable(data):
+    """Bytes as a person reads them: Shift_JIS decoded, any byte that does not
+    decode shown as an escape."""
+    return data.decode("cp932", errors="backslashreplace")
+
+
+def assert_bytes_equal(test, first, second, msg=None):
+    """Bytes compared as bytes; a difference is shown whole, both sides decoded
+    from Shift_JIS, with a diff of their lines."""
+    if first == second:
+        return
+    expected, actual = readable(first), readable(second)
+    diff = "\n".join(difflib.unified_diff(expected.splitlines(), actual.splitlines(), "first",
+                                          "second", lineterm=""))
+    text = (f"the bytes differ\n--- first, decoded:\n{expected}\n--- second, decoded:\n{actual}"
+            f"\n--- the lines that differ:\n{diff}")
+    test.fail(test._formatMessage(msg, text))
+
+
+# Every test case compares bytes that way, so that a failing Shift_JIS
+# expectation reads as Japanese, not as escapes cut in the middle.
+_test_case_init = unittest.TestCase.__init__
+
+
+def _init_with_readable_bytes(self, *args, **kwargs):
+    _test_case_init(self, *args, **kwargs)
+    self.addTypeEqualityFunc(bytes, lambda first, second, msg=None:
+                             assert_bytes_equal(self, first, second, msg))
+
+
+unittest.TestCase.__init__ = _init_with_readable_bytes
+
+
 def main():
-    unittest.main(verbosity=2)
+    """Runs the script's tests, or only the cases KELM_TEST_CASES names
+    (Class.test_name, separated by blanks)."""
+    cases = os.environ.get("KELM_TEST_CASES", "").split()
+    unittest.main(argv=[sys.argv[0], *cases], verbosity=2)

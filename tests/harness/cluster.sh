@@ -6,6 +6,9 @@
 #                                write STATE_DIR/env for with-cluster.sh
 #   cluster.sh stop STATE_DIR    stop the server and remove the folder
 # The server never runs as root: under root it runs as the account kelmtest.
+#   KELM_TEST_PORT     the server's port (default: one at random from 20000-49999)
+#   KELM_TEST_TMPDIR   the folder the cluster's folder is made in (default /tmp;
+#                      under root the account kelmtest must be able to enter it)
 set -euo pipefail
 
 command=${1:?start or stop}
@@ -34,11 +37,11 @@ start() {
   fi
   mkdir -p "$state_dir"
   [ -f "$state_dir/env" ] && stop || true
-  root=$(mktemp -d /tmp/kelm-cluster.XXXXXX)
+  root=$(mktemp -d "${KELM_TEST_TMPDIR:-/tmp}/kelm-cluster.XXXXXX")
   chmod 0755 "$root"
   mkdir -m 0700 "$root/sock"
   [ "$me" = root ] && chown "$server_account" "$root" "$root/sock"
-  port=$(( 20000 + RANDOM % 30000 ))
+  port=${KELM_TEST_PORT:-$(( 20000 + RANDOM % 30000 ))}
   password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
 
   as_server "$bindir/initdb" -D "$root/data" -U kelm_admin --encoding=UTF8 --locale=C \

@@ -2,7 +2,8 @@
 lintian without errors, install with dpkg on this machine, work from the
 installed files, and leave nothing behind once removed. Needs root; the
 packages are removed whatever happens, and the test leaves alone a kit that
-was installed before it ran."""
+was installed before it ran. It installs only when KELM_TEST_MACHINE=1 asks
+for tests that change the machine (scripts/test.sh and CI set it)."""
 
 import os
 import signal
@@ -88,6 +89,10 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
     def test_install_use_and_remove(self):
+        if os.environ.get("KELM_TEST_MACHINE") != "1":
+            print("skipped: installing the packages changes this machine; "
+                  "KELM_TEST_MACHINE=1 (scripts/test.sh sets it) allows it")
+            self.skipTest("machine-changing tests not asked for")
         if os.geteuid() != 0:
             print("skipped: installing the packages with dpkg needs root")
             self.skipTest("needs root")

@@ -17,6 +17,7 @@
 
 #include "terminal/commands/command_table.h"
 #include "terminal/output/sql_help_table.h"
+#include "tests/unit/shift_jis_expectations.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ TEST(SqlHelp, WritesNameDescriptionAndSynopsisOfEachEntry) {
   };
   for (const auto& [topic, expected] : cases) {
     SCOPED_TRACE(topic);
-    EXPECT_EQ(sql_help_output(topic), expected);
+    EXPECT_SJIS_EQ(expected, sql_help_output(topic));
   }
 }
 
@@ -290,7 +291,7 @@ TEST(SqlHelp, ListsNamesInThreeColumnsOf26FilledDownwards) {
   std::vector<const char*> names;
   for (const std::string& name : kFirstVersionNames) names.push_back(name.c_str());
   const std::string listing = sql_help_listing(names);
-  EXPECT_EQ(listing, expected);
+  EXPECT_SJIS_EQ(expected, listing);
   // Rows 0 to 20 hold three names, the last two rows two.
   EXPECT_TRUE(
       listing.ends_with("\n  CREATE SEQUENCE           END                       VACUUM"
@@ -311,8 +312,8 @@ TEST(SqlHelp, WithoutTopicListsTheTableInAsManyColumnsAsFitItsLongestName) {
     expected += row;
   }
   const std::string listing = sql_help_output(nullptr);
-  EXPECT_EQ(listing, expected);
-  EXPECT_EQ(sql_help_output(""), expected);
+  EXPECT_SJIS_EQ(expected, listing);
+  EXPECT_SJIS_EQ(expected, sql_help_output(""));
   EXPECT_TRUE(
       listing.starts_with("Available help:\n  ABORT                            CREATE USER"
                           "                      \n"));
