@@ -124,6 +124,7 @@ std::string catalog_list_query(ServerSession& session, const CatalogList& list,
                                const NamePattern* pattern, bool verbose, bool system) {
   static constexpr std::string_view kFilter = "{filter}";
   static constexpr std::string_view kVerboseOpen = "{+";
+  static constexpr std::string_view kPlainOpen = "{-";
   const std::string filter = filter_lines(session, list, pattern, system);
   const std::string_view text = list.query;
   std::string query;
@@ -131,9 +132,11 @@ std::string catalog_list_query(ServerSession& session, const CatalogList& list,
     if (text.compare(at, kFilter.size(), kFilter) == 0) {
       query += filter;
       at += kFilter.size();
-    } else if (text.compare(at, kVerboseOpen.size(), kVerboseOpen) == 0) {
+    } else if (text.compare(at, kVerboseOpen.size(), kVerboseOpen) == 0 ||
+               text.compare(at, kPlainOpen.size(), kPlainOpen) == 0) {
+      const bool wanted = (text[at + 1] == '+') == verbose;
       const std::size_t close = text.find('}', at);
-      if (verbose) query += text.substr(at + kVerboseOpen.size(), close - at - kVerboseOpen.size());
+      if (wanted) query += text.substr(at + 2, close - at - 2);
       at = close + 1;
     } else {
       query += text[at++];

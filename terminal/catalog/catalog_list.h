@@ -39,8 +39,9 @@ enum class SystemObjects {
   HiddenWithoutPattern,  // unless a pattern is given
 };
 
-// One catalog list. The query is one text with two kinds of placeholder:
-// "{+ ...}" holds text that only the verbose form has, and "{filter}" stands
+// One catalog list. The query is one text with three kinds of placeholder:
+// "{+ ...}" holds text that only the verbose form has, "{- ...}" text that only
+// the plain form has (neither holds a brace), and "{filter}" stands
 // where the pattern's lines go ("  AND ...\n" each, or nothing), once per SELECT
 // that takes them. Every "{filter}" thus follows a WHERE. A list of objects in
 // schemas names its namespace row n.

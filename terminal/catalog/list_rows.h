@@ -2,7 +2,8 @@
 // The catalog lists, one row each (CatalogList, catalog_list.h): title, what is
 // listed, the query as one text with its placeholders, the pattern's columns,
 // which of the server's own objects stay out, the server version it needs.
-// "{+ ...}" is the verbose form's part; "{filter}" where the pattern goes.
+// "{+ ...}" is the verbose form's part, "{- ...}" the plain form's; "{filter}"
+// where the pattern goes.
 
 #include "terminal/catalog/catalog_list.h"
 
@@ -167,18 +168,18 @@ WHERE true
 
 // ---- Lists of today's servers ----
 
-// The verbose form adds a row per object that belongs to the extension.
+// The verbose form lists the objects that belong to each extension instead.
 inline constexpr CatalogList kExtensions{
     "インストール済みの拡張一覧",
     "拡張",
-    R"sql(SELECT e.extname AS "Name", e.extversion AS "Version", n.nspname AS "Schema",
-  obj_description(e.oid, 'pg_extension') AS "Description"{+,
+    R"sql(SELECT e.extname AS "Name", e.extversion AS "Version"{-, n.nspname AS "Schema",
+  obj_description(e.oid, 'pg_extension') AS "Description"}{+,
   pg_describe_object(d.classid, d.objid, 0) AS "Object"}
 FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace{+
-  LEFT JOIN pg_depend d ON d.refclassid = 'pg_extension'::regclass AND d.refobjid = e.oid
+  JOIN pg_depend d ON d.refclassid = 'pg_extension'::regclass AND d.refobjid = e.oid
     AND d.deptype = 'e'}
 WHERE true
-{filter}ORDER BY 1{+, 5})sql",
+{filter}ORDER BY 1{+, 3})sql",
     "e.extname",
     nullptr,
     nullptr,

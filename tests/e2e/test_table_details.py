@@ -55,12 +55,15 @@ CREATE TRIGGER t_ins BEFORE INSERT ON events FOR EACH ROW EXECUTE FUNCTION kd_tr
 CREATE TYPE pair AS (a integer, b text);
 """ % ("a" * 140, "表" * 140, *LONG_NAMES)
 
+# Each index with what it is and its definition, each check constraint by name.
 TABLE_FOOTERS = [
-    "Indices: items_name,",
-    "         items_pkey",
-    "Constraints: (price >= (0)::numeric)",
-    "             (id > 0)",
+    "Indices: items_name btree (name),",
+    "         items_pkey (主キー) btree (id)",
+    "Constraints: b_check CHECK (id > 0)",
+    "             items_price_check CHECK (price >= 0::numeric)",
 ]
+SEQUENCE_FOOTER = ("シーケンスの設定: AS bigint START 1 MINVALUE 1 MAXVALUE 9223372036854775807"
+                   " INCREMENT 1 CACHE 1 NO CYCLE")
 
 CASES = [
     ("table", r"\d items", [
@@ -102,6 +105,7 @@ CASES = [
         ' last_value | bigint',
         ' log_cnt    | bigint',
         ' is_called  | boolean',
+        SEQUENCE_FOOTER,
         '']),
     ("sequence, verbose", r"\d+ item_seq", [
         '       シーケンス "item_seq"',
@@ -110,6 +114,7 @@ CASES = [
         ' last_value | bigint  | ',
         ' log_cnt    | bigint  | ',
         ' is_called  | boolean | ',
+        SEQUENCE_FOOTER,
         '']),
     ("primary key index", r"\d items_pkey", [
         'インデックス "items_pkey"',
@@ -140,8 +145,8 @@ CASES = [
         '-----------+---------+----------',
         ' a         | integer | ',
         ' b         | integer | ',
-        'Index: single_index_a_key',
-        'Constraint: (b > 1)',
+        'Index: single_index_a_key (一意制約) btree (a)',
+        'Constraint: single_index_b_check CHECK (b > 1)',
         '']),
     ("no columns", r"\d empty_one", [
         '    テーブル "empty_one"',
@@ -182,8 +187,9 @@ CASES = [
         '       r_upd',
         'Trigger: t_ins',
         '']),
-    ("other kind of relation", r"\d pair", [
-        '     ?c? "pair"',
+    # A composite type is named; a kind no title knows is named by its letter.
+    ("composite type", r"\d pair", [
+        '    複合型 "pair"',
         ' Attribute |  Type   ',
         '-----------+---------',
         ' a         | integer',
@@ -207,7 +213,8 @@ CASES = [
         'Attribute|Type',
         'last_value|bigint',
         'log_cnt|bigint',
-        'is_called|boolean'], "-A"),
+        'is_called|boolean',
+        SEQUENCE_FOOTER], "-A"),
 ]
 
 
