@@ -48,7 +48,7 @@ std::vector<std::string> command_names(const std::string& word) {
       for (const char* const* member = entry.family_members; *member != nullptr; ++member)
         offer(*member);
     } else {
-      offer(entry.name);
+      for (const std::string& spelling : row_spellings(entry)) offer(spelling.c_str());
     }
   }
   return names;

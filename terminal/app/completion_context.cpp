@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "terminal/commands/command_table.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
@@ -340,21 +341,18 @@ CompletionRequest argument_request(const std::string& command, std::size_t index
     if (word == "FROM" || word == "TO") return names(CompletionKind::File);
     return {};
   }
-  if ((command == "z" || command == "dp") && index == 0)
-    return names(CompletionKind::Relation, kTables);
-  if (command.empty() || command[0] != 'd' || index != 0) return {};
-  const char letter = command.size() > 1 ? command[1] : '\0';
-  switch (letter) {
-    case '\0':
-    case '+': return names(CompletionKind::Relation, "rpvmSfi");
-    case 't': return names(CompletionKind::Relation, kTables);
-    case 'v': return names(CompletionKind::Relation, "vm");
-    case 's': return names(CompletionKind::Relation, "S");
-    case 'i': return names(CompletionKind::Relation, "i");
-    case 'f': return names(CompletionKind::Function);
-    case 'n': return names(CompletionKind::Schema);
-    default: return {};
+  if (command == "z" && index == 0) return names(CompletionKind::Relation, kTables);
+  // A \d row says what its pattern names.
+  const CommandEntry* entry = find_command(command.c_str());
+  if (entry == nullptr || index != 0) return {};
+  switch (entry->names.kind) {
+    case PatternNames::NoNames: return {};
+    case PatternNames::Relations:
+      return names(CompletionKind::Relation, entry->names.relation_kinds);
+    case PatternNames::Functions: return names(CompletionKind::Function);
+    case PatternNames::Schemas: return names(CompletionKind::Schema);
   }
+  return {};
 }
 
 // The word of an argument: from the last blank before the cursor.

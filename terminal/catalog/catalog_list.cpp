@@ -1,7 +1,10 @@
 #include "terminal/catalog/catalog_list.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "terminal/core/diagnostics.h"
+#include "terminal/core/query_execution.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
@@ -74,4 +77,91 @@ bool print_catalog_list(Terminal& terminal, const PGresult* result, const std::s
   options.title = title;
   return query_output_written(terminal,
                               render_result(result, options, query_table_output(terminal)));
+}
+
+namespace {
+
+// "  AND (a ~ '^p' OR b ~ '^p')\n": the name (or its start) in either column.
+std::string name_condition(ServerSession& session, const CatalogList& list,
+                           const std::string& name) {
+  const std::string literal = pattern_literal(session, name);
+  const std::string match = list.exact_name ? " = '" + literal + "'" : " ~ '^" + literal + "'";
+  if (list.other_name_column == nullptr)
+    return std::string("  AND ") + list.name_column + match + "\n";
+  return std::string("  AND (") + list.name_column + match + " OR " + list.other_name_column +
+         match + ")\n";
+}
+
+bool hides_system_objects(const CatalogList& list, const NamePattern* pattern, bool system) {
+  switch (list.system_objects) {
+    case SystemObjects::Listed: return false;
+    case SystemObjects::HiddenWithoutS: return !system && (pattern == nullptr || !pattern->schema);
+    case SystemObjects::HiddenWithoutPattern: return pattern == nullptr;
+  }
+  return false;
+}
+
+std::string filter_lines(ServerSession& session, const CatalogList& list,
+                         const NamePattern* pattern, bool system) {
+  std::string lines;
+  if (in_schemas(list)) lines += schema_scope_filter(session, pattern, list.visible);
+  if (hides_system_objects(list, pattern, system))
+    lines += std::string("  AND NOT (") + list.system_condition + ")\n";
+  if (restricts_names(pattern)) lines += name_condition(session, list, pattern->name);
+  return lines;
+}
+
+std::string version_text(int version) {
+  // From 10 on a release is one number; before it, two.
+  const int major = version / 10000;
+  const int minor = version >= 100000 ? version % 100 : version / 100 % 100;
+  return std::to_string(major) + "." + std::to_string(minor);
+}
+
+}  // namespace
+
+std::string catalog_list_query(ServerSession& session, const CatalogList& list,
+                               const NamePattern* pattern, bool verbose, bool system) {
+  static constexpr std::string_view kFilter = "{filter}";
+  static constexpr std::string_view kVerboseOpen = "{+";
+  static constexpr std::string_view kPlainOpen = "{-";
+  const std::string filter = filter_lines(session, list, pattern, system);
+  const std::string_view text = list.query;
+  std::string query;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, kFilter.size(), kFilter) == 0) {
+      query += filter;
+      at += kFilter.size();
+    } else if (text.compare(at, kVerboseOpen.size(), kVerboseOpen) == 0 ||
+               text.compare(at, kPlainOpen.size(), kPlainOpen) == 0) {
+      const bool wanted = (text[at + 1] == '+') == verbose;
+      const std::size_t close = text.find('}', at);
+      if (wanted) query += text.substr(at + 2, close - at - 2);
+      at = close + 1;
+    } else {
+      query += text[at++];
+    }
+  }
+  return query;
+}
+
+std::string unavailable_list_message(const CatalogList& list, int server_version) {
+  if (server_version == 0 || server_version >= list.server_version) return "";
+  return "このサーバ (バージョン " + version_text(server_version) + ") には" + list.objects +
+         "がありません (" + version_text(list.server_version) + " 以降にあります)。\n";
+}
+
+bool run_catalog_list(Terminal& terminal, const CatalogList& list, const NamePattern* pattern,
+                      bool verbose, bool system) {
+  ServerSession& session = terminal.session;
+  // Without a connection the version is 0, and the query reports what is wrong.
+  const int version = session.connection ? PQserverVersion(session.connection.get()) : 0;
+  if (const std::string message = unavailable_list_message(list, version); !message.empty()) {
+    report_error(terminal, "%s", message.c_str());
+    return false;
+  }
+  const std::string query = catalog_list_query(session, list, pattern, verbose, system);
+  PgResult result = exec_internal_query(terminal, query.c_str());
+  if (!result) return false;
+  return print_catalog_list(terminal, result.get(), list.title);
 }

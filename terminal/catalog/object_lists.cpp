@@ -5,6 +5,7 @@
 #include <string>
 
 #include "terminal/catalog/catalog_list.h"
+#include "terminal/catalog/list_rows.h"
 #include "terminal/catalog/object_lists_sql.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
@@ -36,62 +37,8 @@ bool show_catalog_list(Terminal& terminal, const std::string& query, const char*
 
 }  // namespace
 
-bool list_aggregates(Terminal& terminal, const NamePattern* pattern) {
-  std::string query = sql::kAggregatesTyped;
-  add_scoped_filter(terminal, query, sql::kFunctionVisible, sql::kAggregatesFilter, pattern);
-  query += sql::kAggregatesUntyped;
-  add_scoped_filter(terminal, query, sql::kFunctionVisible, sql::kAggregatesFilter, pattern);
-  query += sql::kAggregatesOrder;
-  return show_catalog_list(terminal, query, "集約関数一覧");
-}
-
-bool list_functions(Terminal& terminal, const NamePattern* pattern, bool verbose) {
-  std::string query = sql::kFunctionsHead;
-  query += verbose ? sql::kFunctionsVerbose : sql::kFunctionsPlain;
-  add_scoped_filter(terminal, query, sql::kFunctionVisible, sql::kFunctionsFilter, pattern);
-  query += sql::kFunctionsOrder;
-  return show_catalog_list(terminal, query, "関数一覧");
-}
-
-bool list_types(Terminal& terminal, const NamePattern* pattern, bool verbose) {
-  std::string query = sql::kTypesHead;
-  if (verbose) query += sql::kTypesVerbose;
-  query += sql::kTypesDescription;
-  query += sql::kTypesFrom;
-  query += schema_scope_filter(terminal.session, pattern, sql::kTypeVisible);
-  if (restricts_names(pattern)) {
-    const std::string literal = pattern_literal(terminal.session, pattern->name);
-    query += sql::kTypesFilter;
-    query += literal;
-    query += sql::kTypesFilterMiddle;
-    query += literal;
-    query += sql::kTypesFilterEnd;
-  }
-  query += sql::kTypesOrder;
-  return show_catalog_list(terminal, query, "型一覧");
-}
-
-bool list_operators(Terminal& terminal, const NamePattern* pattern) {
-  std::string query = sql::kOperatorsBinary;
-  add_scoped_filter(terminal, query, sql::kOperatorVisible, sql::kOperatorsBinaryFilter, pattern);
-  query += sql::kOperatorsPrefix;
-  add_scoped_filter(terminal, query, sql::kOperatorVisible, sql::kOperatorsUnaryFilter, pattern);
-  query += sql::kOperatorsPostfix;
-  add_scoped_filter(terminal, query, sql::kOperatorVisible, sql::kOperatorsUnaryFilter, pattern);
-  query += sql::kOperatorsOrder;
-  return show_catalog_list(terminal, query, "演算子一覧");
-}
-
 bool list_databases(Terminal& terminal, bool with_descriptions) {
-  std::string query = sql::kDatabasesOwnedHead;
-  query += sql::kDatabasesEncoding;
-  if (with_descriptions) query += sql::kDatabasesDescription;
-  query += sql::kDatabasesOwnedFrom;
-  query += sql::kDatabasesOrphanHead;
-  query += sql::kDatabasesEncoding;
-  if (with_descriptions) query += sql::kDatabasesDescription;
-  query += sql::kDatabasesOrphanFrom;
-  return show_catalog_list(terminal, query, "データベース一覧");
+  return run_catalog_list(terminal, list_rows::kDatabases, nullptr, with_descriptions, false);
 }
 
 bool list_permissions(Terminal& terminal, const NamePattern* pattern) {
@@ -117,24 +64,4 @@ bool list_comments(Terminal& terminal, const NamePattern* pattern) {
   }
   query += sql::kCommentsOrder;
   return show_catalog_list(terminal, query, "オブジェクトの説明");
-}
-
-bool list_schemas(Terminal& terminal, const char* pattern, bool verbose) {
-  std::string query = sql::kSchemasHead;
-  if (verbose) query += sql::kSchemasDescription;
-  query += sql::kSchemasFrom;
-  if (pattern == nullptr) query += sql::kSchemasUserOnly;
-  add_filter(terminal, query, sql::kSchemasFilter, pattern);
-  query += sql::kSchemasOrder;
-  return show_catalog_list(terminal, query, "スキーマ一覧");
-}
-
-bool list_roles(Terminal& terminal, const char* pattern, bool verbose) {
-  std::string query = sql::kRolesHead;
-  if (verbose) query += sql::kRolesDescription;
-  query += sql::kRolesFrom;
-  if (pattern == nullptr) query += sql::kRolesUserOnly;
-  add_filter(terminal, query, sql::kRolesFilter, pattern);
-  query += sql::kRolesOrder;
-  return show_catalog_list(terminal, query, "ロール一覧");
 }

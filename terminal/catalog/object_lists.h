@@ -1,6 +1,7 @@
 #pragma once
-// Lists of aggregates, functions, types, operators, databases, permissions,
-// comments, schemas and roles.
+// The lists that are not one row of list_rows.h: databases for -l, the
+// permissions (titled with the database), the comments (seven kinds of object,
+// each matched its own way).
 // Patterns may be null; each returns true when the server answered and the list was printed.
 // The lists of objects in schemas show what the search path shows, or what the
 // pattern's schema part names.
@@ -9,12 +10,6 @@
 
 struct Terminal;
 
-bool list_aggregates(Terminal& terminal, const NamePattern* pattern);
-bool list_functions(Terminal& terminal, const NamePattern* pattern, bool verbose);
-bool list_types(Terminal& terminal, const NamePattern* pattern, bool verbose);
-bool list_operators(Terminal& terminal, const NamePattern* pattern);
 bool list_databases(Terminal& terminal, bool with_descriptions);
 bool list_permissions(Terminal& terminal, const NamePattern* pattern);
 bool list_comments(Terminal& terminal, const NamePattern* pattern);
-bool list_schemas(Terminal& terminal, const char* pattern, bool verbose);
-bool list_roles(Terminal& terminal, const char* pattern, bool verbose);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,22 +27,103 @@ struct RelationFacts {
   long checks = 0;
   long triggers = 0;
   bool has_rules = false;
+  bool row_security = false;
+  bool forced_row_security = false;
+  bool is_partition = false;
+  std::string access_method;  // empty for the default one
+  std::string tablespace;     // empty for the database's own
+  std::string partition_key;
+  std::string partition_of;  // the parent and the bound
 };
 
-// One footer group of a table: its lookup and the labels that line its values up.
+// One row of a footer group's answer as its line shows it.
+using FooterValue = std::string (*)(const PGresult* answer, int row);
+
+std::string first_column(const PGresult* answer, int row) { return PQgetvalue(answer, row, 0); }
+
+bool is_true(const char* text) { return std::strcmp(text, "t") == 0; }
+
+// The name, what the index is and its definition: "p1_pkey (主キー) btree (id)".
+std::string index_value(const PGresult* answer, int row) {
+  std::string value = PQgetvalue(answer, row, 0);
+  const char constraint = PQgetvalue(answer, row, 3)[0];
+  if (is_true(PQgetvalue(answer, row, 1))) {
+    value += " (主キー)";
+  } else if (constraint == 'u') {
+    value += " (一意制約)";
+  } else if (constraint == 'x') {
+    value += " (排他制約)";
+  } else if (is_true(PQgetvalue(answer, row, 2))) {
+    value += " (一意)";
+  }
+  if (!PQgetisnull(answer, row, 4)) value += std::string(" ") + PQgetvalue(answer, row, 4);
+  if (!is_true(PQgetvalue(answer, row, 5))) value += " (無効)";
+  return value;
+}
+
+// "c1 の c1_p_fkey FOREIGN KEY (p) REFERENCES p1(id) ON DELETE CASCADE".
+std::string referring_key_value(const PGresult* answer, int row) {
+  return std::string(PQgetvalue(answer, row, 0)) + " の " + PQgetvalue(answer, row, 1) + " " +
+         PQgetvalue(answer, row, 2);
+}
+
+// Which relations a group is looked up for, and when.
+enum class FooterCondition {
+  HasIndex,
+  HasChecks,
+  HasRules,
+  HasTriggers,
+  Always,
+  Partitioned,     // a partitioned table
+  NotAPartition,   // a table that is no partition (it may inherit)
+  NotPartitioned,  // a table that is not partitioned (others may inherit from it)
+  Foreign,         // a foreign table
+};
+
+// One footer group: its lookup and the labels that line its values up. The
+// design's groups have a label for one line, one for the first of several and
+// blanks for the later ones; the others one label, and blanks as wide.
 struct FooterGroup {
+  FooterCondition condition;
   const char* query;
   const char* single_label;
   const char* first_label;
-  const char* later_label;
+  const char* later_label;  // null: blanks as wide as the label
   bool commas;
+  FooterValue value = first_column;
 };
 
-constexpr FooterGroup kIndexGroup{sql::kIndexNames, "Index:", "Indices:", "        ", true};
-constexpr FooterGroup kConstraintGroup{sql::kCheckConstraints,
-                                       "Constraint:", "Constraints:", "            ", false};
-constexpr FooterGroup kRuleGroup{sql::kRuleNames, "Rule:", "Rules:", "      ", true};
-constexpr FooterGroup kTriggerGroup{sql::kTriggerNames, "Trigger:", "Triggers:", "         ", true};
+// A table's groups, in the order they are printed.
+constexpr FooterGroup kTableGroups[] = {
+    {FooterCondition::HasIndex, sql::kIndexNames, "Index:", "Indices:", "        ", true,
+     index_value},
+    {FooterCondition::HasChecks, sql::kCheckConstraints,
+     "Constraint:", "Constraints:", "            ", false},
+    {FooterCondition::Always, sql::kForeignKeys, "外部キー制約:", "外部キー制約:", nullptr, false},
+    {FooterCondition::Always, sql::kExclusionConstraints, "排他制約:", "排他制約:", nullptr, false},
+    {FooterCondition::Always, sql::kReferencedBy, "被参照:", "被参照:", nullptr, false,
+     referring_key_value},
+    {FooterCondition::HasRules, sql::kRuleNames, "Rule:", "Rules:", "      ", true},
+    {FooterCondition::HasTriggers, sql::kTriggerNames, "Trigger:", "Triggers:", "         ", true},
+    {FooterCondition::Always, sql::kPolicies, "ポリシー:", "ポリシー:", nullptr, false},
+    {FooterCondition::Partitioned, sql::kPartitions, "パーティション:", "パーティション:", nullptr,
+     true},
+    {FooterCondition::NotAPartition, sql::kInheritedFrom, "継承元:", "継承元:", nullptr, true},
+    {FooterCondition::NotPartitioned, sql::kInheritedBy, "子テーブル:", "子テーブル:", nullptr,
+     true},
+    {FooterCondition::Foreign, sql::kForeignServer, "外部サーバ:", "外部サーバ:", nullptr, false},
+};
+
+// Row security's line follows the groups up to the policies.
+constexpr std::size_t kRowSecurityAfter = 8;
+
+constexpr FooterGroup kMaterializedViewGroups[] = {kTableGroups[0]};
+
+constexpr FooterGroup kSequenceGroups[] = {
+    {FooterCondition::Always, sql::kSequenceParameters,
+     "シーケンスの設定:", "シーケンスの設定:", nullptr, false},
+    {FooterCondition::Always, sql::kSequenceOwner, "所有者の列:", "所有者の列:", nullptr, false},
+};
 
 std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -57,8 +139,6 @@ std::string format_text(const char* format, ...) {
   va_end(arguments);
   return text;
 }
-
-bool is_true(const char* text) { return std::strcmp(text, "t") == 0; }
 
 PgResult query_for(Terminal& terminal, const char* format, const std::string& oid) {
   return exec_internal_query(terminal, format_text(format, oid.c_str()).c_str());
@@ -108,8 +188,18 @@ std::optional<RelationFacts> read_facts(Terminal& terminal, const NamePattern& r
   facts.triggers = std::strtol(PQgetvalue(row, 0, 3), nullptr, 10);
   facts.has_rules = is_true(PQgetvalue(row, 0, 4));
   oid = PQgetvalue(row, 0, 5);
+  facts.row_security = is_true(PQgetvalue(row, 0, 6));
+  facts.forced_row_security = is_true(PQgetvalue(row, 0, 7));
+  facts.is_partition = is_true(PQgetvalue(row, 0, 8));
+  facts.access_method = PQgetvalue(row, 0, 9);
+  facts.tablespace = PQgetvalue(row, 0, 10);
+  facts.partition_key = PQgetvalue(row, 0, 11);
+  facts.partition_of = PQgetvalue(row, 0, 12);
   return facts;
 }
+
+// The comment follows the attribute query's eight columns.
+constexpr int kCommentColumn = 8;
 
 std::string attribute_query(const std::string& oid, bool verbose) {
   std::string text = sql::kAttributesHead;
@@ -120,11 +210,34 @@ std::string attribute_query(const std::string& oid, bool verbose) {
   return text;
 }
 
-// "not null" and/or "default " and the expression; absent when the default query failed.
+// "(id * 2)" as "id * 2": the server writes an operator's expression in
+// parentheses, and the clause has its own.
+std::string without_outer_parentheses(const std::string& expression) {
+  if (expression.size() < 2 || expression.front() != '(' || expression.back() != ')')
+    return expression;
+  int depth = 0;
+  for (std::size_t at = 0; at + 1 < expression.size(); ++at) {
+    if (expression[at] == '(') ++depth;
+    if (expression[at] == ')' && --depth == 0) return expression;  // "(a) + (b)"
+  }
+  return expression.substr(1, expression.size() - 2);
+}
+
+// The column's collation when not its type's, "not null", and then its default,
+// generated expression or identity; absent when the default query failed.
 std::optional<std::string> column_modifier(Terminal& terminal, const PGresult* attributes, int row,
                                            const std::string& oid) {
   std::string modifier;
-  if (is_true(PQgetvalue(attributes, row, 2))) modifier = "not null";
+  const auto add = [&modifier](const std::string& part) {
+    if (!modifier.empty()) modifier += ' ';
+    modifier += part;
+  };
+  if (!PQgetisnull(attributes, row, 7))
+    add(std::string("collate ") + PQgetvalue(attributes, row, 7));
+  if (is_true(PQgetvalue(attributes, row, 2))) add("not null");
+  const char identity = PQgetvalue(attributes, row, 5)[0];
+  if (identity == 'a') add("generated always as identity");
+  if (identity == 'd') add("generated by default as identity");
   if (is_true(PQgetvalue(attributes, row, 3))) {
     const std::string query =
         format_text(sql::kColumnDefault, oid.c_str(), PQgetvalue(attributes, row, 4));
@@ -132,9 +245,12 @@ std::optional<std::string> column_modifier(Terminal& terminal, const PGresult* a
     if (!answer) return std::nullopt;
     // No row only when the default went away since the attribute query: nothing to show.
     if (PQntuples(answer.get()) > 0) {
-      if (!modifier.empty()) modifier += ' ';
-      modifier += "default ";
-      modifier += PQgetvalue(answer.get(), 0, 0);
+      const std::string expression = PQgetvalue(answer.get(), 0, 0);
+      if (PQgetvalue(attributes, row, 6)[0] == 's') {
+        add("generated always as (" + without_outer_parentheses(expression) + ") stored");
+      } else {
+        add("default " + expression);
+      }
     }
   }
   return modifier;
@@ -147,8 +263,20 @@ std::string relation_title(char kind, const std::string& name) {
     case 'S': return format_text("シーケンス \"%s\"", name.c_str());
     case 'i': return format_text("インデックス \"%s\"", name.c_str());
     case 's': return format_text("特殊なリレーション \"%s\"", name.c_str());
-    default: return format_text("?%c? \"%s\"", kind, name.c_str());
+    case 'p': return format_text("パーティションテーブル \"%s\"", name.c_str());
+    case 'I': return format_text("パーティションインデックス \"%s\"", name.c_str());
+    case 'm': return format_text("マテリアライズドビュー \"%s\"", name.c_str());
+    case 'f': return format_text("外部テーブル \"%s\"", name.c_str());
+    case 'c': return format_text("複合型 \"%s\"", name.c_str());
+    case 't': return format_text("TOAST テーブル \"%s\"", name.c_str());
+    // A kind of a later server: named by its catalog letter.
+    default: return format_text("リレーション (種類 '%c') \"%s\"", kind, name.c_str());
   }
+}
+
+// Kinds whose columns may have defaults, constraints, collations.
+bool has_modifier_column(char kind) {
+  return kind == 'r' || kind == 'v' || kind == 'p' || kind == 'm' || kind == 'f';
 }
 
 // The access method line of an index; false when the query failed.
@@ -168,34 +296,98 @@ bool add_index_footer(Terminal& terminal, const std::string& oid, std::vector<st
 void add_group_lines(const PGresult* answer, const FooterGroup& group,
                      std::vector<std::string>& lines) {
   const int count = PQntuples(answer);
+  const std::string blanks(std::strlen(group.first_label), ' ');
   for (int row = 0; row < count; ++row) {
-    const char* label =
-        count == 1 ? group.single_label : (row == 0 ? group.first_label : group.later_label);
-    std::string line = format_text("%s %s", label, PQgetvalue(answer, row, 0));
+    const char* label = count == 1                     ? group.single_label
+                        : row == 0                     ? group.first_label
+                        : group.later_label != nullptr ? group.later_label
+                                                       : blanks.c_str();
+    std::string line = std::string(label) + " " + group.value(answer, row);
     if (group.commas && row + 1 < count) line += ',';
     lines.push_back(std::move(line));
   }
 }
 
-// Indexes, check constraints, rules and triggers of a table; false when a lookup failed.
-bool add_table_footers(Terminal& terminal, const RelationFacts& facts, const std::string& oid,
+bool group_wanted(FooterCondition condition, const RelationFacts& facts) {
+  switch (condition) {
+    case FooterCondition::HasIndex: return facts.has_index;
+    case FooterCondition::HasChecks: return facts.checks != 0;
+    case FooterCondition::HasRules: return facts.has_rules;
+    case FooterCondition::HasTriggers: return facts.triggers != 0;
+    case FooterCondition::Always: return true;
+    case FooterCondition::Partitioned: return facts.kind == 'p';
+    case FooterCondition::NotAPartition: return !facts.is_partition;
+    case FooterCondition::NotPartitioned: return facts.kind != 'p';
+    case FooterCondition::Foreign: return facts.kind == 'f';
+  }
+  return false;
+}
+
+// The groups of the relation, each looked up when wanted; false when a lookup failed.
+bool add_footer_groups(Terminal& terminal, std::span<const FooterGroup> groups,
+                       const RelationFacts& facts, const std::string& oid,
                        std::vector<std::string>& lines) {
-  const struct {
-    bool wanted;
-    const FooterGroup& group;
-  } lookups[] = {
-      {facts.has_index, kIndexGroup},
-      {facts.checks != 0, kConstraintGroup},
-      {facts.has_rules, kRuleGroup},
-      {facts.triggers != 0, kTriggerGroup},
-  };
-  for (const auto& lookup : lookups) {
-    if (!lookup.wanted) continue;
-    PgResult answer = query_for(terminal, lookup.group.query, oid);
+  for (const FooterGroup& group : groups) {
+    if (!group_wanted(group.condition, facts)) continue;
+    PgResult answer = query_for(terminal, group.query, oid);
     if (!answer) return false;
-    add_group_lines(answer.get(), lookup.group, lines);
+    add_group_lines(answer.get(), group, lines);
   }
   return true;
+}
+
+void add_line(std::vector<std::string>& lines, const char* label, const std::string& value) {
+  if (!value.empty()) lines.push_back(std::string(label) + " " + value);
+}
+
+void add_partition_lines(const RelationFacts& facts, std::vector<std::string>& lines) {
+  add_line(lines, "パーティションの親:", facts.partition_of);
+  add_line(lines, "パーティションキー:", facts.partition_key);
+}
+
+void add_row_security_line(const RelationFacts& facts, std::vector<std::string>& lines) {
+  if (!facts.row_security && !facts.forced_row_security) return;
+  add_line(lines, "行単位セキュリティ:",
+           std::string(facts.row_security ? "有効" : "無効") +
+               (facts.forced_row_security ? " (テーブル所有者にも強制)" : ""));
+}
+
+void add_storage_lines(const RelationFacts& facts, std::vector<std::string>& lines) {
+  add_line(lines, "アクセスメソッド:", facts.access_method);
+  add_line(lines, "テーブルスペース:", facts.tablespace);
+}
+
+// A table's footers: what it is part of, its groups, row security right after
+// the policies, then where it is kept.
+bool add_table_footers(Terminal& terminal, const RelationFacts& facts, const std::string& oid,
+                       std::vector<std::string>& lines) {
+  const std::span<const FooterGroup> groups = kTableGroups;
+  add_partition_lines(facts, lines);
+  if (!add_footer_groups(terminal, groups.first(kRowSecurityAfter), facts, oid, lines))
+    return false;
+  add_row_security_line(facts, lines);
+  if (!add_footer_groups(terminal, groups.subspan(kRowSecurityAfter), facts, oid, lines))
+    return false;
+  add_storage_lines(facts, lines);
+  return true;
+}
+
+// The footers of each kind: the index's method, a view's definition, a
+// sequence's parameters, or the groups of a table; false when a lookup failed.
+bool add_footers(Terminal& terminal, const RelationFacts& facts, const std::string& oid,
+                 const std::optional<std::string>& view_definition,
+                 std::vector<std::string>& lines) {
+  if (facts.kind == 'i' || facts.kind == 'I') return add_index_footer(terminal, oid, lines);
+  if (view_definition) lines.push_back("ビューの定義：" + *view_definition);
+  if (facts.kind == 'v') return true;
+  if (facts.kind == 'm') {
+    if (!add_footer_groups(terminal, kMaterializedViewGroups, facts, oid, lines)) return false;
+    add_storage_lines(facts, lines);
+    return true;
+  }
+  if (facts.kind == 'S') return add_footer_groups(terminal, kSequenceGroups, facts, oid, lines);
+  if (facts.kind != 'r' && facts.kind != 'p' && facts.kind != 'f') return true;
+  return add_table_footers(terminal, facts, oid, lines);
 }
 
 }  // namespace
@@ -211,7 +403,7 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
   std::string oid;
   const std::optional<RelationFacts> facts = read_facts(terminal, relation, shown, oid);
   if (!facts) return false;
-  const bool with_modifier = facts->kind == 'r' || facts->kind == 'v';
+  const bool with_modifier = has_modifier_column(facts->kind);
 
   std::vector<const char*> headers{"Attribute", "Type"};
   if (with_modifier) headers.push_back("Modifier");
@@ -248,18 +440,12 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
     cells.push_back(PQgetvalue(attributes.get(), row, 0));
     cells.push_back(PQgetvalue(attributes.get(), row, 1));
     if (with_modifier) cells.push_back(modifiers[static_cast<std::size_t>(row)].c_str());
-    if (verbose) cells.push_back(PQgetvalue(attributes.get(), row, 5));
+    if (verbose) cells.push_back(PQgetvalue(attributes.get(), row, kCommentColumn));
   }
   cells.push_back(nullptr);
 
   std::vector<std::string> footer_lines;
-  if (facts->kind == 'i') {
-    if (!add_index_footer(terminal, oid, footer_lines)) return false;
-  } else if (view_definition) {
-    footer_lines.push_back("ビューの定義：" + *view_definition);
-  } else if (facts->kind == 'r') {
-    if (!add_table_footers(terminal, *facts, oid, footer_lines)) return false;
-  }
+  if (!add_footers(terminal, *facts, oid, view_definition, footer_lines)) return false;
   std::vector<const char*> footers;
   for (const std::string& line : footer_lines) footers.push_back(line.c_str());
   footers.push_back(nullptr);

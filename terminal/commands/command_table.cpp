@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "terminal/catalog/list_rows.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
@@ -12,14 +13,33 @@
 
 namespace {
 
-constexpr const char* kDescribeMembers[] = {
-    "d",  "d+",  "da", "dd",  "df", "df+", "di", "di+", "dl", "dn", "dn+", "do",   "dp",
-    "ds", "ds+", "dS", "dS+", "dt", "dt+", "dT", "dT+", "du", "dv", "dv+", nullptr};
+// The \d rows. The design's members are prefix rows, as its one rule says: the
+// second letter picks the list, the rest of the name matters only where said
+// (\dtv+ is \dt's row with the letters tv+). Today's members are exact rows
+// that take the variants they name. A catalog list is a list_row: its row of
+// data in list_rows.h, run by catalog_list_command.
+constexpr ArgumentNames relations(const char* kinds) { return {PatternNames::Relations, kinds}; }
+constexpr ArgumentNames kFunctionNames{PatternNames::Functions, ""};
+constexpr ArgumentNames kSchemaNames{PatternNames::Schemas, ""};
+
+constexpr CommandEntry describe_row(const char* name, NameMatch match, const char* variants,
+                                    CommandHandler handler, ArgumentNames names = {}) {
+  return {name, match, ArgumentMode::PatternArguments, handler, nullptr, variants, nullptr, names};
+}
+
+constexpr CommandEntry list_row(const char* name, NameMatch match, const char* variants,
+                                const CatalogList& list, ArgumentNames names = {}) {
+  return {name,  match, ArgumentMode::PatternArguments, catalog_list_command, nullptr, variants,
+          &list, names};
+}
+
+constexpr NameMatch kOwnLetters = NameMatch::MatchPrefix;
+constexpr NameMatch kExact = NameMatch::MatchExact;
 constexpr const char* kLargeObjectMembers[] = {"lo_export", "lo_import", "lo_list", "lo_unlink",
                                                nullptr};
 
-// The order matters only where rows could both match: the exact rows of \dn
-// and \du come before the \d family, which would take their names as well.
+// The order matters only where rows could both match; no two \d rows do
+// (names differ in their first two letters or in a letter's case).
 constexpr CommandEntry kCommandTable[] = {
     {"a", NameMatch::MatchExact, ArgumentMode::NoArguments, toggle_aligned_command},
     {"C", NameMatch::MatchExact, ArgumentMode::PlainArguments, title_command},
@@ -28,12 +48,51 @@ constexpr CommandEntry kCommandTable[] = {
     {"conninfo", NameMatch::MatchExact, ArgumentMode::NoArguments, conninfo_command},
     {"copy", NameMatch::MatchIgnoreCase, ArgumentMode::RawArguments, client_copy_command},
     {"copyright", NameMatch::MatchExact, ArgumentMode::NoArguments, copyright_command},
-    {"dn", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_schemas_command},
-    {"dn+", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_schemas_command},
-    {"du", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_roles_command},
-    {"du+", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_roles_command},
-    {"d", NameMatch::MatchPrefix, ArgumentMode::PatternArguments, describe_family_command,
-     kDescribeMembers},
+    describe_row("d", kExact, "", describe_command, relations("rpvmSfi")),
+    describe_row("d+", kOwnLetters, "", describe_command, relations("rpvmSfi")),
+    describe_row("dt", kOwnLetters, "+", list_relations_command, relations("rp")),
+    describe_row("di", kOwnLetters, "+", list_relations_command, relations("iI")),
+    describe_row("ds", kOwnLetters, "+", list_relations_command, relations("S")),
+    describe_row("dv", kOwnLetters, "+", list_relations_command, relations("vm")),
+    describe_row("dS", kOwnLetters, "+", list_relations_command),
+    list_row("da", kOwnLetters, "", list_rows::kAggregates),
+    describe_row("dd", kOwnLetters, "", list_comments_command),
+    list_row("df", kOwnLetters, "+", list_rows::kFunctions, kFunctionNames),
+    describe_row("dl", kOwnLetters, "", describe_large_objects_command),
+    list_row("do", kOwnLetters, "", list_rows::kOperators),
+    describe_row("dp", kOwnLetters, "", list_permissions_command, relations("rp")),
+    list_row("dT", kOwnLetters, "+", list_rows::kTypes),
+    list_row("dn", kExact, "+", list_rows::kSchemas, kSchemaNames),
+    list_row("du", kExact, "+", list_rows::kRoles),
+    list_row("dg", kExact, "+", list_rows::kRoles),
+    list_row("dx", kExact, "+", list_rows::kExtensions),
+    list_row("dm", kExact, "S+", list_rows::kMaterializedViews, relations("m")),
+    list_row("dE", kExact, "S+", list_rows::kForeignRelations, relations("f")),
+    list_row("dP", kExact, "S+", list_rows::kPartitionedRelations, relations("pI")),
+    list_row("dD", kExact, "S+", list_rows::kDomains),
+    list_row("dc", kExact, "S+", list_rows::kConversions),
+    list_row("dC", kExact, "+", list_rows::kCasts),
+    list_row("dL", kExact, "S+", list_rows::kLanguages),
+    list_row("dy", kExact, "+", list_rows::kEventTriggers),
+    list_row("dRp", kExact, "+", list_rows::kPublications),
+    list_row("dRs", kExact, "+", list_rows::kSubscriptions),
+    list_row("des", kExact, "+", list_rows::kForeignServers),
+    list_row("det", kExact, "+", list_rows::kForeignTables, relations("f")),
+    list_row("deu", kExact, "+", list_rows::kUserMappings),
+    list_row("dew", kExact, "+", list_rows::kForeignDataWrappers),
+    list_row("dF", kExact, "S+", list_rows::kTextSearchConfigurations),
+    list_row("dFd", kExact, "S+", list_rows::kTextSearchDictionaries),
+    list_row("dFp", kExact, "S+", list_rows::kTextSearchParsers),
+    list_row("dFt", kExact, "S+", list_rows::kTextSearchTemplates),
+    list_row("dO", kExact, "S+", list_rows::kCollations),
+    list_row("drds", kExact, "", list_rows::kRoleSettings),
+    list_row("dA", kExact, "+", list_rows::kAccessMethods),
+    list_row("dAc", kExact, "+", list_rows::kOperatorClasses),
+    list_row("dAf", kExact, "+", list_rows::kOperatorFamilies),
+    list_row("dAo", kExact, "+", list_rows::kOperatorFamilyOperators),
+    list_row("dAp", kExact, "", list_rows::kOperatorFamilyFunctions),
+    list_row("db", kExact, "+", list_rows::kTablespaces),
+    list_row("dX", kExact, "", list_rows::kExtendedStatistics),
     {"e", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
     {"edit", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
     {"echo", NameMatch::MatchExact, ArgumentMode::PlainArguments, echo_command},
@@ -79,9 +138,22 @@ constexpr CommandEntry kCommandTable[] = {
     {"?", NameMatch::MatchExact, ArgumentMode::NoArguments, command_help_command},
 };
 
+// The name, then none or some of the row's variant letters, each once.
+bool matches_with_variants(const CommandEntry& entry, const char* name) {
+  const std::size_t length = std::strlen(entry.name);
+  if (std::strncmp(entry.name, name, length) != 0) return false;
+  std::string seen;
+  for (const char* c = name + length; *c != '\0'; ++c) {
+    if (std::strchr(entry.variants, *c) == nullptr || seen.find(*c) != std::string::npos)
+      return false;
+    seen += *c;
+  }
+  return true;
+}
+
 bool row_matches(const CommandEntry& entry, const char* name) {
   switch (entry.match) {
-    case NameMatch::MatchExact: return std::strcmp(entry.name, name) == 0;
+    case NameMatch::MatchExact: return matches_with_variants(entry, name);
     case NameMatch::MatchIgnoreCase: return strcasecmp(entry.name, name) == 0;
     case NameMatch::MatchPrefix:
       return std::strncmp(entry.name, name, std::strlen(entry.name)) == 0;
@@ -132,6 +204,16 @@ const CommandEntry* find_command(const char* name) {
 }
 
 std::span<const CommandEntry> command_table_rows() { return kCommandTable; }
+
+std::vector<std::string> row_spellings(const CommandEntry& entry) {
+  std::vector<std::string> spellings{entry.name};
+  const std::string variants = entry.variants;
+  if (variants.find('S') != std::string::npos) spellings.push_back(std::string(entry.name) + "S");
+  if (variants.find('+') != std::string::npos) spellings.push_back(std::string(entry.name) + "+");
+  if (variants.find('S') != std::string::npos && variants.find('+') != std::string::npos)
+    spellings.push_back(std::string(entry.name) + "S+");
+  return spellings;
+}
 
 bool scan_arguments(CommandCall& call) {
   ScanMode mode = scan_mode_of(call.entry);

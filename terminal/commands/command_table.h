@@ -15,7 +15,21 @@
 enum class NameMatch {
   MatchExact,       // byte for byte
   MatchIgnoreCase,  // "copy" in any letter case
-  MatchPrefix,      // families: every name that begins with the row's name
+  MatchPrefix,      // families, and the design's \d members: every name that begins
+                    // with the row's name (\dtv is \dt's row; the handler reads the letters)
+};
+
+// What the pattern of a \d row names, for completion of its argument.
+enum class PatternNames {
+  NoNames,
+  Relations,  // of ArgumentNames::relation_kinds
+  Functions,
+  Schemas,
+};
+
+struct ArgumentNames {
+  PatternNames kind = PatternNames::NoNames;
+  const char* relation_kinds = "";  // pg_class.relkind letters
 };
 
 // How a command reads the text after its name. The modes other than plain and
@@ -29,6 +43,7 @@ enum class ArgumentMode {
   RawArguments,      // the whole text, unscanned; nothing is left for surplus scanning
 };
 
+struct CatalogList;
 struct CommandEntry;
 struct Terminal;
 
@@ -62,7 +77,17 @@ struct CommandEntry {
   CommandHandler handler;
   // A family row's members (null-ended), the names completion offers for it.
   const char* const* family_members = nullptr;
+  // A \d row: the letters that may follow its name, each once, in any order
+  // ("+" the verbose form, "S" the server's own objects as well); an exact row
+  // takes its name with them, and completion and \? spell them.
+  const char* variants = "";
+  // A \d row that is a catalog list: its row of data (catalog/list_rows.h).
+  const CatalogList* list = nullptr;
+  ArgumentNames names{};  // what its pattern completes to
 };
+
+// The names a row is typed as: its name, then with each variant ("dx", "dx+").
+std::vector<std::string> row_spellings(const CommandEntry& entry);
 
 // The row for a typed name, or null when the name is not a command.
 const CommandEntry* find_command(const char* name);
@@ -121,10 +146,12 @@ CommandStatus save_history_command(CommandCall& call);
 CommandStatus restrict_command(CommandCall& call);
 CommandStatus unrestrict_command(CommandCall& call);
 
-CommandStatus describe_family_command(CommandCall& call);
+CommandStatus describe_command(CommandCall& call);
+CommandStatus list_relations_command(CommandCall& call);
+CommandStatus catalog_list_command(CommandCall& call);
+CommandStatus list_comments_command(CommandCall& call);
+CommandStatus describe_large_objects_command(CommandCall& call);
 CommandStatus list_databases_command(CommandCall& call);
-CommandStatus list_schemas_command(CommandCall& call);
-CommandStatus list_roles_command(CommandCall& call);
 CommandStatus list_permissions_command(CommandCall& call);
 
 CommandStatus connect_command(CommandCall& call);

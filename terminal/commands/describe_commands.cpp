@@ -1,9 +1,10 @@
-// The \d family, \dn, \du, \l and \z: routing to the catalog lists.
+// The \d rows, \l and \z: routing to the catalog lists.
 
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "terminal/catalog/catalog_list.h"
 #include "terminal/catalog/name_pattern.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/catalog/relation_lists.h"
@@ -16,6 +17,11 @@ namespace {
 
 bool names_verbose_form(const char* name) { return std::strchr(name, '+') != nullptr; }
 
+// The letters typed after the row's name: an exact row's variants.
+const char* typed_variants(const CommandCall& call) {
+  return call.name + std::strlen(call.entry->name);
+}
+
 // The command's pattern read as the server reads names. Objects in schemas take
 // a schema part; schemas and roles take the whole text as a name.
 std::optional<NamePattern> pattern_of(CommandCall& call, bool qualified) {
@@ -24,45 +30,51 @@ std::optional<NamePattern> pattern_of(CommandCall& call, bool qualified) {
   return parse_name_pattern(argument->c_str(), qualified, call.terminal.session.client_encoding);
 }
 
-const char* name_or_null(const std::optional<NamePattern>& pattern) {
-  return pattern ? pattern->name.c_str() : nullptr;
-}
-
 const NamePattern* pointer_or_null(const std::optional<NamePattern>& pattern) {
   return pattern ? &*pattern : nullptr;
 }
 
 }  // namespace
 
-// The second letter of the name selects the list; "+" anywhere asks for the verbose form.
-CommandStatus describe_family_command(CommandCall& call) {
+// \d name describes the relation; \d alone lists tables, views and sequences.
+CommandStatus describe_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   const bool verbose = names_verbose_form(call.name);
-  const char* letters = call.name + 1;
   const std::optional<NamePattern> parsed = pattern_of(call, true);
-  const NamePattern* pattern = pointer_or_null(parsed);
+  return status_of(parsed ? describe_relation(terminal, *parsed, verbose)
+                          : list_relations(terminal, "tvs", nullptr, verbose));
+}
 
-  switch (letters[0]) {
-    case '\0':
-    case '+':
-      return status_of(parsed ? describe_relation(terminal, *parsed, verbose)
-                              : list_relations(terminal, "tvs", nullptr, verbose));
-    case 'S':
-    case 'i':
-    case 's':
-    case 't':
-    case 'v': return status_of(list_relations(terminal, letters, pattern, verbose));
-    case 'T': return status_of(list_types(terminal, pattern, verbose));
-    case 'a': return status_of(list_aggregates(terminal, pattern));
-    case 'd': return status_of(list_comments(terminal, pattern));
-    case 'f': return status_of(list_functions(terminal, pattern, verbose));
-    case 'l': return status_of(lo_list_command(terminal));
-    case 'o': return status_of(list_operators(terminal, pattern));
-    case 'p': return status_of(list_permissions(terminal, pattern));
-    default:
-      // The one-letter retry then describes the relation named by the rest.
-      return CommandStatus::NotACommand;
-  }
+// \dt, \di, \ds, \dv, \dS and any run of their letters: the name after its d.
+CommandStatus list_relations_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
+  const std::optional<NamePattern> parsed = pattern_of(call, true);
+  return status_of(list_relations(terminal, call.name + 1, pointer_or_null(parsed),
+                                  names_verbose_form(call.name)));
+}
+
+// Every list that is one row of data. An exact row reads "+" and "S" from the
+// letters after its name; a prefix row (\df+, \dT+) finds "+" anywhere.
+CommandStatus catalog_list_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
+  const CatalogList& list = *call.entry->list;
+  const std::optional<NamePattern> parsed = pattern_of(call, in_schemas(list));
+  const bool system = call.entry->match == NameMatch::MatchExact &&
+                      std::strchr(typed_variants(call), 'S') != nullptr;
+  return status_of(run_catalog_list(terminal, list, pointer_or_null(parsed),
+                                    names_verbose_form(call.name), system));
+}
+
+CommandStatus list_comments_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
+  return status_of(list_comments(terminal, pointer_or_null(pattern_of(call, true))));
+}
+
+// \dl takes a pattern as every member does, and ignores it.
+CommandStatus describe_large_objects_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
+  next_argument(call);
+  return status_of(lo_list_command(terminal));
 }
 
 CommandStatus list_databases_command(CommandCall& call) {
@@ -73,16 +85,4 @@ CommandStatus list_databases_command(CommandCall& call) {
 CommandStatus list_permissions_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   return status_of(list_permissions(terminal, pointer_or_null(pattern_of(call, true))));
-}
-
-CommandStatus list_schemas_command(CommandCall& call) {
-  Terminal& terminal = call.terminal;
-  return status_of(
-      list_schemas(terminal, name_or_null(pattern_of(call, false)), names_verbose_form(call.name)));
-}
-
-CommandStatus list_roles_command(CommandCall& call) {
-  Terminal& terminal = call.terminal;
-  return status_of(
-      list_roles(terminal, name_or_null(pattern_of(call, false)), names_verbose_form(call.name)));
 }

@@ -132,16 +132,13 @@ class DatabaseList(unittest.TestCase):
     def test_startup_option_exits_with_1_when_the_list_is_not_sent(self):
         out, err, code = run(["-l", "-v", "ECHO_HIDDEN=noexec"])
         self.assertEqual((err, code), (b"", 1))
-        owner = "SELECT pg_database.datname as \"Database\",\n       %s as \"Owner\""
-        encoding = ",\n       pg_encoding_to_char(pg_database.encoding) as \"Encoding\""
         self.assertEqual(out, sjis(
             "******* 問い合わせ ******\n"
-            + owner % "pg_user.usename" + encoding
-            + "FROM pg_database, pg_user\nWHERE pg_database.datdba = pg_user.usesysid\n"
-            "\nUNION\n\n"
-            + owner % "NULL" + encoding
-            + "FROM pg_database\nWHERE pg_database.datdba NOT IN (SELECT usesysid FROM pg_user)\n"
-            "ORDER BY \"Database\"\n"
+            'SELECT d.datname as "Database", u.usename as "Owner",\n'
+            '       pg_encoding_to_char(d.encoding) as "Encoding"\n'
+            "FROM pg_database d LEFT JOIN pg_user u ON d.datdba = u.usesysid\n"
+            "WHERE true\n"
+            'ORDER BY "Database"\n'
             "*************************\n\n"))
 
     def test_verbose_form_adds_the_database_comment(self):
@@ -357,8 +354,8 @@ class ObjectLists(unittest.TestCase):
             ("df+", [(b"  AND p.proname ~ '^" + cut + b"'\nORDER BY", 1)]),
             ("dT", [(b"  AND (format_type(t.oid, NULL) ~ '^" + cut
                      + b"' OR t.typname ~ '^" + cut + b"')\nORDER BY", 1)]),
-            ("do", [(b"  AND o.oprname = '" + cut + b"'\n\nUNION", 1),
-                    (b"\nAND o.oprname = '" + cut + b"'\n\n", 2)]),
+            ("do", [(b"  AND o.oprname = '" + cut + b"'\nUNION", 2),
+                    (b"  AND o.oprname = '" + cut + b"'\nORDER BY", 1)]),
             ("z", [(b"  AND relname ~ '^" + cut + b"'\nORDER BY", 1)]),
             ("dd", [(b" ~ '^" + cut + b"'\n\n", 6), (b" = '" + cut + b"'\n\n", 1)]),
         ]

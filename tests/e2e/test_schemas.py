@@ -76,7 +76,7 @@ SALES_CUSTOMERS = table(
     "-----------+---------+----------",
     " 番号      | integer | not null",
     " 名前      | text    | not null",
-    "Index: 顧客_pkey",
+    "Index: 顧客_pkey (主キー) btree (\"番号\")",
     "")
 
 SALES_TABLES = table(
@@ -176,7 +176,7 @@ class SchemaTest(unittest.TestCase):
             "-----------+---------+----------",
             " 番号      | integer | not null",
             " 名前      | text    | not null",
-            "Index: 顧客_pkey",
+            "Index: 顧客_pkey (主キー) btree (\"番号\")",
             ""))
 
     def test_object_lists_show_the_path_or_the_named_schema(self):

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -15,7 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/app/completion.h"
+#include "terminal/app/completion_context.h"
 #include "terminal/commands/command_table.h"
+#include "terminal/core/terminal_state.h"
 #include "terminal/output/sql_help_table.h"
 #include "tests/unit/shift_jis_expectations.h"
 
@@ -335,7 +339,15 @@ std::vector<std::vector<std::string>> spelled_commands(const std::string& row) {
     if (at < row.size() && (row[at] == '[' || row[at] == '{')) {
       const std::size_t close = row.find(row[at] == '[' ? ']' : '}', at);
       const std::string inside = row.substr(at + 1, close - at - 1);
-      if (row[at] == '[') {
+      if (row[at] == '[' && inside.find_first_not_of("S+") == std::string::npos) {
+        // A \\d member's variant letters, each optional: "\\dD[S+]" is dD dDS dD+ dDS+.
+        std::vector<std::string> spellings{name};
+        for (const char letter : inside) {
+          const std::size_t count = spellings.size();
+          for (std::size_t i = 0; i < count; ++i) spellings.push_back(spellings[i] + letter);
+        }
+        groups.push_back(spellings);
+      } else if (row[at] == '[') {
         groups.push_back({name, name + inside});
       } else {
         std::istringstream alternatives(inside);
@@ -385,19 +397,92 @@ TEST(CommandHelp, EveryCommandOfTheTableHasAHelpRow) {
       "?",                       // the list itself
       "restrict", "unrestrict",  // written by pg_dump, not typed
   };
-  std::set<CommandHandler> helped;
+  // A command is its handler and, for the catalog lists that share one, its list.
+  using Identity = std::pair<CommandHandler, const CatalogList*>;
+  std::set<Identity> helped;
   for (const CommandHelpRow& row : command_help_rows()) {
     for (const std::vector<std::string>& group : spelled_commands(row.text)) {
       for (const std::string& name : group) {
-        if (const CommandEntry* entry = find_command(name.c_str())) helped.insert(entry->handler);
+        if (const CommandEntry* entry = find_command(name.c_str()))
+          helped.insert({entry->handler, entry->list});
       }
     }
   }
   for (const CommandEntry& entry : command_table_rows()) {
-    const bool listed = helped.count(entry.handler) == 1;
+    const bool listed = helped.count({entry.handler, entry.list}) == 1;
     const bool kept_out = without_help.count(entry.name) == 1;
     EXPECT_TRUE(listed || kept_out) << "\\" << entry.name << " has no row in \\?";
     EXPECT_FALSE(listed && kept_out) << "\\" << entry.name << " has a row in \\? after all";
+  }
+}
+
+// Every spelling of a \\d row (its name with each of its variants) is in the
+// list, on a row that reaches that row; the design's prefix rows by their name
+// (\\d+ is \\d's verbose spelling). Completion offers every spelling too.
+TEST(CommandHelp, DescribeRowsHelpRowsAndCompletionAgree) {
+  std::map<std::string, const CommandEntry*> spelled;
+  for (const CommandHelpRow& row : command_help_rows()) {
+    for (const std::vector<std::string>& group : spelled_commands(row.text))
+      for (const std::string& name : group) spelled[name] = find_command(name.c_str());
+  }
+  Terminal terminal;
+  const LineCompletion offered = complete_for_terminal(terminal, "\\d", 2);
+  for (const CommandEntry& entry : command_table_rows()) {
+    if (entry.name[0] != 'd' || entry.mode != ArgumentMode::PatternArguments) continue;
+    SCOPED_TRACE(entry.name);
+    // The design's list spells its prefix rows by their names alone.
+    const bool by_name = entry.match == NameMatch::MatchPrefix;
+    const bool verbose_spelling = std::string(entry.name) == "d+";
+    for (const std::string& spelling : row_spellings(entry)) {
+      if (!verbose_spelling && (!by_name || spelling == entry.name)) {
+        ASSERT_EQ(spelled.count(spelling), 1u) << "\\" << spelling << " has no row in \\?";
+        EXPECT_EQ(spelled[spelling], &entry) << "\\" << spelling << " reaches another row";
+      }
+      EXPECT_NE(std::find(offered.candidates.begin(), offered.candidates.end(), "\\" + spelling),
+                offered.candidates.end())
+          << "\\" << spelling << " is not completed";
+    }
+  }
+  // And back: a \\d spelling of the list that no row takes.
+  for (const auto& [name, entry] : spelled) {
+    if (name[0] == 'd') {
+      EXPECT_NE(entry, nullptr) << "\\" << name << " is no command";
+    }
+  }
+}
+
+// What the pattern of each member completes to, as its row declares it.
+TEST(CommandHelp, DescribeRowsCompleteTheirPatterns) {
+  struct Case {
+    const char* line;
+    CompletionKind kind;
+    const char* relation_kinds;
+  };
+  const Case cases[] = {
+      {"\\d x", CompletionKind::Relation, "rpvmSfi"},
+      {"\\d+ x", CompletionKind::Relation, "rpvmSfi"},
+      {"\\dt x", CompletionKind::Relation, "rp"},
+      {"\\dtv+ x", CompletionKind::Relation, "rp"},
+      {"\\di x", CompletionKind::Relation, "iI"},
+      {"\\ds x", CompletionKind::Relation, "S"},
+      {"\\dv x", CompletionKind::Relation, "vm"},
+      {"\\dp x", CompletionKind::Relation, "rp"},
+      {"\\dm x", CompletionKind::Relation, "m"},
+      {"\\dmS+ x", CompletionKind::Relation, "m"},
+      {"\\dE x", CompletionKind::Relation, "f"},
+      {"\\det x", CompletionKind::Relation, "f"},
+      {"\\dP x", CompletionKind::Relation, "pI"},
+      {"\\df x", CompletionKind::Function, ""},
+      {"\\dn x", CompletionKind::Schema, ""},
+      {"\\dx x", CompletionKind::Nothing, ""},
+      {"\\dq x", CompletionKind::Nothing, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string line = c.line;
+    const CompletionRequest request = analyse_completion("", line, line.size(), 0);
+    EXPECT_EQ(request.kind, c.kind);
+    EXPECT_EQ(request.relation_kinds, c.relation_kinds);
   }
 }
 
