@@ -7,6 +7,7 @@
 #include <string>
 
 #include "terminal/app/script_runner.h"
+#include "terminal/commands/conditional_commands.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
@@ -21,12 +22,14 @@ void echo_if_asked(const Terminal& terminal, const std::string& text) {
 int run_step(Terminal& terminal, const StartupStep& step) {
   switch (step.kind) {
     case StepKind::Script: return run_script_file(terminal, step.text.c_str());
-    case StepKind::BackslashCommand:
+    case StepKind::BackslashCommand: {
       echo_if_asked(terminal, step.text);
-      return dispatch_backslash_command(terminal, step.text.c_str(), nullptr, nullptr) ==
-                     CommandStatus::CommandFailed
-                 ? 1
-                 : 0;
+      const bool failed = dispatch_backslash_command(terminal, step.text.c_str(), nullptr,
+                                                     nullptr) == CommandStatus::CommandFailed;
+      // A -c is an input of its own: an \if it opens ends with it.
+      const bool closed = close_open_conditionals(terminal);
+      return failed || !closed ? 1 : 0;
+    }
     case StepKind::Query:
       echo_if_asked(terminal, step.text);
       return execute_statement(terminal, step.text.c_str()) ? 0 : 1;
