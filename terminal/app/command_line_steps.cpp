@@ -37,10 +37,19 @@ int run_step(Terminal& terminal, const StartupStep& step) {
   return 1;
 }
 
+// BEGIN, COMMIT or ROLLBACK around the steps of -1: the terminal's own
+// statements (shown under ECHO_HIDDEN, their status line not printed).
+bool transaction_statement(Terminal& terminal, const char* text) {
+  return static_cast<bool>(exec_internal_query(terminal, text));
+}
+
 }  // namespace
 
 int run_command_line_steps(Terminal& terminal, const StartupOptions& options) {
+  const bool one_transaction = options.single_transaction;
+  if (one_transaction && !transaction_statement(terminal, "BEGIN")) return 1;
   bool startup_file_due = !options.skip_startup_file;
+  bool stopped = false;
   int result = 0;
   for (const StartupStep& step : options.steps) {
     if (step.kind == StepKind::Script && startup_file_due) {
@@ -51,7 +60,16 @@ int run_command_line_steps(Terminal& terminal, const StartupOptions& options) {
     // Without a connection (lost, or given up by a failed \connect) nothing
     // after the step can run.
     if (!terminal.session.connection) break;
-    if (result != 0 && terminal_flag(terminal, Setting::OnErrorStop)) break;
+    if (result != 0 && terminal_flag(terminal, Setting::OnErrorStop)) {
+      stopped = true;
+      break;
+    }
+  }
+  // A run stopped at a failure commits nothing of it; otherwise the server
+  // decides (a transaction that failed ends in a rollback all the same).
+  if (one_transaction && terminal.session.connection) {
+    const bool ended = transaction_statement(terminal, stopped ? "ROLLBACK" : "COMMIT");
+    if (!ended && result == 0) result = 1;
   }
   return result;
 }
