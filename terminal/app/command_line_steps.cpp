@@ -7,6 +7,7 @@
 #include <string>
 
 #include "terminal/app/script_runner.h"
+#include "terminal/commands/conditional_commands.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
@@ -21,12 +22,14 @@ void echo_if_asked(const Terminal& terminal, const std::string& text) {
 int run_step(Terminal& terminal, const StartupStep& step) {
   switch (step.kind) {
     case StepKind::Script: return run_script_file(terminal, step.text.c_str());
-    case StepKind::BackslashCommand:
+    case StepKind::BackslashCommand: {
       echo_if_asked(terminal, step.text);
-      return dispatch_backslash_command(terminal, step.text.c_str(), nullptr, nullptr) ==
-                     CommandStatus::CommandFailed
-                 ? 1
-                 : 0;
+      const bool failed = dispatch_backslash_command(terminal, step.text.c_str(), nullptr,
+                                                     nullptr) == CommandStatus::CommandFailed;
+      // A -c is an input of its own: an \if it opens ends with it.
+      const bool closed = close_open_conditionals(terminal);
+      return failed || !closed ? 1 : 0;
+    }
     case StepKind::Query:
       echo_if_asked(terminal, step.text);
       return execute_statement(terminal, step.text.c_str()) ? 0 : 1;
@@ -34,10 +37,19 @@ int run_step(Terminal& terminal, const StartupStep& step) {
   return 1;
 }
 
+// BEGIN, COMMIT or ROLLBACK around the steps of -1: the terminal's own
+// statements (shown under ECHO_HIDDEN, their status line not printed).
+bool transaction_statement(Terminal& terminal, const char* text) {
+  return static_cast<bool>(exec_internal_query(terminal, text));
+}
+
 }  // namespace
 
 int run_command_line_steps(Terminal& terminal, const StartupOptions& options) {
+  const bool one_transaction = options.single_transaction;
+  if (one_transaction && !transaction_statement(terminal, "BEGIN")) return 1;
   bool startup_file_due = !options.skip_startup_file;
+  bool stopped = false;
   int result = 0;
   for (const StartupStep& step : options.steps) {
     if (step.kind == StepKind::Script && startup_file_due) {
@@ -48,7 +60,16 @@ int run_command_line_steps(Terminal& terminal, const StartupOptions& options) {
     // Without a connection (lost, or given up by a failed \connect) nothing
     // after the step can run.
     if (!terminal.session.connection) break;
-    if (result != 0 && terminal_flag(terminal, Setting::OnErrorStop)) break;
+    if (result != 0 && terminal_flag(terminal, Setting::OnErrorStop)) {
+      stopped = true;
+      break;
+    }
+  }
+  // A run stopped at a failure commits nothing of it; otherwise the server
+  // decides (a transaction that failed ends in a rollback all the same).
+  if (one_transaction && terminal.session.connection) {
+    const bool ended = transaction_statement(terminal, stopped ? "ROLLBACK" : "COMMIT");
+    if (!ended && result == 0) result = 1;
   }
   return result;
 }

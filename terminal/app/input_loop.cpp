@@ -19,6 +19,7 @@
 #include "platform/runtime.h"
 #include "terminal/app/completion.h"
 #include "terminal/commands/command_status.h"
+#include "terminal/commands/conditional_commands.h"
 #include "terminal/commands/dispatcher.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/input_history.h"
@@ -40,18 +41,21 @@ struct InputLoop {
   long end_of_file_count = 0;
 };
 
-// The outer loop's input fields come back when a nested loop (\i) returns.
+// The outer loop's input fields come back when a nested loop (\i) returns;
+// the nested one starts with no \if block open.
 class SavedInputFields {
  public:
   explicit SavedInputFields(InputSource& input)
       : input_(input),
         stream_(input.stream),
         interactive_(input.interactive),
-        line_number_(input.line_number) {}
+        line_number_(input.line_number),
+        conditionals_(std::exchange(input.conditionals, {})) {}
   ~SavedInputFields() {
     input_.stream = stream_;
     input_.interactive = interactive_;
     input_.line_number = line_number_;
+    input_.conditionals = std::move(conditionals_);
   }
   SavedInputFields(const SavedInputFields&) = delete;
   SavedInputFields& operator=(const SavedInputFields&) = delete;
@@ -61,6 +65,7 @@ class SavedInputFields {
   FILE* stream_;
   bool interactive_;
   std::uint32_t line_number_;
+  ConditionalStack conditionals_;
 };
 
 PromptKind prompt_kind(const InputLoop& loop) {
@@ -175,8 +180,24 @@ std::size_t offset_in_line(const LineScan& line, const char* end) {
   return static_cast<std::size_t>(end - start);
 }
 
+// Whether what is read now runs (no \if block, or a branch taken).
+bool branch_runs(const Terminal& terminal) { return terminal.input.conditionals.active(); }
+
+// A statement that ends in a branch not taken is read and dropped.
+void drop_statement(Terminal& terminal, const InputLoop& loop, LineScan& line) {
+  resume_after_statement(line);
+  if (loop.interactive)
+    report_error(terminal,
+                 "実行しない \\if 分岐の中なので、この問い合わせは実行しません"
+                 " (\\endif で分岐を抜けます)。\n");
+}
+
 // Returns the line's success flag.
 bool run_statement_end(Terminal& terminal, InputLoop& loop, LineScan& line) {
+  if (!branch_runs(terminal)) {
+    drop_statement(terminal, loop, line);
+    return true;
+  }
   const std::string_view statement = text_before_stop(line, ScanStop::StatementEnd);
   if (!has_visible_text(statement)) {
     resume_after_statement(line);
@@ -195,7 +216,8 @@ bool run_statement_end(Terminal& terminal, InputLoop& loop, LineScan& line) {
 // Returns the line's success flag (true when nothing failed).
 bool run_backslash_command(Terminal& terminal, InputLoop& loop, LineScan& line) {
   const std::string_view before = text_before_stop(line, ScanStop::BackslashCommand);
-  if (has_visible_text(before)) append_statement_text(loop.query_buffer, before);
+  if (has_visible_text(before) && branch_runs(terminal))
+    append_statement_text(loop.query_buffer, before);
 
   std::string* buffer = loop.query_buffer.empty() ? &loop.previous_buffer : &loop.query_buffer;
   const char* end = nullptr;
@@ -219,8 +241,11 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
   bool line_succeeded = true;
   const VariableLookup lookup(
       [&terminal](const std::string& name) { return terminal_variable(terminal, name.c_str()); });
+  // A branch not taken substitutes nothing; only commands change the branch,
+  // and each ends a scan.
+  const VariableLookup no_lookup;
   for (;;) {
-    const ScanStop stop = scan_line(loop.scan, line, lookup);
+    const ScanStop stop = scan_line(loop.scan, line, branch_runs(terminal) ? lookup : no_lookup);
     switch (stop) {
       case ScanStop::LineEnd: return line_succeeded;
       case ScanStop::SubstitutionLimit:
@@ -285,7 +310,9 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
       break;
     }
     const std::string_view rest = remaining_text(line);
-    if (loop.scan.quote != 0 || has_visible_text(rest)) {
+    if (!branch_runs(terminal)) {
+      // Text of a branch not taken goes nowhere.
+    } else if (loop.scan.quote != 0 || has_visible_text(rest)) {
       if (loop.query_buffer.empty() && line.consumed == 0) {
         // The whole line starts the statement: it moves into the buffer.
         line.text.resize(line.written);
@@ -294,7 +321,8 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
         append_statement_text(loop.query_buffer, rest);
       }
     }
-    if (!loop.query_buffer.empty() && terminal_flag(terminal, Setting::SingleLine)) {
+    if (!loop.query_buffer.empty() && terminal_flag(terminal, Setting::SingleLine) &&
+        branch_runs(terminal)) {
       line_succeeded = send_query_buffer(terminal, loop);
       loop.last_status = line_succeeded ? CommandStatus::SendBuffer : CommandStatus::CommandFailed;
     }
@@ -308,6 +336,12 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     }
   }
 
+  // Each input closes the blocks it opened; a script that left one open has
+  // a fault that ON_ERROR_STOP stops at.
+  if (loop.last_status != CommandStatus::QuitLoop && !close_open_conditionals(terminal) &&
+      !loop.interactive && loop.result == 0 && terminal_flag(terminal, Setting::OnErrorStop)) {
+    loop.result = 3;
+  }
   // A script's last statement needs no ";"; typed input drops an incomplete one.
   if (!loop.query_buffer.empty() && !loop.interactive && loop.result == 0) {
     if (!execute_statement(terminal, loop.query_buffer.c_str())) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "terminal/app/startup.h"
 #include "terminal/core/diagnostics.h"
@@ -145,120 +146,125 @@ constexpr OptionListing kListed = OptionListing::Everywhere;
 // The usage text, the bash completion and the man pages are checked against
 // this table by a test; the scanner's letters come from it.
 constexpr StartupOption kStartupOptions[] = {
-    {'a', false, nullptr, kListed,
+    {'a', false, "echo-all", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        variable_set(variables(scan), Setting::Echo, "all");
        return kGoOn;
      }},
-    {'A', false, nullptr, kListed,
+    {'A', false, "no-align", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        table(scan).format = OutputFormat::FormatUnaligned;
        return kGoOn;
      }},
-    {'c', true, nullptr, kListed, run_command},
-    {'d', true, nullptr, kListed,
+    {'c', true, "command", kListed, run_command},
+    {'d', true, "dbname", kListed,
      [](const char* name, CommandLineScan& scan) -> RunGoesOn {
        scan.options.database_name = name;
        return kGoOn;
      }},
-    {'e', false, nullptr, kListed,
+    {'e', false, "echo-queries", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        variable_set(variables(scan), Setting::Echo, "queries");
        return kGoOn;
      }},
-    {'E', false, nullptr, kListed,
+    {'E', false, "echo-hidden", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        variable_set_bool(variables(scan), Setting::EchoHidden);
        return kGoOn;
      }},
-    {'f', true, nullptr, kListed, run_script},
-    {'F', true, nullptr, kListed,
+    {'f', true, "file", kListed, run_script},
+    {'F', true, "field-separator", kListed,
      [](const char* text, CommandLineScan& scan) -> RunGoesOn {
        table(scan).field_separator = text;
        return kGoOn;
      }},
-    {'h', true, nullptr, kListed,
+    {'h', true, "host", kListed,
      [](const char* host, CommandLineScan& scan) -> RunGoesOn {
        scan.options.host = host;
        return kGoOn;
      }},
-    {'H', false, nullptr, kListed,
+    {'H', false, "html", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        table(scan).format = OutputFormat::FormatHtml;
        return kGoOn;
      }},
-    {'l', false, nullptr, kListed, list_databases},
-    {'n', false, nullptr, kListed,
+    {'l', false, "list", kListed, list_databases},
+    {'n', false, "no-readline", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        scan.options.no_line_editing = true;
        return kGoOn;
      }},
-    {'o', true, nullptr, kListed,
+    {'o', true, "output", kListed,
      [](const char* target, CommandLineScan& scan) -> RunGoesOn {
        set_query_output(scan.terminal, target);
        return kGoOn;
      }},
-    {'p', true, nullptr, kListed,
+    {'p', true, "port", kListed,
      [](const char* port, CommandLineScan& scan) -> RunGoesOn {
        scan.options.port = port;
        return kGoOn;
      }},
-    {'P', true, nullptr, kListed, set_print_option},
-    {'q', false, nullptr, kListed,
+    {'P', true, "pset", kListed, set_print_option},
+    {'q', false, "quiet", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        variable_set_bool(variables(scan), Setting::Quiet);
        return kGoOn;
      }},
-    {'R', true, nullptr, kListed,
+    {'R', true, "record-separator", kListed,
      [](const char* text, CommandLineScan& scan) -> RunGoesOn {
        table(scan).record_separator = text;
        return kGoOn;
      }},
-    {'s', false, nullptr, kListed,
+    {'s', false, "single-step", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        variable_set_bool(variables(scan), Setting::SingleStep);
        return kGoOn;
      }},
-    {'S', false, nullptr, kListed,
+    {'S', false, "single-line", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        variable_set_bool(variables(scan), Setting::SingleLine);
        return kGoOn;
      }},
-    {'t', false, nullptr, kListed,
+    {'t', false, "tuples-only", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        table(scan).tuples_only = true;
        return kGoOn;
      }},
-    {'T', true, nullptr, kListed,
+    {'T', true, "table-attr", kListed,
      [](const char* text, CommandLineScan& scan) -> RunGoesOn {
        table(scan).table_attributes = text;
        return kGoOn;
      }},
     {'u', false, nullptr, OptionListing::Obsolete, ask_user_name},
-    {'U', true, nullptr, kListed,
+    {'U', true, "username", kListed,
      [](const char* name, CommandLineScan& scan) -> RunGoesOn {
        scan.options.user_name = name;
        return kGoOn;
      }},
-    {'v', true, nullptr, kListed, set_variable_option},
-    {'V', false, "version", kListed, show_version},
-    {'W', false, nullptr, kListed,
+    {'v', true, "set", kListed, set_variable_option, "variable"},
+    {'V', false, "version", kListed, show_version, nullptr, true},
+    {'W', false, "password", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        scan.terminal.run.ask_password = true;
        return kGoOn;
      }},
-    {'x', false, nullptr, kListed,
+    {'x', false, "expanded", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        table(scan).expanded = true;
        return kGoOn;
      }},
-    {'X', false, nullptr, kListed,
+    {'X', false, "no-kelmrc", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        scan.options.skip_startup_file = true;
        return kGoOn;
      }},
+    {'1', false, "single-transaction", kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       scan.options.single_transaction = true;
+       return kGoOn;
+     }},
     // The scanner answers '?' for "-?" and for every error alike.
-    {'?', false, "help", OptionListing::ManPages, handle_option_error},
+    {'?', false, "help", OptionListing::ManPages, handle_option_error, nullptr, true},
     {'-', false, nullptr, OptionListing::Nowhere, refuse_long_option},
 };
 
@@ -273,6 +279,61 @@ const std::string& option_letters() {
     return built;
   }();
   return letters;
+}
+
+// The row a long name (or a unique start of one) names: null, after the
+// scanner's message, when none or several do.
+const StartupOption* option_of_long_name(std::string_view name) {
+  const StartupOption* found = nullptr;
+  int starts = 0;
+  for (const StartupOption& option : kStartupOptions) {
+    for (const char* spelling : {option.long_name, option.long_alias}) {
+      if (spelling == nullptr) continue;
+      if (name == spelling) return &option;
+      if (std::string_view(spelling).starts_with(name) && found != &option) {
+        found = &option;
+        ++starts;
+      }
+    }
+  }
+  if (starts == 1) return found;
+  const std::string shown(name);
+  if (starts == 0) {
+    fprintf(stderr, "%s: --%s は無効なオプションです。\n", kScannerName, shown.c_str());
+  } else {
+    fprintf(stderr, "%s: オプション --%s は曖昧です。\n", kScannerName, shown.c_str());
+  }
+  return nullptr;
+}
+
+// "--name[=value]" at the next argument: its option's letter, or '?' after the message.
+int next_long_option(int argc, char* const* argv) {
+  const char* argument = argv[option_scan.next_index] + 2;
+  const char* equals = std::strchr(argument, '=');
+  const std::string_view name =
+      equals != nullptr ? std::string_view(argument, equals - argument) : argument;
+  step_to_next_argument();
+  const StartupOption* option = option_of_long_name(name);
+  if (option == nullptr) return '?';
+  option_scan.argument = nullptr;
+  if (!option->takes_argument) {
+    if (equals == nullptr) {
+      option_scan.long_option = option;
+      return option->letter;
+    }
+    fprintf(stderr, "%s: オプション --%s は引数をとりません。\n", kScannerName, option->long_name);
+    return '?';
+  }
+  if (equals != nullptr) {
+    option_scan.argument = equals + 1;
+  } else if (option_scan.next_index < argc) {
+    option_scan.argument = argv[option_scan.next_index++];
+  } else {
+    fprintf(stderr, "%s: オプション --%s には引数が必要です。\n", kScannerName, option->long_name);
+    return '?';
+  }
+  option_scan.long_option = option;
+  return option->letter;
 }
 
 // Every letter the scanner answers is one of the table's ('?' for its errors too).
@@ -324,9 +385,22 @@ int next_option_letter(int argc, char* const* argv, const char* letters) {
   return letter;
 }
 
+int next_option(int argc, char* const* argv) {
+  option_scan.long_option = nullptr;
+  if (*option_scan.group == '\0' && option_scan.next_index < argc) {
+    const char* argument = argv[option_scan.next_index];
+    if (std::strcmp(argument, "--") == 0) {
+      ++option_scan.next_index;
+      return -1;
+    }
+    if (argument[0] == '-' && argument[1] == '-') return next_long_option(argc, argv);
+  }
+  return next_option_letter(argc, argv, option_letters().c_str());
+}
+
 std::optional<int> first_argument_ends_run(Terminal& terminal, const char* first) {
   for (const StartupOption& option : kStartupOptions) {
-    if (option.long_name == nullptr) continue;
+    if (!option.ends_run_first) continue;
     const std::string long_form = std::string("--") + option.long_name;
     const char short_form[] = {'-', option.letter, '\0'};
     if (long_form == first || std::strcmp(short_form, first) == 0) {
@@ -342,9 +416,13 @@ std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const*
                                       StartupOptions& options) {
   CommandLineScan scan{terminal, options, ""};
   int letter;
-  while ((letter = next_option_letter(argc, argv, option_letters().c_str())) != -1) {
+  while ((letter = next_option(argc, argv)) != -1) {
     const StartupOption& option = option_of_letter(letter);
-    scan.handled = argv[option_scan.next_index - 1];
+    // A long form, however shortened, is handled as its full spelling ("--help").
+    const StartupOption* long_option = option_scan.long_option;
+    const std::string long_form =
+        long_option != nullptr ? std::string("--") + long_option->long_name : "";
+    scan.handled = !long_form.empty() ? long_form.c_str() : argv[option_scan.next_index - 1];
     if (const RunGoesOn end = option.effect(option_scan.argument, scan)) return end;
   }
 

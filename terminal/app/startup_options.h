@@ -39,6 +39,8 @@ struct StartupOptions {
   std::vector<StartupStep> steps;  // for RunSteps
   bool no_line_editing = false;
   bool skip_startup_file = false;
+  // -1: the -c and -f steps run inside one transaction.
+  bool single_transaction = false;
 };
 
 // Where an option is written down besides this table.
@@ -58,10 +60,16 @@ using OptionEffect = std::optional<int> (*)(const char* argument, CommandLineSca
 struct StartupOption {
   char letter;
   bool takes_argument;
-  // Understood as the whole first argument ("--help"), or null.
+  // The long form, "--name" with "=value" or the value as the next argument,
+  // spelled as PostgreSQL's own programs spell it; null for none.
   const char* long_name;
   OptionListing listing;
   OptionEffect effect;
+  // A second long form of the same option (--variable beside --set), or null.
+  const char* long_alias = nullptr;
+  // Understood as the whole first argument, before anything is set up
+  // ("--help", "-V").
+  bool ends_run_first = false;
 };
 
 // Every option, in the order the usage text lists them.
@@ -72,11 +80,16 @@ struct OptionScanState {
   int next_index = 1;
   const char* group = "";  // the rest of the current group of letters
   const char* argument = nullptr;
+  // The row of the long form just read, or null for a letter.
+  const struct StartupOption* long_option = nullptr;
 };
 extern OptionScanState option_scan;
 
 // The next option letter, '?' for an error, or -1 when the options end.
 int next_option_letter(int argc, char* const* argv, const char* option_letters);
+// The same with the table's long forms too: "--name=value" and "--name value"
+// (a unique start of a name will do); a lone "--" ends the options.
+int next_option(int argc, char* const* argv);
 // The exit code when the first argument alone ends the run ("--help", "-V", ...),
 // after its output; checked before anything else is set up.
 std::optional<int> first_argument_ends_run(Terminal& terminal, const char* first);

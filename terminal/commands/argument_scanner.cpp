@@ -72,6 +72,19 @@ std::string variable_value(const Terminal& terminal, const std::string& name) {
   return value != nullptr ? value : "";
 }
 
+// ":{?name}" at `start`: TRUE or FALSE, whether the variable is set; the
+// cursor goes past the "}". None when the text is no such test.
+std::optional<std::string> variable_test(const Terminal& terminal, const char* start,
+                                         const char*& cursor) {
+  if (start[1] != '{' || start[2] != '?') return std::nullopt;
+  const char* close = std::strchr(start + 3, '}');
+  if (close == nullptr) return std::nullopt;
+  const std::string name(start + 3, close);
+  if (name.empty() || !variable_name_is_valid(name.c_str())) return std::nullopt;
+  cursor = close + 1;
+  return terminal_variable(terminal, name.c_str()) != nullptr ? "TRUE" : "FALSE";
+}
+
 // Standard output of the command, one final newline removed; empty, after a
 // message, when it cannot be started, read or closed.
 std::string command_output(const Terminal& terminal, const std::string& command) {
@@ -149,6 +162,7 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
                                 terminal.session.client_encoding);
     }
     case ':': {
+      if (std::optional<std::string> test = variable_test(terminal, start, cursor)) return test;
       const char* end = word_end(terminal, start + 1);
       cursor = end;
       return variable_value(terminal, std::string(start + 1, end));
@@ -180,6 +194,30 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
 }
 
 bool last_scan_hit_parse_error() { return hit_parse_error; }
+
+void skip_arguments(const Terminal& terminal, const char*& cursor) {
+  if (cursor == nullptr) return;
+  for (;;) {
+    while (is_whitespace(*cursor)) ++cursor;
+    const char* start = cursor;
+    const char* close = nullptr;
+    switch (*start) {
+      case '\0':
+      case '\\': return;
+      case '"':
+      case '\'': close = find_closing_quote(terminal, start, *start); break;
+      case '`':
+        close = start + 1;
+        while (*close != '\0' && *close != '`')
+          close += character_length(close, terminal.session.client_encoding);
+        if (*close == '\0') close = nullptr;
+        break;
+      default: cursor = word_end(terminal, start); continue;
+    }
+    // An unterminated quote takes the rest of the line, as it does when read.
+    cursor = close != nullptr ? close + 1 : start + std::strlen(start);
+  }
+}
 
 std::string dequoted_name(std::string_view argument, int encoding) {
   if (argument.size() < 2 || argument.front() != '"' || argument.back() != '"')

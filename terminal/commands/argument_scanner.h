@@ -27,5 +27,9 @@ std::string dequoted_name(std::string_view argument, int encoding);
 // Whether the latest scan_argument stopped at an unterminated quote (after
 // reporting it), rather than at the end of the arguments.
 bool last_scan_hit_parse_error();
+// Moves the cursor over the arguments as scan_argument would read them, up to
+// the backslash of a next command or the end, but reads nothing: no variable
+// is looked up and nothing back-quoted runs (a branch not taken).
+void skip_arguments(const Terminal& terminal, const char*& cursor);
 // The value of the inside of a single-quoted argument, escapes resolved.
 std::string decode_quoted_text(const char* text, std::size_t length, int encoding);

@@ -96,6 +96,9 @@ constexpr CommandEntry kCommandTable[] = {
     {"e", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
     {"edit", NameMatch::MatchExact, ArgumentMode::PlainArguments, edit_buffer_command},
     {"echo", NameMatch::MatchExact, ArgumentMode::PlainArguments, echo_command},
+    {"elif", NameMatch::MatchExact, ArgumentMode::ConditionArguments, elif_command},
+    {"else", NameMatch::MatchExact, ArgumentMode::ConditionArguments, else_command},
+    {"endif", NameMatch::MatchExact, ArgumentMode::ConditionArguments, endif_command},
     {"qecho", NameMatch::MatchExact, ArgumentMode::PlainArguments, query_echo_command},
     {"encoding", NameMatch::MatchExact, ArgumentMode::PlainArguments, encoding_command},
     {"f", NameMatch::MatchExact, ArgumentMode::PlainArguments, field_separator_command},
@@ -105,6 +108,7 @@ constexpr CommandEntry kCommandTable[] = {
     {"H", NameMatch::MatchExact, ArgumentMode::NoArguments, toggle_html_command},
     {"html", NameMatch::MatchExact, ArgumentMode::NoArguments, toggle_html_command},
     {"i", NameMatch::MatchExact, ArgumentMode::PlainArguments, include_command},
+    {"if", NameMatch::MatchExact, ArgumentMode::ConditionArguments, if_command},
     {"include", NameMatch::MatchExact, ArgumentMode::PlainArguments, include_command},
     {"l", NameMatch::MatchExact, ArgumentMode::NoArguments, list_databases_command},
     {"list", NameMatch::MatchExact, ArgumentMode::NoArguments, list_databases_command},
@@ -189,7 +193,8 @@ ScanMode scan_mode_of(const CommandEntry* entry) {
     case ArgumentMode::PatternArguments:
     case ArgumentMode::NoArguments:
     case ArgumentMode::PlainArguments:
-    case ArgumentMode::RawArguments: return ScanMode::ScanPlain;
+    case ArgumentMode::RawArguments:
+    case ArgumentMode::ConditionArguments: return ScanMode::ScanPlain;
   }
   return ScanMode::ScanPlain;
 }

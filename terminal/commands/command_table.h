@@ -41,6 +41,9 @@ enum class ArgumentMode {
                      // part may hold a dot or a blank ("販売"."顧客")
   TargetArguments,   // ScanMode::ScanTarget (a file or "|command")
   RawArguments,      // the whole text, unscanned; nothing is left for surplus scanning
+  // Read by the command itself (\if and its kin), which alone knows whether
+  // its expression is to be substituted and run; they run in a branch not taken too.
+  ConditionArguments,
 };
 
 struct CatalogList;
@@ -145,6 +148,11 @@ CommandStatus include_command(CommandCall& call);
 CommandStatus save_history_command(CommandCall& call);
 CommandStatus restrict_command(CommandCall& call);
 CommandStatus unrestrict_command(CommandCall& call);
+
+CommandStatus if_command(CommandCall& call);
+CommandStatus elif_command(CommandCall& call);
+CommandStatus else_command(CommandCall& call);
+CommandStatus endif_command(CommandCall& call);
 
 CommandStatus describe_command(CommandCall& call);
 CommandStatus list_relations_command(CommandCall& call);

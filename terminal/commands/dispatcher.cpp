@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "terminal/commands/argument_scanner.h"
 #include "terminal/commands/command_table.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
@@ -52,6 +53,33 @@ bool refused_while_restricted(const Terminal& terminal, const std::string& name)
   return true;
 }
 
+// \if and its kin run in a branch not taken too: they keep the nesting.
+bool runs_in_every_branch(const CommandEntry* entry) {
+  return entry != nullptr && entry->mode == ArgumentMode::ConditionArguments;
+}
+
+// A command in a branch not taken is read but not run: where its text ends,
+// found without substituting a variable or running a back quote.
+const char* passed_over(const Terminal& terminal, const char* line, const std::string& name,
+                        const char* arguments, const char* stop) {
+  const CommandEntry* entry = find_command(name.c_str());
+  if (entry == nullptr && !name.empty())
+    entry = find_command(
+        std::string(line, character_length(line, terminal.session.client_encoding)).c_str());
+  // A command that takes its text raw takes the rest of the line.
+  if (entry != nullptr && entry->mode == ArgumentMode::RawArguments) {
+    arguments = nullptr;
+    stop = nullptr;
+  }
+  if (arguments != nullptr) {
+    const char* cursor = arguments;
+    skip_arguments(terminal, cursor);
+    stop = *cursor != '\0' ? cursor : nullptr;
+  }
+  if (stop != nullptr && stop[0] == '\\' && stop[1] == '\\') stop += 2;
+  return stop != nullptr ? stop : line + std::strlen(line);
+}
+
 }  // namespace
 
 CommandStatus dispatch_backslash_command(Terminal& terminal, const char* line,
@@ -73,6 +101,12 @@ CommandStatus dispatch_backslash_command(Terminal& terminal, const char* line,
     if (arguments != nullptr) stop = nullptr;
     if (end_position != nullptr) *end_position = stop != nullptr ? stop : line + std::strlen(line);
     return CommandStatus::CommandFailed;
+  }
+
+  if (!terminal.input.conditionals.active() && !runs_in_every_branch(find_command(name.c_str()))) {
+    const char* end = passed_over(terminal, line, name, arguments, stop);
+    if (end_position != nullptr) *end_position = end;
+    return CommandStatus::CommandDone;
   }
 
   const char* command_stop = nullptr;
@@ -110,6 +144,10 @@ CommandStatus run_named_command(Terminal& terminal, const char* name, const char
   if (call.entry != nullptr && call.entry->mode == ArgumentMode::RawArguments) {
     status = call.entry->handler(call);
     if (copy != nullptr) call.cursor = copy + text.size();
+  } else if (runs_in_every_branch(call.entry)) {
+    // It scans what it reads itself; the rest is surplus as usual.
+    status = call.entry->handler(call);
+    report_surplus_arguments(call);
   } else if (!scan_arguments(call)) {
     // A command whose line holds a parse error does nothing; a name that is
     // no command stays one, for the one-letter retry.

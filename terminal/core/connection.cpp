@@ -27,9 +27,14 @@ bool server_wants_password(PGconn* connection) {
   return PQstatus(connection) == CONNECTION_BAD && message.ends_with(kNoPassword);
 }
 
+// Names the program in pg_stat_activity; libpq uses it only when neither the
+// parameters, a connection string nor PGAPPNAME give an application_name.
+constexpr const char* kFallbackApplicationName = "kelmj";
+
 PGconn* connect_once(const ConnectionParameters& parameters, const char* password) {
-  std::vector<const char*> keywords;
-  std::vector<const char*> values;
+  // First, so that a fallback_application_name of the user's comes later and wins.
+  std::vector<const char*> keywords{"fallback_application_name"};
+  std::vector<const char*> values{kFallbackApplicationName};
   for (const auto& [keyword, value] : parameters.settings) {
     keywords.push_back(keyword.c_str());
     values.push_back(value.c_str());

@@ -33,6 +33,11 @@ const char* prompt_template(const Terminal& terminal, PromptKind kind) {
 }
 
 std::string kind_character(const Terminal& terminal, PromptKind kind) {
+  // What is typed now is read but not run: that says more than a statement's state.
+  const bool branch_not_taken = !terminal.input.conditionals.active();
+  if (branch_not_taken &&
+      (kind == PromptKind::AwaitingStatement || kind == PromptKind::InsideStatement))
+    return "@";
   switch (kind) {
     case PromptKind::AwaitingStatement:
       if (!terminal.session.connection) return "!";

@@ -306,16 +306,10 @@ std::size_t make_room(LineScan& line, std::size_t at, std::size_t needed) {
 
 enum class Substitution { Done, NotFound, Refused, RefusedFirst, TooLong };
 
-// The colon at position is followed by a name. The value takes the place of
-// the colon and the name, just before the text after the name.
-Substitution substitute_variable(LineScan& line, const VariableLookup& lookup) {
-  const std::size_t name_start = line.position + 1;
-  std::size_t name_end = name_start;
-  while (name_end < line.text.size() && is_name_byte(line.text[name_end])) ++name_end;
-  std::string name = line.text.substr(name_start, name_end - name_start);
-  const char* value = lookup ? lookup(name) : nullptr;
-  if (value == nullptr) return Substitution::NotFound;
-
+// The reference from the colon at position to `name_end` gives way to `value`,
+// which is then scanned as typed text.
+Substitution replace_reference(LineScan& line, std::size_t name_end, std::string name,
+                               const char* value) {
   const bool nested = !line.substituted_ends.empty();
   if (nested && line.substitution_stopped) return Substitution::Refused;
   if (line.substituted_ends.size() >= kMaxSubstitutionDepth) {
@@ -343,6 +337,32 @@ Substitution substitute_variable(LineScan& line, const VariableLookup& lookup) {
   line.substituted_ends.push_back(end);
   line.char_length = char_length_at(line, line.position);
   return Substitution::Done;
+}
+
+// The colon at position is followed by a name. The value takes the place of
+// the colon and the name, just before the text after the name.
+Substitution substitute_variable(LineScan& line, const VariableLookup& lookup) {
+  const std::size_t name_start = line.position + 1;
+  std::size_t name_end = name_start;
+  while (name_end < line.text.size() && is_name_byte(line.text[name_end])) ++name_end;
+  std::string name = line.text.substr(name_start, name_end - name_start);
+  const char* value = lookup ? lookup(name) : nullptr;
+  if (value == nullptr) return Substitution::NotFound;
+  return replace_reference(line, name_end, std::move(name), value);
+}
+
+// ":{?name}" at position becomes TRUE or FALSE, whether the variable is set.
+// Without a lookup (nothing is substituted) it stays as typed.
+Substitution substitute_variable_test(LineScan& line, const VariableLookup& lookup) {
+  const std::size_t name_start = line.position + 3;
+  if (!lookup || line.text.compare(line.position, 3, ":{?") != 0) return Substitution::NotFound;
+  std::size_t name_end = name_start;
+  while (name_end < line.text.size() && is_name_byte(line.text[name_end])) ++name_end;
+  if (name_end == name_start || name_end >= line.text.size() || line.text[name_end] != '}')
+    return Substitution::NotFound;
+  std::string name = line.text.substr(name_start, name_end - name_start);
+  const char* value = lookup(name) != nullptr ? "TRUE" : "FALSE";
+  return replace_reference(line, name_end + 1, std::move(name), value);
 }
 
 // "--" at position: the comment runs to the end of the line. An edited query
@@ -597,8 +617,10 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
     } else if (current == ')' && state.parenthesis_depth > 0) {
       --state.parenthesis_depth;
     } else if (current == ':' && !after_backslash) {
-      if (is_name_byte(next) && line.previous_byte != ':') {
-        switch (substitute_variable(line, lookup)) {
+      if ((is_name_byte(next) || next == '{') && line.previous_byte != ':') {
+        const Substitution done = next == '{' ? substitute_variable_test(line, lookup)
+                                              : substitute_variable(line, lookup);
+        switch (done) {
           case Substitution::Done: continue;  // the value is scanned like typed text
           case Substitution::RefusedFirst: advance(line); return ScanStop::SubstitutionLimit;
           case Substitution::TooLong:

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "terminal/core/conditional_stack.h"
 #include "terminal/core/pq_handles.h"
 #include "terminal/core/variable_store.h"
 #include "terminal/output/print_format.h"
@@ -42,6 +43,8 @@ struct InputSource {
   int scripts_open = 0;
   // Set by \restrict: until \unrestrict with this key, backslash commands are refused.
   std::optional<std::string> restrict_key;
+  // The \if blocks of the input being read; a nested input starts with none.
+  ConditionalStack conditionals;
 };
 
 // Where query results go: standard output, or the file or pipe of -o and \o.

@@ -80,6 +80,10 @@ const CommandHelpRow kRows[] = {
     {" \\h [cmd]      SQL コマンドの文法ヘルプを表示、* で全コマンド\n", nullptr},
     {" \\H            HTML モードのトグル (現在 %s)\n", html_state},
     {" \\i <file>     <file> からクエリーを読み込んで実行\n", nullptr},
+    {" \\if, \\elif, \\else, \\endif\n"
+     "                条件ブロック: \\if <式> と \\elif <式> のうち最初に真のものの後\n"
+     "                (どれも偽なら \\else の後) だけを実行\n",
+     nullptr},
     {" \\l            データベース一覧を表示\n", nullptr},
     {" \\lo_export, \\lo_import, \\lo_list, \\lo_unlink\n"
      "                ラージオブジェクトの操作\n",

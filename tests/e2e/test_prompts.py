@@ -94,6 +94,22 @@ class PromptTest(unittest.TestCase):
         self.assertIn(b"CREATE FUNCTION", seen)
         self.quit(pty)
 
+    def test_a_branch_not_taken_shows_at_and_runs_nothing(self):
+        pty = session(user=PLAIN_USER)
+        self.expect_prompt(pty, b"kelmtest=> ")
+        steps = [(b"\\if false\n", b"kelmtest@> "), (b"SELECT 'not run';\n", b"kelmtest@> "),
+                 (b"\\else\n", b"kelmtest=> "), (b"SELECT 'run' AS x;\n", b"kelmtest=> ")]
+        seen = b""
+        for typed, prompt in steps:
+            pty.send(typed)
+            seen += self.expect_prompt(pty, prompt)
+        self.assertIn(sjis("実行しない \\if 分岐の中なので"), seen)
+        self.assertNotIn(b"not run\r\n", seen)
+        self.assertIn(b" run\r\n", seen)
+        pty.send(b"\\endif\n")
+        self.expect_prompt(pty, b"kelmtest=> ")
+        self.quit(pty)
+
     def test_superuser_sees_hash(self):
         pty = session()
         self.expect_prompt(pty, b"kelmtest=# ")

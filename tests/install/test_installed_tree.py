@@ -164,7 +164,12 @@ class InstalledTree(unittest.TestCase):
             (["kelmj-local", "--"], {"--stop", "--help", "--version"}),
             (["kelmj-local", "-"], {"--stop", "-c", "-f", "-X"}),
             (["kelmj-local", "-X", "-P", "format=a"], {"format=aligned"}),
-            (["kelmj-local", "-X", "--s"], set()),
+            # Long forms, and a long form's value after "=".
+            (["kelmj", "--fi"], {"--file=", "--field-separator="}),
+            (["kelmj", "--pset=format=h"], {"--pset=format=html"}),
+            # After its first word kelmj-local offers kelmj's long forms, not its own.
+            (["kelmj-local", "-X", "--st"], set()),
+            (["kelmj-local", "-X", "--s"], {"--set=", "--single-transaction"}),
         ]
         for words, expected in cases:
             with self.subTest(words=words):

@@ -84,6 +84,11 @@ TEST_F(ArgumentScannerTest, ScansEveryFormInEveryMode) {
       {":UNSET :SPACED :TABLE", ScanMode::ScanPlain, {"", "a b", "表"}, ""},
       {":SPACED\\p", ScanMode::ScanPlain, {""}, ""},
       {":SPA'CED", ScanMode::ScanPlain, {""}, ""},
+      // Whether a variable is set; a test that is not one reads as a name.
+      {":{?SPACED} :{?UNSET}x :{?A-B} :{?",
+       ScanMode::ScanPlain,
+       {"TRUE", "FALSE", "x", "", ""},
+       ""},
       {"`printf 'hi\\n'` `true` `printf 'a\\nb\\n\\n'`",
        ScanMode::ScanPlain,
        {"hi", "", "a\nb\n"},
@@ -155,6 +160,25 @@ TEST_F(ArgumentScannerTest, ReportsTheQuoteKindOfEachArgument) {
   char kind = 'z';
   EXPECT_FALSE(scan_argument(terminal, cursor, ScanMode::ScanPlain, &kind).has_value());
   EXPECT_EQ(kind, 0);
+}
+
+// Read over as the scanner reads, up to the next command, without looking up
+// a variable or running a back quote.
+TEST_F(ArgumentScannerTest, SkippingReadsNothing) {
+  const struct {
+    const char* text;
+    const char* rest;
+  } cases[] = {
+      {" `touch never` :SPACED 'a \\p' \"b \\p\" w\\x \\endif", "\\endif"},
+      {" 'open \\endif", ""},
+      {" `open \\endif", ""},
+      {" ソ表 \\q", "\\q"},
+  };
+  for (const auto& c : cases) {
+    const char* cursor = c.text;
+    skip_arguments(terminal, cursor);
+    EXPECT_STREQ(cursor, c.rest) << c.text;
+  }
 }
 
 TEST_F(ArgumentScannerTest, NoTextYieldsNoArgument) {

@@ -160,6 +160,61 @@ TEST_F(DispatcherTest, CommandLinesGiveStatusResumePositionAndOutput) {
   }
 }
 
+// One sequence through the blocks: each line's status, where it stops and what
+// it prints. A branch not taken runs nothing, nor substitutes or back-quotes.
+TEST_F(DispatcherTest, ConditionalsChooseOneBranchAndReadTheOthersWithoutRunningThem) {
+  const std::string marker = (folder / "ran").string();
+  const std::string touch = "echo `touch " + marker + "` :x \\\\ rest";
+  variable_set(terminal.variables.get(), "x", "yes");
+  const std::vector<LineCase> cases = {
+      {"if :x", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"echo taken", nullptr, CommandStatus::CommandDone, "", "taken\n", ""},
+      {"if `echo off` \\echo next", nullptr, CommandStatus::CommandDone, "\\echo next", "", ""},
+      {touch.c_str(), nullptr, CommandStatus::CommandDone, " rest", "", ""},
+      {"! touch never", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"nosuch", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"if `touch never`", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"else", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"endif", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"elif :{?x}", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"echo elif", nullptr, CommandStatus::CommandDone, "", "elif\n", ""},
+      {"elif `touch never`", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"else extra", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"echo no", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"elif 1", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\elif: \\else の後には置けません。\n"},
+      {"else", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\else: \\else の後には置けません。\n"},
+      {"endif", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"else extra", nullptr, CommandStatus::CommandDone, "", "",
+       "\\else: 余分な引数 'extra' は無視されます。\n"},
+      {"endif", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"endif", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\endif: 対応する \\if がありません。\n"},
+      {"elif true", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\elif: 対応する \\if がありません。\n"},
+      // A value that is no boolean fails and counts as false; so does none.
+      {"if maybe", nullptr, CommandStatus::CommandFailed, "", "",
+       "\\if: \"maybe\" は真偽値ではありません (true/false, on/off, yes/no, 1/0)。"
+       "偽とみなします。\n"},
+      {"elif", nullptr, CommandStatus::CommandFailed, "", "", "\\elif: 必要な引数がありません。\n"},
+      {"else", nullptr, CommandStatus::CommandDone, "", "", ""},
+      {"echo else", nullptr, CommandStatus::CommandDone, "", "else\n", ""},
+      {"endif", nullptr, CommandStatus::CommandDone, "", "", ""},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Outcome outcome = dispatch(c.line);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.rest, c.rest);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+  }
+  EXPECT_TRUE(terminal.input.conditionals.empty());
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_FALSE(std::filesystem::exists("never"));
+}
+
 TEST_F(DispatcherTest, UnknownCommandAtTheConsoleHintsAtHelpWithoutScriptPosition) {
   terminal.input.interactive = true;
   terminal.input.file_name = "script.sql";

@@ -59,6 +59,56 @@ TEST(OptionScanner, BsdRules) {
   }
 }
 
+// next_option: the letters as above, and the long forms of the table.
+std::string scan_long(std::vector<const char*> args, std::string* errors) {
+  std::vector<char*> argv;
+  for (const char* a : args) argv.push_back(const_cast<char*>(a));
+  option_scan = OptionScanState{};
+  testing::internal::CaptureStderr();
+  std::string steps;
+  int letter;
+  while ((letter = next_option(static_cast<int>(argv.size()), argv.data())) != -1) {
+    steps += static_cast<char>(letter);
+    if (letter != '?' && option_scan.argument != nullptr)
+      steps += std::string("=") + option_scan.argument + " ";
+  }
+  *errors = testing::internal::GetCapturedStderr();
+  steps += "|" + std::to_string(option_scan.next_index);
+  return steps;
+}
+
+TEST(OptionScanner, LongFormsTakeTheirValueAfterAnEqualsSignOrAsTheNextArgument) {
+  struct Case {
+    std::vector<const char*> argv;
+    const char* steps;
+    const char* errors;
+  } cases[] = {
+      {{"kelmj", "--set=A=1", "--variable", "B=2", "-q"}, "v=A=1 v=B=2 q|5", ""},
+      {{"kelmj", "--command=SELECT 1", "--file", "x.sql", "--file="},
+       "c=SELECT 1 f=x.sql f= |5",
+       ""},
+      {{"kelmj", "--host", "h", "--port=5", "--username=u", "--dbname", "d"},
+       "h=h p=5 U=u d=d |7",
+       ""},
+      {{"kelmj", "--quiet", "--echo-queries", "-1", "--single-transaction"}, "qe11|5", ""},
+      {{"kelmj", "--output", "out.txt", "db"}, "o=out.txt |3", ""},
+      // A unique start of a name will do; the whole name wins over a longer one.
+      {{"kelmj", "--qu", "--no-k", "--set", "X"}, "qXv=X |5", ""},
+      {{"kelmj", "--single", "-q"}, "?q|3", "kelm: オプション --single は曖昧です。\n"},
+      {{"kelmj", "--csv", "-q"}, "?q|3", "kelm: --csv は無効なオプションです。\n"},
+      {{"kelmj", "--quiet=yes"}, "?|2", "kelm: オプション --quiet は引数をとりません。\n"},
+      {{"kelmj", "--file"}, "?|2", "kelm: オプション --file には引数が必要です。\n"},
+      // A lone "--" ends the options; what follows is an argument.
+      {{"kelmj", "-a", "--", "-q"}, "a|3", ""},
+      {{"kelmj", "-a", "--help"}, "a?|3", ""},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_EQ(scan_long(c.argv, &errors), c.steps) << c.argv[1];
+    EXPECT_EQ(errors, c.errors) << c.argv[1];
+  }
+}
+
 // The command line's ends come back as exit codes; nothing below main exits.
 TEST(CommandLine, EndsOfTheRunAreReturned) {
   struct Case {
@@ -73,6 +123,11 @@ TEST(CommandLine, EndsOfTheRunAreReturned) {
       {{"kelmj", "-v", "a-b"}, 1},
       {{"kelmj", "-P", "nosuch=1"}, 1},
       {{"kelmj", "-q", "-v", "X=1", "db", "user", "extra"}, std::nullopt},
+      {{"kelmj", "-q", "--he"}, 0},
+      {{"kelmj", "--version"}, 0},
+      {{"kelmj", "--help=x"}, 1},
+      {{"kelmj", "--set", "a-b=1"}, 1},
+      {{"kelmj", "--nosuch"}, 1},
   };
   for (const Case& c : cases) {
     std::vector<char*> argv;
@@ -114,8 +169,10 @@ bool listed(const StartupOption& option) { return option.listing == OptionListin
 
 OptionNames long_names() {
   OptionNames names;
-  for (const StartupOption& option : startup_option_rows())
-    if (option.long_name != nullptr) names.insert(std::string("--") + option.long_name);
+  for (const StartupOption& option : startup_option_rows()) {
+    for (const char* name : {option.long_name, option.long_alias})
+      if (name != nullptr) names.insert(std::string("--") + name);
+  }
   return names;
 }
 
@@ -124,14 +181,23 @@ OptionNames with(OptionNames names, const OptionNames& more) {
   return names;
 }
 
-// The usage text's option lines: "  -a  ...", one per option.
-OptionNames usage_names() {
+// The usage text's option lines: "  -a  ...", one per option; with `long_forms`
+// the names of its lines of long forms ("  --echo-all (-a)  --no-align (-A)").
+OptionNames usage_names(bool long_forms = false) {
   testing::internal::CaptureStdout();
   print_usage();
   std::istringstream usage(testing::internal::GetCapturedStdout());
   OptionNames names;
-  for (std::string line; std::getline(usage, line);)
-    if (line.size() > 3 && line.compare(0, 3, "  -") == 0) names.insert(line.substr(2, 2));
+  static const std::regex long_name(R"(--[a-z][a-z-]*)");
+  for (std::string line; std::getline(usage, line);) {
+    const bool long_line = line.compare(0, 4, "  --") == 0;
+    if (long_line && long_forms) {
+      for (std::sregex_iterator at(line.begin(), line.end(), long_name), end; at != end; ++at)
+        names.insert(at->str());
+    } else if (!long_line && !long_forms && line.size() > 3 && line.compare(0, 3, "  -") == 0) {
+      names.insert(line.substr(2, 2));
+    }
+  }
   return names;
 }
 
@@ -141,7 +207,9 @@ OptionNames completion_names(const std::string& script) {
   const std::size_t end = script.find('\'', start + 12);
   std::istringstream words(script.substr(start + 12, end - start - 12));
   OptionNames names;
-  for (std::string word; words >> word;) names.insert(word);
+  // A long form that takes a value is offered with its "=".
+  for (std::string word; words >> word;)
+    names.insert(word.ends_with('=') ? word.substr(0, word.size() - 1) : word);
   return names;
 }
 
@@ -162,10 +230,13 @@ struct ManPageOptions {
 
 OptionNames roff_names(const std::string& line) {
   OptionNames names;
-  static const std::regex option(R"(\\-(\\-[a-z]+|[A-Za-z?]))");
+  static const std::regex option(R"(\\-(\\-[a-z][a-z\\-]*[a-z]|[A-Za-z0-9?]))");
   for (std::sregex_iterator at(line.begin(), line.end(), option), end; at != end; ++at) {
     const std::string name = (*at)[1];
-    names.insert(name[0] == '\\' ? "--" + name.substr(2) : "-" + name);
+    // Inside a long name each "-" is written "\\-" too.
+    names.insert(name[0] == '\\'
+                     ? "--" + std::regex_replace(name.substr(2), std::regex(R"(\\-)"), "-")
+                     : "-" + name);
   }
   return names;
 }
@@ -194,6 +265,7 @@ ManPageOptions man_page_options(const std::string& page) {
 TEST(StartupOptions, EveryListNamesTheOptionsOfTheTable) {
   const OptionNames everywhere = table_names(listed);
   EXPECT_EQ(usage_names(), everywhere);
+  EXPECT_EQ(usage_names(true), long_names());
 
   const std::string completion = read_source_file("share/bash-completion/kelmj");
   EXPECT_EQ(completion_names(completion), with(everywhere, long_names()));

@@ -180,6 +180,8 @@ TEST(StatementScanner, SubstitutesVariablesOutsideQuotesAndComments) {
           {{"SELECT 1:empty;"}, "[SELECT 1;]()"},
           {{"SELECT :tt;"}, "[SELECT :tt;]()"},
           {{"SELECT :ソ;"}, "[SELECT :ソ;]()"},
+          {{"SELECT :{?t}, :{?nosuch}, ':{?t}', :{?}, :{?t;"},
+           "[SELECT TRUE, FALSE, ':{?t}', :{?}, :{?t;]()"},
           // A value that refers to itself stops at the bound, once, and fan-out
           // inside it is not followed further.
           {{"SELECT :x;"}, "{limit x}[SELECT :x;]()"},
