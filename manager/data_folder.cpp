@@ -50,13 +50,15 @@ std::string kit_cluster_data_folder(const DataFolderPlaces& places) {
 }
 
 std::string choose_data_folder(const DataFolderPlaces& places) {
+  if (places.named) return *places.named;
   if (places.pgdata) return *places.pgdata;
   if (places.parent_holds_data) return manager_texts::kDataDirectory;
   return kit_cluster_data_folder(places);
 }
 
-DataFolderPlaces current_data_folder_places() {
+DataFolderPlaces current_data_folder_places(std::optional<std::string> named) {
   DataFolderPlaces places;
+  places.named = std::move(named);
   places.pgdata = environment("PGDATA", false);
   places.parent_holds_data = is_folder(manager_texts::kDataDirectory);
   places.kelm_local_dir = environment("KELM_LOCAL_DIR", true);
@@ -66,10 +68,10 @@ DataFolderPlaces current_data_folder_places() {
   return places;
 }
 
-std::string settle_data_folder() {
-  const DataFolderPlaces places = current_data_folder_places();
+std::string settle_data_folder(std::optional<std::string> named) {
+  const DataFolderPlaces places = current_data_folder_places(std::move(named));
   const std::string folder = choose_data_folder(places);
-  if (!places.pgdata) put_environment(("PGDATA=" + folder).c_str());
+  if (places.named || !places.pgdata) put_environment(("PGDATA=" + folder).c_str());
   return folder;
 }
 

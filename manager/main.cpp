@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   const ManagerOptions options = parse_manager_options(argc, argv);
   if (options.action != ManagerOptions::Action::Run) return report_manager_options(options);
   // One manager per user, then the data folder it serves; the same for both fronts.
-  const ManagerStart start = begin_manager();
+  const ManagerStart start = begin_manager(options);
   if (start.instance == InstanceCheck::AnotherRuns) return 0;  // silently, as designed
   if (!display_named() || !toolkit_started(argc, argv, start)) return run_text_front(start);
   wxTheApp->CallOnInit();

@@ -41,9 +41,11 @@ InstanceCheck take_single_instance_lock(std::string& reason) {
   return InstanceCheck::Failed;
 }
 
-ManagerStart begin_manager() {
+ManagerStart begin_manager(const ManagerOptions& options) {
   ManagerStart start;
   start.instance = take_single_instance_lock(start.reason);
-  if (start.instance == InstanceCheck::Alone) start.data_folder = settle_data_folder();
+  if (start.instance == InstanceCheck::Alone) {
+    start.data_folder = settle_data_folder(options.data_folder);
+  }
   return start;
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "manager/manager_options.h"
+
 enum class InstanceCheck {
   Alone,        // this manager holds the single-instance lock
   AnotherRuns,  // another manager of this user holds it
@@ -20,5 +22,6 @@ struct ManagerStart {
   std::string data_folder;  // the data folder served (Alone), also in PGDATA
 };
 
-// The single-instance lock, then, when this manager is alone, the data folder.
-ManagerStart begin_manager();
+// The single-instance lock, then, when this manager is alone, the data folder
+// (the one the options name first).
+ManagerStart begin_manager(const ManagerOptions& options);

@@ -60,17 +60,19 @@ inline constexpr const char* kDataFolderInUse =
 inline constexpr const char* kDataFolderMissing =
     "\nデータフォルダがありません。kit のローカルクラスタは kelmj-local が作ります。";
 
-// The command line: brannock takes no arguments but --help.
-inline constexpr const char* kHelpOption = "--help";
-inline constexpr const char* kUsage =
-    "使い方: brannock [--help]\n"
+// The command line: the usage text's fixed lines; a line per option of the
+// option table follows them.
+inline constexpr const char* kUsageHead =
+    "使い方: brannock [-D DIR] [--help]\n"
     "データフォルダの PostgreSQL サーバを起動し、終了するたびに起動し直します。\n"
-    "データフォルダは PGDATA、未設定なら ../data (親フォルダにあるとき)、\n"
-    "それもなければ kit のローカルクラスタ (kelmj-local と同じもの) です。\n"
+    "データフォルダは -D で指定したもの、なければ PGDATA、未設定なら ../data\n"
+    "(親フォルダにあるとき)、それもなければ kit のローカルクラスタ\n"
+    "(kelmj-local と同じもの) です。\n"
     "ディスプレイがなければ同じダイアログを端末に表示します。\n"
-    "\n"
-    "  --help    この説明を表示して終了します\n";
+    "\n";
 inline constexpr const char* kUnknownArgument = "brannock: 引数 \"%s\" は使えません。\n";
+inline constexpr const char* kOptionWithoutValue =
+    "brannock: オプション \"%s\" には値が要ります。\n";
 
 // The single-instance lock that cannot be had while no other manager runs:
 // "%s" is the lock file, the reason follows.

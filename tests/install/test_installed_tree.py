@@ -98,7 +98,7 @@ class InstalledTree(unittest.TestCase):
         usage = subprocess.run([self.path("bin/brannock"), "--help"], capture_output=True,
                                stdin=subprocess.DEVNULL, timeout=60)
         self.assertEqual(usage.returncode, 0)
-        self.assertTrue(usage.stdout.startswith("使い方: brannock [--help]\n".encode("cp932")))
+        self.assertTrue(usage.stdout.startswith("使い方: brannock [-D DIR] [--help]\n".encode("cp932")))
 
     def test_japanese_pages_render_without_blanks_inside_japanese(self):
         if not shutil.which("man"):

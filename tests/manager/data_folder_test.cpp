@@ -7,27 +7,28 @@
 
 namespace {
 
-TEST(DataFolder, PgdataThenTheKitsLayoutThenTheKitsCluster) {
+TEST(DataFolder, TheNamedOnePgdataThenTheKitsLayoutThenTheKitsCluster) {
   struct Case {
     const char* name;
     DataFolderPlaces places;
     const char* folder;
   };
   const Case cases[] = {
-      {"PGDATA wins", {"/srv/pg", true, "/kit", "/src", "/xdg", "/home/u"}, "/srv/pg"},
-      {"an empty PGDATA is the server's to refuse", {"", true, {}, {}, {}, "/home/u"}, ""},
+      {"-D wins", {"/named", "/srv/pg", true, "/kit", "/src", "/xdg", "/home/u"}, "/named"},
+      {"PGDATA wins", {{}, "/srv/pg", true, "/kit", "/src", "/xdg", "/home/u"}, "/srv/pg"},
+      {"an empty PGDATA is the server's to refuse", {{}, "", true, {}, {}, {}, "/home/u"}, ""},
       {"../data beside the current folder",
-       {{}, true, "/kit", "/src", "/xdg", "/home/u"},
+       {{}, {}, true, "/kit", "/src", "/xdg", "/home/u"},
        "../data"},
-      {"KELM_LOCAL_DIR", {{}, false, "/kit", "/src", "/xdg", "/home/u"}, "/kit/cluster/data"},
+      {"KELM_LOCAL_DIR", {{}, {}, false, "/kit", "/src", "/xdg", "/home/u"}, "/kit/cluster/data"},
       {"a manager of the build tree",
-       {{}, false, {}, "/src", "/xdg", "/home/u"},
+       {{}, {}, false, {}, "/src", "/xdg", "/home/u"},
        "/src/local/cluster/data"},
       {"an installed manager",
-       {{}, false, {}, {}, "/xdg", "/home/u"},
+       {{}, {}, false, {}, {}, "/xdg", "/home/u"},
        "/xdg/kelm-kit/cluster/data"},
       {"without XDG_DATA_HOME",
-       {{}, false, {}, {}, {}, "/home/u"},
+       {{}, {}, false, {}, {}, {}, "/home/u"},
        "/home/u/.local/share/kelm-kit/cluster/data"},
   };
   for (const Case& c : cases) {

@@ -102,6 +102,23 @@ class TextFrontTest(unittest.TestCase):
         self.assertEqual(manager.wait(), 1)
         self.assertTrue(os.path.exists(folder.path("data", "postmaster.pid")))
 
+    def test_the_data_option_comes_before_pgdata(self):
+        folder = self.folder()
+        named, other = folder.path("named"), folder.path("other")
+        os.mkdir(named)
+        os.mkdir(other)
+        for argv in (["-D", named], [f"--data={named}"]):
+            with self.subTest(argv=argv):
+                manager = PtyManager(folder.path("cwd"), folder.env(PGDATA=other),
+                                     argv=[BRANNOCK, *argv])
+                self.addCleanup(manager.kill)
+                manager.expect(READY_BUTTONS)
+                manager.press(b"s")
+                start = folder.wait_for_lines("start", len(folder.lines("start")) + 1)[-1]
+                self.assertEqual(start[-1], f"PGDATA={named}")
+                manager.press(b"c")
+                self.assertEqual(manager.wait(), 1)
+
     def test_without_pgdata_or_a_data_folder_beside_it_serves_the_kits_cluster(self):
         folder = self.folder()
         kit = folder.path("kit")
@@ -123,13 +140,15 @@ class TextFrontTest(unittest.TestCase):
 
     def test_options_are_refused_with_the_usage_but_help(self):
         folder = self.folder()
-        usage_head = "使い方: brannock [--help]\n".encode("cp932")  # a pipe gets Shift_JIS
+        usage_head = "使い方: brannock [-D DIR] [--help]\n".encode("cp932")  # a pipe gets Shift_JIS
         for argv, code, out, err in (
                 (["--help"], 0, usage_head, b""),
                 (["--verbose"], 1, b"", "brannock: 引数 \"--verbose\" は使えません。\n".encode("cp932")
                  + usage_head),
                 (["--help", "x"], 1, b"", "brannock: 引数 \"x\" は使えません。\n".encode("cp932")
-                 + usage_head)):
+                 + usage_head),
+                (["--data"], 1, b"", "brannock: オプション \"--data\" には値が要ります。\n"
+                 .encode("cp932") + usage_head)):
             proc = subprocess.run([BRANNOCK, *argv], cwd=folder.path("cwd"),
                                   env=folder.env(LC_ALL="C.UTF-8"), stdin=subprocess.DEVNULL,
                                   capture_output=True, timeout=60)
