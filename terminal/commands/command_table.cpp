@@ -77,6 +77,44 @@ constexpr CommandEntry kCommandTable[] = {
     {"z", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_permissions_command},
     {"!", NameMatch::MatchExact, ArgumentMode::RawArguments, shell_command},
     {"?", NameMatch::MatchExact, ArgumentMode::NoArguments, command_help_command},
+    // Variants of \g, and the commands of every day that other terminals taught.
+    {"gx", NameMatch::MatchExact, ArgumentMode::TargetArguments, send_expanded_command},
+    {"gset", NameMatch::MatchExact, ArgumentMode::PlainArguments, send_into_variables_command},
+    {"gexec", NameMatch::MatchExact, ArgumentMode::NoArguments, send_and_run_cells_command},
+    {"gdesc", NameMatch::MatchExact, ArgumentMode::NoArguments, describe_buffer_command},
+    {"watch", NameMatch::MatchExact, ArgumentMode::PlainArguments, watch_command},
+    {"bind", NameMatch::MatchExact, ArgumentMode::PlainArguments, bind_command},
+    {"warn", NameMatch::MatchExact, ArgumentMode::PlainArguments, warn_command},
+    {"prompt", NameMatch::MatchExact, ArgumentMode::PlainArguments, prompt_command},
+    {"setenv", NameMatch::MatchExact, ArgumentMode::PlainArguments, set_environment_command},
+    {"getenv", NameMatch::MatchExact, ArgumentMode::PlainArguments, get_environment_command},
+    {"cd", NameMatch::MatchExact, ArgumentMode::PlainArguments, change_folder_command},
+    {"errverbose", NameMatch::MatchExact, ArgumentMode::NoArguments, error_verbose_command},
+    {"password", NameMatch::MatchExact, ArgumentMode::PlainArguments, password_command},
+    // A function's name may carry an argument list with blanks: read whole.
+    {"sf", NameMatch::MatchExact, ArgumentMode::RawArguments, show_function_command},
+    {"sf+", NameMatch::MatchExact, ArgumentMode::RawArguments, show_function_command},
+    {"ef", NameMatch::MatchExact, ArgumentMode::RawArguments, edit_function_command},
+    {"sv", NameMatch::MatchExact, ArgumentMode::RawArguments, show_view_command},
+    {"sv+", NameMatch::MatchExact, ArgumentMode::RawArguments, show_view_command},
+    {"ev", NameMatch::MatchExact, ArgumentMode::RawArguments, edit_view_command},
+    // Words of today's scripts that this terminal does not run: unknown, never
+    // \c with "rosstabview" or \f with "lush".
+    {"crosstabview", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"parse", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"close", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"startpipeline", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"endpipeline", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"syncpipeline", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"sendpipeline", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"getresults", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"flush", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"flushrequest", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    // Held until the conditionals have rows of their own; rows above them win.
+    {"if", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"elif", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"else", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"endif", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
 };
 
 bool row_matches(const CommandEntry& entry, const char* name) {
@@ -132,6 +170,11 @@ const CommandEntry* find_command(const char* name) {
 }
 
 std::span<const CommandEntry> command_table_rows() { return kCommandTable; }
+
+bool may_glue_argument(const char* name) {
+  const CommandEntry* entry = find_command(name);
+  return entry == nullptr || entry->match == NameMatch::MatchPrefix;
+}
 
 bool scan_arguments(CommandCall& call) {
   ScanMode mode = scan_mode_of(call.entry);
