@@ -62,7 +62,9 @@ CommandStatus get_environment_command(CommandCall& call) {
 CommandStatus change_folder_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   const std::optional<std::string> folder = next_argument(call);
-  const std::string target = folder ? system_text_or_bytes(*folder) : home_folder();
+  std::string target = folder ? system_text_or_bytes(*folder) : home_folder();
+  // As a shell reads it: ~ alone or in front of a slash is the home folder.
+  if (target == "~" || target.starts_with("~/")) target = home_folder() + target.substr(1);
   if (chdir(target.c_str()) != 0) {
     const int error = errno;
     report_error(terminal, "\\%s: フォルダ \"%s\" に移れません: %s\n", call.name,
