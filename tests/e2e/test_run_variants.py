@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelmtest  # noqa: E402
-from kelmtest import DB, PtySession, command_in, own_database, sjis, sjis_lines  # noqa: E402
+from kelmtest import DB, PtySession, command_in, own_database, sjis, sjis_lines, sql  # noqa: E402
 
 VARIANTS_DB = "kelm_run_variants"
 
@@ -138,6 +138,25 @@ class Watch(unittest.TestCase):
         # Each run under its title, the runs stopped by the interrupt.
         self.assertEqual(screen.count(b"    42\r\n(1 row)"), runs, screen)
         self.assertNotIn(b"ERROR", screen)
+
+    def test_ctrl_c_cancels_the_run_going_on(self):
+        session = PtySession(["-X", "-n"])
+        session.read_until(self.PROMPT)
+        session.send(b"SELECT pg_sleep(30) AS kelm_watched \\watch 1\r")
+        # Interrupted once the server runs it.
+        for _ in range(200):
+            out, _, _ = sql("SELECT count(*) FROM pg_stat_activity"
+                            " WHERE query LIKE 'SELECT pg_sleep(30) AS kelm_watched%'", "-A", "-t")
+            if out == b"1\n":
+                break
+            time.sleep(0.05)
+        session.send(b"\x03")
+        session.read_until(b"ERROR:  canceling statement due to user request\r\n" + self.PROMPT)
+        session.send(b"SELECT 7 AS after;\r")
+        session.read_until(b"     7\r\n(1 row)")
+        session.send(b"\\q\r")
+        screen, code = session.finish()
+        self.assertEqual(code, 0, screen)
 
 
 if __name__ == "__main__":
