@@ -387,13 +387,13 @@ bool console_tty_write(const std::string& text) {
   return write_all(tty.fd(), shown.data(), shown.size());
 }
 
-std::optional<std::string> console_tty_read_line() {
-  const TtyHandle tty;
-  if (tty.fd() < 0) return std::nullopt;
+namespace {
+
+std::optional<std::string> read_tty_line(int fd) {
   std::string typed;
   for (;;) {
     char byte;
-    const ssize_t got = read(tty.fd(), &byte, 1);
+    const ssize_t got = read(fd, &byte, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got != 1) {
       if (typed.empty()) return std::nullopt;
@@ -404,6 +404,30 @@ std::optional<std::string> console_tty_read_line() {
   }
   if (!typed.empty() && typed.back() == '\r') typed.pop_back();
   return console_converts() ? console_input_to_cp932(typed) : typed;
+}
+
+}  // namespace
+
+std::optional<std::string> console_tty_read_line() {
+  const TtyHandle tty;
+  if (tty.fd() < 0) return std::nullopt;
+  return read_tty_line(tty.fd());
+}
+
+std::optional<std::string> console_tty_read_secret() {
+  const TtyHandle tty;
+  if (tty.fd() < 0) return std::nullopt;
+  termios saved{};
+  const bool restore = tcgetattr(tty.fd(), &saved) == 0;
+  if (restore) {
+    termios quiet = saved;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    quiet.c_lflag |= ECHONL;  // the line end still shows, so the next text starts afresh
+    tcsetattr(tty.fd(), TCSANOW, &quiet);
+  }
+  std::optional<std::string> typed = read_tty_line(tty.fd());
+  if (restore) tcsetattr(tty.fd(), TCSANOW, &saved);
+  return typed;
 }
 
 int console_getch() {

@@ -47,7 +47,7 @@ std::vector<std::string> command_names(const std::string& word) {
     if (entry.family_members != nullptr) {
       for (const char* const* member = entry.family_members; *member != nullptr; ++member)
         offer(*member);
-    } else {
+    } else if (entry.handler != nullptr) {  // a word held back is not offered
       for (const std::string& spelling : row_spellings(entry)) offer(spelling.c_str());
     }
   }

@@ -26,6 +26,7 @@
 #include "terminal/core/line_input.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_execution.h"
+#include "terminal/core/quoted_variables.h"
 #include "terminal/core/statement_scanner.h"
 #include "terminal/core/terminal_state.h"
 
@@ -241,11 +242,17 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
   bool line_succeeded = true;
   const VariableLookup lookup(
       [&terminal](const std::string& name) { return terminal_variable(terminal, name.c_str()); });
+  const QuotedVariableLookup quoted_lookup([&terminal](const std::string& name, char quote) {
+    return quoted_variable(terminal, name, quote);
+  });
   // A branch not taken substitutes nothing; only commands change the branch,
   // and each ends a scan.
   const VariableLookup no_lookup;
+  const QuotedVariableLookup no_quoted_lookup;
   for (;;) {
-    const ScanStop stop = scan_line(loop.scan, line, branch_runs(terminal) ? lookup : no_lookup);
+    const bool runs = branch_runs(terminal);
+    const ScanStop stop = scan_line(loop.scan, line, runs ? lookup : no_lookup,
+                                    runs ? quoted_lookup : no_quoted_lookup);
     switch (stop) {
       case ScanStop::LineEnd: return line_succeeded;
       case ScanStop::SubstitutionLimit:

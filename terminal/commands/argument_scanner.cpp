@@ -14,6 +14,7 @@
 #include "platform/runtime.h"
 #include "platform/shell.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/quoted_variables.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/block_writer.h"
 #include "terminal/text/shift_jis.h"
@@ -165,7 +166,14 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
       if (std::optional<std::string> test = variable_test(terminal, start, cursor)) return test;
       const char* end = word_end(terminal, start + 1);
       cursor = end;
-      return variable_value(terminal, std::string(start + 1, end));
+      const std::string name(start + 1, end);
+      // :'name' and :"name": quoted for the server; unset, as typed.
+      if (name.size() > 2 && (name[0] == '\'' || name[0] == '"') && name.back() == name[0]) {
+        const std::string inner = name.substr(1, name.size() - 2);
+        if (variable_name_is_valid(inner.c_str()))
+          return quoted_variable(terminal, inner, name[0]).value_or(std::string(start, end));
+      }
+      return variable_value(terminal, name);
     }
     case '`': {
       const char* close = start + 1;

@@ -140,6 +140,39 @@ constexpr CommandEntry kCommandTable[] = {
     {"z", NameMatch::MatchExact, ArgumentMode::PatternArguments, list_permissions_command},
     {"!", NameMatch::MatchExact, ArgumentMode::RawArguments, shell_command},
     {"?", NameMatch::MatchExact, ArgumentMode::NoArguments, command_help_command},
+    // Variants of \g, and the commands of every day that other terminals taught.
+    {"gx", NameMatch::MatchExact, ArgumentMode::TargetArguments, send_expanded_command},
+    {"gset", NameMatch::MatchExact, ArgumentMode::PlainArguments, send_into_variables_command},
+    {"gexec", NameMatch::MatchExact, ArgumentMode::NoArguments, send_and_run_cells_command},
+    {"gdesc", NameMatch::MatchExact, ArgumentMode::NoArguments, describe_buffer_command},
+    {"watch", NameMatch::MatchExact, ArgumentMode::PlainArguments, watch_command},
+    {"bind", NameMatch::MatchExact, ArgumentMode::PlainArguments, bind_command},
+    {"warn", NameMatch::MatchExact, ArgumentMode::PlainArguments, warn_command},
+    {"prompt", NameMatch::MatchExact, ArgumentMode::PlainArguments, prompt_command},
+    {"setenv", NameMatch::MatchExact, ArgumentMode::PlainArguments, set_environment_command},
+    {"getenv", NameMatch::MatchExact, ArgumentMode::PlainArguments, get_environment_command},
+    {"cd", NameMatch::MatchExact, ArgumentMode::PlainArguments, change_folder_command},
+    {"errverbose", NameMatch::MatchExact, ArgumentMode::NoArguments, error_verbose_command},
+    {"password", NameMatch::MatchExact, ArgumentMode::PlainArguments, password_command},
+    // A function's name may carry an argument list with blanks: read whole.
+    {"sf", NameMatch::MatchExact, ArgumentMode::RawArguments, show_function_command},
+    {"sf+", NameMatch::MatchExact, ArgumentMode::RawArguments, show_function_command},
+    {"ef", NameMatch::MatchExact, ArgumentMode::RawArguments, edit_function_command},
+    {"sv", NameMatch::MatchExact, ArgumentMode::RawArguments, show_view_command},
+    {"sv+", NameMatch::MatchExact, ArgumentMode::RawArguments, show_view_command},
+    {"ev", NameMatch::MatchExact, ArgumentMode::RawArguments, edit_view_command},
+    // Words of today's scripts that this terminal does not run: unknown, never
+    // \c with "rosstabview" or \f with "lush".
+    {"crosstabview", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"parse", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"close", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"startpipeline", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"endpipeline", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"syncpipeline", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"sendpipeline", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"getresults", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"flush", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
+    {"flushrequest", NameMatch::MatchExact, ArgumentMode::RawArguments, nullptr},
 };
 
 // The name, then none or some of the row's variant letters, each once.
@@ -218,6 +251,11 @@ std::vector<std::string> row_spellings(const CommandEntry& entry) {
   if (variants.find('S') != std::string::npos && variants.find('+') != std::string::npos)
     spellings.push_back(std::string(entry.name) + "S+");
   return spellings;
+}
+
+bool may_glue_argument(const char* name) {
+  const CommandEntry* entry = find_command(name);
+  return entry == nullptr || entry->match == NameMatch::MatchPrefix;
 }
 
 bool scan_arguments(CommandCall& call) {

@@ -77,6 +77,9 @@ struct CommandEntry {
   const char* name;
   NameMatch match;
   ArgumentMode mode;
+  // Null for a word that other terminals run and this one does not: it is
+  // reported as unknown and does nothing, and its row keeps the one-letter
+  // rule from reading it as a shorter command with a glued argument.
   CommandHandler handler;
   // A family row's members (null-ended), the names completion offers for it.
   const char* const* family_members = nullptr;
@@ -94,6 +97,11 @@ std::vector<std::string> row_spellings(const CommandEntry& entry);
 
 // The row for a typed name, or null when the name is not a command.
 const CommandEntry* find_command(const char* name);
+// Whether the one-letter rule (\ofile is \o file) may read the typed name as
+// its first letter and a glued argument: not when the name has a row of its
+// own. A family row claims no name, as its unknown members fall back so
+// (\dx describes x).
+bool may_glue_argument(const char* name);
 // Every row, in the order they are tried.
 std::span<const CommandEntry> command_table_rows();
 
@@ -166,3 +174,25 @@ CommandStatus connect_command(CommandCall& call);
 CommandStatus client_copy_command(CommandCall& call);
 CommandStatus shell_command(CommandCall& call);
 CommandStatus large_object_family_command(CommandCall& call);
+
+CommandStatus send_expanded_command(CommandCall& call);
+CommandStatus send_into_variables_command(CommandCall& call);
+CommandStatus send_and_run_cells_command(CommandCall& call);
+CommandStatus describe_buffer_command(CommandCall& call);
+CommandStatus watch_command(CommandCall& call);
+CommandStatus bind_command(CommandCall& call);
+
+CommandStatus warn_command(CommandCall& call);
+CommandStatus prompt_command(CommandCall& call);
+
+CommandStatus set_environment_command(CommandCall& call);
+CommandStatus get_environment_command(CommandCall& call);
+CommandStatus change_folder_command(CommandCall& call);
+
+CommandStatus error_verbose_command(CommandCall& call);
+CommandStatus password_command(CommandCall& call);
+
+CommandStatus show_function_command(CommandCall& call);
+CommandStatus edit_function_command(CommandCall& call);
+CommandStatus show_view_command(CommandCall& call);
+CommandStatus edit_view_command(CommandCall& call);

@@ -112,7 +112,7 @@ CommandStatus dispatch_backslash_command(Terminal& terminal, const char* line,
   const char* command_stop = nullptr;
   CommandStatus status =
       run_named_command(terminal, name.c_str(), arguments, &command_stop, query_buffer);
-  if (status == CommandStatus::NotACommand && !name.empty()) {
+  if (status == CommandStatus::NotACommand && !name.empty() && may_glue_argument(name.c_str())) {
     // The old one-letter form: \ofile is \o file.
     const std::size_t letter_length = character_length(line, terminal.session.client_encoding);
     const std::string letter(line, letter_length);
@@ -141,7 +141,10 @@ CommandStatus run_named_command(Terminal& terminal, const char* name, const char
   call.entry = find_command(name);
 
   CommandStatus status = CommandStatus::NotACommand;
-  if (call.entry != nullptr && call.entry->mode == ArgumentMode::RawArguments) {
+  if (call.entry != nullptr && call.entry->handler == nullptr) {
+    // A word held back: nothing of its line runs, a back-quote included.
+    if (copy != nullptr) call.cursor = copy + text.size();
+  } else if (call.entry != nullptr && call.entry->mode == ArgumentMode::RawArguments) {
     status = call.entry->handler(call);
     if (copy != nullptr) call.cursor = copy + text.size();
   } else if (runs_in_every_branch(call.entry)) {

@@ -1,4 +1,4 @@
-// Variables and echoing: \set \unset \echo \qecho \encoding.
+// Variables and echoing: \set \unset \echo \qecho \warn \prompt \encoding.
 
 #include <libpq-fe.h>
 
@@ -7,13 +7,19 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/console.h"
 #include "terminal/commands/command_table.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/line_input.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
+
+// The longest answer \prompt reads from standard input.
+constexpr int kPromptAnswerLimit = 4096;
 
 void list_variables(Terminal& terminal) {
   const VariableStore* store = terminal.variables.get();
@@ -80,6 +86,39 @@ CommandStatus query_echo_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   echo_arguments(call, terminal.output.stream);
   return status_of(query_output_written(terminal, 0));
+}
+
+CommandStatus warn_command(CommandCall& call) {
+  std::fflush(stdout);
+  echo_arguments(call, stderr);
+  std::fflush(stderr);
+  return CommandStatus::CommandDone;
+}
+
+CommandStatus prompt_command(CommandCall& call) {
+  Terminal& terminal = call.terminal;
+  std::vector<std::string> words;
+  while (std::optional<std::string> word = next_argument(call)) words.push_back(*word);
+  if (words.empty()) return report_missing_argument(call);
+  // The last word names the variable; the words before it are the question.
+  const std::string name = words.back();
+  words.pop_back();
+  std::string question;
+  for (const std::string& word : words) question += (question.empty() ? "" : " ") + word;
+  std::optional<std::string> answer;
+  if (console_tty_present()) {
+    console_tty_write(question);
+    answer = console_tty_read_line();
+  } else {
+    // A script without a terminal: the answer is the next line of standard input.
+    answer = prompt_for_input(question.c_str(), kPromptAnswerLimit, true);
+  }
+  if (!answer) return CommandStatus::CommandFailed;
+  if (!variable_set(terminal.variables.get(), name.c_str(), answer->c_str())) {
+    report_error(terminal, "\\%s: エラー\n", call.name);
+    return CommandStatus::CommandFailed;
+  }
+  return CommandStatus::CommandDone;
 }
 
 CommandStatus encoding_command(CommandCall& call) {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/runtime.h"
@@ -20,9 +22,13 @@
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_output.h"
+#include "terminal/core/result_statements.h"
+#include "terminal/core/result_variables.h"
 #include "terminal/core/sql_ascii_hint.h"
+#include "terminal/core/statement_description.h"
 #include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/core/watch_loop.h"
 #include "terminal/output/block_writer.h"
 #include "terminal/output/table_printer.h"
 
@@ -101,14 +107,22 @@ class OutputErrors {
   int first_ = 0;
 };
 
+// The print options, in the expanded format for \gx.
+QueryFormatOptions options_for(const Terminal& terminal, const NextSend& send) {
+  QueryFormatOptions options = terminal.print_options;
+  if (send.expanded) options.table.expanded = true;
+  return options;
+}
+
 // The once-only target of \g gets the result through a stream of its own;
 // the query output stays as it is.
-bool print_to_once_target(Terminal& terminal, const PGresult* result, OutputErrors& errors) {
+bool print_to_once_target(Terminal& terminal, const PGresult* result, OutputErrors& errors,
+                          const NextSend& send) {
   const std::string target = std::move(*terminal.output.once_target);
   terminal.output.once_target.reset();
   const OutputTarget opened = open_output_target(terminal, target.c_str());
   if (opened.stream == nullptr) return false;
-  errors.note(render_result(result, terminal.print_options,
+  errors.note(render_result(result, options_for(terminal, send),
                             {opened.stream, false, terminal.session.client_encoding}));
   errors.note(close_output_target(opened));
   return true;
@@ -128,7 +142,17 @@ Oid inserted_oid(PGresult* result) {
   return oid;
 }
 
-bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
+// Every field the server sent with the error, for \errverbose.
+void remember_error(ServerSession& session, const PGresult* result) {
+  if (result == nullptr) return;
+  char* verbose = PQresultVerboseErrorMessage(result, PQERRORS_VERBOSE, PQSHOW_CONTEXT_ALWAYS);
+  if (verbose == nullptr) return;
+  session.last_error_verbose = verbose;
+  PQfreemem(verbose);
+}
+
+bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors,
+                   const NextSend& send) {
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY: return true;
     case PGRES_COMMAND_OK: {
@@ -142,8 +166,10 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
       return true;
     }
     case PGRES_TUPLES_OK:
-      if (terminal.output.once_target) return print_to_once_target(terminal, result, errors);
-      errors.note(render_result(result, terminal.print_options, query_table_output(terminal)));
+      if (send.gset_prefix) return store_row_in_variables(terminal, result, *send.gset_prefix);
+      if (send.gexec) return true;  // its cells run once the result is in
+      if (terminal.output.once_target) return print_to_once_target(terminal, result, errors, send);
+      errors.note(render_result(result, options_for(terminal, send), query_table_output(terminal)));
       return true;
     case PGRES_COPY_OUT: {
       int write_error = 0;
@@ -170,6 +196,7 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
     case PGRES_FATAL_ERROR:
       report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
       explain_sql_ascii_refusal(terminal, result);
+      remember_error(terminal.session, result);
       return false;
     case PGRES_COPY_BOTH:  // the terminal asks for none of these
     case PGRES_SINGLE_TUPLE:
@@ -214,9 +241,25 @@ void print_round_trip(std::chrono::steady_clock::duration elapsed) {
   fflush(stdout);
 }
 
+// PQexec, or PQexecParams with the values \bind gave for $1, $2 ...
+PGresult* send_statement(PGconn* connection, const char* text, const NextSend& send) {
+  if (!send.bind_values) return PQexec(connection, text);
+  std::vector<const char*> values;
+  for (const std::string& value : *send.bind_values) values.push_back(value.c_str());
+  return PQexecParams(connection, text, static_cast<int>(values.size()), nullptr, values.data(),
+                      nullptr, nullptr, 0);
+}
+
 }  // namespace
 
 bool execute_statement(Terminal& terminal, const char* text) {
+  const NextSend send = std::exchange(terminal.next_send, {});
+  if (send.watch_seconds) return watch_statement(terminal, text, send);
+  if (send.describe_only) return describe_statement(terminal, text);
+  return execute_statement_as(terminal, text, send);
+}
+
+bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& send) {
   if (!terminal.session.connection) {
     report_error(terminal, "%s", kNotConnected);
     return false;
@@ -238,10 +281,10 @@ bool execute_statement(Terminal& terminal, const char* text) {
   {
     // An interrupt now must not leave the statement running on the server.
     const CancelOnInterrupt cancel(terminal.session);
-    result.reset(PQexec(terminal.session.connection.get(), text));
+    result.reset(send_statement(terminal.session.connection.get(), text, send));
     if (timed) answered = std::chrono::steady_clock::now();
     if (result) {
-      success = handle_result(terminal, result.get(), errors);
+      success = handle_result(terminal, result.get(), errors, send);
       // A copy ends a PQexec early: the results after it are served in turn, each
       // later copy as its own, the rest as PQexec would have given them.
       const bool copied = is_copy(result.get());
@@ -249,7 +292,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
         PgResult next = results_after_copy(terminal.session.connection.get());
         if (!next) break;
         result = std::move(next);
-        success = handle_result(terminal, result.get(), errors) && success;
+        success = handle_result(terminal, result.get(), errors, send) && success;
       }
       errors.note_failure(fflush(terminal.output.stream) != 0);
       // A COPY's round trip ends with its data.
@@ -271,7 +314,10 @@ bool execute_statement(Terminal& terminal, const char* text) {
   print_notifications(terminal, errors);
   // The next statement's writes are judged on their own.
   if (std::ferror(terminal.output.stream)) std::clearerr(terminal.output.stream);
-  return errors.report(terminal) && success;
+  success = errors.report(terminal) && success;
+  if (success && send.gexec && PQresultStatus(result.get()) == PGRES_TUPLES_OK)
+    success = run_result_cells(terminal, result.get());
+  return success;
 }
 
 PgResult exec_internal_query(Terminal& terminal, const char* text) {
@@ -303,6 +349,7 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
   }
   report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
   explain_sql_ascii_refusal(terminal, result.get());
+  remember_error(terminal.session, result.get());
   result.reset();
   probe_after_failure(terminal.session);
   connection_survived(terminal, kInternalResetMessage);

@@ -13,8 +13,13 @@ inline constexpr const char* kStatementResetMessage =
 inline constexpr const char* kInternalResetMessage =
     "サーバへの接続が失われました。リセットを試みます：";
 
-// Sends a statement typed or read by the user and prints what comes back.
+struct NextSend;
+
+// Sends a statement typed or read by the user and prints what comes back, in
+// the way the terminal's next send asks (\gx, \gset, \watch ...), which it takes.
 bool execute_statement(Terminal& terminal, const char* text);
+// Sends it once in the way `send` asks, its watch and its description aside.
+bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& send);
 // Sends a query the terminal built; null when not connected, not sent or failed.
 PgResult exec_internal_query(Terminal& terminal, const char* text);
 // After any libpq call that may have found the connection gone (a COPY, \copy,

@@ -28,3 +28,14 @@ std::string sql_quoted_name(std::string_view name) {
   }
   return quoted + '"';
 }
+
+std::optional<std::string> sql_quoted_by_connection(PGconn* connection, std::string_view text,
+                                                    char quote) {
+  if (connection == nullptr) return std::nullopt;
+  char* quoted = quote == '"' ? PQescapeIdentifier(connection, text.data(), text.size())
+                              : PQescapeLiteral(connection, text.data(), text.size());
+  if (quoted == nullptr) return std::nullopt;
+  std::string result = quoted;
+  PQfreemem(quoted);
+  return result;
+}

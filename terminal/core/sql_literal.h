@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,9 @@ std::string sql_literal_body(PGconn* connection, std::string_view text, bool* in
 // server reads it whole and with its letter case (a quote byte is never the
 // second byte of a character).
 std::string sql_quoted_name(std::string_view name);
+
+// The text quoted by the connection as the server reads a string literal
+// (quote '\'', PQescapeLiteral) or an identifier (quote '"', PQescapeIdentifier);
+// none when it cannot be (no connection, text not valid in the client encoding).
+std::optional<std::string> sql_quoted_by_connection(PGconn* connection, std::string_view text,
+                                                    char quote);

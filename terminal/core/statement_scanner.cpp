@@ -306,10 +306,11 @@ std::size_t make_room(LineScan& line, std::size_t at, std::size_t needed) {
 
 enum class Substitution { Done, NotFound, Refused, RefusedFirst, TooLong };
 
-// The reference from the colon at position to `name_end` gives way to `value`,
-// which is then scanned as typed text.
-Substitution replace_reference(LineScan& line, std::size_t name_end, std::string name,
-                               const char* value) {
+// The reference from position to reference_end gives way to the value, which
+// is then scanned as typed text; name is the variable's, for the messages.
+Substitution substitute_text(LineScan& line, std::size_t reference_end, std::string name,
+                             std::string_view replacement) {
+  std::size_t name_end = reference_end;
   const bool nested = !line.substituted_ends.empty();
   if (nested && line.substitution_stopped) return Substitution::Refused;
   if (line.substituted_ends.size() >= kMaxSubstitutionDepth) {
@@ -317,7 +318,6 @@ Substitution replace_reference(LineScan& line, std::size_t name_end, std::string
     line.runaway_name = std::move(name);
     return Substitution::RefusedFirst;
   }
-  const std::string_view replacement(value);
   if (replacement.size() > kMaxSubstitutedBytes - line.substituted_bytes) {
     line.runaway_name = std::move(name);
     return Substitution::TooLong;
@@ -348,7 +348,7 @@ Substitution substitute_variable(LineScan& line, const VariableLookup& lookup) {
   std::string name = line.text.substr(name_start, name_end - name_start);
   const char* value = lookup ? lookup(name) : nullptr;
   if (value == nullptr) return Substitution::NotFound;
-  return replace_reference(line, name_end, std::move(name), value);
+  return substitute_text(line, name_end, std::move(name), value);
 }
 
 // ":{?name}" at position becomes TRUE or FALSE, whether the variable is set.
@@ -362,7 +362,22 @@ Substitution substitute_variable_test(LineScan& line, const VariableLookup& look
     return Substitution::NotFound;
   std::string name = line.text.substr(name_start, name_end - name_start);
   const char* value = lookup(name) != nullptr ? "TRUE" : "FALSE";
-  return replace_reference(line, name_end + 1, std::move(name), value);
+  return substitute_text(line, name_end + 1, std::move(name), value);
+}
+
+// The colon at position is followed by a quote: :'name' or :"name", a name
+// between two quotes of one kind, gives way to the value quoted for the server.
+Substitution substitute_quoted_variable(LineScan& line, const QuotedVariableLookup& lookup) {
+  const char quote = line.text[line.position + 1];
+  const std::size_t name_start = line.position + 2;
+  std::size_t name_end = name_start;
+  while (name_end < line.text.size() && is_name_byte(line.text[name_end])) ++name_end;
+  if (name_end == name_start || name_end >= line.text.size() || line.text[name_end] != quote)
+    return Substitution::NotFound;
+  std::string name = line.text.substr(name_start, name_end - name_start);
+  const std::optional<std::string> value = lookup(name, quote);
+  if (!value) return Substitution::NotFound;
+  return substitute_text(line, name_end + 1, std::move(name), *value);
 }
 
 // "--" at position: the comment runs to the end of the line. An edited query
@@ -572,7 +587,8 @@ LineScan start_line_scan(std::string text, int encoding) {
   return line;
 }
 
-ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLookup& lookup) {
+ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLookup& lookup,
+                   const QuotedVariableLookup& quoted_lookup) {
   while (line.position < line.text.size()) {
     leave_finished_substitutions(line);
     const bool after_backslash = line.previous_byte == '\\';
@@ -617,8 +633,10 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
     } else if (current == ')' && state.parenthesis_depth > 0) {
       --state.parenthesis_depth;
     } else if (current == ':' && !after_backslash) {
-      if ((is_name_byte(next) || next == '{') && line.previous_byte != ':') {
+      const bool quoted = (next == '\'' || next == '"') && quoted_lookup;
+      if ((is_name_byte(next) || next == '{' || quoted) && line.previous_byte != ':') {
         const Substitution done = next == '{' ? substitute_variable_test(line, lookup)
+                                  : quoted    ? substitute_quoted_variable(line, quoted_lookup)
                                               : substitute_variable(line, lookup);
         switch (done) {
           case Substitution::Done: continue;  // the value is scanned like typed text

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,10 +77,15 @@ enum class ScanStop {
 };
 
 using VariableLookup = std::function<const char*(const std::string& name)>;
+// The value of :'name' (quote '\'') as a string literal or of :"name" (quote
+// '"') as an identifier, quoted for the server; none to leave it as typed.
+using QuotedVariableLookup =
+    std::function<std::optional<std::string>(const std::string& name, char quote)>;
 
 LineScan start_line_scan(std::string text, int encoding);
 // Scans on to the next place where the caller has to act.
-ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLookup& lookup);
+ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLookup& lookup,
+                   const QuotedVariableLookup& quoted_lookup = nullptr);
 
 // Text that belongs to the statement before the stop (without the ";" or the backslash).
 std::string_view text_before_stop(const LineScan& line, ScanStop stop);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "terminal/core/conditional_stack.h"
 #include "terminal/core/pq_handles.h"
@@ -30,6 +31,8 @@ struct ServerSession {
   // The connection's cancel request, made at its first statement and kept
   // until a connection is adopted (made or reset).
   PgCancel cancel_request;
+  // The last error the server reported, with every field it sent (\errverbose).
+  std::optional<std::string> last_error_verbose;
 };
 
 // The input being read: standard input or the script of -f or \i.
@@ -66,10 +69,22 @@ struct RunSettings {
   int (*script_runner)(Terminal& terminal, const char* file_name) = nullptr;
 };
 
+// How the next statement sent goes, as a variant of \g asked for it; taken
+// (and so forgotten) by the statement it applies to.
+struct NextSend {
+  bool expanded = false;                                // \gx: printed in the expanded format
+  std::optional<std::string> gset_prefix;               // \gset: the one row into variables
+  bool gexec = false;                                   // \gexec: each cell run as a statement
+  bool describe_only = false;                           // \gdesc: the columns, not run
+  std::optional<double> watch_seconds;                  // \watch: again and again, this far apart
+  std::optional<std::vector<std::string>> bind_values;  // \bind: the values of $1, $2 ...
+};
+
 struct Terminal {
   ServerSession session;
   InputSource input;
   QueryOutput output;
+  NextSend next_send;
   QueryFormatOptions print_options;
   std::unique_ptr<VariableStore> variables = variable_store_create();
   RunSettings run;

@@ -568,4 +568,25 @@ TEST_F(DispatcherTest, ScriptRunnerReportsAMissingFileWithTheOuterPosition) {
   EXPECT_EQ(terminal.input.file_name.value_or(""), "outer.sql");
 }
 
+// Words that other terminals run and this one holds back are unknown: nothing
+// of their line runs (a back-quote neither), and no one-letter command takes
+// them with a glued argument (\c rosstabview, \f lush, \g etresults).
+TEST_F(DispatcherTest, HeldBackWordsAreUnknownAndNeverGlued) {
+  const std::string ran = (folder / "ran").string();
+  for (const std::string name : {"crosstabview", "flush", "getresults", "close", "parse"}) {
+    SCOPED_TRACE(name);
+    const std::string line = name + " `touch " + ran + "` x";
+    const Outcome outcome = dispatch(line.c_str());
+    EXPECT_EQ(outcome.status, CommandStatus::CommandFailed);
+    EXPECT_EQ(outcome.err, "\\" + name + " は無効なコマンドです。\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.rest, "");
+    EXPECT_FALSE(std::filesystem::exists(ran));
+  }
+  EXPECT_EQ(terminal.print_options.table.field_separator, "|");
+  // Every other word keeps the glued form.
+  EXPECT_EQ(dispatch("fx").status, CommandStatus::CommandDone);
+  EXPECT_EQ(terminal.print_options.table.field_separator, "x");
+}
+
 }  // namespace

@@ -409,6 +409,7 @@ TEST(CommandHelp, EveryCommandOfTheTableHasAHelpRow) {
     }
   }
   for (const CommandEntry& entry : command_table_rows()) {
+    if (entry.handler == nullptr) continue;  // a word held back, unknown to the terminal
     const bool listed = helped.count({entry.handler, entry.list}) == 1;
     const bool kept_out = without_help.count(entry.name) == 1;
     EXPECT_TRUE(listed || kept_out) << "\\" << entry.name << " has no row in \\?";

@@ -8,6 +8,7 @@
 
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ std::size_t command_stop(const std::string& command) {
 // [text;] a statement end, [text|\command] a command with the text before it,
 // {limit name} a runaway substitution, (rest) what a line leaves over.
 std::string trace(const std::vector<std::string>& lines, const Variables& variables = {},
-                  bool standard_strings = false) {
+                  bool standard_strings = false, const QuotedVariableLookup& quoted = nullptr) {
   const VariableLookup lookup = [&variables](const std::string& name) -> const char* {
     auto found = variables.find(name);
     return found == variables.end() ? nullptr : found->second.c_str();
@@ -40,7 +41,7 @@ std::string trace(const std::vector<std::string>& lines, const Variables& variab
   for (const std::string& text : lines) {
     LineScan line = start_line_scan(text, pg_char_to_encoding("SJIS"));
     for (int stops = 0; stops < 100; ++stops) {
-      const ScanStop stop = scan_line(state, line, lookup);
+      const ScanStop stop = scan_line(state, line, lookup, quoted);
       if (stop == ScanStop::LineEnd) break;
       if (stop == ScanStop::SubstitutionLimit) {
         out += "{limit " + line.runaway_name + "}";
@@ -195,6 +196,35 @@ TEST(StatementScanner, SubstitutesVariablesOutsideQuotesAndComments) {
                ";][ SELECT pg_class;]()"},
       },
       variables);
+}
+
+// :'name' and :"name" go where :name goes, quoted by the lookup (here by
+// doubling, as the connection would); the value is then scanned as the
+// literal or identifier it is.
+TEST(StatementScanner, QuotesVariablesWhereTheyWouldBeSubstituted) {
+  const Variables variables = {{"who", "O'Brien"}, {"tbl", "t\"x"}, {"semi", "a;b"}};
+  const QuotedVariableLookup quoted = [&variables](const std::string& name,
+                                                   char quote) -> std::optional<std::string> {
+    auto found = variables.find(name);
+    if (found == variables.end()) return std::nullopt;
+    std::string text(1, quote);
+    for (char c : found->second) text += c == quote ? std::string(2, c) : std::string(1, c);
+    return text + quote;
+  };
+  const std::vector<SplitCase> cases = {
+      {{"SELECT :'who', :\"tbl\";"}, "[SELECT 'O''Brien', \"t\"\"x\";]()"},
+      {{"SELECT :'semi';"}, "[SELECT 'a;b';]()"},
+      {{"SELECT ':''who''' /* :'who' */, \":'who'\";"},
+       "[SELECT ':''who''' /* :'who' */, \":'who'\";]()"},
+      {{"SELECT :'nosuch';"}, "[SELECT :'nosuch';]()"},
+      {{"SELECT \\:'who';"}, "[SELECT :'who';]()"},
+      {{"SELECT :'who\" \"';"}, "[SELECT :'who\" \"';]()"},
+      {{"SELECT 1 -- :'who'"}, "(SELECT 1 )"},
+  };
+  for (const SplitCase& row : cases) {
+    SCOPED_TRACE(row.lines.front());
+    EXPECT_EQ(trace(row.lines, variables, false, quoted), row.expected);
+  }
 }
 
 struct StringRuleCase {

@@ -1,0 +1,25 @@
+// :'name' and :"name": a variable's value quoted for the server.
+
+#include "terminal/core/quoted_variables.h"
+
+#include <libpq-fe.h>
+
+#include "terminal/core/diagnostics.h"
+#include "terminal/core/sql_literal.h"
+#include "terminal/core/terminal_state.h"
+
+std::optional<std::string> quoted_variable(const Terminal& terminal, const std::string& name,
+                                           char quote) {
+  if (!variable_name_is_valid(name.c_str())) return std::nullopt;
+  const char* value = terminal_variable(terminal, name.c_str());
+  if (value == nullptr) return std::nullopt;
+  PGconn* connection = terminal.session.connection.get();
+  if (connection == nullptr) {
+    // The quoting follows the connection's encoding and string rules.
+    report_error(terminal, "接続がないので変数 %s を引用符で囲めません。\n", name.c_str());
+    return std::nullopt;
+  }
+  std::optional<std::string> quoted = sql_quoted_by_connection(connection, value, quote);
+  if (!quoted) report_error(terminal, "変数 %s: %s", name.c_str(), PQerrorMessage(connection));
+  return quoted;
+}
