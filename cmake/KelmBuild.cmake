@@ -126,4 +126,11 @@ endfunction()
 # default would otherwise hide it).
 function(kelm_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=switch -Werror=switch-enum)
+  # GCC 12 at -O2 and above sees an overlap in std::string's own copies that
+  # cannot happen (GCC bug 105329, in libstdc++'s char_traits); the warning
+  # says nothing about our code there, so that compiler leaves it out.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
