@@ -333,8 +333,7 @@ CompletionRequest argument_request(const std::string& command, std::size_t index
   if ((command == "set" || command == "unset") && index == 0)
     return names(CompletionKind::VariableName);
   if (command == "timing" && index == 0) return keywords(kOnOff);
-  if ((command == "getenv" || command == "prompt") && index == 0)
-    return names(CompletionKind::VariableName);
+  if (command == "getenv" && index == 0) return names(CompletionKind::VariableName);
   if ((command == "sf" || command == "sf+" || command == "ef") && index == 0)
     return names(CompletionKind::Function);
   if ((command == "sv" || command == "sv+" || command == "ev") && index == 0)
