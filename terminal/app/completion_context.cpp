@@ -319,8 +319,8 @@ CompletionRequest sql_request(const Statement& statement) {
 // ---- Backslash commands and their arguments ----
 
 bool is_file_command(const std::string& name) {
-  static constexpr const char* kFileCommands[] = {"i", "include", "o", "out", "e",        "edit",
-                                                  "w", "write",   "g", "s",   "lo_import"};
+  static constexpr const char* kFileCommands[] = {
+      "i", "include", "o", "out", "e", "edit", "w", "write", "g", "s", "lo_import", "gx", "cd"};
   return contains(kFileCommands, name);
 }
 
@@ -334,6 +334,11 @@ CompletionRequest argument_request(const std::string& command, std::size_t index
   if ((command == "set" || command == "unset") && index == 0)
     return names(CompletionKind::VariableName);
   if (command == "timing" && index == 0) return keywords(kOnOff);
+  if (command == "getenv" && index == 0) return names(CompletionKind::VariableName);
+  if ((command == "sf" || command == "sf+" || command == "ef") && index == 0)
+    return names(CompletionKind::Function);
+  if ((command == "sv" || command == "sv+" || command == "ev") && index == 0)
+    return names(CompletionKind::Relation, "v");
   const std::string lowered = upper(command);
   if (lowered == "COPY") {
     if (index == 0) return names(CompletionKind::Relation, kReadable);

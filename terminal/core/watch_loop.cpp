@@ -56,11 +56,15 @@ bool watch_statement(Terminal& terminal, const char* text, const NextSend& send)
   each.watch_seconds.reset();
   const double seconds = *send.watch_seconds;
   const std::optional<std::string> title = terminal.print_options.title;
+  const bool pager = terminal.print_options.table.pager;
   const NotingInterrupts noting;
   for (;;) {
     terminal.print_options.title = run_title(title, seconds);
+    // A pager would hold each run until it is quit.
+    terminal.print_options.table.pager = false;
     const bool succeeded = execute_statement_as(terminal, text, each);
     terminal.print_options.title = title;
+    terminal.print_options.table.pager = pager;
     std::fflush(terminal.output.stream);
     if (!succeeded) return false;
     if (!wait_unless_interrupted(seconds)) return true;

@@ -67,6 +67,12 @@ class RunVariants(unittest.TestCase):
             "CREATE TABLE public.\"乙_写\" (LIKE 元.\"乙\")\nCREATE TABLE\n"
             "CREATE TABLE public.\"甲_写\" (LIKE 元.\"甲\")\nCREATE TABLE\n"), out)
         self.assertTrue(out.endswith(sjis(" 丙_写\n 乙_写\n 甲_写\n(3 rows)\n\n")), out)
+        # ON_ERROR_STOP stops at the first cell that fails; the cells after it never run.
+        out, err, code = piped(r"\set ON_ERROR_STOP on",
+                               r"SELECT 'SELECT 1/0', 'CREATE TABLE 未作成 (a int)' \gexec")
+        self.assertEqual((err, code), (b"ERROR:  division by zero\n", 3))
+        out, err, code = piped("SELECT to_regclass('未作成') IS NULL AS absent;")
+        self.assertIn(b" t\n", out)
 
     def test_gdesc_shows_columns_without_running(self):
         out, err, code = piped(

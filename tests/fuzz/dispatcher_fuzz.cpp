@@ -18,8 +18,40 @@
 namespace {
 
 constexpr const char* kAllowedNames[] = {
-    "a",    "C", "echo", "qecho", "encoding", "f",   "h", "help", "H",     "html", "p", "print",
-    "pset", "q", "quit", "r",     "reset",    "set", "t", "T",    "unset", "x",    "?", "copyright",
+    "a",
+    "C",
+    "echo",
+    "qecho",
+    "encoding",
+    "f",
+    "h",
+    "help",
+    "H",
+    "html",
+    "p",
+    "print",
+    "pset",
+    "q",
+    "quit",
+    "r",
+    "reset",
+    "set",
+    "t",
+    "T",
+    "unset",
+    "x",
+    "?",
+    "copyright",
+    // They only choose how the next statement goes; the words held back do nothing.
+    "gx",
+    "gset",
+    "gexec",
+    "gdesc",
+    "watch",
+    "bind",
+    "warn",
+    "crosstabview",
+    "flush",
 };
 
 bool allowed(const CommandEntry* entry) {

@@ -1,10 +1,11 @@
 // The statement scanner over lines of input, as the input loop steps it:
 // statements end at ";", backslash commands take their text up to the next
-// backslash, and ":name" references are substituted from a small set of
-// variables, some of which refer to others or to themselves.
+// backslash, and ":name" references (and :'name', :"name") are substituted
+// from a small set of variables, some of which refer to others or to themselves.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "terminal/core/statement_scanner.h"
@@ -22,6 +23,17 @@ const char* lookup(const std::string& name) {
   if (name == "self") return "x:self";
   if (name == "half") return "\x83";
   return nullptr;
+}
+
+// :'name' and :"name" quoted as the connection would, the quote doubled; a
+// value may hold a reference, which inside its quotes stays text.
+std::optional<std::string> quoted_lookup(const std::string& name, char quote) {
+  const char* value = lookup(name);
+  if (value == nullptr) return std::nullopt;
+  std::string quoted(1, quote);
+  for (const char* c = value; *c != '\0'; ++c)
+    quoted += *c == quote ? std::string(2, *c) : std::string(1, *c);
+  return quoted + quote;
 }
 
 // Where the command's text stops: at the next backslash, stepped by characters.
@@ -48,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LineScan line =
         start_line_scan(input.substr(start, newline - start), terminal.session.client_encoding);
     for (;;) {
-      const ScanStop stop = scan_line(state, line, lookup);
+      const ScanStop stop = scan_line(state, line, lookup, quoted_lookup);
       if (stop == ScanStop::LineEnd) {
         (void)remaining_text(line);
         break;

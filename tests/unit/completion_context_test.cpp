@@ -56,6 +56,10 @@ TEST(CompletionContextTest, FindsTheWordAndWhatItCanBe) {
       {"", "\\df n", CompletionKind::Function, "n"},
       {"", "\\set HIST", CompletionKind::VariableName, "HIST"},
       {"", "\\timing o", CompletionKind::Keyword, "o"},
+      {"", "\\cd /tm", CompletionKind::File, "/tm"},
+      {"", "\\sf+ 挨", CompletionKind::Function, "挨"},
+      {"", "\\ev 一", CompletionKind::Relation, "一", "v"},
+      {"", "\\getenv HO", CompletionKind::VariableName, "HO"},
       {"", "\\echo :HIST", CompletionKind::Variable, ":HIST"},
       {"", "\\echo a \\\\ SELECT * FROM ta", CompletionKind::Relation, "ta", "rpvmfS"},
       // The trail byte 0x5C of ソ is no backslash.
