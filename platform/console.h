@@ -61,8 +61,10 @@ int console_getch();
 bool console_tty_present();
 bool console_tty_write(const std::string& text);
 std::optional<std::string> console_tty_read_line();
-// The same, with the terminal's echo off while it is typed (a password).
-std::optional<std::string> console_tty_read_secret();
+// The same, with the terminal's echo off while it is typed (a password); the
+// question is written once the echo is off, so that keys typed as soon as it
+// shows never appear.
+std::optional<std::string> console_tty_read_secret(const std::string& question);
 
 // Gives the terminal of the ConsoleKeys in force its modes back at once, for a
 // process about to end without running destructors; safe in a signal handler.

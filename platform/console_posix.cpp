@@ -414,7 +414,7 @@ std::optional<std::string> console_tty_read_line() {
   return read_tty_line(tty.fd());
 }
 
-std::optional<std::string> console_tty_read_secret() {
+std::optional<std::string> console_tty_read_secret(const std::string& question) {
   const TtyHandle tty;
   if (tty.fd() < 0) return std::nullopt;
   termios saved{};
@@ -425,7 +425,8 @@ std::optional<std::string> console_tty_read_secret() {
     quiet.c_lflag |= ECHONL;  // the line end still shows, so the next text starts afresh
     tcsetattr(tty.fd(), TCSANOW, &quiet);
   }
-  std::optional<std::string> typed = read_tty_line(tty.fd());
+  std::optional<std::string> typed;
+  if (console_tty_write(question)) typed = read_tty_line(tty.fd());
   if (restore) tcsetattr(tty.fd(), TCSANOW, &saved);
   return typed;
 }

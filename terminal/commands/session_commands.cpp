@@ -44,10 +44,7 @@ using PqText = std::unique_ptr<char, PqFreeDeleter>;
 
 // Asked on the terminal only, never on standard input: it may be a script,
 // and what is typed must reach neither the screen nor the history.
-Secret ask_secret(const std::string& question) {
-  if (!console_tty_write(question)) return Secret(std::nullopt);
-  return Secret(console_tty_read_secret());
-}
+Secret ask_secret(const std::string& question) { return Secret(console_tty_read_secret(question)); }
 
 }  // namespace
 

@@ -142,15 +142,17 @@ void start_line_input(const Terminal& terminal, bool use_line_editing) {
 void finish_line_input(const Terminal& terminal) { input_history_finish(terminal); }
 
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo) {
-  if (prompt != nullptr) {
-    fputs(prompt, stderr);
-    fflush(stderr);
-  }
   std::string buffer(static_cast<size_t>(max_length) + 2, '\0');
   bool got_line;
   {
+    // The echo goes before the question shows: keys typed as soon as it
+    // shows are not to appear.
     std::optional<ConsoleEchoOff> quiet;
     if (!echo) quiet.emplace();
+    if (prompt != nullptr) {
+      fputs(prompt, stderr);
+      fflush(stderr);
+    }
     got_line = fgets(buffer.data(), max_length, stdin) != nullptr;
   }
   if (!got_line) buffer[0] = '\0';
