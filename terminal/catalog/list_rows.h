@@ -586,7 +586,7 @@ inline constexpr CatalogList kOperatorFamilies{
     "演算子族一覧",
     "演算子族",
     R"sql(SELECT a.amname AS "AM", n.nspname || '.' || f.opfname AS "Operator family",
-  (SELECT string_agg(format_type(c.opcintype, NULL), ', ' ORDER BY 1)
+  (SELECT string_agg(DISTINCT format_type(c.opcintype, NULL), ', ')
     FROM pg_opclass c WHERE c.opcfamily = f.oid) AS "Applicable types"{+,
   pg_get_userbyid(f.opfowner) AS "Owner"}
 FROM pg_opfamily f JOIN pg_am a ON a.oid = f.opfmethod
