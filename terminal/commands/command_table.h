@@ -149,7 +149,6 @@ CommandStatus unrestrict_command(CommandCall& call);
 CommandStatus describe_command(CommandCall& call);
 CommandStatus list_relations_command(CommandCall& call);
 CommandStatus catalog_list_command(CommandCall& call);
-CommandStatus list_comments_command(CommandCall& call);
 CommandStatus describe_large_objects_command(CommandCall& call);
 CommandStatus list_databases_command(CommandCall& call);
 CommandStatus list_permissions_command(CommandCall& call);

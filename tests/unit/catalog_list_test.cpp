@@ -96,8 +96,8 @@ TEST(CatalogList, EveryRowIsWellFormed) {
   for (const CatalogList* list : lists) {
     SCOPED_TRACE(list->title);
     const std::string text = list->query;
-    for (std::size_t at = text.find("{filter}"); at != std::string::npos;
-         at = text.find("{filter}", at + 1)) {
+    for (std::size_t at = text.find("{filter"); at != std::string::npos;
+         at = text.find("{filter", at + 1)) {
       const std::size_t where = text.rfind("WHERE", at);
       ASSERT_NE(where, std::string::npos);
       EXPECT_EQ(text.find("SELECT", where), text.find("SELECT", at)) << "no WHERE before {filter}";
