@@ -394,7 +394,7 @@ TEST(CommandHelp, DescribeRowsCompleteTheirPatterns) {
     SCOPED_TRACE(c.line);
     const std::string line = c.line;
     const CompletionRequest request = analyse_completion("", line, line.size(), 0);
-    EXPECT_EQ(request.kind, c.kind);
+    EXPECT_EQ(static_cast<int>(request.kind), static_cast<int>(c.kind)) << "what is completed";
     EXPECT_EQ(request.relation_kinds, c.relation_kinds);
   }
 }
