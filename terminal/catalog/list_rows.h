@@ -12,7 +12,7 @@ namespace list_rows {
 // What a list without S leaves out: the server's own schemas.
 inline constexpr const char kSystemSchema[] = "n.nspname IN ('pg_catalog', 'information_schema')";
 
-// ---- Lists of the design's members ----
+// ---- Lists of the 2001 terminal ----
 
 // The server keeps aggregates in pg_proc (prokind 'a'), with pg_aggregate only
 // pointing at them; the argument types stand for the base type, none meaning

@@ -81,7 +81,7 @@ enum class FooterCondition {
 };
 
 // One footer group: its lookup and the labels that line its values up. The
-// design's groups have a label for one line, one for the first of several and
+// 2001 terminal's groups have a label for one line, one for the first of several and
 // blanks for the later ones; the others one label, and blanks as wide.
 struct FooterGroup {
   FooterCondition condition;

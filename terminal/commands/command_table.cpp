@@ -13,7 +13,7 @@
 
 namespace {
 
-// The \d rows. The design's members are prefix rows, as its one rule says: the
+// The \d rows. The 2001 terminal's members are prefix rows, as its one rule says: the
 // second letter picks the list, the rest of the name matters only where said
 // (\dtv+ is \dt's row with the letters tv+). Today's members are exact rows
 // that take the variants they name. A catalog list is a list_row: its row of

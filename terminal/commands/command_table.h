@@ -15,7 +15,7 @@
 enum class NameMatch {
   MatchExact,       // byte for byte
   MatchIgnoreCase,  // "copy" in any letter case
-  MatchPrefix,      // families, and the design's \d members: every name that begins
+  MatchPrefix,      // families, and the 2001 \d members: every name that begins
                     // with the row's name (\dtv is \dt's row; the handler reads the letters)
 };
 

@@ -78,7 +78,7 @@ CommandStatus list_databases_command(CommandCall& call) {
   return status_of(list_databases(terminal, names_verbose_form(call.name)));
 }
 
-// \z, the design's other name of \dp.
+// \z, the other name of \dp.
 CommandStatus list_permissions_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   return status_of(run_catalog_list(terminal, list_rows::kPermissions,
