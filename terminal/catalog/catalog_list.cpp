@@ -131,7 +131,6 @@ std::string version_text(int version) {
 
 std::string catalog_list_query(ServerSession& session, const CatalogList& list,
                                const NamePattern* pattern, bool verbose, bool system) {
-  static constexpr std::string_view kFilter = "{filter";
   const PatternColumns own{list.name_column, list.other_name_column, list.visible, list.exact_name};
   const std::string_view text = list.query;
   std::string query;
@@ -145,7 +144,7 @@ std::string catalog_list_query(ServerSession& session, const CatalogList& list,
     at = close + 1;
     if (inside[0] == '+' || inside[0] == '-') {
       if ((inside[0] == '+') == verbose) query += inside.substr(1);
-    } else if (inside == kFilter.substr(1)) {
+    } else if (inside == "filter") {
       query += filter_lines(session, list, own, pattern, system);
     } else {
       // "filter COLUMN VISIBLE" or "filter= COLUMN VISIBLE": this SELECT's own columns.

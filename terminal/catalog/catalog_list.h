@@ -45,7 +45,8 @@ enum class SystemObjects {
 // where the pattern's lines go ("  AND ...\n" each, or nothing), once per SELECT
 // that takes them; "{filter COLUMN VISIBLE}" ("{filter= ...}" to match the whole
 // name) gives one SELECT columns of its own. Every filter thus follows a
-// WHERE. A list of objects in schemas names its namespace row n.
+// WHERE; braces stand nowhere else. A list of objects in schemas names its
+// namespace row n.
 struct CatalogList {
   const char* title;    // "%s" in it stands for the current database's name
   const char* objects;  // what is listed, as the message of a server without them names it

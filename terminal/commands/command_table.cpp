@@ -38,8 +38,9 @@ constexpr NameMatch kExact = NameMatch::MatchExact;
 constexpr const char* kLargeObjectMembers[] = {"lo_export", "lo_import", "lo_list", "lo_unlink",
                                                nullptr};
 
-// The order matters only where rows could both match; no two \d rows do
-// (names differ in their first two letters or in a letter's case).
+// The order matters only where rows could both match; no two \d rows do (no
+// other name begins with a prefix row's name, and an exact row takes only its
+// variant letters after its name).
 constexpr CommandEntry kCommandTable[] = {
     {"a", NameMatch::MatchExact, ArgumentMode::NoArguments, toggle_aligned_command},
     {"C", NameMatch::MatchExact, ArgumentMode::PlainArguments, title_command},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,15 @@ TEST(CommandTable, DescribeNamesReachTheirRows) {
       ASSERT_NE(entry, nullptr) << c.typed;
       EXPECT_EQ(std::string(entry->name), c.row) << c.typed;
     }
+  }
+}
+
+// So the order of the rows never decides between two of them.
+TEST(CommandTable, EverySpellingOfARowReachesThatRow) {
+  for (const CommandEntry& entry : command_table_rows()) {
+    if (entry.family_members != nullptr) continue;
+    for (const std::string& spelling : row_spellings(entry))
+      EXPECT_EQ(find_command(spelling.c_str()), &entry) << spelling;
   }
 }
 
