@@ -81,14 +81,23 @@ bool print_catalog_list(Terminal& terminal, const PGresult* result, const std::s
 
 namespace {
 
+// The pattern's columns of one SELECT: the row's own, or those its
+// "{filter COLUMN VISIBLE}" names ("{filter= ...}": the whole name).
+struct PatternColumns {
+  const char* name_column;
+  const char* other_name_column;
+  const char* visible;
+  bool exact_name;
+};
+
 // "  AND (a ~ '^p' OR b ~ '^p')\n": the name (or its start) in either column.
-std::string name_condition(ServerSession& session, const CatalogList& list,
+std::string name_condition(ServerSession& session, const PatternColumns& columns,
                            const std::string& name) {
   const std::string literal = pattern_literal(session, name);
-  const std::string match = list.exact_name ? " = '" + literal + "'" : " ~ '^" + literal + "'";
-  if (list.other_name_column == nullptr)
-    return std::string("  AND ") + list.name_column + match + "\n";
-  return std::string("  AND (") + list.name_column + match + " OR " + list.other_name_column +
+  const std::string match = columns.exact_name ? " = '" + literal + "'" : " ~ '^" + literal + "'";
+  if (columns.other_name_column == nullptr)
+    return std::string("  AND ") + columns.name_column + match + "\n";
+  return std::string("  AND (") + columns.name_column + match + " OR " + columns.other_name_column +
          match + ")\n";
 }
 
@@ -102,12 +111,12 @@ bool hides_system_objects(const CatalogList& list, const NamePattern* pattern, b
 }
 
 std::string filter_lines(ServerSession& session, const CatalogList& list,
-                         const NamePattern* pattern, bool system) {
+                         const PatternColumns& columns, const NamePattern* pattern, bool system) {
   std::string lines;
-  if (in_schemas(list)) lines += schema_scope_filter(session, pattern, list.visible);
+  if (in_schemas(list)) lines += schema_scope_filter(session, pattern, columns.visible);
   if (hides_system_objects(list, pattern, system))
     lines += std::string("  AND NOT (") + list.system_condition + ")\n";
-  if (restricts_names(pattern)) lines += name_condition(session, list, pattern->name);
+  if (restricts_names(pattern)) lines += name_condition(session, columns, pattern->name);
   return lines;
 }
 
@@ -122,24 +131,29 @@ std::string version_text(int version) {
 
 std::string catalog_list_query(ServerSession& session, const CatalogList& list,
                                const NamePattern* pattern, bool verbose, bool system) {
-  static constexpr std::string_view kFilter = "{filter}";
-  static constexpr std::string_view kVerboseOpen = "{+";
-  static constexpr std::string_view kPlainOpen = "{-";
-  const std::string filter = filter_lines(session, list, pattern, system);
+  const PatternColumns own{list.name_column, list.other_name_column, list.visible, list.exact_name};
   const std::string_view text = list.query;
   std::string query;
   for (std::size_t at = 0; at < text.size();) {
-    if (text.compare(at, kFilter.size(), kFilter) == 0) {
-      query += filter;
-      at += kFilter.size();
-    } else if (text.compare(at, kVerboseOpen.size(), kVerboseOpen) == 0 ||
-               text.compare(at, kPlainOpen.size(), kPlainOpen) == 0) {
-      const bool wanted = (text[at + 1] == '+') == verbose;
-      const std::size_t close = text.find('}', at);
-      if (wanted) query += text.substr(at + 2, close - at - 2);
-      at = close + 1;
-    } else {
+    if (text[at] != '{') {
       query += text[at++];
+      continue;
+    }
+    const std::size_t close = text.find('}', at);
+    const std::string inside(text.substr(at + 1, close - at - 1));
+    at = close + 1;
+    if (inside[0] == '+' || inside[0] == '-') {
+      if ((inside[0] == '+') == verbose) query += inside.substr(1);
+    } else if (inside == "filter") {
+      query += filter_lines(session, list, own, pattern, system);
+    } else {
+      // "filter COLUMN VISIBLE" or "filter= COLUMN VISIBLE": this SELECT's own columns.
+      const std::size_t column_at = inside.find(' ') + 1;
+      const std::size_t visible_at = inside.find(' ', column_at) + 1;
+      const std::string column = inside.substr(column_at, visible_at - column_at - 1);
+      const std::string visible = inside.substr(visible_at);
+      const PatternColumns columns{column.c_str(), nullptr, visible.c_str(), inside[6] == '='};
+      query += filter_lines(session, list, columns, pattern, system);
     }
   }
   return query;
@@ -163,5 +177,11 @@ bool run_catalog_list(Terminal& terminal, const CatalogList& list, const NamePat
   const std::string query = catalog_list_query(session, list, pattern, verbose, system);
   PgResult result = exec_internal_query(terminal, query.c_str());
   if (!result) return false;
-  return print_catalog_list(terminal, result.get(), list.title);
+  // The connection is known good only once the answer is there.
+  std::string title = list.title;
+  if (const std::size_t at = title.find("%s"); at != std::string::npos) {
+    const char* database = PQdb(session.connection.get());
+    title.replace(at, 2, database != nullptr ? database : "");
+  }
+  return print_catalog_list(terminal, result.get(), title);
 }

@@ -43,10 +43,12 @@ enum class SystemObjects {
 // "{+ ...}" holds text that only the verbose form has, "{- ...}" text that only
 // the plain form has (neither holds a brace), and "{filter}" stands
 // where the pattern's lines go ("  AND ...\n" each, or nothing), once per SELECT
-// that takes them. Every "{filter}" thus follows a WHERE. A list of objects in
-// schemas names its namespace row n.
+// that takes them; "{filter COLUMN VISIBLE}" ("{filter= ...}" to match the whole
+// name) gives one SELECT columns of its own. Every filter thus follows a
+// WHERE; braces stand nowhere else. A list of objects in schemas names its
+// namespace row n.
 struct CatalogList {
-  const char* title;
+  const char* title;    // "%s" in it stands for the current database's name
   const char* objects;  // what is listed, as the message of a server without them names it
   const char* query;
   // The pattern's columns: the name it is matched against (the second, when

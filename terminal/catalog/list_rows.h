@@ -12,7 +12,7 @@ namespace list_rows {
 // What a list without S leaves out: the server's own schemas.
 inline constexpr const char kSystemSchema[] = "n.nspname IN ('pg_catalog', 'information_schema')";
 
-// ---- Lists of the design's members ----
+// ---- Lists of the 2001 terminal ----
 
 // The server keeps aggregates in pg_proc (prokind 'a'), with pg_aggregate only
 // pointing at them; the argument types stand for the base type, none meaning
@@ -165,6 +165,75 @@ WHERE true
                                     SystemObjects::HiddenWithoutPattern,
                                     "r.rolname ~ '^pg_'",
                                     0};
+
+// As \d does: the server's own relations carry names that begin with pg_, and
+// its information_schema ones plain names; a pattern that names a schema lists
+// what it names.
+inline constexpr CatalogList kPermissions{
+    "データベース \"%s\" のアクセス権",
+    "アクセス権",
+    R"sql(SELECT n.nspname as "Schema", relname as "Relation",
+       relacl as "Access permissions"
+FROM   pg_class c, pg_namespace n
+WHERE  c.relnamespace = n.oid AND relkind in ('r', 'v', 'S')
+{filter}ORDER BY n.nspname, relname)sql",
+    "relname",
+    nullptr,
+    "pg_table_is_visible(c.oid)",
+    SystemObjects::HiddenWithoutS,
+    "relname ~ '^pg_' OR relnamespace in (select oid from pg_namespace"
+    " where nspname = 'information_schema')",
+    0};
+
+// Each kind of object matched its own way. The relation's kind is a "char",
+// which || only takes as text; a column comment carries its column number in
+// objsubid and is not the table's; rules and triggers are in the schema of
+// their relation; types are matched by their internal name.
+inline constexpr CatalogList kComments{
+    "オブジェクトの説明", "説明",
+    R"sql(SELECT DISTINCT n.nspname as "Schema", p.proname::text as "Name", 'aggregate'::text as "Object", d.description as "Description"
+FROM pg_aggregate a, pg_proc p, pg_description d, pg_namespace n
+WHERE a.aggfnoid = p.oid AND p.oid = d.objoid AND p.pronamespace = n.oid
+{filter p.proname pg_function_is_visible(p.oid)}
+UNION ALL
+
+SELECT DISTINCT n.nspname as "Schema", p.proname::text as "Name", 'function'::text as "Object", d.description as "Description"
+FROM pg_proc p, pg_description d, pg_namespace n
+WHERE p.oid = d.objoid AND (p.pronargs = 0 or oidvectortypes(p.proargtypes) != '') AND p.prokind <> 'a' AND p.pronamespace = n.oid
+{filter p.proname pg_function_is_visible(p.oid)}
+UNION ALL
+
+SELECT DISTINCT n.nspname as "Schema", o.oprname::text as "Name", 'operator'::text as "Object", d.description as "Description"
+FROM pg_operator o, pg_description d, pg_namespace n
+WHERE o.oprcode::oid = d.objoid AND o.oprnamespace = n.oid
+{filter= o.oprname pg_operator_is_visible(o.oid)}
+UNION ALL
+
+SELECT DISTINCT n.nspname as "Schema", format_type(t.oid, NULL) as "Name", 'type'::text as "Object", d.description as "Description"
+FROM pg_type t, pg_description d, pg_namespace n
+WHERE t.oid = d.objoid AND t.typnamespace = n.oid
+{filter t.typname pg_type_is_visible(t.oid)}
+UNION ALL
+
+SELECT DISTINCT n.nspname as "Schema", c.relname::text as "Name", 'relation'::text||'('||c.relkind::text||')' as "Object", d.description as "Description"
+FROM pg_class c, pg_description d, pg_namespace n
+WHERE c.oid = d.objoid AND d.objsubid = 0 AND c.relnamespace = n.oid
+{filter c.relname pg_table_is_visible(c.oid)}
+UNION ALL
+
+SELECT DISTINCT n.nspname as "Schema", r.rulename::text as "Name", 'rule'::text as "Object", d.description as "Description"
+FROM pg_rewrite r, pg_description d, pg_class c, pg_namespace n
+WHERE r.oid = d.objoid AND r.rulename !~ '^_RET' AND r.ev_class = c.oid AND c.relnamespace = n.oid
+{filter r.rulename pg_table_is_visible(c.oid)}
+UNION ALL
+
+SELECT DISTINCT n.nspname as "Schema", t.tgname::text as "Name", 'trigger'::text as "Object", d.description as "Description"
+FROM pg_trigger t, pg_description d, pg_class c, pg_namespace n
+WHERE t.oid = d.objoid AND t.tgrelid = c.oid AND c.relnamespace = n.oid
+{filter t.tgname pg_table_is_visible(c.oid)}
+ORDER BY "Schema", "Name")sql",
+    // Every SELECT names its own pattern columns; the row's are not used.
+    "d.description", nullptr, "true", SystemObjects::Listed, nullptr, 0};
 
 // ---- Lists of today's servers ----
 
@@ -586,7 +655,7 @@ inline constexpr CatalogList kOperatorFamilies{
     "演算子族一覧",
     "演算子族",
     R"sql(SELECT a.amname AS "AM", n.nspname || '.' || f.opfname AS "Operator family",
-  (SELECT string_agg(format_type(c.opcintype, NULL), ', ' ORDER BY 1)
+  (SELECT string_agg(DISTINCT format_type(c.opcintype, NULL), ', ')
     FROM pg_opclass c WHERE c.opcfamily = f.oid) AS "Applicable types"{+,
   pg_get_userbyid(f.opfowner) AS "Owner"}
 FROM pg_opfamily f JOIN pg_am a ON a.oid = f.opfmethod

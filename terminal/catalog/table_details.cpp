@@ -81,7 +81,7 @@ enum class FooterCondition {
 };
 
 // One footer group: its lookup and the labels that line its values up. The
-// design's groups have a label for one line, one for the first of several and
+// 2001 terminal's groups have a label for one line, one for the first of several and
 // blanks for the later ones; the others one label, and blanks as wide.
 struct FooterGroup {
   FooterCondition condition;
@@ -256,24 +256,6 @@ std::optional<std::string> column_modifier(Terminal& terminal, const PGresult* a
   return modifier;
 }
 
-std::string relation_title(char kind, const std::string& name) {
-  switch (kind) {
-    case 'r': return format_text("テーブル \"%s\"", name.c_str());
-    case 'v': return format_text("ビュー \"%s\"", name.c_str());
-    case 'S': return format_text("シーケンス \"%s\"", name.c_str());
-    case 'i': return format_text("インデックス \"%s\"", name.c_str());
-    case 's': return format_text("特殊なリレーション \"%s\"", name.c_str());
-    case 'p': return format_text("パーティションテーブル \"%s\"", name.c_str());
-    case 'I': return format_text("パーティションインデックス \"%s\"", name.c_str());
-    case 'm': return format_text("マテリアライズドビュー \"%s\"", name.c_str());
-    case 'f': return format_text("外部テーブル \"%s\"", name.c_str());
-    case 'c': return format_text("複合型 \"%s\"", name.c_str());
-    case 't': return format_text("TOAST テーブル \"%s\"", name.c_str());
-    // A kind of a later server: named by its catalog letter.
-    default: return format_text("リレーション (種類 '%c') \"%s\"", kind, name.c_str());
-  }
-}
-
 // Kinds whose columns may have defaults, constraints, collations.
 bool has_modifier_column(char kind) {
   return kind == 'r' || kind == 'v' || kind == 'p' || kind == 'm' || kind == 'f';
@@ -391,6 +373,24 @@ bool add_footers(Terminal& terminal, const RelationFacts& facts, const std::stri
 }
 
 }  // namespace
+
+std::string relation_title(char kind, const std::string& name) {
+  switch (kind) {
+    case 'r': return format_text("テーブル \"%s\"", name.c_str());
+    case 'v': return format_text("ビュー \"%s\"", name.c_str());
+    case 'S': return format_text("シーケンス \"%s\"", name.c_str());
+    case 'i': return format_text("インデックス \"%s\"", name.c_str());
+    case 's': return format_text("特殊なリレーション \"%s\"", name.c_str());
+    case 'p': return format_text("パーティションテーブル \"%s\"", name.c_str());
+    case 'I': return format_text("パーティションインデックス \"%s\"", name.c_str());
+    case 'm': return format_text("マテリアライズドビュー \"%s\"", name.c_str());
+    case 'f': return format_text("外部テーブル \"%s\"", name.c_str());
+    case 'c': return format_text("複合型 \"%s\"", name.c_str());
+    case 't': return format_text("TOAST テーブル \"%s\"", name.c_str());
+    // A kind of a later server: named by its catalog letter.
+    default: return format_text("リレーション (種類 '%c') \"%s\"", kind, name.c_str());
+  }
+}
 
 bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose) {
   NamePattern relation;

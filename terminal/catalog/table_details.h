@@ -1,6 +1,8 @@
 #pragma once
 // \d name: the columns and footers of one relation.
 
+#include <string>
+
 #include "terminal/catalog/name_pattern.h"
 
 struct Terminal;
@@ -9,3 +11,7 @@ struct Terminal;
 // name's schema part gives. True when the table was printed; false when the
 // relation does not exist or a query failed.
 bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose);
+
+// The title of a relation of the kind (pg_class.relkind); a kind of a later
+// server is named by its letter.
+std::string relation_title(char kind, const std::string& name);

@@ -10,7 +10,7 @@
 namespace table_details_sql {
 
 // reltriggers is gone; relhastriggers says whether any trigger may exist, which
-// is all the count was used for. After the design's five facts and the oid:
+// is all the count was used for. After the five facts of old and the oid:
 // row security, whether it is a partition, the access method and tablespace
 // when not the default ones, the partition key, and a partition's parent and bound.
 // The name as an escaped literal follows, then one of the scopes below.
@@ -32,7 +32,7 @@ inline constexpr const char kSchemaScopeEnd[] = "')";
 inline constexpr const char kOwnTemporaryScope[] = "' AND relnamespace = pg_my_temp_schema()";
 
 // pg_attribute has no oid, column comments come from col_description; dropped
-// columns stay in pg_attribute and are left out. After the design's five
+// columns stay in pg_attribute and are left out. After the five of old
 // columns: identity, generated, and the collation when it is not the type's.
 inline constexpr const char kAttributesHead[] =
     "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, a.atthasdef, a.attnum,"

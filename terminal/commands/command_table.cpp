@@ -13,7 +13,7 @@
 
 namespace {
 
-// The \d rows. The design's members are prefix rows, as its one rule says: the
+// The \d rows. The 2001 terminal's members are prefix rows, as its one rule says: the
 // second letter picks the list, the rest of the name matters only where said
 // (\dtv+ is \dt's row with the letters tv+). Today's members are exact rows
 // that take the variants they name. A catalog list is a list_row: its row of
@@ -38,8 +38,9 @@ constexpr NameMatch kExact = NameMatch::MatchExact;
 constexpr const char* kLargeObjectMembers[] = {"lo_export", "lo_import", "lo_list", "lo_unlink",
                                                nullptr};
 
-// The order matters only where rows could both match; no two \d rows do
-// (names differ in their first two letters or in a letter's case).
+// The order matters only where rows could both match; no two \d rows do (no
+// other name begins with a prefix row's name, and an exact row takes only its
+// variant letters after its name).
 constexpr CommandEntry kCommandTable[] = {
     {"a", NameMatch::MatchExact, ArgumentMode::NoArguments, toggle_aligned_command},
     {"C", NameMatch::MatchExact, ArgumentMode::PlainArguments, title_command},
@@ -56,11 +57,11 @@ constexpr CommandEntry kCommandTable[] = {
     describe_row("dv", kOwnLetters, "+", list_relations_command, relations("vm")),
     describe_row("dS", kOwnLetters, "+", list_relations_command),
     list_row("da", kOwnLetters, "", list_rows::kAggregates),
-    describe_row("dd", kOwnLetters, "", list_comments_command),
+    list_row("dd", kOwnLetters, "", list_rows::kComments),
     list_row("df", kOwnLetters, "+", list_rows::kFunctions, kFunctionNames),
     describe_row("dl", kOwnLetters, "", describe_large_objects_command),
     list_row("do", kOwnLetters, "", list_rows::kOperators),
-    describe_row("dp", kOwnLetters, "", list_permissions_command, relations("rp")),
+    list_row("dp", kOwnLetters, "", list_rows::kPermissions, relations("rp")),
     list_row("dT", kOwnLetters, "+", list_rows::kTypes),
     list_row("dn", kExact, "+", list_rows::kSchemas, kSchemaNames),
     list_row("du", kExact, "+", list_rows::kRoles),

@@ -15,7 +15,7 @@
 enum class NameMatch {
   MatchExact,       // byte for byte
   MatchIgnoreCase,  // "copy" in any letter case
-  MatchPrefix,      // families, and the design's \d members: every name that begins
+  MatchPrefix,      // families, and the 2001 \d members: every name that begins
                     // with the row's name (\dtv is \dt's row; the handler reads the letters)
 };
 
@@ -165,7 +165,6 @@ CommandStatus endif_command(CommandCall& call);
 CommandStatus describe_command(CommandCall& call);
 CommandStatus list_relations_command(CommandCall& call);
 CommandStatus catalog_list_command(CommandCall& call);
-CommandStatus list_comments_command(CommandCall& call);
 CommandStatus describe_large_objects_command(CommandCall& call);
 CommandStatus list_databases_command(CommandCall& call);
 CommandStatus list_permissions_command(CommandCall& call);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "terminal/catalog/catalog_list.h"
+#include "terminal/catalog/list_rows.h"
 #include "terminal/catalog/name_pattern.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/catalog/relation_lists.h"
@@ -65,11 +66,6 @@ CommandStatus catalog_list_command(CommandCall& call) {
                                     names_verbose_form(call.name), system));
 }
 
-CommandStatus list_comments_command(CommandCall& call) {
-  Terminal& terminal = call.terminal;
-  return status_of(list_comments(terminal, pointer_or_null(pattern_of(call, true))));
-}
-
 // \dl takes a pattern as every member does, and ignores it.
 CommandStatus describe_large_objects_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
@@ -82,7 +78,9 @@ CommandStatus list_databases_command(CommandCall& call) {
   return status_of(list_databases(terminal, names_verbose_form(call.name)));
 }
 
+// \z, the other name of \dp.
 CommandStatus list_permissions_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
-  return status_of(list_permissions(terminal, pointer_or_null(pattern_of(call, true))));
+  return status_of(run_catalog_list(terminal, list_rows::kPermissions,
+                                    pointer_or_null(pattern_of(call, true)), false, false));
 }

@@ -418,7 +418,7 @@ TEST(CommandHelp, EveryCommandOfTheTableHasAHelpRow) {
 }
 
 // Every spelling of a \\d row (its name with each of its variants) is in the
-// list, on a row that reaches that row; the design's prefix rows by their name
+// list, on a row that reaches that row; the 2001 prefix rows by their name
 // (\\d+ is \\d's verbose spelling). Completion offers every spelling too.
 TEST(CommandHelp, DescribeRowsHelpRowsAndCompletionAgree) {
   std::map<std::string, const CommandEntry*> spelled;
@@ -431,7 +431,7 @@ TEST(CommandHelp, DescribeRowsHelpRowsAndCompletionAgree) {
   for (const CommandEntry& entry : command_table_rows()) {
     if (entry.name[0] != 'd' || entry.mode != ArgumentMode::PatternArguments) continue;
     SCOPED_TRACE(entry.name);
-    // The design's list spells its prefix rows by their names alone.
+    // The 2001 list spells its prefix rows by their names alone.
     const bool by_name = entry.match == NameMatch::MatchPrefix;
     const bool verbose_spelling = std::string(entry.name) == "d+";
     for (const std::string& spelling : row_spellings(entry)) {
@@ -482,7 +482,7 @@ TEST(CommandHelp, DescribeRowsCompleteTheirPatterns) {
     SCOPED_TRACE(c.line);
     const std::string line = c.line;
     const CompletionRequest request = analyse_completion("", line, line.size(), 0);
-    EXPECT_EQ(request.kind, c.kind);
+    EXPECT_EQ(static_cast<int>(request.kind), static_cast<int>(c.kind)) << "what is completed";
     EXPECT_EQ(request.relation_kinds, c.relation_kinds);
   }
 }
