@@ -17,6 +17,7 @@ constexpr std::size_t kPatternLimit = 320;
 }  // namespace
 
 std::string pattern_literal(ServerSession& session, std::string_view pattern) {
+  if (session.pattern_in_query.empty()) session.pattern_in_query = pattern;
   // Whole characters only: half a character is bytes the server rejects.
   const std::size_t length =
       boundary_cut(pattern.data(), pattern.size(), kPatternLimit, session.client_encoding);
@@ -57,9 +58,11 @@ std::string name_pattern_literal(ServerSession& session, std::string_view patter
 
 std::string schema_scope_filter(ServerSession& session, const NamePattern* pattern,
                                 const char* visible) {
+  // A refusal of the expressions made of it names the pattern as typed.
+  if (pattern != nullptr) session.pattern_in_query = pattern->typed;
   if (pattern == nullptr || !pattern->schema) return std::string("  AND ") + visible + "\n";
   if (*pattern->schema == "pg_temp") return "  AND n.oid = pg_my_temp_schema()\n";
-  return "  AND n.nspname ~ '^(" + pattern_literal(session, *pattern->schema) +
+  return "  AND n.nspname ~ '^(" + pattern_literal(session, *pattern->schema_match) +
          ")$'\n"
          "  AND (n.nspname !~ '^pg_(toast_)?temp_' OR n.oid = pg_my_temp_schema())\n";
 }

@@ -21,11 +21,14 @@ void add_filter(Terminal& terminal, std::string& query, const char* opening, con
 }
 
 // Keeps one SELECT to what the search path shows, or to the schema the pattern
-// names, then to the names the pattern begins (or, for operators, is).
+// names, then to the names the pattern matches (or, for operators, whose
+// names are made of * and ? and the like, is).
 void add_scoped_filter(Terminal& terminal, std::string& query, const char* visible,
-                       const char* opening, const NamePattern* pattern) {
+                       const char* opening, const NamePattern* pattern, bool literal_name = false) {
   query += schema_scope_filter(terminal.session, pattern, visible);
-  if (restricts_names(pattern)) add_filter(terminal, query, opening, pattern->name.c_str());
+  if (restricts_names(pattern))
+    add_filter(terminal, query, opening,
+               literal_name ? pattern->name.c_str() : pattern->name_match.c_str());
 }
 
 bool show_catalog_list(Terminal& terminal, const std::string& query, const char* title) {
@@ -60,7 +63,7 @@ bool list_types(Terminal& terminal, const NamePattern* pattern, bool verbose) {
   query += sql::kTypesFrom;
   query += schema_scope_filter(terminal.session, pattern, sql::kTypeVisible);
   if (restricts_names(pattern)) {
-    const std::string literal = pattern_literal(terminal.session, pattern->name);
+    const std::string literal = pattern_literal(terminal.session, pattern->name_match);
     query += sql::kTypesFilter;
     query += literal;
     query += sql::kTypesFilterMiddle;
@@ -73,11 +76,14 @@ bool list_types(Terminal& terminal, const NamePattern* pattern, bool verbose) {
 
 bool list_operators(Terminal& terminal, const NamePattern* pattern) {
   std::string query = sql::kOperatorsBinary;
-  add_scoped_filter(terminal, query, sql::kOperatorVisible, sql::kOperatorsBinaryFilter, pattern);
+  add_scoped_filter(terminal, query, sql::kOperatorVisible, sql::kOperatorsBinaryFilter, pattern,
+                    true);
   query += sql::kOperatorsPrefix;
-  add_scoped_filter(terminal, query, sql::kOperatorVisible, sql::kOperatorsUnaryFilter, pattern);
+  add_scoped_filter(terminal, query, sql::kOperatorVisible, sql::kOperatorsUnaryFilter, pattern,
+                    true);
   query += sql::kOperatorsPostfix;
-  add_scoped_filter(terminal, query, sql::kOperatorVisible, sql::kOperatorsUnaryFilter, pattern);
+  add_scoped_filter(terminal, query, sql::kOperatorVisible, sql::kOperatorsUnaryFilter, pattern,
+                    true);
   query += sql::kOperatorsOrder;
   return show_catalog_list(terminal, query, "演算子一覧");
 }

@@ -25,7 +25,7 @@ std::optional<NamePattern> pattern_of(CommandCall& call, bool qualified) {
 }
 
 const char* name_or_null(const std::optional<NamePattern>& pattern) {
-  return pattern ? pattern->name.c_str() : nullptr;
+  return pattern ? pattern->name_match.c_str() : nullptr;
 }
 
 const NamePattern* pointer_or_null(const std::optional<NamePattern>& pattern) {

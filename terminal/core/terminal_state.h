@@ -29,6 +29,9 @@ struct ServerSession {
   // The connection's cancel request, made at its first statement and kept
   // until a connection is adopted (made or reset).
   PgCancel cancel_request;
+  // The pattern the catalog query being built matches names with, as typed;
+  // a refusal of its regular expressions names it. Each internal query takes it.
+  std::string pattern_in_query;
 };
 
 // The input being read: standard input or the script of -f or \i.
