@@ -61,6 +61,7 @@ const UsageRow kUsageRows[] = {
     {"  -W パスワードを問い合わせる (自動的に行われるはず)", nullptr},
     {"  -x 拡張テーブル出力を有効にする (-P expanded)", nullptr},
     {"  -X 初期化スクリプト (~/.kelmrc) を読み込まない", nullptr},
+    {"  --csv  CSV 形式で出力する (-P format=csv)", nullptr},
     {"\n詳細は、kelm の中で \"\\?\" (内部コマンド) または \"\\help\"(SQL ", nullptr},
     {"コマンド) で調べるか、PostgreSQL マニュアルの kelm の章を参照のこと", nullptr},
 };

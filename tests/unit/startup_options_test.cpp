@@ -105,7 +105,7 @@ std::string read_source_file(const std::string& relative) {
 OptionNames table_names(bool (*wanted)(const StartupOption&)) {
   OptionNames names;
   for (const StartupOption& option : startup_option_rows()) {
-    if (wanted(option)) names.insert(std::string("-") + option.letter);
+    if (wanted(option) && option.letter != '\0') names.insert(std::string("-") + option.letter);
   }
   return names;
 }
@@ -116,6 +116,14 @@ OptionNames long_names() {
   OptionNames names;
   for (const StartupOption& option : startup_option_rows())
     if (option.long_name != nullptr) names.insert(std::string("--") + option.long_name);
+  return names;
+}
+
+// The options that have no letter, only a long name.
+OptionNames long_only_names() {
+  OptionNames names;
+  for (const StartupOption& option : startup_option_rows())
+    if (option.letter == '\0') names.insert(std::string("--") + option.long_name);
   return names;
 }
 
@@ -131,7 +139,11 @@ OptionNames usage_names() {
   std::istringstream usage(testing::internal::GetCapturedStdout());
   OptionNames names;
   for (std::string line; std::getline(usage, line);)
-    if (line.size() > 3 && line.compare(0, 3, "  -") == 0) names.insert(line.substr(2, 2));
+    if (line.compare(0, 4, "  --") == 0) {
+      names.insert(line.substr(2, line.find(' ', 2) - 2));
+    } else if (line.size() > 3 && line.compare(0, 3, "  -") == 0) {
+      names.insert(line.substr(2, 2));
+    }
   return names;
 }
 
@@ -193,7 +205,7 @@ ManPageOptions man_page_options(const std::string& page) {
 // Every place that lists the options names each of the table's and nothing else.
 TEST(StartupOptions, EveryListNamesTheOptionsOfTheTable) {
   const OptionNames everywhere = table_names(listed);
-  EXPECT_EQ(usage_names(), everywhere);
+  EXPECT_EQ(usage_names(), with(everywhere, long_only_names()));
 
   const std::string completion = read_source_file("share/bash-completion/kelmj");
   EXPECT_EQ(completion_names(completion), with(everywhere, long_names()));
