@@ -49,21 +49,63 @@ void put_centred_title(const char* title, long total_width, TableWriter& out) {
   out.put('\n');
 }
 
+// The rest of a value still to draw, line by line.
+struct ValueLines {
+  const char* next;  // null once the last line is drawn
+  const char* end;
+
+  // The next line (empty once the value has run out); `continues` when
+  // another follows it.
+  std::string_view take(bool& continues) {
+    continues = false;
+    if (next == nullptr) return {};
+    const char* line = next;
+    const char* newline =
+        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+    if (newline == nullptr) {
+      next = nullptr;
+      return {line, static_cast<std::size_t>(end - line)};
+    }
+    next = newline + 1;
+    continues = true;
+    return {line, static_cast<std::size_t>(newline - line)};
+  }
+};
+
+// Each header centred in its width; one with line breaks takes a line for
+// each of its lines, a "+" after those it continues below, as a value does.
 void put_header_line(const PrintedTable& table, const std::size_t* widths, TableWriter& out) {
   const unsigned border = table.border;
+  const std::size_t n = table.column_count;
   if (border == 2) put_rule_line(table, widths, out);
-  put_row_start(border, out);
-  for (std::size_t c = 0; c < table.column_count; ++c) {
-    if (c > 0) put_column_gap(border, out);
-    const std::size_t length = std::strlen(table.headers[c]);
-    const std::size_t room = widths[c] - length;
-    out.spaces(room / 2);
-    out.put(table.headers[c], length);
-    out.spaces(room - room / 2);
+  PrinterBuffer<ValueLines> headers = printer_array<ValueLines>(n);
+  for (std::size_t c = 0; c < n; ++c)
+    headers[c] = {table.headers[c], table.headers[c] + std::strlen(table.headers[c])};
+  for (bool more = true; more;) {
+    more = false;
+    put_row_start(border, out);
+    for (std::size_t c = 0; c < n; ++c) {
+      bool continues = false;
+      const std::string_view line = headers[c].take(continues);
+      more = more || continues;
+      const std::size_t room = widths[c] - line.size();
+      out.spaces(room / 2);
+      out.put(line.data(), line.size());
+      out.spaces(room - room / 2);
+      if (c + 1 < n) {
+        if (border == 0) {
+          out.put(continues ? '+' : ' ');
+        } else {
+          out.put(continues ? "+| " : " | ", 3);
+        }
+      } else if (border == 2) {
+        out.put(continues ? "+|" : " |", 2);
+      } else if (border == 1 || continues) {
+        out.put(continues ? '+' : ' ');
+      }
+    }
+    out.put('\n');
   }
-  if (border == 2) out.put(" |", 2);
-  if (border == 1) out.put(' ');
-  out.put('\n');
   put_rule_line(table, widths, out);
 }
 
@@ -107,7 +149,10 @@ std::size_t longest_value_line(const List& list, std::size_t count) {
 bool measure_columns(const PrintedTable& table, std::size_t* widths) {
   const std::size_t n = table.column_count;
   bool breaks = false;
-  for (std::size_t c = 0; c < n; ++c) widths[c] = std::strlen(table.headers[c]);
+  for (std::size_t c = 0; c < n; ++c) {
+    bool header_breaks = false;  // drawn by the header line, not the rows
+    widths[c] = longest_line(table.headers[c], std::strlen(table.headers[c]), header_breaks);
+  }
   for (std::size_t i = 0; i < table.cell_count; ++i) {
     std::size_t& width = widths[i % n];
     const char* cell = table.cells[i];
@@ -123,29 +168,6 @@ long total_width(const PrintedTable& table, const std::size_t* widths) {
   for (std::size_t c = 0; c < table.column_count; ++c) total += static_cast<long>(widths[c]);
   return total;
 }
-
-// The rest of a value still to draw, line by line.
-struct ValueLines {
-  const char* next;  // null once the last line is drawn
-  const char* end;
-
-  // The next line (empty once the value has run out); `continues` when
-  // another follows it.
-  std::string_view take(bool& continues) {
-    continues = false;
-    if (next == nullptr) return {};
-    const char* line = next;
-    const char* newline =
-        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-    if (newline == nullptr) {
-      next = nullptr;
-      return {line, static_cast<std::size_t>(end - line)};
-    }
-    next = newline + 1;
-    continues = true;
-    return {line, static_cast<std::size_t>(newline - line)};
-  }
-};
 
 bool row_breaks(const PrintedTable& table, std::size_t first) {
   for (std::size_t c = 0; c < table.column_count; ++c) {

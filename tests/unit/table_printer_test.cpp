@@ -228,6 +228,16 @@ TEST(TablePrinter, LineBreaksInAlignedCells) {
        "(2 rows)\n"
        "\n"},
   });
+  // A header with a line break takes two lines, each centred.
+  const TableInput header{nullptr, {"a", "two\nlines"}, {"1", "x"}, {}, "ll"};
+  expect_cases({
+      {"header border 1", header, options_for(OutputFormat::FormatAligned, 1),
+       " a |  two +\n"
+       "   | lines \n"
+       "---+-------\n"
+       " 1 | x\n"
+       "\n"},
+  });
   const TableInput record{nullptr, {"name", "body"}, {"ls", "NAME\n  ls - list"}, {}, "ll"};
   expect_cases({
       {"expanded border 1", record, options_for(OutputFormat::FormatAligned, 1, true),
