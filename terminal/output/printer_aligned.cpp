@@ -58,7 +58,7 @@ struct ValueLines {
   // another follows it.
   std::string_view take(bool& continues) {
     continues = false;
-    if (next == nullptr) return {};
+    if (next == nullptr) return {end, 0};  // never a null pointer for the writer
     const char* line = next;
     const char* newline =
         static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
