@@ -206,7 +206,10 @@ bool conversion_wanted() {
 void console_install() {
   if (!conversion_wanted()) return;
   converting = true;
-  stdout = convert_output(stdout, stdout_stream, _IOLBF);
+  // Block-buffered, as a pipe or a file is: every prompt, question and
+  // result's end flushes it, and line buffering would convert and write a
+  // large table a few lines at a time.
+  stdout = convert_output(stdout, stdout_stream, _IOFBF);
   stderr = convert_output(stderr, stderr_stream, _IONBF);
   stdin = convert_input(stdin);
 }

@@ -263,6 +263,12 @@ constexpr StartupOption kStartupOptions[] = {
        scan.options.single_transaction = true;
        return kGoOn;
      }},
+    // A long option only: no letter of its own.
+    {'\0', false, "csv", kListed,
+     [](const char*, CommandLineScan& scan) -> RunGoesOn {
+       table(scan).format = OutputFormat::FormatCsv;
+       return kGoOn;
+     }},
     // The scanner answers '?' for "-?" and for every error alike.
     {'?', false, "help", OptionListing::ManPages, handle_option_error, nullptr, true},
     {'-', false, nullptr, OptionListing::Nowhere, refuse_long_option},
@@ -273,6 +279,7 @@ const std::string& option_letters() {
   static const std::string letters = [] {
     std::string built;
     for (const StartupOption& option : kStartupOptions) {
+      if (option.letter == '\0') continue;  // long only
       built += option.letter;
       if (option.takes_argument) built += ':';
     }

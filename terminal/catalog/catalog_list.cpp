@@ -20,6 +20,7 @@ constexpr std::size_t kPatternLimit = 320;
 }  // namespace
 
 std::string pattern_literal(ServerSession& session, std::string_view pattern) {
+  if (session.pattern_in_query.empty()) session.pattern_in_query = pattern;
   // Whole characters only: half a character is bytes the server rejects.
   const std::size_t length =
       boundary_cut(pattern.data(), pattern.size(), kPatternLimit, session.client_encoding);
@@ -60,9 +61,11 @@ std::string name_pattern_literal(ServerSession& session, std::string_view patter
 
 std::string schema_scope_filter(ServerSession& session, const NamePattern* pattern,
                                 const char* visible) {
+  // A refusal of the expressions made of it names the pattern as typed.
+  if (pattern != nullptr) session.pattern_in_query = pattern->typed;
   if (pattern == nullptr || !pattern->schema) return std::string("  AND ") + visible + "\n";
   if (*pattern->schema == "pg_temp") return "  AND n.oid = pg_my_temp_schema()\n";
-  return "  AND n.nspname ~ '^(" + pattern_literal(session, *pattern->schema) +
+  return "  AND n.nspname ~ '^(" + pattern_literal(session, *pattern->schema_match) +
          ")$'\n"
          "  AND (n.nspname !~ '^pg_(toast_)?temp_' OR n.oid = pg_my_temp_schema())\n";
 }
@@ -90,7 +93,8 @@ struct PatternColumns {
   bool exact_name;
 };
 
-// "  AND (a ~ '^p' OR b ~ '^p')\n": the name (or its start) in either column.
+// "  AND (a ~ '^p' OR b ~ '^p')\n": the name (or its start) in either column;
+// name is the pattern's expression, or for an exact name its text.
 std::string name_condition(ServerSession& session, const PatternColumns& columns,
                            const std::string& name) {
   const std::string literal = pattern_literal(session, name);
@@ -116,7 +120,10 @@ std::string filter_lines(ServerSession& session, const CatalogList& list,
   if (in_schemas(list)) lines += schema_scope_filter(session, pattern, columns.visible);
   if (hides_system_objects(list, pattern, system))
     lines += std::string("  AND NOT (") + list.system_condition + ")\n";
-  if (restricts_names(pattern)) lines += name_condition(session, columns, pattern->name);
+  // An operator's name is matched as written: * and ? are operators' letters.
+  if (restricts_names(pattern))
+    lines += name_condition(session, columns,
+                            columns.exact_name ? pattern->name : pattern->name_match);
   return lines;
 }
 

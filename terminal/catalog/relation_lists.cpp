@@ -179,8 +179,9 @@ std::string relation_list_query(Terminal& terminal, const RelationSelection& sel
   filters.scope_filter = schema_scope_filter(terminal.session, pattern, kVisible);
   filters.system_filter_applies = pattern == nullptr || !pattern->schema;
   if (restricts_names(pattern))
-    filters.name_filter =
-        kNameFilterHead + name_pattern_literal(terminal.session, pattern->name) + kNameFilterTail;
+    filters.name_filter = kNameFilterHead +
+                          name_pattern_literal(terminal.session, pattern->name_match) +
+                          kNameFilterTail;
 
   std::string query;
   if (selection.tables) append_block(query, kTablesBlock, nullptr, filters);

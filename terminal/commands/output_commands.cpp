@@ -60,14 +60,15 @@ CommandStatus table_attributes_command(CommandCall& call) {
   return apply_argument(terminal, call, "tableattr");
 }
 
+// Without a value both toggle; \t on, \x auto and the like set the state.
 CommandStatus tuples_only_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
-  return apply(terminal, call, "tuples_only", nullptr);
+  return apply_argument(terminal, call, "tuples_only");
 }
 
 CommandStatus expanded_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
-  return apply(terminal, call, "expanded", nullptr);
+  return apply_argument(terminal, call, "expanded");
 }
 
 CommandStatus pset_command(CommandCall& call) {

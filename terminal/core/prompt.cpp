@@ -54,6 +54,21 @@ std::string kind_character(const Terminal& terminal, PromptKind kind) {
   return "";
 }
 
+// Where the transaction stands: nothing outside a block, "*" inside one, "!"
+// in a failed one, "?" when it cannot be known (no connection, or one busy
+// or broken).
+const char* transaction_mark(PGconn* connection) {
+  if (connection == nullptr) return "?";
+  switch (PQtransactionStatus(connection)) {
+    case PQTRANS_IDLE: return "";
+    case PQTRANS_INTRANS: return "*";
+    case PQTRANS_INERROR: return "!";
+    case PQTRANS_ACTIVE:
+    case PQTRANS_UNKNOWN: return "?";
+  }
+  return "?";
+}
+
 // Every cut ends on a character boundary.
 std::size_t whole_characters(const Terminal& terminal, const char* text, std::size_t size,
                              std::size_t limit) {
@@ -141,6 +156,7 @@ std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptK
       return connection != nullptr ? cut(terminal, connection_user_name(connection).c_str()) : "";
     case '#': return terminal.session.user_is_superuser ? "#" : ">";
     case 'R': return kind_character(terminal, kind);
+    case 'x': return transaction_mark(connection);
     case '?': return "";
     case ':': {
       ++cursor;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -320,7 +321,24 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
   return success;
 }
 
+namespace {
+
+// A catalog pattern whose regular expression the server refused is named,
+// in place of the server's words about the expression it was made into.
+bool report_refused_pattern(Terminal& terminal, const PGresult* result,
+                            const std::string& pattern) {
+  if (pattern.empty() || result == nullptr) return false;
+  const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+  if (state == nullptr || std::strcmp(state, "2201B") != 0)
+    return false;  // invalid_regular_expression
+  report_error(terminal, "パターン \"%s\" は正規表現として正しくありません。\n", pattern.c_str());
+  return true;
+}
+
+}  // namespace
+
 PgResult exec_internal_query(Terminal& terminal, const char* text) {
+  const std::string pattern = std::exchange(terminal.session.pattern_in_query, std::string());
   if (!terminal.session.connection) {
     report_error(terminal, "%s", kNotConnected);
     return nullptr;
@@ -347,7 +365,8 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
       case PGRES_PIPELINE_ABORTED: break;
     }
   }
-  report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+  if (!report_refused_pattern(terminal, result.get(), pattern))
+    report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
   explain_sql_ascii_refusal(terminal, result.get());
   remember_error(terminal.session, result.get());
   result.reset();

@@ -33,6 +33,9 @@ struct ServerSession {
   PgCancel cancel_request;
   // The last error the server reported, with every field it sent (\errverbose).
   std::optional<std::string> last_error_verbose;
+  // The pattern the catalog query being built matches names with, as typed;
+  // a refusal of its regular expressions names it. Each internal query takes it.
+  std::string pattern_in_query;
 };
 
 // The input being read: standard input or the script of -f or \i.

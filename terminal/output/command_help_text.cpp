@@ -19,7 +19,9 @@ const char* html_state(const CommandHelpState& state) {
 const char* tuples_only_state(const CommandHelpState& state) {
   return on_off(state.options.tuples_only);
 }
-const char* expanded_state(const CommandHelpState& state) { return on_off(state.options.expanded); }
+const char* expanded_state(const CommandHelpState& state) {
+  return state.options.expanded_auto ? "auto" : on_off(state.options.expanded);
+}
 
 const CommandHelpRow kRows[] = {
     {" \\a            桁揃えモードの切り替え\n", nullptr},
@@ -35,7 +37,11 @@ const CommandHelpRow kRows[] = {
      nullptr},
     {" \\copyright    PostgreSQL の使用法と配布条件を表示\n", nullptr},
     {" \\d <table>    テーブル(またはビュー、インデックス、シーケンス)の説明を表示\n", nullptr},
-    {" \\d{t|i|s|v}   テーブル/インデックス/シーケンス/ビューの一覧を表示\n", nullptr},
+    {" \\d{t|i|s|v}   テーブル/インデックス/シーケンス/ビューの一覧を表示\n"
+     "                \\d の一覧のパターン: 販売.* の . はスキーマと名前の区切り、\n"
+     "                * は任意の文字列、? は任意の 1 文字、\"...\" の中は大文字と\n"
+     "                * ? . もそのまま。ワイルドカードのない名前は前方一致\n",
+     nullptr},
     {" \\d{p|S|l}     アクセス権/システムテーブル/ラージオブジェクトの一覧を表示\n", nullptr},
     {" \\da           集約関数の一覧を表示\n", nullptr},
     {" \\dd [object]  テーブル、型、関数、演算子のコメント一覧を表示\n", nullptr},
@@ -104,7 +110,8 @@ const CommandHelpRow kRows[] = {
     {" \\prompt [text] <var>  入力を求めて内部変数に設定\n", nullptr},
     {" \\pset <opt>   テーブル出力オプションの設定。\n"
      "\t\t<opt> = {format|border|expanded|fieldsep|\n"
-     "                null|recordsep|tuples_only|title|tableattr|pager}\n",
+     "                null|recordsep|tuples_only|title|tableattr|pager|\n"
+     "                csv_fieldsep}\n",
      nullptr},
     {" \\q            kelmj の終了\n", nullptr},
     {" \\qecho <text> クエリー出力ストリームにテキストを出力 (\\o を参照)\n", nullptr},

@@ -14,7 +14,8 @@
   FORMAT(FormatUnaligned, "unaligned", print_unaligned_table, print_unaligned_expanded) \
   FORMAT(FormatAligned, "aligned", print_aligned_table, print_aligned_expanded)         \
   FORMAT(FormatHtml, "html", print_html_table, print_html_expanded)                     \
-  FORMAT(FormatLatex, "latex", print_latex_table, print_latex_expanded)
+  FORMAT(FormatLatex, "latex", print_latex_table, print_latex_expanded)                 \
+  FORMAT(FormatCsv, "csv", print_csv_table, print_csv_expanded)
 
 #define KELM_FORMAT_ENUMERATOR(enumerator, name, table_printer, expanded_printer) enumerator,
 enum class OutputFormat {
@@ -26,13 +27,19 @@ enum class OutputFormat {
 struct TableFormatOptions {
   OutputFormat format = OutputFormat::FormatAligned;
   bool expanded = false;
+  // \x auto: expanded only for a table wider than the terminal (expanded is then off).
+  bool expanded_auto = false;
+  // On pages a table that does not fit the terminal; with always set, every table.
   bool pager = true;
+  bool pager_always = false;
   bool tuples_only = false;
   std::uint16_t border = 1;
   // Absent until start-up fills in "|" and "\n" for what the command line left unset.
   std::optional<std::string> field_separator;
   std::optional<std::string> record_separator;
   std::optional<std::string> table_attributes;
+  // Between the fields of the CSV format.
+  std::string csv_field_separator = ",";
 };
 
 struct QueryFormatOptions {

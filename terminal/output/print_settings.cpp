@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "terminal/output/print_formats.h"
 
@@ -54,9 +55,44 @@ PrintSettingResult set_border(const char* value, QueryFormatOptions& options, bo
   return applied();
 }
 
-PrintSettingResult toggle_expanded(const char*, QueryFormatOptions& options, bool quiet) {
-  options.table.expanded = !options.table.expanded;
-  if (!quiet) std::printf("拡張表示は %s です。\n", on_off(options.table.expanded));
+// The values an on/off setting takes, in any letter case; none for another word.
+std::optional<bool> switch_value(const char* value) {
+  static constexpr const char* kOn[] = {"on", "true", "yes", "1"};
+  static constexpr const char* kOff[] = {"off", "false", "no", "0"};
+  for (const char* word : kOn) {
+    if (strcasecmp(value, word) == 0) return true;
+  }
+  for (const char* word : kOff) {
+    if (strcasecmp(value, word) == 0) return false;
+  }
+  return std::nullopt;
+}
+
+PrintSettingResult refused_value(const char* name, const char* values) {
+  return {false,
+          std::string("\\pset: ") + name + " に指定できる値は " + values + " のいずれかです。\n"};
+}
+
+const char* expanded_state(const TableFormatOptions& table) {
+  return table.expanded_auto ? "auto" : on_off(table.expanded);
+}
+
+// Without a value a toggle, as ever (auto counts as on); with one, that state.
+PrintSettingResult set_expanded(const char* value, QueryFormatOptions& options, bool quiet) {
+  TableFormatOptions& table = options.table;
+  if (value == nullptr) {
+    table.expanded = !(table.expanded || table.expanded_auto);
+    table.expanded_auto = false;
+  } else if (strcasecmp(value, "auto") == 0) {
+    table.expanded = false;
+    table.expanded_auto = true;
+  } else if (const std::optional<bool> on = switch_value(value)) {
+    table.expanded = *on;
+    table.expanded_auto = false;
+  } else {
+    return refused_value("expanded", "on, off, auto");
+  }
+  if (!quiet) std::printf("拡張表示は %s です。\n", expanded_state(table));
   return applied();
 }
 
@@ -75,6 +111,22 @@ PrintSettingResult set_field_separator(const char* value, QueryFormatOptions& op
   return applied();
 }
 
+// One byte that cannot be taken for a quote or a line end in a field.
+PrintSettingResult set_csv_field_separator(const char* value, QueryFormatOptions& options,
+                                           bool quiet) {
+  if (value) {
+    if (std::strlen(value) != 1 || std::strchr("\"\r\n", value[0]) != nullptr)
+      return {false,
+              "\\pset: csv_fieldsep に指定できるのは引用符と改行以外の 1 バイトの文字です。\n"};
+    options.table.csv_field_separator = value;
+  }
+  if (!quiet) {
+    std::printf("CSV のフィールド区切り文字は '%s' です。\n",
+                options.table.csv_field_separator.c_str());
+  }
+  return applied();
+}
+
 PrintSettingResult set_record_separator(const char* value, QueryFormatOptions& options,
                                         bool quiet) {
   if (value) options.table.record_separator = value;
@@ -88,9 +140,16 @@ PrintSettingResult set_record_separator(const char* value, QueryFormatOptions& o
   return applied();
 }
 
-PrintSettingResult toggle_tuples_only(const char*, QueryFormatOptions& options, bool quiet) {
-  options.table.tuples_only = !options.table.tuples_only;
-  if (!quiet) std::puts(options.table.tuples_only ? "Showing only tuples." : "Tuples only is off.");
+PrintSettingResult set_tuples_only(const char* value, QueryFormatOptions& options, bool quiet) {
+  bool& tuples_only = options.table.tuples_only;
+  if (value == nullptr) {
+    tuples_only = !tuples_only;
+  } else if (const std::optional<bool> on = switch_value(value)) {
+    tuples_only = *on;
+  } else {
+    return refused_value("tuples_only", "on, off");
+  }
+  if (!quiet) std::puts(tuples_only ? "Showing only tuples." : "Tuples only is off.");
   return applied();
 }
 
@@ -126,9 +185,28 @@ PrintSettingResult set_table_attributes(const char* value, QueryFormatOptions& o
   return applied();
 }
 
-PrintSettingResult toggle_pager(const char*, QueryFormatOptions& options, bool quiet) {
-  options.table.pager = !options.table.pager;
-  if (!quiet) std::puts(options.table.pager ? "Using pager is on." : "Using pager is off.");
+// On pages what does not fit the terminal, always every table; without a
+// value a toggle (always counts as on).
+PrintSettingResult set_pager(const char* value, QueryFormatOptions& options, bool quiet) {
+  TableFormatOptions& table = options.table;
+  if (value == nullptr) {
+    table.pager = !table.pager;
+    table.pager_always = false;
+  } else if (strcasecmp(value, "always") == 0) {
+    table.pager = true;
+    table.pager_always = true;
+  } else if (const std::optional<bool> on = switch_value(value)) {
+    table.pager = *on;
+    table.pager_always = false;
+  } else {
+    return refused_value("pager", "on, off, always");
+  }
+  if (quiet) return applied();
+  if (table.pager_always) {
+    std::puts("Using pager is always.");
+  } else {
+    std::puts(table.pager ? "Using pager is on." : "Using pager is off.");
+  }
   return applied();
 }
 
@@ -141,18 +219,19 @@ struct PrintSetting {
 const PrintSetting kPrintSettings[] = {
     {"format", set_format},
     {"border", set_border},
-    {"x", toggle_expanded},
-    {"expanded", toggle_expanded},
-    {"vertical", toggle_expanded},
+    {"x", set_expanded},
+    {"expanded", set_expanded},
+    {"vertical", set_expanded},
     {"null", set_null_display},
     {"fieldsep", set_field_separator},
     {"recordsep", set_record_separator},
-    {"t", toggle_tuples_only},
-    {"tuples_only", toggle_tuples_only},
+    {"t", set_tuples_only},
+    {"tuples_only", set_tuples_only},
     {"title", set_title},
     {"T", set_table_attributes},
     {"tableattr", set_table_attributes},
-    {"pager", toggle_pager},
+    {"pager", set_pager},
+    {"csv_fieldsep", set_csv_field_separator},
 };
 
 }  // namespace

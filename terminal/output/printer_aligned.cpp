@@ -1,7 +1,10 @@
 // The aligned printers. Widths are byte counts, so a double-byte character
-// takes two columns, which is also what the console shows for it.
+// takes two columns, which is also what the console shows for it. A value
+// holding line breaks is drawn one line under the other inside its cell, a
+// "+" in the border after each line that the value continues below.
 
 #include <cstdio>
+#include <string_view>
 
 #include "terminal/output/printer_internal.h"
 
@@ -46,21 +49,63 @@ void put_centred_title(const char* title, long total_width, TableWriter& out) {
   out.put('\n');
 }
 
+// The rest of a value still to draw, line by line.
+struct ValueLines {
+  const char* next;  // null once the last line is drawn
+  const char* end;
+
+  // The next line (empty once the value has run out); `continues` when
+  // another follows it.
+  std::string_view take(bool& continues) {
+    continues = false;
+    if (next == nullptr) return {end, 0};  // never a null pointer for the writer
+    const char* line = next;
+    const char* newline =
+        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+    if (newline == nullptr) {
+      next = nullptr;
+      return {line, static_cast<std::size_t>(end - line)};
+    }
+    next = newline + 1;
+    continues = true;
+    return {line, static_cast<std::size_t>(newline - line)};
+  }
+};
+
+// Each header centred in its width; one with line breaks takes a line for
+// each of its lines, a "+" after those it continues below, as a value does.
 void put_header_line(const PrintedTable& table, const std::size_t* widths, TableWriter& out) {
   const unsigned border = table.border;
+  const std::size_t n = table.column_count;
   if (border == 2) put_rule_line(table, widths, out);
-  put_row_start(border, out);
-  for (std::size_t c = 0; c < table.column_count; ++c) {
-    if (c > 0) put_column_gap(border, out);
-    const std::size_t length = std::strlen(table.headers[c]);
-    const std::size_t room = widths[c] - length;
-    out.spaces(room / 2);
-    out.put(table.headers[c], length);
-    out.spaces(room - room / 2);
+  PrinterBuffer<ValueLines> headers = printer_array<ValueLines>(n);
+  for (std::size_t c = 0; c < n; ++c)
+    headers[c] = {table.headers[c], table.headers[c] + std::strlen(table.headers[c])};
+  for (bool more = true; more;) {
+    more = false;
+    put_row_start(border, out);
+    for (std::size_t c = 0; c < n; ++c) {
+      bool continues = false;
+      const std::string_view line = headers[c].take(continues);
+      more = more || continues;
+      const std::size_t room = widths[c] - line.size();
+      out.spaces(room / 2);
+      out.put(line.data(), line.size());
+      out.spaces(room - room / 2);
+      if (c + 1 < n) {
+        if (border == 0) {
+          out.put(continues ? '+' : ' ');
+        } else {
+          out.put(continues ? "+| " : " | ", 3);
+        }
+      } else if (border == 2) {
+        out.put(continues ? "+|" : " |", 2);
+      } else if (border == 1 || continues) {
+        out.put(continues ? '+' : ' ');
+      }
+    }
+    out.put('\n');
   }
-  if (border == 2) out.put(" |", 2);
-  if (border == 1) out.put(' ');
-  out.put('\n');
   put_rule_line(table, widths, out);
 }
 
@@ -87,28 +132,153 @@ std::size_t longest(const List& list, std::size_t count) {
   return width;
 }
 
+// The widest line of any value of the list.
+template <typename List>
+std::size_t longest_value_line(const List& list, std::size_t count) {
+  std::size_t width = 0;
+  bool breaks = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* value = list[i];
+    width = std::max(width, longest_line(value, std::strlen(value), breaks));
+  }
+  return width;
+}
+
+// The column widths (headers and the longest line of each value); whether
+// any value holds a line break.
+bool measure_columns(const PrintedTable& table, std::size_t* widths) {
+  const std::size_t n = table.column_count;
+  bool breaks = false;
+  for (std::size_t c = 0; c < n; ++c) {
+    bool header_breaks = false;  // drawn by the header line, not the rows
+    widths[c] = longest_line(table.headers[c], std::strlen(table.headers[c]), header_breaks);
+  }
+  for (std::size_t i = 0; i < table.cell_count; ++i) {
+    std::size_t& width = widths[i % n];
+    const char* cell = table.cells[i];
+    width = std::max(width, longest_line(cell, std::strlen(cell), breaks));
+  }
+  return breaks;
+}
+
+long total_width(const PrintedTable& table, const std::size_t* widths) {
+  const long columns = static_cast<long>(table.column_count);
+  const unsigned border = table.border;
+  long total = border == 0 ? columns - 1 : border == 1 ? 3 * columns - 1 : 3 * columns + 1;
+  for (std::size_t c = 0; c < table.column_count; ++c) total += static_cast<long>(widths[c]);
+  return total;
+}
+
+bool row_breaks(const PrintedTable& table, std::size_t first) {
+  for (std::size_t c = 0; c < table.column_count; ++c) {
+    if (std::strchr(table.cells[first + c], '\n') != nullptr) return true;
+  }
+  return false;
+}
+
+// One row whose values hold line breaks: as many lines as its tallest value.
+// The byte after a cell's room (its gap's space, or the border's) becomes
+// "+" on each line its value continues below.
+void put_row_lines(const PrintedTable& table, std::size_t first, const std::size_t* widths,
+                   ValueLines* values, TableWriter& out) {
+  const std::size_t n = table.column_count;
+  const unsigned border = table.border;
+  for (std::size_t c = 0; c < n; ++c) {
+    const char* cell = table.cells[first + c];
+    values[c] = {cell, cell + std::strlen(cell)};
+  }
+  for (bool more = true; more;) {
+    more = false;
+    put_row_start(border, out);
+    for (std::size_t c = 0; c < n; ++c) {
+      bool continues = false;
+      const std::string_view line = values[c].take(continues);
+      more = more || continues;
+      const bool last = c == n - 1;
+      const std::size_t room = widths[c] - line.size();
+      if (column_right_aligned(table, c)) {
+        out.spaces(room);
+        out.put(line.data(), line.size());
+      } else {
+        out.put(line.data(), line.size());
+        if (!last || border == 2 || continues) out.spaces(room);
+      }
+      if (!last) {
+        if (border == 0) {
+          out.put(continues ? '+' : ' ');
+        } else {
+          out.put(continues ? "+| " : " | ", 3);
+        }
+      } else {
+        if (border == 2) {
+          out.put(continues ? "+|" : " |", 2);
+        } else if (continues) {
+          out.put('+');
+        }
+        out.put('\n');
+      }
+    }
+  }
+}
+
+// A value with line breaks in the expanded form: its first line follows the
+// header already written, the others stand under it; a "+" after the value's
+// room on each line it continues below.
+void put_value_lines(const char* cell, std::size_t length, std::size_t header_width,
+                     std::size_t cell_width, unsigned border, TableWriter& out) {
+  ValueLines value{cell, cell + length};
+  for (bool first = true;; first = false) {
+    if (!first) {
+      if (border == 2) out.put("| ", 2);
+      out.spaces(header_width);
+      if (border == 0) {
+        out.put(' ');
+      } else {
+        out.put(" | ", 3);
+      }
+    }
+    bool continues = false;
+    const std::string_view line = value.take(continues);
+    out.put(line.data(), line.size());
+    if (border == 2 || continues) out.spaces(cell_width - line.size());
+    if (border == 2) {
+      out.put(continues ? "+|\n" : " |\n", 3);
+    } else {
+      if (continues) out.put('+');
+      out.put('\n');
+    }
+    if (!continues) return;
+  }
+}
+
 }  // namespace
+
+std::size_t aligned_table_width(const PrintedTable& table) {
+  PrinterBuffer<std::size_t> widths = printer_array<std::size_t>(table.column_count);
+  measure_columns(table, widths.get());
+  return static_cast<std::size_t>(std::max(0L, total_width(table, widths.get())));
+}
 
 void print_aligned_table(const PrintedTable& table, TableWriter& out) {
   const std::size_t n = table.column_count;
   const unsigned border = table.border;
   PrinterBuffer<std::size_t> widths = printer_array<std::size_t>(n);
-  for (std::size_t c = 0; c < n; ++c) widths[c] = std::strlen(table.headers[c]);
-  for (std::size_t i = 0; i < table.cell_count; ++i) {
-    std::size_t& width = widths[i % n];
-    width = std::max(width, std::strlen(table.cells[i]));
-  }
+  const bool breaks = measure_columns(table, widths.get());
 
   if (!table.options.tuples_only) {
-    const long columns = static_cast<long>(n);
-    long total_width = border == 0 ? columns - 1 : border == 1 ? 3 * columns - 1 : 3 * columns + 1;
-    for (std::size_t c = 0; c < n; ++c) total_width += static_cast<long>(widths[c]);
-    if (table.title) put_centred_title(table.title, total_width, out);
+    if (table.title) put_centred_title(table.title, total_width(table, widths.get()), out);
     put_header_line(table, widths.get(), out);
   }
 
+  // Only a table with line breaks in its values pays for looking for them.
+  PrinterBuffer<ValueLines> values = printer_array<ValueLines>(breaks ? n : 0);
   for (std::size_t i = 0; i < table.cell_count; ++i) {
     const std::size_t column = i % n;
+    if (breaks && column == 0 && row_breaks(table, i)) {
+      put_row_lines(table, i, widths.get(), values.get(), out);
+      i += n - 1;
+      continue;
+    }
     if (column == 0) put_row_start(border, out);
     put_cell(table, i, widths[column], out);
     if (!last_in_row(table, i)) {
@@ -138,7 +308,7 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
   const unsigned border = table.border;
   const bool tuples_only = table.options.tuples_only;
   const std::size_t header_width = longest(table.headers, table.column_count);
-  const std::size_t cell_width = longest(table.cells, table.cell_count);
+  const std::size_t cell_width = longest_value_line(table.cells, table.cell_count);
 
   if (!tuples_only && table.title) {
     out.put(table.title);
@@ -197,6 +367,10 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
     }
     const char* cell = table.cells[i];
     const std::size_t length = std::strlen(cell);
+    if (std::memchr(cell, '\n', length) != nullptr) {
+      put_value_lines(cell, length, header_width, cell_width, border, out);
+      continue;
+    }
     out.put(cell, length);
     if (border == 2) {
       out.spaces(cell_width - length);

@@ -71,6 +71,8 @@ struct PrintedTable {
   std::size_t alignment_length;
   // The client encoding, for the escapes that go by characters.
   int encoding;
+  // Printed in the expanded form: asked for, or chosen by \x auto (prints_expanded).
+  bool expanded = false;
 };
 
 // The border drawn: the text formats know no style above 2.
@@ -88,6 +90,30 @@ inline bool last_in_row(const PrintedTable& table, std::size_t cell_index) {
 
 // What render_table and render_result share: the pager, the printer, the errors.
 int print_table(const PrintedTable& table, const TableOutput& output);
+// Whether the table prints expanded: asked for, or, under \x auto, an aligned
+// table wider than the terminal it goes to.
+bool prints_expanded(const PrintedTable& table, const TableOutput& output);
+// The width of the table's lines in the aligned format (the title aside).
+std::size_t aligned_table_width(const PrintedTable& table);
+
+// The byte count of a text's longest line; `breaks` is set when it has more
+// than one. A value's lines are drawn one under the other in the aligned
+// formats, so its column is as wide as the longest.
+inline std::size_t longest_line(const char* text, std::size_t length, bool& breaks) {
+  const char* newline = static_cast<const char*>(std::memchr(text, '\n', length));
+  if (newline == nullptr) return length;
+  breaks = true;
+  std::size_t longest = 0;
+  const char* end = text + length;
+  for (const char* line = text;;) {
+    const char* stop = newline != nullptr ? newline : end;
+    longest = std::max(longest, static_cast<std::size_t>(stop - line));
+    if (newline == nullptr) return longest;
+    line = newline + 1;
+    newline =
+        static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+  }
+}
 
 template <typename T>
 using PrinterBuffer = std::unique_ptr<T[], FreeDeleter>;

@@ -54,19 +54,22 @@ int render_result(const PGresult* result, const QueryFormatOptions& options,
     char* end = std::to_chars(row_count + 1, row_count + 16, rows).ptr;
     std::memcpy(end, " rows)", sizeof " rows)");
   }
-  const char* footers[] = {table_options.expanded ? nullptr : row_count, nullptr};
+  const char* footers[] = {row_count, nullptr};
 
   const TableCells cells = TableCells::of_result(result, null_display);
-  const PrintedTable table{options.title ? options.title->c_str() : nullptr,
-                           headers.get(),
-                           cells,
-                           footers,
-                           alignment.get(),
-                           table_options,
-                           drawn_border(table_options),
-                           columns,
-                           cells.count(),
-                           columns,
-                           output.encoding};
+  PrintedTable table{options.title ? options.title->c_str() : nullptr,
+                     headers.get(),
+                     cells,
+                     footers,
+                     alignment.get(),
+                     table_options,
+                     drawn_border(table_options),
+                     columns,
+                     cells.count(),
+                     columns,
+                     output.encoding};
+  // The expanded form has no row count.
+  table.expanded = prints_expanded(table, output);
+  if (table.expanded) footers[0] = nullptr;
   return print_table(table, output);
 }

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/runtime.h"
+#include "platform/terminal_size.h"
 #include "terminal/output/print_formats.h"
 #include "terminal/output/printer_internal.h"
 
@@ -62,15 +64,19 @@ void report(const char* message) {
   }
 }
 
-int write_table(const PrintedTable& table, FILE* stream) {
-  TableWriter writer(stream);
-  if (Printer printer = choose_printer(table.options.format, table.options.expanded)) {
+int run_printer(const PrintedTable& table, TableWriter& writer) {
+  if (Printer printer = choose_printer(table.options.format, table.expanded)) {
     printer(table, writer);
   } else {
     std::fputs("+ Oops, you shouldn't see this!\n", stderr);
   }
   writer.flush();
   return writer.error();
+}
+
+int write_table(const PrintedTable& table, FILE* stream) {
+  TableWriter writer(stream);
+  return run_printer(table, writer);
 }
 
 // The pager's end: 127 is the shell's "no such program", and the table is then
@@ -94,13 +100,121 @@ PagerEnd pager_end(const char* command, int status) {
   return PagerEnd::Failed;
 }
 
+int write_bytes(FILE* stream, const char* bytes, std::size_t length) {
+  errno = 0;
+  return std::fwrite(bytes, 1, length, stream) == length ? 0 : errno_or_eio();
+}
+
+// Holds what the printer writes until it is known whether the table fits the
+// terminal. One line taller than the terminal less the prompt's line, or one
+// wider than it, starts the pager, which gets what was held and all that
+// follows; a table that ends first goes to the stream. So no more than a
+// screen (and a block of the writer) is ever held, whatever the table's size.
+// Widths are byte counts, as the aligned format's are.
+class FittingSink final : public BlockSink {
+ public:
+  FittingSink(FILE* direct, const char* command, TerminalSize size)
+      : direct_(direct), command_(command), size_(size) {}
+
+  int write(const char* bytes, std::size_t length) override {
+    switch (state_) {
+      case State::Held:
+        if (fits(bytes, length)) {
+          held_.append(bytes, length);
+          return 0;
+        }
+        return start_pager(bytes, length);
+      case State::Paging: return write_bytes(pager_, bytes, length);
+      case State::Direct: return write_bytes(direct_, bytes, length);
+    }
+    return 0;
+  }
+
+  // After the printer: `error` is the writer's; a pager whose shell found no
+  // program has the table written to the stream by `rewrite`.
+  int finish(int error, const std::function<int(FILE*)>& rewrite) {
+    switch (state_) {
+      case State::Held:
+        return error != 0 ? error : write_bytes(direct_, held_.data(), held_.size());
+      case State::Direct: return error;
+      case State::Paging: break;
+    }
+    if (std::fflush(pager_) != 0 && error == 0) error = errno_or_eio();
+    switch (pager_end(command_, console_close_pager(pager_))) {
+      case PagerEnd::Shown: return error;
+      case PagerEnd::Failed: return 0;  // reported already; the user quit or saw it fail
+      case PagerEnd::NotStarted: return rewrite(direct_);
+    }
+    return error;
+  }
+
+ private:
+  enum class State { Held, Paging, Direct };
+
+  bool fits(const char* bytes, std::size_t length) {
+    const char* end = bytes + length;
+    for (const char* line = bytes; line < end;) {
+      const char* newline =
+          static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+      line_width_ += static_cast<std::size_t>((newline != nullptr ? newline : end) - line);
+      if (line_width_ > size_.columns) return false;
+      if (newline == nullptr) break;
+      line_width_ = 0;
+      if (++lines_ >= size_.rows) return false;
+      line = newline + 1;
+    }
+    return true;
+  }
+
+  int start_pager(const char* bytes, std::size_t length) {
+    std::fflush(direct_);
+    pager_ = console_open_pager(command_);
+    state_ = pager_ != nullptr ? State::Paging : State::Direct;
+    if (pager_ == nullptr) pager_end(command_, -1);
+    FILE* to = pager_ != nullptr ? pager_ : direct_;
+    int error = write_bytes(to, held_.data(), held_.size());
+    std::string().swap(held_);
+    if (error == 0) error = write_bytes(to, bytes, length);
+    return error;
+  }
+
+  FILE* direct_;
+  const char* command_;
+  TerminalSize size_;
+  State state_ = State::Held;
+  std::string held_;
+  std::size_t lines_ = 0;
+  std::size_t line_width_ = 0;
+  FILE* pager_ = nullptr;
+};
+
+int write_fitting(const PrintedTable& table, FILE* direct, const char* command) {
+  FittingSink sink(direct, command, terminal_size(direct));
+  int error = 0;
+  {
+    TableWriter writer(sink);
+    error = run_printer(table, writer);
+  }
+  return sink.finish(error, [&table](FILE* stream) { return write_table(table, stream); });
+}
+
 }  // namespace
+
+bool prints_expanded(const PrintedTable& table, const TableOutput& output) {
+  const TableFormatOptions& options = table.options;
+  if (options.expanded) return true;
+  // Wider than what? Only a terminal has a width.
+  if (!options.expanded_auto || options.format != OutputFormat::FormatAligned || !output.may_page)
+    return false;
+  return aligned_table_width(table) > terminal_size(output.stream).columns;
+}
 
 int print_table(const PrintedTable& table, const TableOutput& output) {
   if (!(output.may_page && table.options.pager)) return write_table(table, output.stream);
   // An empty PAGER names no program: it counts as unset.
   const char* command = std::getenv("PAGER");
   if (command == nullptr || *command == '\0') command = "more";
+  if (!table.options.pager_always) return write_fitting(table, output.stream, command);
   return write_through_pager(command, output.stream,
                              [&table](FILE* stream) { return write_table(table, stream); });
 }
@@ -139,5 +253,6 @@ int render_table(const char* title, const char* const* headers, const char* cons
                      table_cells.count(),
                      alignment ? std::strlen(alignment) : 0,
                      output.encoding};
+  table.expanded = prints_expanded(table, output);
   return print_table(table, output);
 }

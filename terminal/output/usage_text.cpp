@@ -61,6 +61,7 @@ const UsageRow kUsageRows[] = {
     {"  -W パスワードを問い合わせる (自動的に行われるはず)", nullptr},
     {"  -x 拡張テーブル出力を有効にする (-P expanded)", nullptr},
     {"  -X 初期化スクリプト (~/.kelmrc) を読み込まない", nullptr},
+    {"  --csv  CSV 形式で出力する (-P format=csv)", nullptr},
     {"  -1 -c と -f のすべてを一つのトランザクションで実行 (BEGIN と COMMIT で囲む)", nullptr},
     {"\n長い形式 (値は --name=値 とも --name 値 とも書けます):", nullptr},
     {"  --echo-all (-a)  --no-align (-A)  --command=<query> (-c)  --dbname=<dbname> (-d)", nullptr},

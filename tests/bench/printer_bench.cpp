@@ -2,7 +2,9 @@
 // with one plain fwrite per line, measured in the same run. Prints the ratios;
 // nothing here passes or fails.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -70,6 +72,39 @@ void measure(const char* label, const SyntheticTable& table, const TableFormatOp
               bytes.size(), render_time, baseline_time, render_time / baseline_time);
 }
 
+// The pager's measure of what fits, against the pager of every table: both
+// page the million rows (through a pager that reads them away), the one
+// after measuring its first block. Pairs in alternating order, so that
+// neither always runs first; the median of their ratios.
+double paged_seconds(const SyntheticTable& table, TableFormatOptions options, bool always) {
+  static const char* const headers[] = {"id", "name", "value", nullptr};
+  options.pager_always = always;
+  FILE* direct = std::tmpfile();
+  const double start = now_seconds();
+  render_table(nullptr, headers, table.cells.data(), nullptr, "rlr", options, {direct, true, 0});
+  const double seconds = now_seconds() - start;
+  std::fclose(direct);
+  return seconds;
+}
+
+void measure_pager_fit(const SyntheticTable& table, TableFormatOptions options) {
+  ::setenv("PAGER", "cat > /dev/null", 1);
+  options.format = OutputFormat::FormatAligned;
+  options.expanded = false;
+  options.border = 1;
+  options.pager = true;
+  std::vector<double> ratios;
+  for (int pair = 0; pair < 6; ++pair) {
+    const bool fit_first = pair % 2 == 0;
+    const double first = paged_seconds(table, options, !fit_first);
+    const double second = paged_seconds(table, options, fit_first);
+    ratios.push_back(fit_first ? first / second : second / first);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("%-18s fit against always, median of 6 pairs: ratio %.2f (%.2f-%.2f)\n", "pager fit",
+              (ratios[2] + ratios[3]) / 2, ratios.front(), ratios.back());
+}
+
 }  // namespace
 
 int main() {
@@ -94,6 +129,8 @@ int main() {
       {"html expanded", OutputFormat::FormatHtml, true, 1},
       {"latex", OutputFormat::FormatLatex, false, 1},
       {"latex expanded", OutputFormat::FormatLatex, true, 1},
+      {"csv", OutputFormat::FormatCsv, false, 1},
+      {"csv expanded", OutputFormat::FormatCsv, true, 1},
   };
   for (const auto& run : runs) {
     options.format = run.format;
@@ -101,5 +138,6 @@ int main() {
     options.border = static_cast<std::uint16_t>(run.border);
     measure(run.label, table, options);
   }
+  measure_pager_fit(table, options);
   return 0;
 }

@@ -1,6 +1,7 @@
 """Shared helpers of the end-to-end tests: run the real kelmj against the test
 cluster, through pipes or under a pseudo-terminal, and compare bytes."""
 
+import fcntl
 import difflib
 import os
 import pty
@@ -8,9 +9,11 @@ import random
 import shutil
 import socket
 import select
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -86,11 +89,13 @@ def sjis_lines(*lines):
 class PtySession:
     """kelmj under a pseudo-terminal: read what it shows, type into it."""
 
-    def __init__(self, args, env=None, connect=True):
+    def __init__(self, args, env=None, connect=True, size=None):
         argv = [KELMJ] + (connect_args() if connect else []) + list(args)
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             try:
+                if size:  # (rows, columns) of the window, as a terminal reports it
+                    fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", *size, 0, 0))
                 os.execve(argv[0], argv, env or base_env(TERM="dumb", PAGER="cat"))
             finally:
                 os._exit(127)
@@ -139,10 +144,11 @@ class PtySession:
                 raise AssertionError(f"kelmj did not end; got {self.buffer!r}")
 
 
-def run_on_terminal(args, env=None, timeout=60, connect=True):
-    """Runs kelmj with all its standard streams on a pseudo-terminal; returns
-    (what the screen showed, with LF line ends, exit code)."""
-    session = PtySession(args, env=env or base_env(TERM="dumb"), connect=connect)
+def run_on_terminal(args, env=None, timeout=60, connect=True, size=None):
+    """Runs kelmj with all its standard streams on a pseudo-terminal (of size
+    (rows, columns) when given); returns (what the screen showed, with LF line
+    ends, exit code)."""
+    session = PtySession(args, env=env or base_env(TERM="dumb"), connect=connect, size=size)
     screen, code = session.finish(timeout)
     return screen.replace(b"\r\n", b"\n"), code
 

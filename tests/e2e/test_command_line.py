@@ -39,7 +39,7 @@ class LongForms(unittest.TestCase):
 
     def test_a_long_form_that_is_not_known_ends_the_run(self):
         for args, message in [
-                (["--csv"], "kelm: --csv は無効なオプションです。\n"),
+                (["--no-such"], "kelm: --no-such は無効なオプションです。\n"),
                 (["--file"], "kelm: オプション --file には引数が必要です。\n"),
                 (["--quiet=1"], "kelm: オプション --quiet は引数をとりません。\n"),
                 (["--single"], "kelm: オプション --single は曖昧です。\n")]:

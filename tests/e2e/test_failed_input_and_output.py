@@ -114,12 +114,18 @@ class WriteChecks(unittest.TestCase):
 
 
 class PagerRule(unittest.TestCase):
+    # The pager of every table (always), and the one a tall table starts.
+    RUNS = [(["-P", "pager=always", "-c", "SELECT 1 AS a"], b" a \n---\n 1\n(1 row)\n\n"),
+            (["-c", "SELECT g AS a FROM generate_series(1, 100) AS g"], b"\n 100\n(100 rows)\n\n")]
+
     def test_a_pager_that_cannot_start_gives_way_to_the_screen(self):
-        screen, code = run_on_terminal(["-X", "-c", "SELECT 1 AS a"],
-                                       env=base_env(PAGER="/nonexistent", TERM="dumb"))
-        self.assertEqual(code, 0, screen)
-        self.assertIn(sjis("ページャ /nonexistent を起動できません。結果を直接出力します。\n"), screen)
-        self.assertTrue(screen.endswith(b" a \n---\n 1\n(1 row)\n\n"), screen)
+        for args, table_end in self.RUNS:
+            screen, code = run_on_terminal(["-X", *args],
+                                           env=base_env(PAGER="/nonexistent", TERM="dumb"))
+            self.assertEqual(code, 0, screen)
+            self.assertIn(sjis("ページャ /nonexistent を起動できません。結果を直接出力します。\n"),
+                          screen)
+            self.assertTrue(screen.endswith(table_end), screen)
         # The help of the commands goes through the same rule.
         screen, code = run_on_terminal(["-X", "-c", "\\?"],
                                        env=base_env(PAGER="/nonexistent", TERM="dumb"))
@@ -128,11 +134,12 @@ class PagerRule(unittest.TestCase):
         self.assertIn(b" \\q ", screen)
 
     def test_a_failing_pager_is_reported(self):
-        screen, code = run_on_terminal(["-X", "-c", "SELECT 1 AS a"],
-                                       env=base_env(PAGER="cat; exit 3", TERM="dumb"))
-        self.assertEqual(code, 0, screen)
-        self.assertIn(b" a \n---\n 1\n(1 row)\n\n", screen)
-        self.assertIn(sjis("ページャ cat; exit 3 が終了コード 3 で終わりました。\n"), screen)
+        for args, table_end in self.RUNS:
+            screen, code = run_on_terminal(["-X", *args],
+                                           env=base_env(PAGER="cat; exit 3", TERM="dumb"))
+            self.assertEqual(code, 0, screen)
+            self.assertIn(table_end, screen)
+            self.assertIn(sjis("ページャ cat; exit 3 が終了コード 3 で終わりました。\n"), screen)
 
     def test_no_pager_for_a_file_or_a_pipe(self):
         # A pager that would swallow the table: it never starts.

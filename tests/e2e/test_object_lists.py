@@ -326,7 +326,7 @@ class ObjectLists(unittest.TestCase):
     def test_a_pattern_the_server_rejects_prints_nothing(self):
         out, err, code = command(r"\df kelm(")
         self.assertEqual(out, b"")
-        self.assertIn(b"ERROR:  invalid regular expression", err)
+        self.assertEqual(err, sjis('パターン "kelm(" は正規表現として正しくありません。\n'))
         self.assertNotEqual(code, 0)
 
     def test_a_long_pattern_goes_in_as_its_first_320_bytes_each_time(self):

@@ -171,7 +171,8 @@ CASES = [
      b"\n"),
 ]
 
-BAD_FORMAT = sjis("\\pset: 指定できるフォーマットは unaligned, aligned, html, latex のいずれかです。\n")
+BAD_FORMAT = sjis(
+    "\\pset: 指定できるフォーマットは unaligned, aligned, html, latex, csv のいずれかです。\n")
 
 
 class OutputFormats(unittest.TestCase):
@@ -214,7 +215,9 @@ class OutputFormats(unittest.TestCase):
 
     def test_pager_takes_standard_output_only(self):
         pager_env = base_env(PAGER="sed 's/^/P:/'", TERM="dumb")
-        screen, code = run_on_terminal(["-X", "-c", "SELECT 1 AS a"], env=pager_env)
+        # pager=always pages every table, as the pager did before tables fitted.
+        screen, code = run_on_terminal(["-X", "-P", "pager=always", "-c", "SELECT 1 AS a"],
+                                       env=pager_env)
         self.assertEqual((screen, code), (b"P: a \nP:---\nP: 1\nP:(1 row)\nP:\n", 0))
         # The pager option toggles.
         screen, code = run_on_terminal(["-X", "-P", "pager", "-c", "SELECT 1 AS a"],
@@ -306,7 +309,8 @@ class Pager(unittest.TestCase):
             env = base_env(PAGER="")
             env["PATH"] = folder + os.pathsep + env.get("PATH", "")
             env["TERM"] = "dumb"
-            screen, code = run_on_terminal(["-X", "-c", "SELECT 1 AS a"], env=env)
+            screen, code = run_on_terminal(["-X", "-P", "pager=always", "-c", "SELECT 1 AS a"],
+                                           env=env)
             self.assertEqual((screen, code), (b"M: a \nM:---\nM: 1\nM:(1 row)\nM:\n", 0))
 
 

@@ -54,6 +54,22 @@ class PromptTest(unittest.TestCase):
         _, code = pty.finish()
         self.assertEqual(code, 0)
 
+    def test_transaction_state_in_the_prompts(self):
+        # %x: empty when idle, "*" in a transaction block, "!" in a failed one.
+        pty = session("-n")
+        self.expect_prompt(pty, b"kelmtest=# ")
+        pty.send(b"\\set PROMPT1 '[%x]%R '\n\\set PROMPT2 '<%x>%R '\n")
+        self.expect_prompt(pty, b"[]= ")
+        pty.send(b"BEGIN;\n")
+        self.expect_prompt(pty, b"[*]= ")
+        pty.send(b"SELECT\n")
+        self.expect_prompt(pty, b"<*>- ")
+        pty.send(b"1/0;\n")
+        self.expect_prompt(pty, b"[!]= ")
+        pty.send(b"ROLLBACK;\n")
+        self.expect_prompt(pty, b"[]= ")
+        self.quit(pty)
+
     def test_default_prompts_follow_the_statement(self):
         for options in ([], ["-n"]):
             with self.subTest(options=options):
@@ -78,7 +94,8 @@ class PromptTest(unittest.TestCase):
         for typed, prompt in steps:
             pty.send(typed)
             seen = self.expect_prompt(pty, prompt)
-        self.assertIn(b" a;\r\n'b\r\n", seen)
+        # The value's lines stand in its cell, a "+" where it goes on.
+        self.assertIn(b"  a;+\r\n 'b +\r\n \r\n", seen)
         self.quit(pty)
 
     def test_atomic_body_prompt_shows_b_until_its_end(self):

@@ -315,9 +315,10 @@ class RelationListTest(unittest.TestCase):
             ""))
 
     def test_server_error_prints_nothing(self):
+        # The refused expression is reported by the pattern the user typed.
         out, err, code = kelmj('\\dt "("')
         self.assertEqual((out, code), (b"", 1))
-        self.assertEqual(err, b"ERROR:  invalid regular expression: parentheses () not balanced\n")
+        self.assertEqual(err, sjis('パターン ""("" は正規表現として正しくありません。\n'))
 
     def test_echo_hidden_shows_the_query(self):
         out, err, code = kelmj("\\ds+ kelm_rel_s", "-E")

@@ -224,7 +224,7 @@ class SchemaTest(unittest.TestCase):
         self.assertRegex(others_schema, r"^pg_temp_\d+$")
 
         script = (f"CREATE TEMP TABLE 自分の表 (a integer);\n\\dt\n\\dt pg_temp.\n"
-                  f"\\dt {others_schema}.\n\\dt \"pg_temp_.*\".\n\\dn pg_temp\n\\dn {others_schema}\n"
+                  f"\\dt {others_schema}.\n\\dt pg_temp_*.\n\\dn pg_temp\n\\dn {others_schema}\n"
                   f"\\d pg_temp.自分の表\n")
         out, err, code = kelmj(None, "-A", stdin=sjis(script))
         self.assertEqual((err, code), (b"", 0))

@@ -26,8 +26,15 @@ constexpr CatalogList kSample{
     "x.own",
     100000};
 
+// A pattern without wildcards: its expressions are its text.
 NamePattern pattern(std::optional<std::string> schema, std::string name) {
-  return {std::move(schema), std::move(name)};
+  NamePattern parsed;
+  parsed.schema = schema;
+  parsed.schema_match = schema;
+  parsed.name = name;
+  parsed.name_match = name;
+  parsed.typed = (schema ? *schema + "." : "") + name;
+  return parsed;
 }
 
 TEST(CatalogList, FillsItsPlaceholders) {

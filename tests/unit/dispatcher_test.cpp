@@ -333,9 +333,20 @@ TEST_F(DispatcherTest, PrintSettingCommandsChangeTheTerminalsOptions) {
   EXPECT_EQ(dispatch("pset format x").status, CommandStatus::CommandFailed);
   EXPECT_EQ(table.format, OutputFormat::FormatLatex);
   EXPECT_EQ(dispatch("pset Format html").status, CommandStatus::CommandFailed);
-  const Outcome extra = dispatch("x on");
-  EXPECT_EQ(extra.status, CommandStatus::CommandDone);
-  EXPECT_EQ(extra.err, "\\x: 余分な引数 'on' は無視されます。\n");
+  // \x and \t take the state as their value; without one they toggle.
+  const Outcome on = dispatch("x on");
+  EXPECT_EQ(on.status, CommandStatus::CommandDone);
+  EXPECT_EQ(on.err, "");
+  EXPECT_TRUE(table.expanded);
+  dispatch("x auto");
+  EXPECT_TRUE(table.expanded_auto);
+  EXPECT_FALSE(table.expanded);
+  dispatch("t off");
+  EXPECT_FALSE(table.tuples_only);
+  const Outcome refused = dispatch("x maybe");
+  EXPECT_EQ(refused.status, CommandStatus::CommandFailed);
+  EXPECT_EQ(refused.err, "\\pset: expanded に指定できる値は on, off, auto のいずれかです。\n");
+  EXPECT_TRUE(table.expanded_auto);
 }
 
 TEST_F(DispatcherTest, PrintSettingConfirmationsUnlessQuiet) {

@@ -51,4 +51,43 @@ TEST(NamePattern, SchemaPartQuotingAndFolding) {
   }
 }
 
+struct MatchCase {
+  const char* text;
+  bool qualified;
+  std::optional<std::string> schema_match;
+  std::string name_match;
+};
+
+// The expressions the lists match with: wildcards unquoted, quoted ones and a
+// quoted dot literal, other expression characters as written, and a name
+// without wildcards still matching the names it begins.
+TEST(NamePattern, WildcardsBecomeExpressions) {
+  const std::vector<MatchCase> cases = {
+      {"販売.*", true, "販売", "(.*)$"},
+      {"*.顧客", true, ".*", "顧客"},
+      {"顧*", true, std::nullopt, "(顧.*)$"},
+      {"\"A*\"", true, std::nullopt, "A\\*"},
+      {"\"a?.b\".c", true, "a\\?\\.b", "c"},
+      {"f?o", true, std::nullopt, "(f.o)$"},
+      {"*", true, std::nullopt, "(.*)$"},
+      {"Ab[cd]+", true, std::nullopt, "ab[cd]+"},
+      {"x*.y", true, "x.*", "y"},
+      // Schemas and roles: * and ? are wildcards there too, a dot is text.
+      {"pg_*", false, std::nullopt, "(pg_.*)$"},
+      {"a.b", false, std::nullopt, "a.b"},
+      // ソ ends in the byte of a backslash and ア in that of A: a character each.
+      {"ソ*ア", true, std::nullopt, "(ソ.*ア)$"},
+  };
+  for (const MatchCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const NamePattern pattern =
+        parse_name_pattern(c.text, c.qualified, pg_char_to_encoding("SJIS"));
+    EXPECT_EQ(pattern.schema_match, c.schema_match);
+    EXPECT_EQ(pattern.name_match, c.name_match);
+    EXPECT_EQ(pattern.typed, c.text);
+  }
+  // The names as written keep the wildcards for the commands that look one up.
+  EXPECT_EQ(parse_name_pattern("\"A*\"", true, pg_char_to_encoding("SJIS")).name, "A*");
+}
+
 }  // namespace

@@ -27,12 +27,19 @@ std::string optional_text(const std::optional<std::string>& text) {
 std::string describe(const QueryFormatOptions& options) {
   const TableFormatOptions& table = options.table;
   return std::string("format=") + format_name(table.format) +
-         " border=" + std::to_string(table.border) + " x=" + (table.expanded ? "on" : "off") +
-         " t=" + (table.tuples_only ? "on" : "off") + " pager=" + (table.pager ? "on" : "off") +
+         " border=" + std::to_string(table.border) + " x=" +
+         (table.expanded_auto ? "auto"
+          : table.expanded    ? "on"
+                              : "off") +
+         " t=" + (table.tuples_only ? "on" : "off") + " pager=" +
+         (table.pager_always ? "always"
+          : table.pager      ? "on"
+                             : "off") +
          " fs=" + optional_text(table.field_separator) +
          " rs=" + optional_text(table.record_separator) +
          " attr=" + optional_text(table.table_attributes) +
-         " null=" + optional_text(options.null_display) + " title=" + optional_text(options.title);
+         " null=" + optional_text(options.null_display) + " title=" + optional_text(options.title) +
+         " csv='" + table.csv_field_separator + "'";
 }
 
 const std::string kStart = describe(startup_options());
@@ -68,20 +75,21 @@ void run_cases(const std::vector<SettingCase>& cases, bool quiet = false) {
 }
 
 const char* const kBadFormat =
-    "\\pset: 指定できるフォーマットは unaligned, aligned, html, latex のいずれかです。\n";
+    "\\pset: 指定できるフォーマットは unaligned, aligned, html, latex, csv のいずれかです。\n";
 const std::string kStartExpanded =
-    "format=aligned border=1 x=on t=off pager=on fs='|' rs='\n' attr=- null=- title=-";
+    "format=aligned border=1 x=on t=off pager=on fs='|' rs='\n' attr=- null=- title=- csv=','";
 
 TEST(PrintSettings, Format) {
   auto with_format = [](const char* name) {
     return "format=" + std::string(name) +
-           " border=1 x=off t=off pager=on fs='|' rs='\n' attr=- null=- title=-";
+           " border=1 x=off t=off pager=on fs='|' rs='\n' attr=- null=- title=- csv=','";
   };
   run_cases({
       {"format", "h", {}, true, "出力フォーマットは html です。\n", "", with_format("html")},
       {"format", "ALIGNED", [](auto& o) { o.table.format = OutputFormat::FormatHtml; }, true,
        "出力フォーマットは aligned です。\n", "", with_format("aligned")},
       {"format", "L", {}, true, "出力フォーマットは latex です。\n", "", with_format("latex")},
+      {"format", "csv", {}, true, "出力フォーマットは csv です。\n", "", with_format("csv")},
       {"format",
        "",
        {},
@@ -127,14 +135,75 @@ TEST(PrintSettings, BorderAndToggles) {
       {"border", nullptr, {}, true, "境界線スタイルは 1 です。\n", "", kStart},
       {"x", nullptr, {}, true, "拡張表示は on です。\n", "", kStartExpanded},
       {"vertical", nullptr, {}, true, "拡張表示は on です。\n", "", kStartExpanded},
-      // The value of a toggle is ignored: "on" switches it off when it was on.
-      {"expanded", "on", [](auto& o) { o.table.expanded = true; }, true, "拡張表示は off です。\n",
-       "", kStart},
-      {"tuples_only", "off", {}, true, "Showing only tuples.\n", "", with("t=off", "t=on")},
       {"t", nullptr, [](auto& o) { o.table.tuples_only = true; }, true, "Tuples only is off.\n", "",
        kStart},
       {"pager", nullptr, {}, true, "Using pager is off.\n", "", with("pager=on", "pager=off")},
-      {"pager", "off", [](auto& o) { o.table.pager = false; }, true, "Using pager is on.\n", "",
+      // Toggling leaves auto and always for the other state.
+      {"x", nullptr, [](auto& o) { o.table.expanded_auto = true; }, true, "拡張表示は off です。\n",
+       "", kStart},
+      {"pager", nullptr, [](auto& o) { o.table.pager_always = true; }, true,
+       "Using pager is off.\n", "", with("pager=on", "pager=off")},
+  });
+}
+
+// An on/off setting given a value takes it, whatever it was; another word is
+// refused and changes nothing.
+TEST(PrintSettings, SwitchesTakeTheirValue) {
+  auto with = [](const std::string& from, const std::string& to) {
+    std::string text = kStart;
+    return text.replace(text.find(from), from.size(), to);
+  };
+  auto expanded = [](auto& o) { o.table.expanded = true; };
+  auto tuples = [](auto& o) { o.table.tuples_only = true; };
+  auto no_pager = [](auto& o) { o.table.pager = false; };
+  run_cases({
+      {"expanded", "on", expanded, true, "拡張表示は on です。\n", "", kStartExpanded},
+      {"expanded", "off", {}, true, "拡張表示は off です。\n", "", kStart},
+      {"x", "TRUE", {}, true, "拡張表示は on です。\n", "", kStartExpanded},
+      {"x", "0", expanded, true, "拡張表示は off です。\n", "", kStart},
+      {"x", "auto", expanded, true, "拡張表示は auto です。\n", "", with("x=off", "x=auto")},
+      {"x", "maybe", expanded, false, "",
+       "\\pset: expanded に指定できる値は on, off, auto のいずれかです。\n", kStartExpanded},
+      {"tuples_only", "off", {}, true, "Tuples only is off.\n", "", kStart},
+      {"tuples_only", "off", tuples, true, "Tuples only is off.\n", "", kStart},
+      {"t", "yes", {}, true, "Showing only tuples.\n", "", with("t=off", "t=on")},
+      {"t", "1", tuples, true, "Showing only tuples.\n", "", with("t=off", "t=on")},
+      {"t",
+       "auto",
+       {},
+       false,
+       "",
+       "\\pset: tuples_only に指定できる値は on, off のいずれかです。\n",
+       kStart},
+      {"pager", "off", no_pager, true, "Using pager is off.\n", "", with("pager=on", "pager=off")},
+      {"pager", "no", {}, true, "Using pager is off.\n", "", with("pager=on", "pager=off")},
+      {"pager", "on", no_pager, true, "Using pager is on.\n", "", kStart},
+      {"pager", "always", no_pager, true, "Using pager is always.\n", "",
+       with("pager=on", "pager=always")},
+      {"pager", "sometimes", no_pager, false, "",
+       "\\pset: pager に指定できる値は on, off, always のいずれかです。\n",
+       with("pager=on", "pager=off")},
+      {"csv_fieldsep",
+       ";",
+       {},
+       true,
+       "CSV のフィールド区切り文字は ';' です。\n",
+       "",
+       with("csv=','", "csv=';'")},
+      {"csv_fieldsep", nullptr, {}, true, "CSV のフィールド区切り文字は ',' です。\n", "", kStart},
+      {"csv_fieldsep",
+       "\"",
+       {},
+       false,
+       "",
+       "\\pset: csv_fieldsep に指定できるのは引用符と改行以外の 1 バイトの文字です。\n",
+       kStart},
+      {"csv_fieldsep",
+       ";;",
+       {},
+       false,
+       "",
+       "\\pset: csv_fieldsep に指定できるのは引用符と改行以外の 1 バイトの文字です。\n",
        kStart},
   });
 }
@@ -202,7 +271,8 @@ TEST(PrintSettings, QuietConfirmsNothingButStillReportsErrors) {
            true,
            "",
            "",
-           "format=html border=1 x=off t=off pager=on fs='|' rs='\n' attr=- null=- title=-"},
+           "format=html border=1 x=off t=off pager=on fs='|' rs='\n' attr=- null=- title=- "
+           "csv=','"},
           {"x", nullptr, {}, true, "", "", kStartExpanded},
           {"title", nullptr, [](auto& o) { o.title = "old"; }, true, "", "", kStart},
           {"format", "x", {}, false, "", kBadFormat, kStart},
@@ -217,6 +287,7 @@ TEST(PrintSettings, FormatNames) {
   EXPECT_STREQ(format_name(OutputFormat::FormatAligned), "aligned");
   EXPECT_STREQ(format_name(OutputFormat::FormatHtml), "html");
   EXPECT_STREQ(format_name(OutputFormat::FormatLatex), "latex");
+  EXPECT_STREQ(format_name(OutputFormat::FormatCsv), "csv");
   EXPECT_STREQ(format_name(static_cast<OutputFormat>(9)), "unknown");
 }
 

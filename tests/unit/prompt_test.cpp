@@ -48,7 +48,8 @@ TEST_F(PromptTest, ExpandsEscapesWithoutConnection) {
   const std::vector<TemplateCase> cases = {
       {"%/%R%# ", "!> "},
       {"plain text", "plain text"},
-      {"%%%?%x%", "%x"},
+      // %x: the transaction state cannot be known without a connection.
+      {"%%%?%x%", "%?"},
       {"a%/b%~c%M%m%>%nd", "abcd"},
       {"%033[1m%10%0x41%0%9", std::string("\x1b[1m\nA\t")},
       {"%0x%256%321", "xA"},

@@ -95,7 +95,7 @@ TEST(OptionScanner, LongFormsTakeTheirValueAfterAnEqualsSignOrAsTheNextArgument)
       // A unique start of a name will do; the whole name wins over a longer one.
       {{"kelmj", "--qu", "--no-k", "--set", "X"}, "qXv=X |5", ""},
       {{"kelmj", "--single", "-q"}, "?q|3", "kelm: オプション --single は曖昧です。\n"},
-      {{"kelmj", "--csv", "-q"}, "?q|3", "kelm: --csv は無効なオプションです。\n"},
+      {{"kelmj", "--no-such", "-q"}, "?q|3", "kelm: --no-such は無効なオプションです。\n"},
       {{"kelmj", "--quiet=yes"}, "?|2", "kelm: オプション --quiet は引数をとりません。\n"},
       {{"kelmj", "--file"}, "?|2", "kelm: オプション --file には引数が必要です。\n"},
       // A lone "--" ends the options; what follows is an argument.
@@ -160,7 +160,7 @@ std::string read_source_file(const std::string& relative) {
 OptionNames table_names(bool (*wanted)(const StartupOption&)) {
   OptionNames names;
   for (const StartupOption& option : startup_option_rows()) {
-    if (wanted(option)) names.insert(std::string("-") + option.letter);
+    if (wanted(option) && option.letter != '\0') names.insert(std::string("-") + option.letter);
   }
   return names;
 }

@@ -175,11 +175,116 @@ TEST(TablePrinter, AlignedNormal) {
        " 表   |  1\n"
        " abc  | 22\n"
        "\n"},
-      {"newline is written unchanged", newline, options_for(OutputFormat::FormatAligned, 1),
-       "  a  \n"
-       "-----\n"
-       " x\ny\n"
+      {"a line break is drawn inside the cell", newline,
+       options_for(OutputFormat::FormatAligned, 1),
+       " a \n"
+       "---\n"
+       " x+\n"
+       " y\n"
        "\n"},
+  });
+}
+
+// Values with line breaks: one line of the value per line of the table, the
+// column as wide as the longest line, "+" in the border where a value goes
+// on; the other values of the row stand on its first line.
+TEST(TablePrinter, LineBreaksInAlignedCells) {
+  const TableInput table{nullptr,
+                         {"id", "text", "n"},
+                         {"1", "first\nsecond line\n", "7", "2", "one", "8\n9"},
+                         {"(2 rows)"},
+                         "lrr"};
+  expect_cases({
+      {"border 1", table, options_for(OutputFormat::FormatAligned, 1),
+       " id |    text     | n \n"
+       "----+-------------+---\n"
+       " 1  |       first+| 7\n"
+       "    | second line+|  \n"
+       "    |             |  \n"
+       " 2  |         one | 8+\n"
+       "    |             | 9\n"
+       "(2 rows)\n"
+       "\n"},
+      {"border 0", table, options_for(OutputFormat::FormatAligned, 0),
+       "id    text     n\n"
+       "-- ----------- -\n"
+       "1        first+7\n"
+       "   second line+ \n"
+       "                \n"
+       "2          one 8+\n"
+       "               9\n"
+       "(2 rows)\n"
+       "\n"},
+      {"border 2", table, options_for(OutputFormat::FormatAligned, 2),
+       "+----+-------------+---+\n"
+       "| id |    text     | n |\n"
+       "+----+-------------+---+\n"
+       "| 1  |       first+| 7 |\n"
+       "|    | second line+|   |\n"
+       "|    |             |   |\n"
+       "| 2  |         one | 8+|\n"
+       "|    |             | 9 |\n"
+       "+----+-------------+---+\n"
+       "(2 rows)\n"
+       "\n"},
+  });
+  // A header with a line break takes two lines, each centred.
+  const TableInput header{nullptr, {"a", "two\nlines"}, {"1", "x"}, {}, "ll"};
+  expect_cases({
+      {"header border 1", header, options_for(OutputFormat::FormatAligned, 1),
+       " a |  two +\n"
+       "   | lines \n"
+       "---+-------\n"
+       " 1 | x\n"
+       "\n"},
+  });
+  const TableInput record{nullptr, {"name", "body"}, {"ls", "NAME\n  ls - list"}, {}, "ll"};
+  expect_cases({
+      {"expanded border 1", record, options_for(OutputFormat::FormatAligned, 1, true),
+       "-[ RECORD 1 ]-----\n"
+       "name | ls\n"
+       "body | NAME       +\n"
+       "     |   ls - list\n"
+       "\n"},
+      {"expanded border 0", record, options_for(OutputFormat::FormatAligned, 0, true),
+       "* Record 1      \n"
+       "name ls\n"
+       "body NAME       +\n"
+       "       ls - list\n"
+       "\n"},
+      {"expanded border 2", record, options_for(OutputFormat::FormatAligned, 2, true),
+       "+-[ RECORD 1 ]-------+\n"
+       "| name | ls          |\n"
+       "| body | NAME       +|\n"
+       "|      |   ls - list |\n"
+       "+------+-------------+\n"
+       "\n"},
+      // The other formats keep the bytes.
+      {"unaligned", record, options_for(OutputFormat::FormatUnaligned, 1),
+       "name|body\nls|NAME\n  ls - list\n"},
+  });
+}
+
+// RFC 4180 fields: quoted when they hold the separator, a quote, CR or LF,
+// quotes doubled; a header unless tuples only; no title and no footer.
+TEST(TablePrinter, Csv) {
+  const TableInput table{"T",
+                         {"name", "note"},
+                         {"a,b", "say \"hi\"", "line\r\nbreak", "", "plain", "ソ"},
+                         {"(3 rows)"},
+                         "ll"};
+  TableFormatOptions semicolon = options_for(OutputFormat::FormatCsv, 1);
+  semicolon.csv_field_separator = ";";
+  expect_cases({
+      {"csv", table, options_for(OutputFormat::FormatCsv, 1),
+       "name,note\n\"a,b\",\"say \"\"hi\"\"\"\n\"line\r\nbreak\",\nplain,ソ\n"},
+      {"tuples only", table, options_for(OutputFormat::FormatCsv, 1, false, true),
+       "\"a,b\",\"say \"\"hi\"\"\"\n\"line\r\nbreak\",\nplain,ソ\n"},
+      {"another separator", table, semicolon,
+       "name;note\na,b;\"say \"\"hi\"\"\"\n\"line\r\nbreak\";\nplain;ソ\n"},
+      {"expanded", table, options_for(OutputFormat::FormatCsv, 1, true),
+       "name,\"a,b\"\nnote,\"say \"\"hi\"\"\"\nname,\"line\r\nbreak\"\nnote,\nname,plain\n"
+       "note,ソ\n"},
   });
 }
 
@@ -614,6 +719,7 @@ class PagerTest : public testing::Test {
 TEST_F(PagerTest, StandardOutputGoesThroughThePager) {
   TableFormatOptions options = options_for(OutputFormat::FormatUnaligned, 1);
   options.pager = true;
+  options.pager_always = true;
   EXPECT_EQ(render_to_stdout(options), "");
   EXPECT_EQ(paged(), "a\n1\n");
 }
@@ -638,10 +744,59 @@ TEST_F(PagerTest, UnsetOrEmptyPagerMeansMore) {
     std::filesystem::remove(paged_);
     TableFormatOptions options = options_for(OutputFormat::FormatUnaligned, 1);
     options.pager = true;
+    options.pager_always = true;
     EXPECT_EQ(render_to_stdout(options), "");
     EXPECT_EQ(paged(), "a\n1\n");
   }
   ::setenv("PATH", saved_path.c_str(), 1);
+}
+
+// With the pager on, a table that fits the terminal (here 10 lines of 20
+// columns, as LINES and COLUMNS give it where the terminal reports no size)
+// is written directly; one taller, or one line wider, goes to the pager whole.
+TEST_F(PagerTest, OnlyWhatDoesNotFitIsPaged) {
+  ::setenv("LINES", "10", 1);
+  ::setenv("COLUMNS", "20", 1);
+  TableFormatOptions options = options_for(OutputFormat::FormatUnaligned, 1, false, true);
+  options.pager = true;
+  const auto rows = [](std::size_t count, const std::string& value) {
+    std::vector<std::string> cells(count, value);
+    return cells;
+  };
+  struct FitCase {
+    const char* name;
+    std::vector<std::string> cells;
+    bool paged;
+  };
+  const std::vector<FitCase> cases = {
+      {"nine lines", rows(9, "1"), false},
+      {"ten lines, no room for the prompt", rows(10, "1"), true},
+      {"a line of 20 columns", rows(1, std::string(20, 'x')), false},
+      {"a line of 21 columns", rows(1, std::string(21, 'x')), true},
+      // More than a block of the writer: what was held comes first.
+      {"a large table", rows(200000, "12345"), true},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(paged_);
+    std::vector<const char*> cells;
+    std::string all;
+    for (const std::string& cell : c.cells) {
+      cells.push_back(cell.c_str());
+      all += cell + "\n";
+    }
+    cells.push_back(nullptr);
+    const char* headers[] = {"a", nullptr};
+    testing::internal::CaptureStdout();
+    render_table(nullptr, headers, cells.data(), nullptr, "l", options,
+                 {stdout, true, shift_jis_encoding()});
+    std::fflush(stdout);
+    const std::string direct = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(direct == (c.paged ? "" : all));
+    EXPECT_TRUE(paged() == (c.paged ? all : ""));
+  }
+  ::unsetenv("LINES");
+  ::unsetenv("COLUMNS");
 }
 
 TEST_F(PagerTest, NoPagerWhenOffOrFormatNone) {
