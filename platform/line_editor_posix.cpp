@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 
 #include "platform/console.h"
 #include "platform/free_deleter.h"
+#include "platform/interrupt.h"
 
 #ifndef KELM_READLINE_LIBRARY
 #define KELM_READLINE_LIBRARY "libreadline.so.8"
@@ -52,6 +54,8 @@ struct Readline {
   decltype(&::rl_completer_word_break_characters) word_break_characters;
   decltype(&::history_length) history_length;
   decltype(&::history_base) history_base;
+  decltype(&::rl_catch_signals) catch_signals;
+  decltype(&::rl_getc_function) getc_function;
 };
 
 Readline rl{};
@@ -87,7 +91,9 @@ bool find_entries(void* library) {
          find(library, "rl_completion_display_matches_hook", rl.display_matches_hook) &&
          find(library, "rl_completer_word_break_characters", rl.word_break_characters) &&
          find(library, "history_length", rl.history_length) &&
-         find(library, "history_base", rl.history_base);
+         find(library, "history_base", rl.history_base) &&
+         find(library, "rl_catch_signals", rl.catch_signals) &&
+         find(library, "rl_getc_function", rl.getc_function);
 }
 
 bool load_readline() {
@@ -195,6 +201,19 @@ FILE* raw_stream(int fd, const char* mode) {
   return stream;
 }
 
+// A key for the editor. An interrupt, or a signal that ends the run, breaks
+// off the read (the terminal holds no SA_RESTART then): the line is taken as
+// entered, and the reader, who sees what came, drops it.
+int read_key(FILE* stream) {
+  for (;;) {
+    unsigned char byte = 0;
+    const ssize_t got = read(fileno(stream), &byte, 1);
+    if (got == 1) return byte;
+    if (got == 0 || errno != EINTR) return EOF;
+    if (interrupt_noted() || ending_signal_pending()) return '\n';
+  }
+}
+
 void prepare_editor() {
   if (editor_prepared) return;
   editor_prepared = true;
@@ -213,6 +232,9 @@ void prepare_editor() {
   const std::string chosen_locale = locale != nullptr ? locale : "C";
   rl.initialize();
   std::setlocale(LC_CTYPE, chosen_locale.c_str());
+  // The terminal's own handlers take the interrupt and the ending signals.
+  *rl.catch_signals = 0;
+  *rl.getc_function = read_key;
   // Shift_JIS bytes pass through as typed, even in the C locale.
   rl.variable_bind("input-meta", "on");
   rl.variable_bind("output-meta", "on");

@@ -16,11 +16,13 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/interrupt.h"
 #include "platform/runtime.h"
 #include "terminal/app/completion.h"
 #include "terminal/commands/command_status.h"
 #include "terminal/commands/conditional_commands.h"
 #include "terminal/commands/dispatcher.h"
+#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/input_history.h"
 #include "terminal/core/line_input.h"
@@ -280,10 +282,31 @@ bool server_uses_standard_strings(Terminal& terminal) {
   return value != nullptr && std::strcmp(value, "on") == 0;
 }
 
+// Ctrl-C at the prompt: the line being typed and the statement it continues
+// are dropped, and a fresh prompt comes.
+void discard_typed_statement(InputLoop& loop) {
+  loop.query_buffer.clear();
+  loop.scan = StatementScanState{};
+  input_history_drop_pending();
+}
+
 int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
   for (;;) {
+    // SIGTERM or SIGHUP in an interactive run: every input ends, and the
+    // program with the run (after the history is written).
+    if (ending_signal_pending()) break;
+    // An interrupt of an interactive run takes it back to its prompt: a script
+    // it runs (\i) stops there.
+    if (!loop.interactive && interrupt_returns_to_prompt()) {
+      loop.result = 3;
+      break;
+    }
     std::optional<std::string> text = read_next_line(terminal, loop, stream);
     const bool on_error_stop = terminal_flag(terminal, Setting::OnErrorStop);
+    if (!text && loop.interactive && typed_line_interrupted()) {
+      discard_typed_statement(loop);
+      continue;
+    }
     if (!text) {
       if (!loop.interactive && last_read_error() != 0) {
         report_read_error(terminal, stream);
