@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,8 @@ struct Readline {
   decltype(&::history_base) history_base;
   decltype(&::rl_catch_signals) catch_signals;
   decltype(&::rl_getc_function) getc_function;
+  decltype(&::rl_prep_terminal) prep_terminal;
+  decltype(&::rl_deprep_terminal) deprep_terminal;
 };
 
 Readline rl{};
@@ -93,7 +96,9 @@ bool find_entries(void* library) {
          find(library, "history_length", rl.history_length) &&
          find(library, "history_base", rl.history_base) &&
          find(library, "rl_catch_signals", rl.catch_signals) &&
-         find(library, "rl_getc_function", rl.getc_function);
+         find(library, "rl_getc_function", rl.getc_function) &&
+         find(library, "rl_prep_terminal", rl.prep_terminal) &&
+         find(library, "rl_deprep_terminal", rl.deprep_terminal);
 }
 
 bool load_readline() {
@@ -201,6 +206,47 @@ FILE* raw_stream(int fd, const char* mode) {
   return stream;
 }
 
+// Ctrl-Z while the editor holds the terminal in its own mode: readline's own
+// signal handling is off (the terminal's handlers take the interrupt), so the
+// editor gives the terminal back before the program stops and takes it again
+// when it goes on.
+volatile sig_atomic_t stop_key_came = 0;
+
+void on_stop_key(int) { stop_key_came = 1; }
+
+bool take_stop_key() {
+  struct sigaction current {};
+  sigaction(SIGTSTP, nullptr, &current);
+  // A stop key the process was started to ignore (or that another handles) is left alone.
+  if (current.sa_handler != SIG_DFL && current.sa_handler != on_stop_key) return false;
+  struct sigaction handling {};
+  sigemptyset(&handling.sa_mask);
+  handling.sa_handler = on_stop_key;  // no SA_RESTART: the read breaks off
+  return sigaction(SIGTSTP, &handling, nullptr) == 0;
+}
+
+void leave_stop_key() { std::signal(SIGTSTP, SIG_DFL); }
+
+void stop_with_the_terminal_given_back() {
+  rl.deprep_terminal();
+  leave_stop_key();
+  std::raise(SIGTSTP);  // the program stops here until it is continued
+  take_stop_key();
+  rl.prep_terminal(1);
+  rl.forced_update_display();
+}
+
+// The stop key is the editor's while it reads a line.
+struct StopKeyWhileEditing {
+  StopKeyWhileEditing() : taken(take_stop_key()) {}
+  ~StopKeyWhileEditing() {
+    if (taken) leave_stop_key();
+  }
+  StopKeyWhileEditing(const StopKeyWhileEditing&) = delete;
+  StopKeyWhileEditing& operator=(const StopKeyWhileEditing&) = delete;
+  bool taken;
+};
+
 // A key for the editor. An interrupt, or a signal that ends the run, breaks
 // off the read (the terminal holds no SA_RESTART then): the line is taken as
 // entered, and the reader, who sees what came, drops it.
@@ -211,6 +257,10 @@ int read_key(FILE* stream) {
     if (got == 1) return byte;
     if (got == 0 || errno != EINTR) return EOF;
     if (interrupt_noted() || ending_signal_pending()) return '\n';
+    if (stop_key_came != 0) {
+      stop_key_came = 0;
+      stop_with_the_terminal_given_back();
+    }
   }
 }
 
@@ -271,6 +321,7 @@ std::optional<std::string> line_editor_read(const char* prompt_cp932) {
   const bool converts = console_converts();
   const std::string prompt =
       converts ? console_output_from_cp932(prompt_cp932) : std::string(prompt_cp932);
+  const StopKeyWhileEditing stop_key;
   for (;;) {
     std::unique_ptr<char, FreeDeleter> typed(rl.read_line(prompt.c_str()));
     if (!typed) return std::nullopt;
