@@ -62,6 +62,19 @@ class CtrlCAtTheConsole(unittest.TestCase):
         with open(self.history, "rb") as file:
             self.assertEqual(file.read(), b"SELECT 'kept' AS x;\n\\q\n")
 
+    def test_ctrl_z_at_the_editor_keeps_the_line_being_typed(self):
+        # The session here cannot stop (its process group has no shell), but
+        # the editor gives the terminal back and takes it again all the same.
+        pty = self.session()
+        pty.send(b"SELECT 'a")
+        time.sleep(0.3)
+        pty.send(b"\x1a")
+        time.sleep(0.3)
+        seen = self.send_at_prompt(pty, b"b' AS x;\n", b"(1 row)")
+        self.assertIn(b" ab\r\n", seen)
+        pty.send(b"\\q\n")
+        self.assertEqual(pty.finish()[1], 0)
+
     def test_a_statement_is_cancelled_and_the_session_and_its_transaction_stay(self):
         pty = self.session()
         before = self.send_at_prompt(pty, b"SELECT pg_backend_pid() AS pid;\n", b"(1 row)")
