@@ -18,8 +18,9 @@
 namespace {
 
 constexpr const char* kAllowedNames[] = {
-    "a",    "C", "echo", "qecho", "encoding", "f",   "h", "help", "H",     "html", "p", "print",
-    "pset", "q", "quit", "r",     "reset",    "set", "t", "T",    "unset", "x",    "?", "copyright",
+    "a",     "C",     "echo", "qecho",     "encoding", "f",    "h",     "help",  "H", "html",
+    "p",     "print", "pset", "q",         "quit",     "r",    "reset", "set",   "t", "T",
+    "unset", "x",     "?",    "copyright", "if",       "elif", "else",  "endif",
 };
 
 bool allowed(const CommandEntry* entry) {
