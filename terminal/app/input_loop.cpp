@@ -269,6 +269,11 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
           return line_succeeded;  // the rest is dropped
         break;
     }
+    // Interrupted, the run goes back to its prompt: the rest of the line goes.
+    if (interrupt_returns_to_prompt()) {
+      drop_rest_of_line(line);
+      return line_succeeded;
+    }
     if (!line_succeeded && on_error_stop) return false;
   }
 }

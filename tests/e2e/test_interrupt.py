@@ -79,10 +79,12 @@ class CtrlCAtTheConsole(unittest.TestCase):
         pty = self.session()
         before = self.send_at_prompt(pty, b"SELECT pg_backend_pid() AS pid;\n", b"(1 row)")
         self.send_at_prompt(pty, b"BEGIN;\n", b"BEGIN\r\n")
-        pty.send(b"SELECT pg_sleep(30);\n")
+        # The rest of the line goes with the interrupted statement.
+        pty.send(b"SELECT pg_sleep(30); SELECT 'rest of the line' AS r;\n")
         time.sleep(1)
         pty.send(CTRL_C)
         pty.read_until(CANCELED)
+        self.assertNotIn(b"rest of the line\r\n", pty.read_until(b"=# "))
         self.prompt(pty)
         # The transaction is as the server left it: failed, until its end.
         seen = self.send_at_prompt(pty, b"SELECT 1;\n", b"end of transaction block")
