@@ -29,6 +29,7 @@
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/statement_scanner.h"
+#include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -331,7 +332,14 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     std::optional<std::string> typed;
     if (loop.interactive && input_history_kept()) typed = *text;
     LineScan line = start_line_scan(std::move(*text), terminal.session.client_encoding);
-    bool line_succeeded = scan_and_run_line(terminal, loop, line, on_error_stop);
+    bool line_succeeded = false;
+    try {
+      line_succeeded = scan_and_run_line(terminal, loop, line, on_error_stop);
+    } catch (const TerminalExit&) {
+      // The line that ended the run (a lost connection) is in the history too.
+      if (typed) input_history_note_line(*typed, true);
+      throw;
+    }
     if (typed) note_typed_line(terminal, loop, *typed, line);
     if (loop.last_status == CommandStatus::QuitLoop) {
       loop.result = 0;
