@@ -141,6 +141,18 @@ class CtrlCAtTheConsole(unittest.TestCase):
                     self.assertEqual(file.read(), b"SELECT 'remembered' AS r;\nSELECT pg_sleep(30);\n")
                 os.remove(self.history)
 
+    def test_the_history_is_written_when_a_lost_connection_ends_the_run(self):
+        # A script of \\i that loses the connection ends kelmj with 2.
+        script = os.path.join(self.folder, "lose.sql")
+        with open(script, "wb") as file:
+            file.write(b"SELECT pg_terminate_backend(pg_backend_pid());\n")
+        pty = self.session()
+        pty.send(f"\\i {script}\n".encode())
+        _, code = pty.finish()
+        self.assertEqual(code, 2)
+        with open(self.history, "rb") as file:
+            self.assertEqual(file.read(), f"\\i {script}\n".encode())
+
 
 if __name__ == "__main__":
     main()
