@@ -1,4 +1,5 @@
-// SIGINT with an action of the terminal's in front of its default end.
+// SIGINT with an action of the terminal's in front of its default end, or,
+// in an interactive run, in front of going on.
 
 #include <csignal>
 
@@ -13,14 +14,16 @@ struct sigaction before_action {};
 bool action_set = false;
 // The process was started with SIGINT ignored: it stays so, and is not asked again.
 bool started_ignored = false;
-// interrupt_noting_set: the interrupt is remembered, the process stays.
-volatile std::sig_atomic_t noting = 0;
-volatile std::sig_atomic_t noted = 0;
+
+// The interactive run: interrupts are noted, ending signals wait for the end.
+bool staying = false;
+volatile sig_atomic_t interrupt_came = 0;
+volatile sig_atomic_t ending_signal = 0;
 
 void on_interrupt(int signal_number) {
   if (void (*action)() = interrupt_action) action();
-  if (noting != 0) {
-    noted = 1;
+  if (staying) {
+    interrupt_came = 1;
     return;
   }
   console_keys_restore();
@@ -28,7 +31,53 @@ void on_interrupt(int signal_number) {
   std::raise(signal_number);
 }
 
-void install_handler() {
+void on_ending_signal(int signal_number) {
+  if (void (*action)() = interrupt_action) action();
+  ending_signal = signal_number;
+  // A second one ends the program at once.
+  std::signal(signal_number, SIG_DFL);
+}
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP};
+
+// The interactive handlers; `restart`: a read they interrupt goes on.
+void install_staying_handlers(bool restart) {
+  struct sigaction handling {};
+  sigemptyset(&handling.sa_mask);
+  handling.sa_flags = restart ? SA_RESTART : 0;
+  handling.sa_handler = on_interrupt;
+  // An interrupt the process was started to ignore stays ignored.
+  if (!started_ignored) sigaction(SIGINT, &handling, nullptr);
+  handling.sa_handler = on_ending_signal;
+  for (int signal_number : kEndingSignals) {
+    struct sigaction current {};
+    sigaction(signal_number, nullptr, &current);
+    // One that came already (or one the process was started to ignore) keeps its meaning.
+    if (current.sa_handler == SIG_DFL && ending_signal == 0) {
+      sigaction(signal_number, &handling, nullptr);
+    } else if (current.sa_handler == on_ending_signal) {
+      sigaction(signal_number, &handling, nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+void interrupt_action_set(void (*action)()) {
+  interrupt_action = action;
+  if (staying) return;  // the handler stays in place for the whole run
+  if (action == nullptr) {
+    // Without an action the handler ends the program as the default does, so
+    // in front of the default it stays: a script pays no two system calls for
+    // each statement.
+    const bool before_is_default =
+        before_action.sa_handler == SIG_DFL && (before_action.sa_flags & SA_SIGINFO) == 0;
+    if (action_set && !before_is_default) {
+      sigaction(SIGINT, &before_action, nullptr);
+      action_set = false;
+    }
+    return;
+  }
   if (action_set || started_ignored) return;
   struct sigaction handling {};
   sigemptyset(&handling.sa_mask);
@@ -42,34 +91,34 @@ void install_handler() {
   }
 }
 
-}  // namespace
-
-void interrupt_action_set(void (*action)()) {
-  interrupt_action = action;
-  if (action == nullptr) {
-    if (noting != 0) return;  // the handler is still wanted
-    // Without an action the handler ends the program as the default does, so
-    // in front of the default it stays: a script pays no two system calls for
-    // each statement.
-    const bool before_is_default =
-        before_action.sa_handler == SIG_DFL && (before_action.sa_flags & SA_SIGINFO) == 0;
-    if (action_set && !before_is_default) {
-      sigaction(SIGINT, &before_action, nullptr);
-      action_set = false;
-    }
-    return;
-  }
-  install_handler();
+void interrupt_stays_interactive() {
+  if (staying) return;
+  struct sigaction current {};
+  sigaction(SIGINT, nullptr, &current);
+  // An interrupt the process was started to ignore stays ignored.
+  if (current.sa_handler == SIG_IGN && !action_set) started_ignored = true;
+  staying = true;
+  install_staying_handlers(true);
 }
 
-void interrupt_noting_set(bool on) {
-  noted = 0;
-  noting = on ? 1 : 0;
-  if (on) {
-    install_handler();
-  } else if (interrupt_action == nullptr) {
-    interrupt_action_set(nullptr);
-  }
+bool interrupt_noted() { return interrupt_came != 0; }
+
+void interrupt_forget() { interrupt_came = 0; }
+
+bool ending_signal_pending() { return ending_signal != 0; }
+
+void end_by_pending_signal() {
+  const int signal_number = ending_signal;
+  if (signal_number == 0) return;
+  console_keys_restore();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
 }
 
-bool interrupt_noted() { return noted != 0; }
+InterruptibleRead::InterruptibleRead() {
+  if (staying) install_staying_handlers(false);
+}
+
+InterruptibleRead::~InterruptibleRead() {
+  if (staying) install_staying_handlers(true);
+}

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,7 @@
 
 #include "platform/console.h"
 #include "platform/free_deleter.h"
+#include "platform/interrupt.h"
 
 #ifndef KELM_READLINE_LIBRARY
 #define KELM_READLINE_LIBRARY "libreadline.so.8"
@@ -52,6 +55,10 @@ struct Readline {
   decltype(&::rl_completer_word_break_characters) word_break_characters;
   decltype(&::history_length) history_length;
   decltype(&::history_base) history_base;
+  decltype(&::rl_catch_signals) catch_signals;
+  decltype(&::rl_getc_function) getc_function;
+  decltype(&::rl_prep_terminal) prep_terminal;
+  decltype(&::rl_deprep_terminal) deprep_terminal;
 };
 
 Readline rl{};
@@ -87,7 +94,11 @@ bool find_entries(void* library) {
          find(library, "rl_completion_display_matches_hook", rl.display_matches_hook) &&
          find(library, "rl_completer_word_break_characters", rl.word_break_characters) &&
          find(library, "history_length", rl.history_length) &&
-         find(library, "history_base", rl.history_base);
+         find(library, "history_base", rl.history_base) &&
+         find(library, "rl_catch_signals", rl.catch_signals) &&
+         find(library, "rl_getc_function", rl.getc_function) &&
+         find(library, "rl_prep_terminal", rl.prep_terminal) &&
+         find(library, "rl_deprep_terminal", rl.deprep_terminal);
 }
 
 bool load_readline() {
@@ -195,6 +206,64 @@ FILE* raw_stream(int fd, const char* mode) {
   return stream;
 }
 
+// Ctrl-Z while the editor holds the terminal in its own mode: readline's own
+// signal handling is off (the terminal's handlers take the interrupt), so the
+// editor gives the terminal back before the program stops and takes it again
+// when it goes on.
+volatile sig_atomic_t stop_key_came = 0;
+
+void on_stop_key(int) { stop_key_came = 1; }
+
+bool take_stop_key() {
+  struct sigaction current {};
+  sigaction(SIGTSTP, nullptr, &current);
+  // A stop key the process was started to ignore (or that another handles) is left alone.
+  if (current.sa_handler != SIG_DFL && current.sa_handler != on_stop_key) return false;
+  struct sigaction handling {};
+  sigemptyset(&handling.sa_mask);
+  handling.sa_handler = on_stop_key;  // no SA_RESTART: the read breaks off
+  return sigaction(SIGTSTP, &handling, nullptr) == 0;
+}
+
+void leave_stop_key() { std::signal(SIGTSTP, SIG_DFL); }
+
+void stop_with_the_terminal_given_back() {
+  rl.deprep_terminal();
+  leave_stop_key();
+  std::raise(SIGTSTP);  // the program stops here until it is continued
+  take_stop_key();
+  rl.prep_terminal(1);
+  rl.forced_update_display();
+}
+
+// The stop key is the editor's while it reads a line.
+struct StopKeyWhileEditing {
+  StopKeyWhileEditing() : taken(take_stop_key()) {}
+  ~StopKeyWhileEditing() {
+    if (taken) leave_stop_key();
+  }
+  StopKeyWhileEditing(const StopKeyWhileEditing&) = delete;
+  StopKeyWhileEditing& operator=(const StopKeyWhileEditing&) = delete;
+  bool taken;
+};
+
+// A key for the editor. An interrupt, or a signal that ends the run, breaks
+// off the read (the terminal holds no SA_RESTART then): the line is taken as
+// entered, and the reader, who sees what came, drops it.
+int read_key(FILE* stream) {
+  for (;;) {
+    unsigned char byte = 0;
+    const ssize_t got = read(fileno(stream), &byte, 1);
+    if (got == 1) return byte;
+    if (got == 0 || errno != EINTR) return EOF;
+    if (interrupt_noted() || ending_signal_pending()) return '\n';
+    if (stop_key_came != 0) {
+      stop_key_came = 0;
+      stop_with_the_terminal_given_back();
+    }
+  }
+}
+
 void prepare_editor() {
   if (editor_prepared) return;
   editor_prepared = true;
@@ -213,6 +282,9 @@ void prepare_editor() {
   const std::string chosen_locale = locale != nullptr ? locale : "C";
   rl.initialize();
   std::setlocale(LC_CTYPE, chosen_locale.c_str());
+  // The terminal's own handlers take the interrupt and the ending signals.
+  *rl.catch_signals = 0;
+  *rl.getc_function = read_key;
   // Shift_JIS bytes pass through as typed, even in the C locale.
   rl.variable_bind("input-meta", "on");
   rl.variable_bind("output-meta", "on");
@@ -249,6 +321,7 @@ std::optional<std::string> line_editor_read(const char* prompt_cp932) {
   const bool converts = console_converts();
   const std::string prompt =
       converts ? console_output_from_cp932(prompt_cp932) : std::string(prompt_cp932);
+  const StopKeyWhileEditing stop_key;
   for (;;) {
     std::unique_ptr<char, FreeDeleter> typed(rl.read_line(prompt.c_str()));
     if (!typed) return std::nullopt;

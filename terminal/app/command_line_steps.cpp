@@ -2,6 +2,7 @@
 
 #include "terminal/app/command_line_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,8 +48,17 @@ bool transaction_statement(Terminal& terminal, const char* text) {
 
 int run_command_line_steps(Terminal& terminal, const StartupOptions& options) {
   const bool one_transaction = options.single_transaction;
-  if (one_transaction && !transaction_statement(terminal, "BEGIN")) return 1;
   bool startup_file_due = !options.skip_startup_file;
+  // The start-up file is no step of the run: under -1 it runs before the
+  // transaction, if it runs at all (a script among the steps).
+  const bool has_script =
+      std::any_of(options.steps.begin(), options.steps.end(),
+                  [](const StartupStep& step) { return step.kind == StepKind::Script; });
+  if (one_transaction && startup_file_due && has_script) {
+    run_startup_file(terminal);
+    startup_file_due = false;
+  }
+  if (one_transaction && !transaction_statement(terminal, "BEGIN")) return 1;
   bool stopped = false;
   int result = 0;
   for (const StartupStep& step : options.steps) {

@@ -16,11 +16,13 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/interrupt.h"
 #include "platform/runtime.h"
 #include "terminal/app/completion.h"
 #include "terminal/commands/command_status.h"
 #include "terminal/commands/conditional_commands.h"
 #include "terminal/commands/dispatcher.h"
+#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/input_history.h"
 #include "terminal/core/line_input.h"
@@ -28,6 +30,7 @@
 #include "terminal/core/query_execution.h"
 #include "terminal/core/quoted_variables.h"
 #include "terminal/core/statement_scanner.h"
+#include "terminal/core/terminal_exit.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -274,6 +277,11 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
           return line_succeeded;  // the rest is dropped
         break;
     }
+    // Interrupted, the run goes back to its prompt: the rest of the line goes.
+    if (interrupt_returns_to_prompt()) {
+      drop_rest_of_line(line);
+      return line_succeeded;
+    }
     if (!line_succeeded && on_error_stop) return false;
   }
 }
@@ -287,10 +295,31 @@ bool server_uses_standard_strings(Terminal& terminal) {
   return value != nullptr && std::strcmp(value, "on") == 0;
 }
 
+// Ctrl-C at the prompt: the line being typed and the statement it continues
+// are dropped, and a fresh prompt comes.
+void discard_typed_statement(InputLoop& loop) {
+  loop.query_buffer.clear();
+  loop.scan = StatementScanState{};
+  input_history_drop_pending();
+}
+
 int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
   for (;;) {
+    // SIGTERM or SIGHUP in an interactive run: every input ends, and the
+    // program with the run (after the history is written).
+    if (ending_signal_pending()) break;
+    // An interrupt of an interactive run takes it back to its prompt: a script
+    // it runs (\i) stops there.
+    if (!loop.interactive && interrupt_returns_to_prompt()) {
+      loop.result = 3;
+      break;
+    }
     std::optional<std::string> text = read_next_line(terminal, loop, stream);
     const bool on_error_stop = terminal_flag(terminal, Setting::OnErrorStop);
+    if (!text && loop.interactive && typed_line_interrupted()) {
+      discard_typed_statement(loop);
+      continue;
+    }
     if (!text) {
       if (!loop.interactive && last_read_error() != 0) {
         report_read_error(terminal, stream);
@@ -310,7 +339,14 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     std::optional<std::string> typed;
     if (loop.interactive && input_history_kept()) typed = *text;
     LineScan line = start_line_scan(std::move(*text), terminal.session.client_encoding);
-    bool line_succeeded = scan_and_run_line(terminal, loop, line, on_error_stop);
+    bool line_succeeded = false;
+    try {
+      line_succeeded = scan_and_run_line(terminal, loop, line, on_error_stop);
+    } catch (const TerminalExit&) {
+      // The line that ended the run (a lost connection) is in the history too.
+      if (typed) input_history_note_line(*typed, true);
+      throw;
+    }
     if (typed) note_typed_line(terminal, loop, *typed, line);
     if (loop.last_status == CommandStatus::QuitLoop) {
       loop.result = 0;

@@ -7,6 +7,7 @@
 
 #include "kelm_version.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
 #include "platform/runtime.h"
 #include "terminal/app/command_line_text.h"
 #include "terminal/app/script_runner.h"
@@ -104,9 +105,13 @@ int main(int system_argc, char** system_argv) {
   std::optional<std::string> password;
   if (terminal.run.ask_password) password = read_masked_password();
 
+  int code = 0;
   try {
-    return connect_and_run(terminal, options, std::move(user), std::move(password));
+    code = connect_and_run(terminal, options, std::move(user), std::move(password));
   } catch (const TerminalExit& end) {
-    return end.code;
+    code = end.code;
   }
+  // SIGTERM or SIGHUP of an interactive run waited for its end (the history).
+  end_by_pending_signal();
+  return code;
 }

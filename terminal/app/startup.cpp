@@ -7,6 +7,7 @@
 
 #include "kelm_version.h"
 #include "platform/console.h"
+#include "platform/interrupt.h"
 #include "platform/line_editor.h"
 #include "platform/runtime.h"
 #include "platform/system_text.h"
@@ -21,6 +22,12 @@
 #include "terminal/output/help_texts.h"
 
 namespace {
+
+// Writes the history when the interactive run ends, however it ends.
+struct LineInputFinish {
+  const Terminal& terminal;
+  ~LineInputFinish() { finish_line_input(terminal); }
+};
 
 // libpq's own defaults (PGHOST, a service file, the socket, the login name)
 // fill what neither the command line nor a connection string names. The names
@@ -141,12 +148,15 @@ int run_startup_action(Terminal& terminal, const StartupOptions& options) {
   variable_set(terminal.variables.get(), "PROMPT1", "%/%R%# ");
   variable_set(terminal.variables.get(), "PROMPT2", "%/%R%# ");
   variable_set(terminal.variables.get(), "PROMPT3", ">> ");
+  // At the console Ctrl-C cancels and returns to the prompt instead of ending kelmj.
+  if (!terminal.run.stdio_not_terminal) interrupt_stays_interactive();
   if (!options.skip_startup_file) run_startup_file(terminal);
   if (!terminal.run.stdio_not_terminal) {
     start_line_input(terminal, !options.no_line_editing);
     if (line_editor_enabled()) attach_completion(terminal);
   }
-  const int result = run_input_loop(terminal, stdin);
-  finish_line_input(terminal);  // the history, at \q and at the end of input
-  return result;
+  // The history is written on every way out: \q, the end of input, a signal
+  // that ends the run, a lost connection that ends it (an exception).
+  const LineInputFinish history{terminal};
+  return run_input_loop(terminal, stdin);
 }

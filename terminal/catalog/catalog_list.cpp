@@ -122,8 +122,8 @@ std::string filter_lines(ServerSession& session, const CatalogList& list,
     lines += std::string("  AND NOT (") + list.system_condition + ")\n";
   // An operator's name is matched as written: * and ? are operators' letters.
   if (restricts_names(pattern))
-    lines += name_condition(session, columns,
-                            columns.exact_name ? pattern->name : pattern->name_match);
+    lines +=
+        name_condition(session, columns, columns.exact_name ? pattern->name : pattern->name_match);
   return lines;
 }
 

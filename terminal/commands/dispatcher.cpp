@@ -59,18 +59,26 @@ bool runs_in_every_branch(const CommandEntry* entry) {
 }
 
 // A command in a branch not taken is read but not run: where its text ends,
-// found without substituting a variable or running a back quote.
+// found as the command would read it, without substituting a variable or
+// running a back quote.
 const char* passed_over(const Terminal& terminal, const char* line, const std::string& name,
                         const char* arguments, const char* stop) {
   const CommandEntry* entry = find_command(name.c_str());
-  if (entry == nullptr && !name.empty())
-    entry = find_command(
-        std::string(line, character_length(line, terminal.session.client_encoding)).c_str());
-  // A command that takes its text raw takes the rest of the line.
-  if (entry != nullptr && entry->mode == ArgumentMode::RawArguments) {
-    arguments = nullptr;
-    stop = nullptr;
+  if (entry == nullptr && !name.empty()) {
+    // The old one-letter form: the rest of the name is its text.
+    const std::size_t letter_length = character_length(line, terminal.session.client_encoding);
+    entry = find_command(std::string(line, letter_length).c_str());
+    if (entry != nullptr) arguments = line + letter_length;
   }
+  const char* first = arguments;
+  while (first != nullptr && (*first == ' ' || *first == '\t' || *first == '\n' || *first == '\r'))
+    ++first;
+  // A command that takes its text raw, or a "|command" target, takes the rest of the line.
+  const bool takes_rest =
+      entry != nullptr &&
+      (entry->mode == ArgumentMode::RawArguments ||
+       (entry->mode == ArgumentMode::TargetArguments && first != nullptr && *first == '|'));
+  if (takes_rest) return line + std::strlen(line);
   if (arguments != nullptr) {
     const char* cursor = arguments;
     skip_arguments(terminal, cursor);

@@ -41,6 +41,8 @@ CancelOnInterrupt::~CancelOnInterrupt() {
   armed_cancel = nullptr;
 }
 
+bool interrupt_returns_to_prompt() { return interrupt_noted(); }
+
 void forget_cancel_request(ServerSession& session) {
   if (armed_cancel == session.cancel_request.get()) armed_cancel = nullptr;
   session.cancel_request.reset();

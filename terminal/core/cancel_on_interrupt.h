@@ -1,7 +1,10 @@
 #pragma once
 // While a statement or a COPY runs, an interrupt first asks the server to
 // cancel it, so that nothing the user interrupted commits after the terminal
-// has gone.
+// has gone. In an interactive run the terminal does not go: the statement
+// fails with the server's "canceling statement due to user request", and the
+// run goes back to its prompt, the connection and its transaction as the
+// server left them.
 
 struct ServerSession;
 
@@ -17,6 +20,12 @@ class CancelOnInterrupt {
  private:
   bool outermost_ = false;
 };
+
+// Whether an interrupt came in an interactive run since the last prompt: what
+// runs statements one after another (a script of \i, a command that repeats
+// one) stops, and the terminal returns to its prompt. Outside an interactive
+// run an interrupt ends the program, after the cancel, and this stays false.
+bool interrupt_returns_to_prompt();
 
 // Drops the session's cancel request, for a connection made or reset, also
 // while it is held ready: an interrupt then cancels nothing.

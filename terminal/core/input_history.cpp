@@ -129,6 +129,8 @@ void input_history_note_line(const std::string& line, bool entry_complete) {
   if (entry_complete) add_pending_entry();
 }
 
+void input_history_drop_pending() { pending_entry.clear(); }
+
 void input_history_finish(const Terminal& terminal) {
   if (!history_kept) return;
   add_pending_entry();

@@ -16,7 +16,9 @@ void input_history_start(const Terminal& terminal);
 // A line typed at the console; entry_complete when nothing of a statement is
 // left open after it, so that the lines collected so far make one entry.
 void input_history_note_line(const std::string& line, bool entry_complete);
-// Writes the history file (at \q and at the end of input, never when killed).
+// Drops the lines of a statement not yet complete (an interrupt discarded it).
+void input_history_drop_pending();
+// Writes the history file (at every end of the interactive run).
 void input_history_finish(const Terminal& terminal);
 // The entries, oldest first, as Shift_JIS.
 std::vector<std::string> input_history_entries(const Terminal& terminal);

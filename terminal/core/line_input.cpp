@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/interrupt.h"
 #include "platform/line_editor.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/input_history.h"
@@ -68,11 +69,29 @@ bool drop_nul_bytes(std::string& line) {
 }
 
 std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt) {
-  if (line_editor_enabled()) return line_editor_read(prompt);
-  std::fputs(prompt, stdout);
-  std::fflush(stdout);
-  return read_file_line(terminal, stdin);
+  // An interrupt of what ran before the prompt is over with it.
+  interrupt_forget();
+  std::optional<std::string> line;
+  {
+    const InterruptibleRead breakable;
+    if (line_editor_enabled()) {
+      line = line_editor_read(prompt);
+    } else {
+      std::fputs(prompt, stdout);
+      std::fflush(stdout);
+      line = read_file_line(terminal, stdin);
+    }
+  }
+  if (!interrupt_noted() && !ending_signal_pending()) return line;
+  // The line being typed is dropped; the editor has ended its line on the screen.
+  if (!line_editor_enabled()) {
+    std::clearerr(stdin);
+    std::fputc('\n', stdout);
+  }
+  return std::nullopt;
 }
+
+bool typed_line_interrupted() { return interrupt_noted() && !ending_signal_pending(); }
 
 std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std::string storage) {
   // The C library reads the stream in blocks and finds the line end in them;

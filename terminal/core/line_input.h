@@ -19,8 +19,13 @@ enum class PromptKind {
   InsideAtomicBlock = 8,
 };
 
-// Prints the prompt and returns the typed line without its newline; none at end of input.
+// Prints the prompt and returns the typed line without its newline; none at
+// end of input, and none when an interrupt (Ctrl-C) or a signal that ends the
+// run broke off the typing.
 std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt);
+// Whether the typing was broken off by an interrupt: the line is dropped and
+// a fresh prompt comes (after a signal that ends the run, the input ends).
+bool typed_line_interrupted();
 // Next line of the stream without its newline, of any length, its NUL bytes
 // dropped (after the message); none at end of input.
 // The stream's first line decides its line ends: when it ends in CR LF, the

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
@@ -32,7 +33,10 @@ bool run_result_cells(Terminal& terminal, const PGresult* result) {
         std::printf("%s\n", statement.c_str());
         std::fflush(stdout);
       }
-      if (execute_statement(terminal, statement.c_str())) continue;
+      const bool succeeded = execute_statement(terminal, statement.c_str());
+      // Ctrl-C at the console cancels the cell that runs and ends the loop.
+      if (interrupt_returns_to_prompt()) return false;
+      if (succeeded) continue;
       all_succeeded = false;
       if (terminal_flag(terminal, Setting::OnErrorStop) || !terminal.session.connection)
         return false;

@@ -689,6 +689,12 @@ std::string_view remaining_text(LineScan& line) {
   return std::string_view(line.text).substr(line.consumed, line.written - line.consumed);
 }
 
+void drop_rest_of_line(LineScan& line) {
+  line.consumed = line.written;
+  line.position = line.text.size();
+  line.char_length = 0;
+}
+
 void resume_after_statement(LineScan& line) {
   advance(line);
   line.consumed = line.written;

@@ -95,6 +95,8 @@ const char* command_text(const LineScan& line);
 std::string_view remaining_text(LineScan& line);
 
 void resume_after_statement(LineScan& line);
+// Ends the scan of the line here: nothing after the position is run or kept.
+void drop_rest_of_line(LineScan& line);
 // At a statement end: the text before the ";" and the ";", then resumes after
 // it. A statement that starts the line is moved out rather than copied.
 std::string take_statement(LineScan& line);

@@ -9,20 +9,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/interrupt.h"
+#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
-
-// Ctrl-C is noted, not the end of the program, for the loop's lifetime.
-class NotingInterrupts {
- public:
-  NotingInterrupts() { interrupt_noting_set(true); }
-  ~NotingInterrupts() { interrupt_noting_set(false); }
-  NotingInterrupts(const NotingInterrupts&) = delete;
-  NotingInterrupts& operator=(const NotingInterrupts&) = delete;
-};
 
 // The user's title, if any, then the time of the run and the interval.
 std::string run_title(const std::optional<std::string>& title, double seconds) {
@@ -34,13 +25,14 @@ std::string run_title(const std::optional<std::string>& title, double seconds) {
   return title ? *title + "  " + line : line;
 }
 
-// False when Ctrl-C came first. Slept in short slices: an interrupt that comes
-// just before a sleep would not cut it short.
+// False when Ctrl-C came first (at the console; elsewhere it ends the program,
+// as it always has). Slept in short slices: an interrupt that comes just
+// before a sleep would not cut it short.
 bool wait_unless_interrupted(double seconds) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                    std::chrono::duration<double>(seconds));
-  while (!interrupt_noted()) {
+  while (!interrupt_returns_to_prompt()) {
     const Clock::time_point now = Clock::now();
     if (now >= end) return true;
     std::this_thread::sleep_for(
@@ -57,7 +49,6 @@ bool watch_statement(Terminal& terminal, const char* text, const NextSend& send)
   const double seconds = *send.watch_seconds;
   const std::optional<std::string> title = terminal.print_options.title;
   const bool pager = terminal.print_options.table.pager;
-  const NotingInterrupts noting;
   for (;;) {
     terminal.print_options.title = run_title(title, seconds);
     // A pager would hold each run until it is quit.

@@ -87,6 +87,21 @@ class SingleTransaction(unittest.TestCase):
                 self.assertIn(b"invalid input syntax for type integer", err)
                 self.assertEqual(self.count(), 0)
 
+    def test_the_start_up_file_runs_before_the_transaction(self):
+        home = tempfile.mkdtemp(prefix="kelm-one-tx-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        with open(os.path.join(home, ".kelmrc"), "wb") as file:
+            file.write(b"INSERT INTO one_tx VALUES (9);\n")
+        script = os.path.join(home, "fails.sql")
+        with open(script, "wb") as file:
+            file.write(b"INSERT INTO one_tx VALUES (1);\nSELECT 1/0;\n")
+        _, err, code = run(["-q", "-1", "-v", "ON_ERROR_STOP=1", "-f", script],
+                           env=base_env(HOME=home))
+        self.assertEqual(code, 3)
+        self.assertIn(b"division by zero", err)
+        out, _, _ = sql("SELECT string_agg(n::text, ',') FROM one_tx", "-At")
+        self.assertEqual(out, b"9\n")
+
     def test_without_on_error_stop_the_server_rolls_the_failed_transaction_back(self):
         _, err, code = run(["-X", "-q", "-1", "-c", "INSERT INTO one_tx VALUES (1)",
                             "-c", "INSERT INTO one_tx VALUES ('x')",

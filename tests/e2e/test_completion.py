@@ -76,6 +76,7 @@ class Completion(unittest.TestCase):
             ("a command", "\\tim\t", "時間計測は on です。"),
             ("a command's effect", "SELECT 1 AS one;", " ミリ秒"),
             ("a command of today's scripts", "\\errverb\t", "サーバからのエラーはまだありません。"),
+            ("a conditional command", "\\endi\t", "\\endif: 対応する \\if がありません。"),
             ("a keyword", "sel\t 5 AS five;", "five"),
             ("an ASCII table", "SELECT alpha FROM compl_ascii_ta\t;", "(1 row)"),
             ("a Japanese table and its column",

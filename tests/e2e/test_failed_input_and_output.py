@@ -154,13 +154,17 @@ class Interrupt(unittest.TestCase):
         self.addCleanup(sql, f"DROP TABLE {table}")
         return table
 
-    def assert_ctrl_c_cancels(self, session, table):
-        """Ctrl-C while the session's INSERT of a row sleeps ends kelmj, and
-        the row never commits."""
+    def assert_ctrl_c_cancels(self, session, table, interactive=False):
+        """Ctrl-C while the session's INSERT of a row sleeps ends kelmj (at the
+        console it reports the cancel and goes back to the prompt), and the row
+        never commits."""
         time.sleep(1)  # the statement is running now
         session.send(b"\x03")
+        if interactive:
+            session.read_until(b"canceling statement due to user request")
+            session.send(b"\\q\n")
         _, code = session.finish()
-        self.assertNotEqual(code, 0)
+        self.assertEqual(code != 0, not interactive)
         time.sleep(3)  # past the end of the sleep: a statement left running would commit
         self.assertEqual(sql(f"SELECT count(*) FROM {table}", "-A", "-t"), (b"0\n", b"", 0))
 
@@ -181,7 +185,7 @@ class Interrupt(unittest.TestCase):
         session.send(b"SELECT 2 AS after_reset;\n")
         session.read_until(b"(1 row)")
         session.send(f"INSERT INTO {table} SELECT 1 FROM pg_sleep(3);\n".encode())
-        self.assert_ctrl_c_cancels(session, table)
+        self.assert_ctrl_c_cancels(session, table, interactive=True)
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -42,6 +42,10 @@ constexpr const char* kAllowedNames[] = {
     "x",
     "?",
     "copyright",
+    "if",
+    "elif",
+    "else",
+    "endif",
     // They only choose how the next statement goes; the words held back do nothing.
     "gx",
     "gset",

@@ -84,6 +84,12 @@ TEST_F(PromptTest, EachKindUsesItsTemplateAndCharacter) {
     SCOPED_TRACE(static_cast<int>(kind));
     EXPECT_EQ(expand_prompt(terminal, kind), prompt);
   }
+  // In a branch not taken a statement's prompts show "@"; an open quote still shows itself.
+  terminal.input.conditionals.open(BranchState::Waiting);
+  EXPECT_STREQ(expand_prompt(terminal, PromptKind::AwaitingStatement), "1@");
+  EXPECT_STREQ(expand_prompt(terminal, PromptKind::InsideStatement), "2@");
+  EXPECT_STREQ(expand_prompt(terminal, PromptKind::InsideSingleQuotes), "2'");
+  terminal.input.conditionals.close();
   set("PROMPT2", "");
   EXPECT_STREQ(expand_prompt(terminal, PromptKind::InsideStatement), "");
   variable_delete(terminal.variables.get(), "PROMPT3");
