@@ -187,14 +187,14 @@ bool ask_reset() {
   }
 }
 
-[[noreturn]] void cancel(ManagerSession& session) {
+[[noreturn]] void press_cancel(ManagerSession& session) {
   console_keys_restore();
   std::fputs("\n", stdout);
   session.cancel();
 }
 
 // Startup, in the dialog's steps; minimizing has no meaning on a terminal.
-void startup(ManagerSession& session) {
+void press_startup(ManagerSession& session) {
   if (!session.startup({})) show_message(manager_texts::kThreadError);
 }
 
@@ -228,9 +228,9 @@ int run_text_front(const ManagerStart& start) {
       show_pending_messages();
     } else if (key == kEndOfInput || key == kEscapeKey || key == kInterruptKey ||
                std::tolower(key) == 'c') {
-      cancel(session);
+      press_cancel(session);
     } else if (std::tolower(key) == 's' && buttons.startup) {
-      startup(session);
+      press_startup(session);
     } else if (std::tolower(key) == 'r' && buttons.reset) {
       if (ask_reset()) session.reset_transaction_log();
     }

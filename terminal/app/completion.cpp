@@ -72,7 +72,7 @@ std::vector<std::string> keyword_candidates(const CompletionRequest& request) {
 
 // Whether the server would read the name unquoted as itself: lower-case ASCII
 // letters, digits, underscores and double-byte characters, not starting with a digit.
-bool needs_quotes(const std::string& name, int encoding) {
+bool name_needs_quotes(const std::string& name, int encoding) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '$') return true;
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t length =
@@ -130,7 +130,7 @@ std::vector<std::string> catalog_candidates(ServerSession& session,
   const std::string qualifier = typed.qualified ? qualifier_of(request.word, encoding) : "";
   std::vector<std::string> candidates;
   for (const std::string& name : found) {
-    const bool quote = typed.quoted || needs_quotes(name, encoding);
+    const bool quote = typed.quoted || name_needs_quotes(name, encoding);
     candidates.push_back(qualifier + (quote ? sql_quoted_name(name) : name));
   }
   // Without a dot typed, a relation may also be begun by its schema's name.
@@ -138,7 +138,7 @@ std::vector<std::string> catalog_candidates(ServerSession& session,
     for (const std::string& schema : catalog_schema_names(connection, typed.name)) {
       if (starts_with(schema, "pg_") && !starts_with(typed.name, "pg_")) continue;
       if (schema == "information_schema" && !starts_with(typed.name, "inf")) continue;
-      const bool quote = typed.quoted || needs_quotes(schema, encoding);
+      const bool quote = typed.quoted || name_needs_quotes(schema, encoding);
       candidates.push_back((quote ? sql_quoted_name(schema) : schema) + ".");
     }
     if (candidates.size() == 1 && candidates[0].back() == '.') finished = false;

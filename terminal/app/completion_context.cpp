@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "terminal/commands/command_table.h"
+#include "terminal/text/name_bytes.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
@@ -77,11 +78,9 @@ struct Token {
   bool open = false;  // a literal or quoted word that the text ends inside
 };
 
-bool is_word_byte(unsigned char c) {
+bool is_completion_word_byte(unsigned char c) {
   return std::isalnum(c) || c == '_' || c == '$' || c == '.' || c >= 0x80;
 }
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 struct Tokenizer {
   std::string_view text;
@@ -118,7 +117,7 @@ struct Tokenizer {
       const unsigned char c = static_cast<unsigned char>(text[at]);
       if (c == '"') {
         open = skip_quoted('"');
-      } else if (is_word_byte(c)) {
+      } else if (is_completion_word_byte(c)) {
         at = step(at);
       } else {
         break;
@@ -128,7 +127,7 @@ struct Tokenizer {
   }
 
   std::optional<Token> next() {
-    while (at < text.size() && is_blank(text[at])) ++at;
+    while (at < text.size() && is_blank_byte(text[at])) ++at;
     if (at >= text.size()) return std::nullopt;
     const std::size_t start = at;
     const char c = text[at];
@@ -155,20 +154,20 @@ struct Tokenizer {
         return Token{TokenKind::Command, start, at};
       }
       at = step(at);
-      while (at < text.size() && !is_blank(text[at]) && text[at] != '\\') at = step(at);
+      while (at < text.size() && !is_blank_byte(text[at]) && text[at] != '\\') at = step(at);
       return Token{TokenKind::Command, start, at};
     }
     if (c == ':' && at + 1 < text.size() && text[at + 1] != ':' &&
         (start == 0 || text[start - 1] != ':')) {
       ++at;
       if (at < text.size() && (text[at] == '\'' || text[at] == '"')) ++at;
-      while (at < text.size() && is_word_byte(static_cast<unsigned char>(text[at])) &&
+      while (at < text.size() && is_completion_word_byte(static_cast<unsigned char>(text[at])) &&
              text[at] != '.')
         at = step(at);
       if (at < text.size() && (text[at] == '\'' || text[at] == '"')) ++at;
       return Token{TokenKind::Variable, start, at};
     }
-    if (c == '"' || is_word_byte(static_cast<unsigned char>(c))) return word();
+    if (c == '"' || is_completion_word_byte(static_cast<unsigned char>(c))) return word();
     at = step(at);
     return Token{TokenKind::Punctuation, start, at};
   }
@@ -363,7 +362,7 @@ CompletionRequest argument_request(const std::string& command, std::size_t index
 // The word of an argument: from the last blank before the cursor.
 std::size_t argument_word_start(std::string_view line, std::size_t from, std::size_t cursor) {
   std::size_t start = cursor;
-  while (start > from && !is_blank(line[start - 1])) --start;
+  while (start > from && !is_blank_byte(line[start - 1])) --start;
   return start;
 }
 
@@ -373,10 +372,10 @@ std::vector<std::string> argument_words(std::string_view text, int encoding) {
   Tokenizer tokenizer{text, encoding};
   std::size_t at = 0;
   while (at < text.size()) {
-    while (at < text.size() && is_blank(text[at])) ++at;
+    while (at < text.size() && is_blank_byte(text[at])) ++at;
     if (at >= text.size()) break;
     const std::size_t start = at;
-    while (at < text.size() && !is_blank(text[at])) {
+    while (at < text.size() && !is_blank_byte(text[at])) {
       if (text[at] == '\'' || text[at] == '"') {
         tokenizer.at = at;
         tokenizer.skip_quoted(text[at]);

@@ -107,7 +107,7 @@ RunGoesOn run_script(const char* file, CommandLineScan& scan) {
   return kGoOn;
 }
 
-RunGoesOn list_databases(const char*, CommandLineScan& scan) {
+RunGoesOn list_databases_option(const char*, CommandLineScan& scan) {
   scan.options.action = StartupAction::ShowDatabaseList;
   scan.options.steps.clear();
   return kGoOn;
@@ -188,7 +188,7 @@ constexpr StartupOption kStartupOptions[] = {
        table(scan).format = OutputFormat::FormatHtml;
        return kGoOn;
      }},
-    {'l', false, "list", kListed, list_databases},
+    {'l', false, "list", kListed, list_databases_option},
     {'n', false, "no-readline", kListed,
      [](const char*, CommandLineScan& scan) -> RunGoesOn {
        scan.options.no_line_editing = true;

@@ -39,7 +39,9 @@ struct RelationFacts {
 // One row of a footer group's answer as its line shows it.
 using FooterValue = std::string (*)(const PGresult* answer, int row);
 
-std::string first_column(const PGresult* answer, int row) { return PQgetvalue(answer, row, 0); }
+std::string first_column_text(const PGresult* answer, int row) {
+  return PQgetvalue(answer, row, 0);
+}
 
 bool is_true(const char* text) { return std::strcmp(text, "t") == 0; }
 
@@ -90,7 +92,7 @@ struct FooterGroup {
   const char* first_label;
   const char* later_label;  // null: blanks as wide as the label
   bool commas;
-  FooterValue value = first_column;
+  FooterValue value = first_column_text;
 };
 
 // A table's groups, in the order they are printed.

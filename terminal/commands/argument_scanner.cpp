@@ -36,7 +36,7 @@ void report_parse_error(const Terminal& terminal, const char*& cursor) {
 // The closing quote after `open`: the first `quote` reached after an even run of
 // backslashes. Inside a double-quoted name `""` stands for one `"`, as the
 // server quotes names, and does not end it. Null when the text ends first.
-const char* find_closing_quote(const Terminal& terminal, const char* open, char quote) {
+const char* closing_quote_of_argument(const Terminal& terminal, const char* open, char quote) {
   int backslash_run = 0;
   for (const char* p = open + 1; *p != '\0';
        p += character_length(p, terminal.session.client_encoding)) {
@@ -139,7 +139,7 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
     case '\0':
     case '\\': return std::nullopt;
     case '"': {
-      const char* close = find_closing_quote(terminal, start, '"');
+      const char* close = closing_quote_of_argument(terminal, start, '"');
       if (close == nullptr) {
         report_parse_error(terminal, cursor);
         return std::nullopt;
@@ -152,7 +152,7 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
       return std::string(start, close + 1);
     }
     case '\'': {
-      const char* close = find_closing_quote(terminal, start, '\'');
+      const char* close = closing_quote_of_argument(terminal, start, '\'');
       if (close == nullptr) {
         report_parse_error(terminal, cursor);
         return std::nullopt;
@@ -213,7 +213,7 @@ void skip_arguments(const Terminal& terminal, const char*& cursor) {
       case '\0':
       case '\\': return;
       case '"':
-      case '\'': close = find_closing_quote(terminal, start, *start); break;
+      case '\'': close = closing_quote_of_argument(terminal, start, *start); break;
       case '`':
         close = start + 1;
         while (*close != '\0' && *close != '`')

@@ -9,6 +9,7 @@
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/text/name_bytes.h"
 #include "terminal/text/shift_jis.h"
 
 namespace {
@@ -199,19 +200,17 @@ bool row_matches(const CommandEntry& entry, const char* name) {
   return false;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // A pattern typed as a word: up to the first blank outside double quotes, the
 // quotes kept for the catalog to read. Absent for what the scanner reads itself:
 // the end, a backslash, a single-quoted text, a variable, a back-quote, an
 // unterminated double quote; their value stands for a name as it is.
 std::optional<std::string> typed_pattern(const char*& cursor, int encoding) {
   const char* p = cursor;
-  while (is_blank(*p)) ++p;
+  while (is_blank_byte(*p)) ++p;
   if (std::strchr("\\'`:", *p) != nullptr) return std::nullopt;  // the NUL included
   bool quoted = false;
   const char* end = p;
-  while (*end != '\0' && (quoted || !is_blank(*end))) {
+  while (*end != '\0' && (quoted || !is_blank_byte(*end))) {
     if (*end == '"') quoted = !quoted;
     end += character_length(end, encoding);
   }

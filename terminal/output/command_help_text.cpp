@@ -10,18 +10,14 @@
 
 namespace {
 
-const char* on_off(bool on) { return on ? "on" : "off"; }
-
 const char* current_database(const CommandHelpState& state) { return state.database; }
 const char* html_state(const CommandHelpState& state) {
-  return on_off(state.options.format == OutputFormat::FormatHtml);
+  return on_off_text(state.options.format == OutputFormat::FormatHtml);
 }
 const char* tuples_only_state(const CommandHelpState& state) {
-  return on_off(state.options.tuples_only);
+  return on_off_text(state.options.tuples_only);
 }
-const char* expanded_state(const CommandHelpState& state) {
-  return state.options.expanded_auto ? "auto" : on_off(state.options.expanded);
-}
+const char* expanded_state(const CommandHelpState& state) { return expanded_text(state.options); }
 
 const CommandHelpRow kRows[] = {
     {" \\a            桁揃えモードの切り替え\n", nullptr},

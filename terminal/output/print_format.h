@@ -42,6 +42,12 @@ struct TableFormatOptions {
   std::string csv_field_separator = ",";
 };
 
+// A setting's state as \pset says it and \? shows it.
+inline const char* on_off_text(bool on) { return on ? "on" : "off"; }
+inline const char* expanded_text(const TableFormatOptions& table) {
+  return table.expanded_auto ? "auto" : on_off_text(table.expanded);
+}
+
 struct QueryFormatOptions {
   TableFormatOptions table;
   std::optional<std::string> null_display;

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* on_off(bool on) { return on ? "on" : "off"; }
-
 const char* text_or_empty(const std::optional<std::string>& text) {
   return text ? text->c_str() : "";
 }
@@ -73,10 +71,6 @@ PrintSettingResult refused_value(const char* name, const char* values) {
           std::string("\\pset: ") + name + " に指定できる値は " + values + " のいずれかです。\n"};
 }
 
-const char* expanded_state(const TableFormatOptions& table) {
-  return table.expanded_auto ? "auto" : on_off(table.expanded);
-}
-
 // Without a value a toggle, as ever (auto counts as on); with one, that state.
 PrintSettingResult set_expanded(const char* value, QueryFormatOptions& options, bool quiet) {
   TableFormatOptions& table = options.table;
@@ -92,7 +86,7 @@ PrintSettingResult set_expanded(const char* value, QueryFormatOptions& options, 
   } else {
     return refused_value("expanded", "on, off, auto");
   }
-  if (!quiet) std::printf("拡張表示は %s です。\n", expanded_state(table));
+  if (!quiet) std::printf("拡張表示は %s です。\n", expanded_text(table));
   return applied();
 }
 

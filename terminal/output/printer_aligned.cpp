@@ -42,7 +42,7 @@ void put_row_start(unsigned border, TableWriter& out) {
   if (border == 1) out.put(' ');
 }
 
-void put_centred_title(const char* title, long total_width, TableWriter& out) {
+void put_aligned_title(const char* title, long total_width, TableWriter& out) {
   const long length = static_cast<long>(std::strlen(title));
   if (length < total_width) out.spaces(static_cast<std::size_t>((total_width - length) / 2));
   out.put(title);
@@ -266,7 +266,7 @@ void print_aligned_table(const PrintedTable& table, TableWriter& out) {
   const bool breaks = measure_columns(table, widths.get());
 
   if (!table.options.tuples_only) {
-    if (table.title) put_centred_title(table.title, total_width(table, widths.get()), out);
+    if (table.title) put_aligned_title(table.title, total_width(table, widths.get()), out);
     put_header_line(table, widths.get(), out);
   }
 

@@ -8,7 +8,7 @@ namespace {
 // A field is quoted when it holds the separator, a quote, CR or LF. The test
 // goes byte by byte: a Shift_JIS trail byte equal to the separator only
 // quotes a field that did not need it, which every reader takes alike.
-bool needs_quotes(const char* field, char separator) {
+bool field_needs_quotes(const char* field, char separator) {
   for (const char* c = field; *c != '\0'; ++c) {
     if (*c == separator || *c == '"' || *c == '\r' || *c == '\n') return true;
   }
@@ -16,7 +16,7 @@ bool needs_quotes(const char* field, char separator) {
 }
 
 void put_field(const char* field, char separator, TableWriter& out) {
-  if (!needs_quotes(field, separator)) {
+  if (!field_needs_quotes(field, separator)) {
     out.put(field);
     return;
   }

@@ -56,7 +56,7 @@ void put_cell_open(const PrintedTable& table, std::size_t column, TableWriter& o
   out.put(column_right_aligned(table, column) ? "    <td align=right>" : "    <td align=left>");
 }
 
-void put_table_end(const PrintedTable& table, TableWriter& out) {
+void put_html_table_end(const PrintedTable& table, TableWriter& out) {
   out.put("</table>\n");
   if (!table.options.tuples_only) {
     for (const char* const* footer = table.footers; *footer; ++footer) {
@@ -89,7 +89,7 @@ void print_html_table(const PrintedTable& table, TableWriter& out) {
     out.put("</td>\n");
     if (last_in_row(table, i)) out.put("  </tr>\n");
   }
-  put_table_end(table, out);
+  put_html_table_end(table, out);
 }
 
 void print_html_expanded(const PrintedTable& table, TableWriter& out) {
@@ -115,5 +115,5 @@ void print_html_expanded(const PrintedTable& table, TableWriter& out) {
     put_html_cell(table.cells[i], out);
     out.put("</td>\n  </tr>\n");
   }
-  put_table_end(table, out);
+  put_html_table_end(table, out);
 }

@@ -40,7 +40,7 @@ void put_latex_escaped(const char* text, int encoding, TableWriter& out) {
   out.put(run);
 }
 
-void put_centred_title(const PrintedTable& table, TableWriter& out) {
+void put_latex_title(const PrintedTable& table, TableWriter& out) {
   if (table.options.tuples_only || !table.title) return;
   out.put("\\begin{center}\n");
   put_latex_escaped(table.title, table.encoding, out);
@@ -57,7 +57,7 @@ void put_column_specification(const PrintedTable& table, TableWriter& out) {
   out.put("}\n");
 }
 
-void put_table_end(const PrintedTable& table, TableWriter& out) {
+void put_latex_table_end(const PrintedTable& table, TableWriter& out) {
   if (table.border == 2) out.put("\\hline\n");
   out.put("\\end{tabular}\n\n");
   if (!table.options.tuples_only) {
@@ -72,7 +72,7 @@ void put_table_end(const PrintedTable& table, TableWriter& out) {
 }  // namespace
 
 void print_latex_table(const PrintedTable& table, TableWriter& out) {
-  put_centred_title(table, out);
+  put_latex_title(table, out);
   put_column_specification(table, out);
   if (!table.options.tuples_only) {
     if (table.border == 2) out.put("\\hline\n");
@@ -87,12 +87,12 @@ void print_latex_table(const PrintedTable& table, TableWriter& out) {
     put_latex_escaped(table.cells[i], table.encoding, out);
     out.put(last_in_row(table, i) ? " \\\\\n" : " & ");
   }
-  put_table_end(table, out);
+  put_latex_table_end(table, out);
 }
 
 void print_latex_expanded(const PrintedTable& table, TableWriter& out) {
   static const char* const specifications[] = {"cl", "c|l", "|c|l|"};
-  put_centred_title(table, out);
+  put_latex_title(table, out);
   out.put("\\begin{tabular}{");
   out.put(specifications[table.border]);
   out.put("}\n");
@@ -113,5 +113,5 @@ void print_latex_expanded(const PrintedTable& table, TableWriter& out) {
     put_latex_escaped(table.cells[i], table.encoding, out);
     out.put(" \\\\\n");
   }
-  put_table_end(table, out);
+  put_latex_table_end(table, out);
 }

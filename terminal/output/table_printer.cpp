@@ -56,7 +56,7 @@ void (*printer_report)(const char* message) = nullptr;
 
 namespace {
 
-void report(const char* message) {
+void report_printer_failure(const char* message) {
   if (printer_report != nullptr) {
     printer_report(message);
   } else {
@@ -91,12 +91,12 @@ PagerEnd pager_end(const char* command, int status) {
   if (code == 127 || status == -1) {
     std::snprintf(message, sizeof message, "ページャ %s を起動できません。結果を直接出力します。\n",
                   command);
-    report(message);
+    report_printer_failure(message);
     return PagerEnd::NotStarted;
   }
   std::snprintf(message, sizeof message, "ページャ %s が終了コード %d で終わりました。\n", command,
                 code);
-  report(message);
+  report_printer_failure(message);
   return PagerEnd::Failed;
 }
 
