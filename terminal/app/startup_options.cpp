@@ -14,8 +14,6 @@
 #include "terminal/output/help_texts.h"
 #include "terminal/output/print_settings.h"
 
-OptionScanState option_scan;
-
 // What the options' effects work on while the command line is read.
 struct CommandLineScan {
   Terminal& terminal;  // takes the print settings, variables and password choice
@@ -29,9 +27,9 @@ namespace {
 // The scanner's own messages carry this fixed name.
 constexpr const char* kScannerName = "kelm";
 
-void step_to_next_argument() {
-  ++option_scan.next_index;
-  option_scan.group = "";
+void step_to_next_argument(OptionScanState& state) {
+  ++state.next_index;
+  state.group = "";
 }
 
 const char* program(const Terminal& terminal) { return terminal.run.program_name.c_str(); }
@@ -314,32 +312,32 @@ const StartupOption* option_of_long_name(std::string_view name) {
 }
 
 // "--name[=value]" at the next argument: its option's letter, or '?' after the message.
-int next_long_option(int argc, char* const* argv) {
-  const char* argument = argv[option_scan.next_index] + 2;
+int next_long_option(OptionScanState& state, int argc, char* const* argv) {
+  const char* argument = argv[state.next_index] + 2;
   const char* equals = std::strchr(argument, '=');
   const std::string_view name =
       equals != nullptr ? std::string_view(argument, equals - argument) : argument;
-  step_to_next_argument();
+  step_to_next_argument(state);
   const StartupOption* option = option_of_long_name(name);
   if (option == nullptr) return '?';
-  option_scan.argument = nullptr;
+  state.argument = nullptr;
   if (!option->takes_argument) {
     if (equals == nullptr) {
-      option_scan.long_option = option;
+      state.long_option = option;
       return option->letter;
     }
     fprintf(stderr, "%s: オプション --%s は引数をとりません。\n", kScannerName, option->long_name);
     return '?';
   }
   if (equals != nullptr) {
-    option_scan.argument = equals + 1;
-  } else if (option_scan.next_index < argc) {
-    option_scan.argument = argv[option_scan.next_index++];
+    state.argument = equals + 1;
+  } else if (state.next_index < argc) {
+    state.argument = argv[state.next_index++];
   } else {
     fprintf(stderr, "%s: オプション --%s には引数が必要です。\n", kScannerName, option->long_name);
     return '?';
   }
-  option_scan.long_option = option;
+  state.long_option = option;
   return option->letter;
 }
 
@@ -354,55 +352,55 @@ const StartupOption& option_of_letter(int letter) {
 
 std::span<const StartupOption> startup_option_rows() { return kStartupOptions; }
 
-int next_option_letter(int argc, char* const* argv, const char* letters) {
-  if (*option_scan.group == '\0') {
-    if (option_scan.next_index >= argc || argv[option_scan.next_index][0] != '-') return -1;
-    const char* argument = argv[option_scan.next_index];
+int next_option_letter(OptionScanState& state, int argc, char* const* argv, const char* letters) {
+  if (*state.group == '\0') {
+    if (state.next_index >= argc || argv[state.next_index][0] != '-') return -1;
+    const char* argument = argv[state.next_index];
     if (argument[1] == '-') {
-      ++option_scan.next_index;
+      ++state.next_index;
       return -1;
     }
     // A lone "-" is a group whose only letter is "-".
-    option_scan.group = argument[1] == '\0' ? argument : argument + 1;
+    state.group = argument[1] == '\0' ? argument : argument + 1;
   }
-  char letter = *option_scan.group++;
+  char letter = *state.group++;
   const char* known = letter == ':' ? nullptr : std::strchr(letters, letter);
   if (known == nullptr || letter == '\0') {
-    if (*option_scan.group == '\0') step_to_next_argument();
+    if (*state.group == '\0') step_to_next_argument(state);
     fprintf(stderr, "%s: illegal option -- %c\n", kScannerName, letter);
     return '?';
   }
   if (known[1] != ':') {
-    option_scan.argument = nullptr;
-    if (*option_scan.group == '\0') step_to_next_argument();
+    state.argument = nullptr;
+    if (*state.group == '\0') step_to_next_argument(state);
     return letter;
   }
-  if (*option_scan.group != '\0') {
-    option_scan.argument = option_scan.group;
-    step_to_next_argument();
-  } else if (option_scan.next_index + 1 < argc) {
-    option_scan.argument = argv[option_scan.next_index + 1];
-    option_scan.next_index += 2;
-    option_scan.group = "";
+  if (*state.group != '\0') {
+    state.argument = state.group;
+    step_to_next_argument(state);
+  } else if (state.next_index + 1 < argc) {
+    state.argument = argv[state.next_index + 1];
+    state.next_index += 2;
+    state.group = "";
   } else {
-    step_to_next_argument();
+    step_to_next_argument(state);
     fprintf(stderr, "%s: option requires an argument -- %c\n", kScannerName, letter);
     return '?';
   }
   return letter;
 }
 
-int next_option(int argc, char* const* argv) {
-  option_scan.long_option = nullptr;
-  if (*option_scan.group == '\0' && option_scan.next_index < argc) {
-    const char* argument = argv[option_scan.next_index];
+int next_option(OptionScanState& state, int argc, char* const* argv) {
+  state.long_option = nullptr;
+  if (*state.group == '\0' && state.next_index < argc) {
+    const char* argument = argv[state.next_index];
     if (std::strcmp(argument, "--") == 0) {
-      ++option_scan.next_index;
+      ++state.next_index;
       return -1;
     }
-    if (argument[0] == '-' && argument[1] == '-') return next_long_option(argc, argv);
+    if (argument[0] == '-' && argument[1] == '-') return next_long_option(state, argc, argv);
   }
-  return next_option_letter(argc, argv, option_letters().c_str());
+  return next_option_letter(state, argc, argv, option_letters().c_str());
 }
 
 std::optional<int> first_argument_ends_run(Terminal& terminal, const char* first) {
@@ -422,19 +420,20 @@ std::optional<int> first_argument_ends_run(Terminal& terminal, const char* first
 std::optional<int> parse_command_line(Terminal& terminal, int argc, char* const* argv,
                                       StartupOptions& options) {
   CommandLineScan scan{terminal, options, ""};
+  OptionScanState state;
   int letter;
-  while ((letter = next_option(argc, argv)) != -1) {
+  while ((letter = next_option(state, argc, argv)) != -1) {
     const StartupOption& option = option_of_letter(letter);
     // A long form, however shortened, is handled as its full spelling ("--help").
-    const StartupOption* long_option = option_scan.long_option;
+    const StartupOption* long_option = state.long_option;
     const std::string long_form =
         long_option != nullptr ? std::string("--") + long_option->long_name : "";
-    scan.handled = !long_form.empty() ? long_form.c_str() : argv[option_scan.next_index - 1];
-    if (const RunGoesOn end = option.effect(option_scan.argument, scan)) return end;
+    scan.handled = !long_form.empty() ? long_form.c_str() : argv[state.next_index - 1];
+    if (const RunGoesOn end = option.effect(state.argument, scan)) return end;
   }
 
   bool quiet = terminal_flag(terminal, Setting::Quiet);
-  for (int i = option_scan.next_index; i < argc; ++i) {
+  for (int i = state.next_index; i < argc; ++i) {
     if (!options.database_name)
       options.database_name = argv[i];
     else if (!options.user_name)

@@ -75,7 +75,7 @@ struct StartupOption {
 // Every option, in the order the usage text lists them.
 std::span<const StartupOption> startup_option_rows();
 
-// The BSD option scanner's state, kept between calls.
+// The BSD option scanner's state, kept between calls by the caller.
 struct OptionScanState {
   int next_index = 1;
   const char* group = "";  // the rest of the current group of letters
@@ -83,13 +83,13 @@ struct OptionScanState {
   // The row of the long form just read, or null for a letter.
   const struct StartupOption* long_option = nullptr;
 };
-extern OptionScanState option_scan;
 
 // The next option letter, '?' for an error, or -1 when the options end.
-int next_option_letter(int argc, char* const* argv, const char* option_letters);
+int next_option_letter(OptionScanState& state, int argc, char* const* argv,
+                       const char* option_letters);
 // The same with the table's long forms too: "--name=value" and "--name value"
 // (a unique start of a name will do); a lone "--" ends the options.
-int next_option(int argc, char* const* argv);
+int next_option(OptionScanState& state, int argc, char* const* argv);
 // The exit code when the first argument alone ends the run ("--help", "-V", ...),
 // after its output; checked before anything else is set up.
 std::optional<int> first_argument_ends_run(Terminal& terminal, const char* first);

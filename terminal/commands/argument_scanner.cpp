@@ -25,10 +25,8 @@ bool is_whitespace(char byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
-bool hit_parse_error = false;
-
-void report_parse_error(const Terminal& terminal, const char*& cursor) {
-  hit_parse_error = true;
+void report_parse_error(const Terminal& terminal, const char*& cursor, bool* parse_error) {
+  if (parse_error != nullptr) *parse_error = true;
   report_error(terminal, "行末でパースエラーを検出しました。\n");
   cursor += std::strlen(cursor);
 }
@@ -129,8 +127,8 @@ std::string number_text(const char* text, std::size_t limit) {
 }  // namespace
 
 std::optional<std::string> scan_argument(const Terminal& terminal, const char*& cursor,
-                                         ScanMode mode, char* quote_kind) {
-  hit_parse_error = false;
+                                         ScanMode mode, char* quote_kind, bool* parse_error) {
+  if (parse_error != nullptr) *parse_error = false;
   if (quote_kind != nullptr) *quote_kind = 0;
   if (cursor == nullptr) return std::nullopt;
   while (is_whitespace(*cursor)) ++cursor;
@@ -141,7 +139,7 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
     case '"': {
       const char* close = closing_quote_of_argument(terminal, start, '"');
       if (close == nullptr) {
-        report_parse_error(terminal, cursor);
+        report_parse_error(terminal, cursor, parse_error);
         return std::nullopt;
       }
       cursor = close + 1;
@@ -154,7 +152,7 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
     case '\'': {
       const char* close = closing_quote_of_argument(terminal, start, '\'');
       if (close == nullptr) {
-        report_parse_error(terminal, cursor);
+        report_parse_error(terminal, cursor, parse_error);
         return std::nullopt;
       }
       cursor = close + 1;
@@ -180,7 +178,7 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
       while (*close != '\0' && *close != '`')
         close += character_length(close, terminal.session.client_encoding);
       if (*close == '\0') {
-        report_parse_error(terminal, cursor);
+        report_parse_error(terminal, cursor, parse_error);
         return std::nullopt;
       }
       cursor = close + 1;
@@ -200,8 +198,6 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
   if (mode == ScanMode::ScanIdentifier) return folded_to_lower_case(terminal, start, end);
   return std::string(start, end);
 }
-
-bool last_scan_hit_parse_error() { return hit_parse_error; }
 
 void skip_arguments(const Terminal& terminal, const char*& cursor) {
   if (cursor == nullptr) return;

@@ -261,6 +261,7 @@ bool may_glue_argument(const char* name) {
 bool scan_arguments(CommandCall& call) {
   ScanMode mode = scan_mode_of(call.entry);
   char quote_kind = 0;
+  bool parse_error = false;
   if (call.entry != nullptr && call.entry->mode == ArgumentMode::PatternArguments &&
       call.cursor != nullptr) {
     if (std::optional<std::string> typed =
@@ -268,18 +269,18 @@ bool scan_arguments(CommandCall& call) {
       call.scanned.push_back({std::move(*typed), 0});
     } else {
       std::optional<std::string> value =
-          scan_argument(call.terminal, call.cursor, mode, &quote_kind);
-      if (last_scan_hit_parse_error()) return false;
+          scan_argument(call.terminal, call.cursor, mode, &quote_kind, &parse_error);
+      if (parse_error) return false;
       // The value the scanner gives, quoted so that the catalog reads it whole.
       if (value) call.scanned.push_back({sql_quoted_name(*value), quote_kind});
     }
   }
   while (std::optional<std::string> argument =
-             scan_argument(call.terminal, call.cursor, mode, &quote_kind)) {
+             scan_argument(call.terminal, call.cursor, mode, &quote_kind, &parse_error)) {
     call.scanned.push_back({std::move(*argument), quote_kind});
     mode = ScanMode::ScanPlain;
   }
-  return !last_scan_hit_parse_error();
+  return !parse_error;
 }
 
 std::optional<std::string> next_argument(CommandCall& call, char* quote_kind) {

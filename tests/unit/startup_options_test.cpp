@@ -21,18 +21,18 @@ constexpr const char* kLetters = "aAc:d:eEf:F:h:Hlno:p:P:qR:sStT:uU:v:VWxX?-";
 std::string scan(std::vector<const char*> args, std::string* errors) {
   std::vector<char*> argv;
   for (const char* a : args) argv.push_back(const_cast<char*>(a));
-  option_scan = OptionScanState{};
+  OptionScanState state;
   testing::internal::CaptureStderr();
   std::string steps;
   int letter;
   const int argc = static_cast<int>(argv.size());
-  while ((letter = next_option_letter(argc, argv.data(), kLetters)) != -1) {
+  while ((letter = next_option_letter(state, argc, argv.data(), kLetters)) != -1) {
     steps += static_cast<char>(letter);
-    if (letter != '?' && option_scan.argument != nullptr)
-      steps += std::string("=") + option_scan.argument + " ";
+    if (letter != '?' && state.argument != nullptr)
+      steps += std::string("=") + state.argument + " ";
   }
   *errors = testing::internal::GetCapturedStderr();
-  steps += "|" + std::to_string(option_scan.next_index);
+  steps += "|" + std::to_string(state.next_index);
   return steps;
 }
 
@@ -63,17 +63,17 @@ TEST(OptionScanner, BsdRules) {
 std::string scan_long(std::vector<const char*> args, std::string* errors) {
   std::vector<char*> argv;
   for (const char* a : args) argv.push_back(const_cast<char*>(a));
-  option_scan = OptionScanState{};
+  OptionScanState state;
   testing::internal::CaptureStderr();
   std::string steps;
   int letter;
-  while ((letter = next_option(static_cast<int>(argv.size()), argv.data())) != -1) {
+  while ((letter = next_option(state, static_cast<int>(argv.size()), argv.data())) != -1) {
     steps += static_cast<char>(letter);
-    if (letter != '?' && option_scan.argument != nullptr)
-      steps += std::string("=") + option_scan.argument + " ";
+    if (letter != '?' && state.argument != nullptr)
+      steps += std::string("=") + state.argument + " ";
   }
   *errors = testing::internal::GetCapturedStderr();
-  steps += "|" + std::to_string(option_scan.next_index);
+  steps += "|" + std::to_string(state.next_index);
   return steps;
 }
 
@@ -132,7 +132,7 @@ TEST(CommandLine, EndsOfTheRunAreReturned) {
   for (const Case& c : cases) {
     std::vector<char*> argv;
     for (const char* a : c.argv) argv.push_back(const_cast<char*>(a));
-    option_scan = OptionScanState{};
+    OptionScanState state;
     Terminal terminal;
     terminal.run.program_name = "kelmj";
     StartupOptions options;
