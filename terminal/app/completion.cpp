@@ -17,9 +17,10 @@
 
 namespace {
 
+// The line editor's completer is a C callback that takes no state of ours: the
+// lines of the statement typed before this one, which the input loop gives
+// before each read, and the terminal attach_completion was given.
 std::string statement_start;
-// The line editor's completer takes no state of ours: the terminal it completes
-// for is the one attach_completion was given.
 Terminal* completing_for = nullptr;
 
 bool starts_with(std::string_view text, std::string_view prefix) {

@@ -5,6 +5,8 @@
 
 namespace {
 
+// The cancel request the interrupt handler sends: a signal handler takes no
+// state of ours, so the one armed for the running statement is kept here.
 PGcancel* volatile armed_cancel = nullptr;
 
 // PQcancel is safe in a signal handler; its error text is of no use here.

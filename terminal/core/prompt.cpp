@@ -185,6 +185,7 @@ std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptK
 }  // namespace
 
 const char* expand_prompt(const Terminal& terminal, PromptKind kind) {
+  // The line editor keeps the prompt's pointer while it reads the line.
   static char prompt[kPromptLimit + 1];
   std::size_t used = 0;
   const char* source = prompt_template(terminal, kind);

@@ -38,9 +38,11 @@ int write_through_pager(const char* command, FILE* direct, const std::function<i
 
 // Reports a pager that could not be started or failed (a whole line); the
 // terminal installs its report_error here. Unset, the line goes to standard error.
+// Process-wide, as the printer sits floors below report_error and is installed
+// for the one terminal of the process before anything prints.
 extern void (*printer_report)(const char* message);
 
 // Called when an allocation of the printer fails, with "calloc" or "malloc";
 // it must not return. The terminal installs its out-of-memory handler here,
-// which sits a floor above the printer.
+// which sits a floor above the printer; process-wide as operator new's is.
 extern void (*printer_out_of_memory)(const char* allocation);
