@@ -27,8 +27,9 @@ class ManagerSession {
 
   ManagerState state() const { return state_; }
 
-  // As the dialog opens: an old server's leftover process-id file goes, then
-  // the manager waits a second.
+  // As the dialog opens: a data folder whose parent others may write draws a
+  // warning through report_failure, an old server's leftover process-id file
+  // goes, then the manager waits a second.
   void open();
   // Startup: the stale process-id file goes, minimize (the front's, may be
   // empty) is called, a second's wait, then the supervisor thread. False on a
@@ -42,6 +43,7 @@ class ManagerSession {
 
  private:
   std::string data_folder_;
+  std::function<void(const char* message)> report_failure_;
   ManagerState state_ = ManagerState::Ready;
   ServerSupervisor supervisor_;
 };

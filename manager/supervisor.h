@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "manager/server_files.h"
 #include "platform/process.h"
 
 // The server's log is moved aside when it has grown beyond this.
@@ -97,6 +98,8 @@ class ServerSupervisor {
   std::string cannot_stay_up_message(int short_runs) const;
 
   SupervisorSettings settings_;
+  // The log, opened once as supervision begins (when a log file is named).
+  std::optional<ServerLog> log_;
   std::mutex lock_;
   // One cap of the log at a time: a cap copies the log aside, then empties it.
   std::mutex log_cap_lock_;
