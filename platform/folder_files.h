@@ -63,3 +63,35 @@ std::string descriptor_tail(int fd, std::size_t count);
 // folder's parent) may write it: then anyone of them can rename path's folder
 // and put another in its place. A sticky folder counts as safe.
 bool parent_writable_by_others(const std::string& path);
+
+// A file that only the running account may change, opened by its path without
+// following a link at its last name.
+enum class PrivateFileCheck {
+  Usable,
+  Missing,       // no file of that name (and none was to be made)
+  Link,          // a symbolic link stands at the name
+  NotRegular,    // a folder, a device, a FIFO...
+  OtherOwner,    // the file belongs to another account
+  OpenToOthers,  // group or others may write it
+  Failed,        // the C library's error number tells
+};
+
+struct PrivateFile {
+  Descriptor file;  // open for reading and writing when Usable
+  PrivateFileCheck check = PrivateFileCheck::Failed;
+  int error_number = 0;
+};
+
+// Opens the file for reading and writing; create makes a missing one (0600).
+PrivateFile open_private_file_checked(const std::string& path, bool create);
+// An advisory lock on the whole file, held until the descriptor closes or unlock.
+bool lock_file(int fd, bool exclusive);
+void unlock_file(int fd);
+// The whole content of an open file, read from its start; none on error.
+std::optional<std::string> read_whole_file(int fd);
+// Writes bytes at the file's end; on failure the file is cut back to the
+// length it had, so no partial line remains, and false (errno kept).
+bool append_to_file(int fd, const std::string& bytes);
+// Makes bytes the file's content, writing over it from the start; meant for a
+// content no longer than the file's, which needs no more room on the disk.
+bool rewrite_file(int fd, const std::string& bytes);

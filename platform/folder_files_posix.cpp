@@ -1,6 +1,7 @@
 // Files of a folder through its descriptor, with openat and O_NOFOLLOW.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,4 +165,98 @@ bool parent_writable_by_others(const std::string& path) {
   const bool sticky = (facts.st_mode & S_ISVTX) != 0;
   const bool stranger_owns = facts.st_uid != geteuid() && facts.st_uid != 0;
   return (others_write && !sticky) || stranger_owns;
+}
+
+PrivateFile open_private_file_checked(const std::string& path, bool create) {
+  PrivateFile opened;
+  // Non-blocking: a FIFO planted at the name must not hold the program.
+  const int flags =
+      O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
+  opened.file = Descriptor(open(path.c_str(), flags, 0600));
+  if (!opened.file.is_open()) {
+    opened.error_number = errno;
+    struct stat facts {};
+    if (errno == ENOENT) {
+      opened.check = PrivateFileCheck::Missing;
+    } else if (lstat(path.c_str(), &facts) == 0 && S_ISLNK(facts.st_mode)) {
+      opened.check = PrivateFileCheck::Link;
+    } else if (errno == EISDIR || errno == ENXIO) {
+      opened.check = PrivateFileCheck::NotRegular;
+    }
+    return opened;
+  }
+  struct stat facts {};
+  if (fstat(opened.file.get(), &facts) != 0) {
+    opened.error_number = errno;
+  } else if (!S_ISREG(facts.st_mode)) {
+    opened.check = PrivateFileCheck::NotRegular;
+  } else if (facts.st_uid != geteuid()) {
+    opened.check = PrivateFileCheck::OtherOwner;
+  } else if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    opened.check = PrivateFileCheck::OpenToOthers;
+  } else {
+    const int status = fcntl(opened.file.get(), F_GETFL);
+    if (status >= 0) fcntl(opened.file.get(), F_SETFL, status & ~O_NONBLOCK);
+    opened.check = PrivateFileCheck::Usable;
+    return opened;
+  }
+  opened.file = Descriptor();
+  return opened;
+}
+
+bool lock_file(int fd, bool exclusive) {
+  while (flock(fd, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+void unlock_file(int fd) { flock(fd, LOCK_UN); }
+
+std::optional<std::string> read_whole_file(int fd) {
+  std::string content;
+  char block[64 * 1024];
+  off_t offset = 0;
+  while (true) {
+    const ssize_t got = pread(fd, block, sizeof block, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return content;
+    content.append(block, static_cast<std::size_t>(got));
+    offset += got;
+  }
+}
+
+bool append_to_file(int fd, const std::string& bytes) {
+  const off_t end = lseek(fd, 0, SEEK_END);
+  if (end < 0) return false;
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t put = pwrite(fd, bytes.data() + written, bytes.size() - written,
+                               end + static_cast<off_t>(written));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const int error = put < 0 ? errno : ENOSPC;
+      ftruncate(fd, end);
+      errno = error;
+      return false;
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool rewrite_file(int fd, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t put =
+        pwrite(fd, bytes.data() + written, bytes.size() - written, static_cast<off_t>(written));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return false;
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  return ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
 }
