@@ -26,6 +26,13 @@ constexpr const char* kFixSearchPath =
     "pg_catalog.quote_ident(s)"
     " FROM pg_catalog.unnest(pg_catalog.current_schemas(false)) AS s)), false)";
 
+// The user's own search_path, asked for on their connection only while it is
+// outside a transaction block (a SHOW there is a transaction of its own), and
+// given to the lookups' connection behind pg_catalog.
+constexpr const char* kShowSearchPath = "SHOW search_path";
+constexpr const char* kFollowSearchPath =
+    "SELECT pg_catalog.set_config('search_path', 'pg_catalog, ' OPERATOR(pg_catalog.||) $1, false)";
+
 struct Answer {
   PgResult result;  // the last result, null when none came
   bool timed_out = false;
@@ -83,6 +90,7 @@ struct SideConnection {
   PgConnection connection;
   PGconn* serves = nullptr;
   bool failed = false;
+  std::string search_path;  // the user's, as last given to it; empty: its own default
 };
 
 SideConnection& side() {
@@ -132,11 +140,14 @@ PGconn* connection_beside(PGconn* user) {
     beside.connection.reset();
     beside.serves = user;
     beside.failed = false;
+    beside.search_path.clear();
   }
   // One left busy or in a transaction by an abandoned lookup is made anew.
   if (beside.connection && (PQstatus(beside.connection.get()) != CONNECTION_OK ||
-                            PQtransactionStatus(beside.connection.get()) != PQTRANS_IDLE))
+                            PQtransactionStatus(beside.connection.get()) != PQTRANS_IDLE)) {
     beside.connection.reset();
+    beside.search_path.clear();
+  }
   if (!beside.connection && !beside.failed) {
     beside.connection = open_beside(user);
     beside.failed = !beside.connection;
@@ -153,6 +164,22 @@ std::vector<std::string> first_column(const PGresult* result) {
 
 }  // namespace
 
+// A user who changed search_path (SET search_path) sees the same names offered:
+// the lookups' connection follows the user's path, read while it is idle.
+void follow_search_path(PGconn* user, PGconn* lookups, std::chrono::milliseconds time_limit) {
+  if (PQtransactionStatus(user) != PQTRANS_IDLE) return;
+  if (!PQsendQuery(user, kShowSearchPath)) return;
+  Answer shown = collect(user, Clock::now() + time_limit);
+  if (shown.timed_out) abandon(user);
+  if (!succeeded(shown, PGRES_TUPLES_OK) || PQntuples(shown.result.get()) != 1) return;
+  const std::string path = PQgetvalue(shown.result.get(), 0, 0);
+  SideConnection& beside = side();
+  if (path == beside.search_path) return;
+  if (succeeded(run(lookups, kFollowSearchPath, {path}, Clock::now() + time_limit),
+                PGRES_TUPLES_OK))
+    beside.search_path = path;
+}
+
 std::optional<std::vector<std::string>> side_query_column(
     PGconn* connection, const char* sql, const std::vector<std::string>& parameters,
     std::chrono::milliseconds time_limit) {
@@ -161,7 +188,10 @@ std::optional<std::vector<std::string>> side_query_column(
   // Without a connection of their own: the user's, only outside a transaction
   // block (a transaction's snapshot and locks are the user's alone).
   if (lookups == nullptr && PQtransactionStatus(connection) != PQTRANS_IDLE) return std::nullopt;
-  if (lookups == nullptr) lookups = connection;
+  if (lookups == nullptr)
+    lookups = connection;
+  else
+    follow_search_path(connection, lookups, time_limit);
   const Answer answer = run(lookups, sql, parameters, Clock::now() + time_limit);
   if (!succeeded(answer, PGRES_TUPLES_OK)) return std::nullopt;
   return first_column(answer.result.get());
@@ -169,6 +199,7 @@ std::optional<std::vector<std::string>> side_query_column(
 
 void side_connection_close() {
   side().connection.reset();
+  side().search_path.clear();
   side().serves = nullptr;
   side().failed = false;
 }

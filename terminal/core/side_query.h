@@ -2,7 +2,8 @@
 // Queries beside the user's work (completion's catalog lookups). They never
 // touch the user's transaction: they go through a second connection of their
 // own, opened on the first lookup with the user's connection's parameters,
-// search_path fixed to pg_catalog, closed with the session and at every
+// search_path pg_catalog first and then the user's own (read while the user's
+// connection is outside a transaction block), closed with the session and at every
 // \connect. When none can be opened, a lookup runs on the user's connection
 // only outside a transaction block (never while it is busy or has failed), so
 // no lock, snapshot or error of the user's comes from it. A query the server

@@ -164,6 +164,14 @@ CREATE OPERATOR public.~~ (leftarg = name, rightarg = text, function = public.li
         session.send(b"\\q\r")
         session.finish()
 
+    def test_names_follow_the_users_own_search_path(self):
+        out, err, code = sql("CREATE SCHEMA compl_path_schema;"
+                             " CREATE TABLE compl_path_schema.compl_path_table (p int)")
+        self.assertEqual(code, 0, err)
+        self.addCleanup(sql, "DROP SCHEMA compl_path_schema CASCADE")
+        self.type_line("SET search_path = compl_path_schema, public;", "SET\r\n")
+        self.type_line("SELECT p FROM compl_path_ta\t;", "(0 rows)")
+
     def test_a_slow_lookup_is_abandoned(self):
         # Another connection holds the catalog, so the lookup would wait.
         holder = subprocess.Popen(
