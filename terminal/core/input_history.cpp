@@ -223,10 +223,10 @@ void input_history_start(const Terminal& terminal) {
   if (!history_kept) return;
   history_terminal = &terminal;
   if (const std::optional<std::string> name = history_file_name(terminal)) {
-    for (const std::string& entry : kept_entries(terminal, read_history_file(terminal, *name))) {
-      last_recalled = unmarked(entry);
-      line_editor_history_add(*last_recalled);
-    }
+    std::vector<std::string> entries = kept_entries(terminal, read_history_file(terminal, *name));
+    for (std::string& entry : entries) entry = unmarked(std::move(entry));
+    line_editor_history_add_all(entries);
+    if (!entries.empty()) last_recalled = std::move(entries.back());
   }
 }
 
