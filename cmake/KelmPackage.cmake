@@ -86,4 +86,25 @@ foreach(component ${CPACK_COMPONENTS_ALL})
           COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
+# kelmj links the C++ run-time statically (terminal/CMakeLists.txt, for its
+# start-up cost), so kelm-kit carries code of the gcc source package: Debian's
+# Built-Using field names it with its version, read here from the package
+# that holds the libstdc++.a the compiler links. CPack has no variable for the
+# field; the script adds it to the built package's control file.
+if(NOT KELM_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.a
+                  OUTPUT_VARIABLE kelm_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(REAL_PATH ${kelm_libstdcxx} kelm_libstdcxx)
+  execute_process(COMMAND dpkg-query -S ${kelm_libstdcxx} OUTPUT_VARIABLE kelm_owner
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE kelm_owner_status ERROR_QUIET)
+  if(kelm_owner_status EQUAL 0)
+    string(REGEX REPLACE ":.*" "" kelm_owner "${kelm_owner}")
+    execute_process(COMMAND dpkg-query -W "-f=\${source:Package} (= \${source:Version})"
+                            ${kelm_owner}
+                    OUTPUT_VARIABLE CPACK_KELM_BUILT_USING OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_built_using.cmake)
+  endif()
+endif()
+
 include(CPack)
+

@@ -1,10 +1,12 @@
 // The one connection and running queries under the process-wide error mode.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "easy/conninfo_display.h"
 #include "easy/easy_state.h"
 #include "easy/merrow.h"
+#include "easy/query_display.h"
 
 namespace {
 
@@ -23,20 +25,27 @@ bool query_failed(const PGresult* result) {
          status == PGRES_FATAL_ERROR;
 }
 
+// The query and the server's words about it with every password literal masked:
+// the server's message may quote the line that holds one.
 [[noreturn]] void stop_on_failed_query(EasyState& state, const char* query) {
+  const std::vector<std::string> secrets = password_literals(query);
   if (state.current_result != nullptr) {
-    std::fprintf(stderr, "query error:  %s\n", failure_reason(state.current_result).c_str());
+    std::fprintf(stderr, "query error:  %s\n",
+                 masked_for_display(failure_reason(state.current_result), secrets).c_str());
   } else {
-    std::fprintf(stderr, "connection error:  %s\n", PQerrorMessage(state.connection));
+    std::fprintf(stderr, "connection error:  %s\n",
+                 masked_for_display(PQerrorMessage(state.connection), secrets).c_str());
   }
   PQfinish(state.connection);
   state.connection = nullptr;
-  halt("failed request:  %s\n", query);
+  halt("failed request:  %s\n", masked_for_display(query, secrets).c_str());
 }
 
 }  // namespace
 
-extern "C" PGconn* connectdb(const char* options) {
+extern "C" PGconn* connectdb(const char* given) {
+  // None given: libpq's defaults, as for an empty string.
+  const char* options = given != nullptr ? given : "";
   EasyState& state = easy_state();
   state.connection = PQconnectdb(options);
   if (PQstatus(state.connection) == CONNECTION_BAD) {

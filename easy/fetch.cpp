@@ -69,8 +69,9 @@ int fetch_row(PointerArguments arguments, bool with_null_flags) {
     void* value = arguments.next();
     if (value != nullptr) copy_value(result, row, column, value);
     if (with_null_flags) {
+      // A null pointer for a flag nobody wants, as for a value.
       auto* null_flag = static_cast<std::int32_t*>(arguments.next());
-      *null_flag = PQgetisnull(result, row, column) ? 1 : 0;
+      if (null_flag != nullptr) *null_flag = PQgetisnull(result, row, column) ? 1 : 0;
     }
   }
   ++state.fetch_position;

@@ -9,7 +9,9 @@
 #include "manager/manager_texts.h"
 #include "manager/server_files.h"
 #include "manager/server_programs.h"
+#include "platform/folder_files.h"
 #include "platform/process.h"
+#include "platform/system_text.h"
 
 namespace {
 
@@ -19,6 +21,15 @@ std::optional<std::vector<std::string>> locate_server_command() {
   std::optional<std::string> program = locate_server_program();
   if (!program) return std::nullopt;
   return server_command_line(*program);
+}
+
+std::string parent_open_warning(const std::string& data_folder) {
+  const std::string folder = sjis_from_system_text(data_folder).value_or(data_folder);
+  const char* format = manager_texts::kDataFolderParentOpen;
+  const int length = std::snprintf(nullptr, 0, format, folder.c_str());
+  std::string message(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::snprintf(message.data(), message.size() + 1, format, folder.c_str());
+  return message;
 }
 
 }  // namespace
@@ -36,6 +47,7 @@ ManagerSession::ManagerSession(std::string data_folder,
                                std::function<void(const char* message)> report_failure,
                                std::size_t log_lines_shown)
     : data_folder_(std::move(data_folder)),
+      report_failure_(report_failure),
       supervisor_({.server_command = locate_server_command,
                    .pid_file = pid_file_of(data_folder_),
                    .report_failure = std::move(report_failure),
@@ -51,6 +63,8 @@ ManagerState ManagerSession::state() const {
 }
 
 void ManagerSession::open() {
+  if (parent_writable_by_others(data_folder_))
+    report_failure_(parent_open_warning(data_folder_).c_str());
   remove_stale_pid_file(pid_file_of(data_folder_));
   std::this_thread::sleep_for(kStepPause);
 }

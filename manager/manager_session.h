@@ -32,8 +32,9 @@ class ManagerSession {
   // that cannot stay up, when Startup may try again.
   ManagerState state() const;
 
-  // As the dialog opens: an old server's leftover process-id file goes, then
-  // the manager waits a second.
+  // As the dialog opens: a data folder whose parent others may write draws a
+  // warning through report_failure, an old server's leftover process-id file
+  // goes, then the manager waits a second.
   void open();
   // Startup: the stale process-id file goes, minimize (the front's, may be
   // empty) is called, a second's wait, then the supervisor thread. False on a
@@ -47,6 +48,7 @@ class ManagerSession {
 
  private:
   std::string data_folder_;
+  std::function<void(const char* message)> report_failure_;
   ManagerState state_ = ManagerState::Ready;
   ServerSupervisor supervisor_;
 };

@@ -60,6 +60,14 @@ inline constexpr const char* kDataFolderInUse =
 inline constexpr const char* kDataFolderMissing =
     "\nデータフォルダがありません。kit のローカルクラスタは kelmj-local が作ります。";
 
+// Shown once as the dialog opens when accounts other than the user's may write
+// the folder that holds the data folder ("%s"): any of them could rename the
+// data folder and put one of their own in its place.
+inline constexpr const char* kDataFolderParentOpen =
+    "注意: データフォルダ %s を置いたフォルダには他のユーザーも書き込めます。\n"
+    "データフォルダを別のものにすり替えられるおそれがあります。\n"
+    "そのフォルダを自分だけが書き込めるようにしてください (chmod go-w)。";
+
 // The command line: the usage text's fixed lines; a line per option of the
 // option table follows them.
 inline constexpr const char* kUsageHead =

@@ -119,6 +119,7 @@ void ServerSupervisor::shut_down(std::chrono::milliseconds grace) {
 void ServerSupervisor::run() {
   std::thread log_keeper;
   if (!settings_.log_file.empty()) {
+    log_.emplace(settings_.log_file);
     try {
       log_keeper = std::thread(&ServerSupervisor::keep_log_bounded, this);
     } catch (const std::system_error&) {
@@ -146,7 +147,7 @@ void ServerSupervisor::keep_log_bounded() {
 
 void ServerSupervisor::cap_log() {
   const std::lock_guard<std::mutex> guard(log_cap_lock_);
-  cap_log_file(settings_.log_file, settings_.log_limit);
+  if (log_) log_->cap(settings_.log_limit);
 }
 
 bool ServerSupervisor::stop_requested() {
@@ -164,9 +165,8 @@ std::optional<ProcessId> ServerSupervisor::start_server(const std::vector<std::s
   // being started.
   std::lock_guard<std::mutex> guard(lock_);
   if (stopping_) return std::nullopt;
-  server_process_ = settings_.log_file.empty()
-                        ? process_start(command, ChildStreams::Inherited)
-                        : process_start(command, ChildStreams::LogFile, settings_.log_file);
+  server_process_ = log_ ? process_start(command, ChildStreams::LogFile, log_->descriptor())
+                         : process_start(command, ChildStreams::Inherited);
   return server_process_;
 }
 
@@ -178,7 +178,7 @@ bool ServerSupervisor::ended_for_a_new_start() const {
 }
 
 std::string ServerSupervisor::cannot_stay_up_message(int short_runs) const {
-  std::string log_lines = last_lines(settings_.log_file, settings_.log_lines_shown);
+  std::string log_lines = log_ ? log_->last_lines(settings_.log_lines_shown) : std::string();
   // The folder's name and the server's lines are the system's text.
   const std::string folder =
       sjis_from_system_text(settings_.data_folder).value_or(settings_.data_folder);
@@ -221,7 +221,7 @@ void ServerSupervisor::supervise() {
   while (true) {
     remove_stale_pid_file(settings_.pid_file);
     std::optional<std::vector<std::string>> command = settings_.server_command();
-    if (!settings_.log_file.empty()) cap_log();
+    cap_log();
     std::optional<ProcessId> server;
     if (command) server = start_server(*command);
     if (!server) {

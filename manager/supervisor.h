@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "manager/server_files.h"
 #include "platform/process.h"
 
 // The server's log is moved aside when it has grown beyond this.
@@ -116,6 +117,8 @@ class ServerSupervisor {
   void end_for_a_new_start(const std::string& message);
 
   SupervisorSettings settings_;
+  // The log, opened once as supervision begins (when a log file is named).
+  std::optional<ServerLog> log_;
   mutable std::mutex lock_;
   // One cap of the log at a time: a cap copies the log aside, then empties it.
   std::mutex log_cap_lock_;

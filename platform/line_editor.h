@@ -21,6 +21,9 @@ std::optional<std::string> line_editor_read(const char* prompt_cp932);
 // The recall list of the editor (the up arrow), oldest first. An entry may
 // hold line breaks (a statement typed over several lines).
 void line_editor_history_add(const std::string& entry_cp932);
+// Many entries at once (a history file at start): converted to the console's
+// charset in one pass rather than one conversion each.
+void line_editor_history_add_all(const std::vector<std::string>& entries_cp932);
 std::vector<std::string> line_editor_history();
 
 // What Tab offers for the word before the cursor: candidates replace the bytes

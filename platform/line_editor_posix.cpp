@@ -337,6 +337,21 @@ void line_editor_history_add(const std::string& entry_cp932) {
   rl.add_history(console_output_from_cp932(entry_cp932).c_str());
 }
 
+void line_editor_history_add_all(const std::vector<std::string>& entries_cp932) {
+  if (!loaded) return;
+  // NUL ends no typed entry and converts to itself: it separates them.
+  std::string block;
+  for (const std::string& entry : entries_cp932) {
+    block += entry;
+    block.push_back('\0');
+  }
+  const std::string shown = console_output_from_cp932(block);
+  std::size_t begin = 0;
+  for (std::size_t end = shown.find('\0'); end != std::string::npos;
+       begin = end + 1, end = shown.find('\0', begin))
+    rl.add_history(shown.substr(begin, end - begin).c_str());
+}
+
 std::vector<std::string> line_editor_history() {
   std::vector<std::string> entries;
   if (!loaded) return entries;

@@ -14,15 +14,15 @@ using ProcessId = pid_t;
 enum class ChildStreams {
   Nowhere,    // all three on the null device
   Inherited,  // output and error are the manager's, input is the null device
-  LogFile,    // output and error appended to the log file given (the manager's own
-              // when it cannot be opened), input is the null device
+  LogFile,    // output and error to the log's descriptor given, open for appending
+              // (the manager's own when there is none), input is the null device
 };
 
 // Starts the program at path argv[0]. The child keeps no descriptor of ours beyond
 // the three standard ones, starts with default signal handling and runs in a
 // session of its own, so the terminal's signals and hang-up do not reach it.
 std::optional<ProcessId> process_start(const std::vector<std::string>& argv, ChildStreams streams,
-                                       const std::string& log_file = {});
+                                       int log_descriptor = -1);
 
 // Ends the process at once with the code: no destructors, no exit handlers, so
 // that threads still running are not raced by the clean-up.

@@ -31,17 +31,6 @@ struct SpawnAttributes {
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
 
-// The log file, open for appending while the child is started; -1 when none.
-struct LogDescriptor {
-  int fd = -1;
-  explicit LogDescriptor(const std::string& path) {
-    if (!path.empty()) fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  }
-  ~LogDescriptor() {
-    if (fd >= 0) close(fd);
-  }
-};
-
 void redirect_streams(posix_spawn_file_actions_t& actions, ChildStreams streams, int log) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (streams == ChildStreams::Nowhere) {
@@ -71,15 +60,14 @@ void reset_signals(posix_spawnattr_t& attributes) {
 }  // namespace
 
 std::optional<ProcessId> process_start(const std::vector<std::string>& argv, ChildStreams streams,
-                                       const std::string& log_file) {
+                                       int log_descriptor) {
   if (argv.empty()) return std::nullopt;
   std::vector<char*> arguments;
   for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
 
-  LogDescriptor log(streams == ChildStreams::LogFile ? log_file : std::string());
   SpawnActions actions;
-  redirect_streams(actions.actions, streams, log.fd);
+  redirect_streams(actions.actions, streams, log_descriptor);
   SpawnAttributes attributes;
   reset_signals(attributes.attributes);
   if (streams != ChildStreams::Nowhere) {

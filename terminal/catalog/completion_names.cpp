@@ -9,64 +9,59 @@ namespace {
 // Long enough for a catalog lookup on a busy server, short enough not to be felt.
 constexpr std::chrono::milliseconds kLookupTimeLimit{500};
 
-// Each query takes the typed start as $1 and compares it cast to name, so
-// that the server cuts it to its name limit as it cuts names.
+// Each query takes the typed start as $1, cast to name so that the server cuts
+// it to its name limit as it cuts names (on a character's boundary), and
+// matches it as a LIKE prefix with its own wildcards escaped: on a name column
+// (C collation) the planner turns that into a range of the catalog's name
+// index, so a lookup costs the same on 200 relations as on 200,000. Every
+// operator and function is pg_catalog's, whatever search_path says.
+#define KELM_PREFIX_PATTERN                                                            \
+  "(pg_catalog.replace(pg_catalog.replace(pg_catalog.replace($1::name::text, E'\\\\'," \
+  " E'\\\\\\\\'), '%', E'\\\\%'), '_', E'\\\\_') OPERATOR(pg_catalog.||) '%')"
+
 constexpr const char* kVisibleRelations =
     "SELECT c.relname FROM pg_catalog.pg_class c"
-    " WHERE c.relkind = ANY (pg_catalog.string_to_array($2, NULL)::\"char\"[])"
+    " WHERE c.relkind OPERATOR(pg_catalog.=) ANY (pg_catalog.string_to_array($2, NULL)::\"char\"[])"
     " AND pg_catalog.pg_table_is_visible(c.oid)"
-    " AND pg_catalog.substring(c.relname::text, 1, pg_catalog.length($1::name::text))"
-    "     = $1::name::text"
-    " ORDER BY 1 LIMIT 1000";
+    " AND c.relname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN " ORDER BY 1 LIMIT 1000";
 
 constexpr const char* kSchemaRelations =
     "SELECT c.relname FROM pg_catalog.pg_class c"
-    " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-    " WHERE c.relkind = ANY (pg_catalog.string_to_array($2, NULL)::\"char\"[])"
-    " AND n.nspname = $3::name"
-    " AND pg_catalog.substring(c.relname::text, 1, pg_catalog.length($1::name::text))"
-    "     = $1::name::text"
-    " ORDER BY 1 LIMIT 1000";
+    " JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) c.relnamespace"
+    " WHERE c.relkind OPERATOR(pg_catalog.=) ANY (pg_catalog.string_to_array($2, NULL)::\"char\"[])"
+    " AND n.nspname OPERATOR(pg_catalog.=) $3::name"
+    " AND c.relname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN " ORDER BY 1 LIMIT 1000";
 
 // Other connections' temporary schemas and the toast schemas are nobody's to type.
 constexpr const char* kSchemas =
     "SELECT n.nspname FROM pg_catalog.pg_namespace n"
-    " WHERE pg_catalog.substring(n.nspname::text, 1, pg_catalog.length($1::name::text))"
-    "     = $1::name::text"
-    " AND n.nspname !~ '^pg_(toast|temp_)'"
+    " WHERE n.nspname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN
+    " AND n.nspname OPERATOR(pg_catalog.!~) '^pg_(toast|temp_)'"
     " ORDER BY 1 LIMIT 1000";
 
 // The relations as the statement names them ($2, one a line), resolved as the
 // server resolves them.
 constexpr const char* kColumns =
     "SELECT DISTINCT a.attname FROM pg_catalog.pg_attribute a"
-    " WHERE a.attrelid IN (SELECT pg_catalog.to_regclass(r)"
-    "     FROM pg_catalog.unnest(pg_catalog.string_to_array($2, E'\\n')) AS r)"
-    " AND a.attnum > 0 AND NOT a.attisdropped"
-    " AND pg_catalog.substring(a.attname::text, 1, pg_catalog.length($1::name::text))"
-    "     = $1::name::text"
-    " ORDER BY 1 LIMIT 1000";
+    " WHERE a.attrelid OPERATOR(pg_catalog.=) ANY (ARRAY(SELECT pg_catalog.to_regclass(r)"
+    "     FROM pg_catalog.unnest(pg_catalog.string_to_array($2, E'\\n')) AS r))"
+    " AND a.attnum OPERATOR(pg_catalog.>) 0 AND NOT a.attisdropped"
+    " AND a.attname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN " ORDER BY 1 LIMIT 1000";
 
 constexpr const char* kVisibleFunctions =
     "SELECT DISTINCT p.proname FROM pg_catalog.pg_proc p"
     " WHERE pg_catalog.pg_function_is_visible(p.oid)"
-    " AND pg_catalog.substring(p.proname::text, 1, pg_catalog.length($1::name::text))"
-    "     = $1::name::text"
-    " ORDER BY 1 LIMIT 1000";
+    " AND p.proname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN " ORDER BY 1 LIMIT 1000";
 
 constexpr const char* kSchemaFunctions =
     "SELECT DISTINCT p.proname FROM pg_catalog.pg_proc p"
-    " JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
-    " WHERE n.nspname = $2::name"
-    " AND pg_catalog.substring(p.proname::text, 1, pg_catalog.length($1::name::text))"
-    "     = $1::name::text"
-    " ORDER BY 1 LIMIT 1000";
+    " JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) p.pronamespace"
+    " WHERE n.nspname OPERATOR(pg_catalog.=) $2::name"
+    " AND p.proname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN " ORDER BY 1 LIMIT 1000";
 
 constexpr const char* kDatabases =
     "SELECT d.datname FROM pg_catalog.pg_database d"
-    " WHERE pg_catalog.substring(d.datname::text, 1, pg_catalog.length($1::name::text))"
-    "     = $1::name::text"
-    " ORDER BY 1 LIMIT 1000";
+    " WHERE d.datname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN " ORDER BY 1 LIMIT 1000";
 
 std::vector<std::string> lookup(PGconn* connection, const char* sql,
                                 const std::vector<std::string>& parameters) {

@@ -77,6 +77,31 @@ PreviousConnection previous_of(PGconn* connection) {
   return previous;
 }
 
+// The value a connection will use: the one given, else libpq's default (its
+// environment variable or built-in value).
+std::optional<std::string> effective(const Settings& settings, std::string_view keyword) {
+  if (std::optional<std::string> given = setting_of(settings, keyword)) return given;
+  std::optional<std::string> fallback;
+  if (PQconninfoOption* defaults = PQconndefaults()) {
+    for (PQconninfoOption* option = defaults; option->keyword != nullptr; ++option)
+      if (keyword == option->keyword && option->val != nullptr && *option->val != '\0')
+        fallback = option->val;
+    PQconninfoFree(defaults);
+  }
+  return fallback;
+}
+
+// The previous connection's password goes only to the same server (host or
+// socket folder, address and port) for the same user: any other server or
+// account would receive it in the clear. Elsewhere libpq's own sources
+// (.pgpass, PGPASSWORD) or the question on the terminal supply one.
+std::optional<std::string> reusable_password(const PreviousConnection& old, const Settings& next) {
+  if (!old.password) return std::nullopt;
+  for (std::string_view keyword : {"host", "hostaddr", "port", "user"})
+    if (effective(old.settings, keyword) != effective(next, keyword)) return std::nullopt;
+  return old.password;
+}
+
 // The encoding a name given by the user travels in: that of the server the
 // terminal is connected to, UTF-8 without one.
 std::optional<std::string> on_the_wire(Terminal& terminal, const std::optional<std::string>& name) {
@@ -254,13 +279,15 @@ bool reconnect_to_string(Terminal& terminal, std::string_view text, const char* 
   const bool database_given = setting_of(*given, "dbname").has_value();
   const bool user_given = setting_of(*given, "user").has_value();
   Switch plan = plan_from(reuse ? old.settings : Settings{}, *given);
-  plan.password = password ? password : reuse ? old.password : std::nullopt;
   plan.same_database = reuse && !database_given && old.database;
   plan.same_user = reuse && !user_given && old.user && user == nullptr;
   plan.database_used = database_given ? shown_name(terminal, setting_of(*given, "dbname"))
                        : reuse        ? old.database
                                       : std::nullopt;
   apply_user_argument(terminal, plan, user, old);
+  plan.password = password ? password
+                  : reuse  ? reusable_password(old, plan.parameters.settings)
+                           : std::nullopt;
   wipe(old.password);
   wipe(password);
   return switch_connection(terminal, std::move(plan));
@@ -285,7 +312,8 @@ bool reconnect(Terminal& terminal, const char* database, const char* user) {
     replace_setting(plan.parameters.settings, "dbname", on_the_wire(terminal, copied(database)));
   if (user == nullptr) remove_setting(plan.parameters.settings, "user");
   apply_user_argument(terminal, plan, user, old);
-  plan.password = std::move(old.password);
+  plan.password = reusable_password(old, plan.parameters.settings);
+  wipe(old.password);
   return switch_connection(terminal, std::move(plan));
 }
 
@@ -296,9 +324,9 @@ bool reconnect_with(Terminal& terminal, const char* target, const char* user, bo
   Switch plan = plan_from(reuse_previous ? old.settings : Settings{},
                           {{"dbname", *on_the_wire(terminal, copied(target))}});
   plan.database_used = target;
-  plan.password = reuse_previous ? std::move(old.password) : std::nullopt;
   plan.same_user = reuse_previous && old.user && user == nullptr;
   apply_user_argument(terminal, plan, user, old);
+  plan.password = reuse_previous ? reusable_password(old, plan.parameters.settings) : std::nullopt;
   wipe(old.password);
   return switch_connection(terminal, std::move(plan));
 }

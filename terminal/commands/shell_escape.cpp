@@ -58,65 +58,43 @@ std::optional<std::string> read_file(const Terminal& terminal, const std::string
   return text;
 }
 
-// A named file is a script and stays Shift_JIS; the temporary one holds the
-// buffer in the system's charset, for an editor of the system to show.
-bool edit_file(const Terminal& terminal, const std::string& file_name, bool in_system_text,
-               std::string* query_buffer) {
+// A named file is a script and stays Shift_JIS.
+bool edit_file(const Terminal& terminal, const std::string& file_name, std::string* query_buffer) {
   if (!run_editor(terminal, file_name.c_str())) return false;
   std::optional<std::string> text = read_file(terminal, file_name);
   if (!text) return false;
-  if (in_system_text) {
-    std::optional<std::string> sjis = sjis_from_system_text(*text);
-    if (!sjis) {
-      console_report_without_shift_jis(first_character_without_sjis(*text));
-      return false;
-    }
-    text = std::move(sjis);
-  }
   *query_buffer = std::move(*text);
   return true;
 }
 
-bool remove_edit_file(const Terminal& terminal, const std::string& file_name) {
-  if (file_remove(file_name)) return true;
-  report_file_error(terminal, file_name, errno);
-  return false;
-}
-
-FILE* create_edit_file(const Terminal& terminal, std::string* file_name) {
-  FILE* stream = private_file_create(file_name);
-  if (stream == nullptr) {
-    const int error = errno;
-    report_error(terminal, "一時ファイル %s を開けませんでした：%s\n", file_name->c_str(),
-                 std::strerror(error));
-  }
-  return stream;
-}
-
-bool write_edit_file(const Terminal& terminal, FILE* stream, const std::string& file_name,
-                     const std::string& text) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  int error = errno;
-  // Buffered bytes that cannot be written show up only at the close.
-  const bool closed = std::fclose(stream) == 0;
-  if (written && !closed) error = errno;
-  if (written && closed) return true;
-  report_file_error(terminal, file_name, error);
-  return false;
-}
-
+// The buffer goes to the editor in the system's charset and comes back from
+// it in that charset, through the file's own descriptor.
 bool edit_through_temporary_file(const Terminal& terminal, std::string* query_buffer) {
-  std::string file_name;
-  FILE* stream = create_edit_file(terminal, &file_name);
-  if (stream == nullptr) return false;
-  if (query_buffer->empty() || query_buffer->back() != '\n') query_buffer->push_back('\n');
-  if (!write_edit_file(terminal, stream, file_name, system_text_or_bytes(*query_buffer))) {
-    file_remove(file_name);
+  EditFile file;
+  if (!file.made()) {
+    const int error = errno;
+    report_error(terminal, "一時ファイル %s を開けませんでした：%s\n", file.name().c_str(),
+                 std::strerror(error));
     return false;
   }
-  const bool edited = edit_file(terminal, file_name, true, query_buffer);
-  const bool removed = remove_edit_file(terminal, file_name);
-  return edited && removed;
+  if (query_buffer->empty() || query_buffer->back() != '\n') query_buffer->push_back('\n');
+  if (!file.write(system_text_or_bytes(*query_buffer))) {
+    report_file_error(terminal, file.name(), errno);
+    return false;
+  }
+  if (!run_editor(terminal, file.name().c_str())) return false;
+  std::optional<std::string> text = file.read();
+  if (!text) {
+    report_file_error(terminal, file.name(), errno);
+    return false;
+  }
+  std::optional<std::string> sjis = sjis_from_system_text(*text);
+  if (!sjis) {
+    console_report_without_shift_jis(first_character_without_sjis(*text));
+    return false;
+  }
+  *query_buffer = std::move(*sjis);
+  return true;
 }
 
 }  // namespace
@@ -138,7 +116,7 @@ std::string editor_command_line(const char* editor, const char* file_name) {
 }
 
 bool edit_query_buffer(const Terminal& terminal, const char* file_name, std::string* query_buffer) {
-  if (file_name != nullptr) return edit_file(terminal, file_name, false, query_buffer);
+  if (file_name != nullptr) return edit_file(terminal, file_name, query_buffer);
   return edit_through_temporary_file(terminal, query_buffer);
 }
 

@@ -13,6 +13,7 @@
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/server_limits.h"
+#include "terminal/core/side_query.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
@@ -115,6 +116,7 @@ void forget_connection_caches(ServerSession& session) {
 void adopt_connection(Terminal& terminal, bool ask_superuser) {
   PGconn* connection = terminal.session.connection.get();
   forget_connection_caches(terminal.session);
+  side_connection_close();  // the lookups' connection belonged to the previous one
   PQsetNoticeProcessor(connection, forward_notice, &terminal);
   // Without a connection the terminal keeps reading its commands in the last
   // encoding it had (libpq would say -1: byte by byte).

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/folder_files.h"
 #include "platform/line_editor.h"
 #include "platform/runtime.h"
 #include "platform/system_text.h"
+#include "terminal/core/history_secrets.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -22,6 +24,13 @@ constexpr char kLineBreakMark = '\x01';
 
 bool history_kept = false;
 std::string pending_entry;  // the lines of a statement not yet complete
+// The entries typed in this session that go to the file at the end (not those
+// that carry a password), as Shift_JIS; and the last entry recalled, for
+// HISTCONTROL's ignoredups.
+std::vector<std::string> session_entries;
+std::optional<std::string> last_recalled;
+// The terminal whose variables (HISTCONTROL) rule the entries, set at start.
+const Terminal* history_terminal = nullptr;
 
 // Where the history lives, as the core's text; none without a home. HOME is
 // the system's text, HISTFILE the core's.
@@ -63,23 +72,107 @@ std::vector<std::string> kept_entries(const Terminal& terminal, std::vector<std:
   return entries;
 }
 
-std::vector<std::string> read_history_file(const std::string& name) {
-  std::vector<std::string> entries;
-  FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return entries;
-  char* block = nullptr;
-  std::size_t capacity = 0;
-  ssize_t got;
-  while ((got = getline(&block, &capacity, file)) > 0) {
-    std::string entry(block, static_cast<std::size_t>(got));
-    if (entry.back() == '\n') entry.pop_back();
-    for (char& c : entry)
-      if (c == kLineBreakMark) c = '\n';
-    if (!entry.empty()) entries.push_back(std::move(entry));
+// Why a history file is not used, for the one warning; none when it is.
+const char* refusal_of(PrivateFileCheck check) {
+  switch (check) {
+    case PrivateFileCheck::Usable:
+    case PrivateFileCheck::Missing: return nullptr;
+    case PrivateFileCheck::Link: return "シンボリックリンクです";
+    case PrivateFileCheck::NotRegular: return "通常のファイルではありません";
+    case PrivateFileCheck::OtherOwner: return "持ち主が別のユーザーです";
+    case PrivateFileCheck::OpenToOthers: return "ほかのユーザーも書き込めます";
+    case PrivateFileCheck::Failed: break;
   }
-  std::free(block);
-  std::fclose(file);
-  return entries;
+  return std::strerror(errno);
+}
+
+// The stored lines of a file's content: one entry each, line breaks still
+// marked, bytes untouched (whatever encoding wrote them).
+std::vector<std::string> stored_lines(const std::string& content) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < content.size()) {
+    std::size_t newline = content.find('\n', begin);
+    if (newline == std::string::npos) newline = content.size();
+    if (newline > begin) lines.emplace_back(content, begin, newline - begin);
+    begin = newline + 1;
+  }
+  return lines;
+}
+
+std::string unmarked(std::string entry) {
+  for (char& c : entry)
+    if (c == kLineBreakMark) c = '\n';
+  return entry;
+}
+
+// The history file as found at start: usable (read), missing (made at the
+// end) or refused (never read nor written, after one warning).
+enum class FileUse { Usable, Missing, Refused };
+FileUse file_use = FileUse::Missing;
+
+void warn_refused(const Terminal& terminal, const std::string& name, const char* why) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: コマンド履歴のファイル %s は使いません (%s)。\n",
+               terminal.run.program_name.c_str(), name.c_str(), why);
+}
+
+// Reads the file's entries as stored, under a shared lock so that no other
+// session's rewrite is seen half done.
+std::vector<std::string> read_history_file(const Terminal& terminal, const std::string& name) {
+  PrivateFile opened = open_private_file_checked(system_text_or_bytes(name), false);
+  if (opened.check == PrivateFileCheck::Missing) {
+    file_use = FileUse::Missing;
+    return {};
+  }
+  errno = opened.error_number;
+  if (const char* why = refusal_of(opened.check)) {
+    file_use = FileUse::Refused;
+    // HISTFILE=/dev/null is the usual way to keep no history: no warning for it.
+    if (name != "/dev/null") warn_refused(terminal, name, why);
+    return {};
+  }
+  file_use = FileUse::Usable;
+  lock_file(opened.file.get(), false);
+  std::optional<std::string> content = read_whole_file(opened.file.get());
+  return content ? stored_lines(*content) : std::vector<std::string>{};
+}
+
+std::string stored_form(const std::vector<std::string>& entries) {
+  std::string bytes;
+  for (const std::string& entry : entries) {
+    for (char c : entry) bytes.push_back(c == '\n' ? kLineBreakMark : c);
+    bytes.push_back('\n');
+  }
+  return bytes;
+}
+
+// Adds this session's entries to what the file holds now (another session may
+// have added its own meanwhile), under an exclusive lock: appended, then cut to
+// the last HISTSIZE entries. The older lines keep their bytes. False, with
+// errno, when the file cannot be written.
+bool merge_into_file(const Terminal& terminal, const std::string& name,
+                     const std::vector<std::string>& entries) {
+  PrivateFile opened = open_private_file_checked(system_text_or_bytes(name), true);
+  if (opened.check != PrivateFileCheck::Usable) {
+    errno = opened.error_number;
+    if (const char* why = refusal_of(opened.check)) warn_refused(terminal, name, why);
+    return opened.check != PrivateFileCheck::Failed && opened.check != PrivateFileCheck::Missing
+               ? true  // warned instead
+               : false;
+  }
+  const int fd = opened.file.get();
+  if (!lock_file(fd, true)) return false;
+  if (!entries.empty() && !append_to_file(fd, stored_form(entries))) return false;
+  std::optional<std::string> content = read_whole_file(fd);
+  if (!content) return false;
+  std::vector<std::string> lines = stored_lines(*content);
+  const std::size_t size = history_size(terminal);
+  if (lines.size() <= size) return true;
+  lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(size));
+  std::string kept;
+  for (const std::string& line : lines) kept += line + "\n";
+  return rewrite_file(fd, kept);
 }
 
 // Writes each entry with its line breaks marked (stored) or as they are (shown).
@@ -102,10 +195,23 @@ bool close_written(FILE* file, bool written) {
   return written && closed;
 }
 
-void add_pending_entry() {
-  if (pending_entry.find_first_not_of(" \t\n\r") != std::string::npos)
-    line_editor_history_add(pending_entry);
+// HISTCONTROL: ignorespace (an entry that starts with a blank is not kept),
+// ignoredups (nor one equal to the entry before it), ignoreboth (both).
+bool histcontrol_has(const Terminal& terminal, const char* word) {
+  const char* value = terminal_variable(terminal, "HISTCONTROL");
+  if (value == nullptr) return false;
+  return std::strcmp(value, word) == 0 || std::strcmp(value, "ignoreboth") == 0;
+}
+
+void add_pending_entry(const Terminal& terminal) {
+  std::string entry = std::move(pending_entry);
   pending_entry.clear();
+  if (entry.find_first_not_of(" \t\n\r") == std::string::npos) return;
+  if (histcontrol_has(terminal, "ignorespace") && (entry[0] == ' ' || entry[0] == '\t')) return;
+  if (histcontrol_has(terminal, "ignoredups") && last_recalled == entry) return;
+  line_editor_history_add(entry);
+  if (!carries_password(entry)) session_entries.push_back(entry);
+  last_recalled = std::move(entry);
 }
 
 }  // namespace
@@ -115,10 +221,12 @@ bool input_history_kept() { return history_kept; }
 void input_history_start(const Terminal& terminal) {
   history_kept = line_editor_enabled();
   if (!history_kept) return;
+  history_terminal = &terminal;
   if (const std::optional<std::string> name = history_file_name(terminal)) {
-    for (const std::string& entry :
-         kept_entries(terminal, read_history_file(system_text_or_bytes(*name))))
-      line_editor_history_add(entry);
+    std::vector<std::string> entries = kept_entries(terminal, read_history_file(terminal, *name));
+    for (std::string& entry : entries) entry = unmarked(std::move(entry));
+    line_editor_history_add_all(entries);
+    if (!entries.empty()) last_recalled = std::move(entries.back());
   }
 }
 
@@ -126,20 +234,22 @@ void input_history_note_line(const std::string& line, bool entry_complete) {
   if (!history_kept) return;
   if (!pending_entry.empty()) pending_entry.push_back('\n');
   pending_entry += line;
-  if (entry_complete) add_pending_entry();
+  if (entry_complete) add_pending_entry(*history_terminal);
 }
 
 void input_history_drop_pending() { pending_entry.clear(); }
 
 void input_history_finish(const Terminal& terminal) {
   if (!history_kept) return;
-  add_pending_entry();
+  add_pending_entry(terminal);
   const std::optional<std::string> name = history_file_name(terminal);
-  if (!name) return;
-  FILE* file = open_private_file(system_text_or_bytes(*name).c_str());
-  if (file != nullptr) errno = 0;  // a failed open keeps its reason
-  if (file == nullptr ||
-      !close_written(file, write_entries(file, input_history_entries(terminal), true))) {
+  // A session that typed nothing leaves the file as it is, byte for byte.
+  if (!name || file_use == FileUse::Refused || session_entries.empty()) return;
+  std::vector<std::string> entries = std::move(session_entries);
+  session_entries.clear();
+  errno = 0;
+  if (!merge_into_file(terminal, *name, entries)) {
+    if (errno == 0) errno = EIO;
     std::fflush(stdout);
     std::fprintf(stderr, "%s: コマンド履歴を %s に書き込めません: %s\n",
                  terminal.run.program_name.c_str(), name->c_str(), std::strerror(errno));

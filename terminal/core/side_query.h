@@ -1,8 +1,12 @@
 #pragma once
 // Queries beside the user's work (completion's catalog lookups). They never
-// disturb the user's transaction: none runs while it has failed or while the
-// connection is busy, none leaves a transaction open, and inside the user's
-// transaction a savepoint takes any failure of theirs back. A query the server
+// touch the user's transaction: they go through a second connection of their
+// own, opened on the first lookup with the user's connection's parameters,
+// search_path pg_catalog first and then the user's own (read while the user's
+// connection is outside a transaction block), closed with the session and at every
+// \connect. When none can be opened, a lookup runs on the user's connection
+// only outside a transaction block (never while it is busy or has failed), so
+// no lock, snapshot or error of the user's comes from it. A query the server
 // has not answered within the time limit is cancelled and abandoned.
 
 #include <libpq-fe.h>
@@ -17,3 +21,6 @@
 std::optional<std::vector<std::string>> side_query_column(
     PGconn* connection, const char* sql, const std::vector<std::string>& parameters,
     std::chrono::milliseconds time_limit);
+
+// Closes the lookups' own connection (a new user connection, the session's end).
+void side_connection_close();

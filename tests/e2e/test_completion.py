@@ -105,16 +105,74 @@ class Completion(unittest.TestCase):
         # Inside a transaction the lookup runs; the transaction goes on.
         self.type_line("BEGIN;", "BEGIN\r\n")
         self.type_line("SELECT alpha FROM compl_ascii_ta\t;", "(1 row)")
-        # In a failed transaction nothing is looked up: the word stays as typed.
+        # In a failed transaction the lookups' own connection still answers,
+        # and the transaction stays as the user left it.
         self.type_line("SELECT nosuch;", "ERROR")
         shown = self.type_line("SELECT alpha FROM compl_ascii_ta\t;", "aborted")
-        self.assertNotIn(b"compl_ascii_table", shown)
+        self.assertIn(b"compl_ascii_table", shown)
         self.type_line("ROLLBACK;", "ROLLBACK\r\n")
         # Outside one no transaction is left open behind the user's back.
         self.type_line("SELECT alpha FROM compl_ascii_ta\t;", "(1 row)")
         self.type_line("BEGIN;", "BEGIN\r\n")
         shown = self.type_line("COMMIT;", "COMMIT\r\n")
         self.assertNotIn(b"WARNING", shown)
+
+    def test_a_tab_takes_no_snapshot_and_sets_nothing_up(self):
+        # The snapshot of a REPEATABLE READ transaction comes from its first
+        # statement, not from the Tab before it; SET TRANSACTION still works.
+        self.type_line("BEGIN;", "BEGIN\r\n")
+        self.session.buffer = b""
+        self.session.send(b"SELECT alpha FROM compl_ascii_ta\t")
+        self.session.read_until(b"compl_ascii_table ")
+        self.session.send(b"\x15")  # the line is dropped unrun
+        out, err, code = sql("INSERT INTO compl_ascii_table VALUES (99)")
+        self.assertEqual(code, 0, err)
+        self.addCleanup(sql, "DELETE FROM compl_ascii_table WHERE alpha = 99")
+        self.type_line("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ;", "SET\r\n")
+        self.type_line("SELECT count(*) AS seen FROM compl_ascii_table WHERE alpha = 99;", "(1 row)")
+        shown = self.session.buffer
+        self.assertIn(b"------\r\n    1\r\n", shown)
+        self.type_line("COMMIT;", "COMMIT\r\n")
+
+    def test_no_operator_of_another_schema_runs_during_a_tab(self):
+        # A database whose search_path puts public first, with an = and a LIKE
+        # operator there that log every call.
+        db = f"kelm_compl_ops_{os.getpid()}"
+        sql(f"CREATE DATABASE {db}")
+        self.addCleanup(sql, f"DROP DATABASE IF EXISTS {db} WITH (FORCE)")
+        setup = f"""ALTER DATABASE {db} SET search_path = public, pg_catalog;
+CREATE TABLE public.calls (n int); CREATE TABLE public.compl_trap_table (x int);
+CREATE FUNCTION public.eq(name, name) RETURNS bool VOLATILE LANGUAGE sql
+  AS 'INSERT INTO public.calls VALUES (1); SELECT $1 OPERATOR(pg_catalog.=) $2';
+CREATE OPERATOR public.= (leftarg = name, rightarg = name, function = public.eq);
+CREATE FUNCTION public.ceq("char", "char") RETURNS bool VOLATILE LANGUAGE sql
+  AS 'INSERT INTO public.calls VALUES (1); SELECT $1 OPERATOR(pg_catalog.=) $2';
+CREATE OPERATOR public.= (leftarg = "char", rightarg = "char", function = public.ceq);
+CREATE FUNCTION public.like(name, text) RETURNS bool VOLATILE LANGUAGE sql
+  AS 'INSERT INTO public.calls VALUES (1); SELECT $1 OPERATOR(pg_catalog.~~) $2';
+CREATE OPERATOR public.~~ (leftarg = name, rightarg = text, function = public.like);"""
+        out, err, code = kelmtest.command_in(db, setup.replace("\n", " "))
+        self.assertEqual(code, 0, err)
+        session = PtySession(["-X", "-d", db], env=utf8_console_env(self.home))
+        self.session, previous = session, self.session
+        self.addCleanup(lambda: setattr(self, "session", previous))
+        session.read_until(b"=# ")
+        self.type_line("SELECT count(*) AS calls FROM public.calls;", "(1 row)")
+        before = self.session.buffer.split(b"-------\r\n")[1].split(b"\r\n")[0]
+        self.type_line("SELECT x FROM compl_trap_ta\t;", "(0 rows)")
+        self.type_line("SELECT x FROM public.compl_trap_ta\t;", "(0 rows)")
+        self.type_line("SELECT count(*) AS calls FROM public.calls;", "(1 row)")
+        self.assertIn(b"-------\r\n" + before + b"\r\n", self.session.buffer)
+        session.send(b"\\q\r")
+        session.finish()
+
+    def test_names_follow_the_users_own_search_path(self):
+        out, err, code = sql("CREATE SCHEMA compl_path_schema;"
+                             " CREATE TABLE compl_path_schema.compl_path_table (p int)")
+        self.assertEqual(code, 0, err)
+        self.addCleanup(sql, "DROP SCHEMA compl_path_schema CASCADE")
+        self.type_line("SET search_path = compl_path_schema, public;", "SET\r\n")
+        self.type_line("SELECT p FROM compl_path_ta\t;", "(0 rows)")
 
     def test_a_slow_lookup_is_abandoned(self):
         # Another connection holds the catalog, so the lookup would wait.

@@ -1,6 +1,7 @@
 """The history kept from one run to the next, under a pseudo-terminal."""
 
 import os
+import resource
 import stat
 import sys
 import tempfile
@@ -33,6 +34,8 @@ class History(unittest.TestCase):
         return session.read_until(expected)
 
     def finish(self, session, ending=b"\\q\r"):
+        if ending == b"\x04":
+            time.sleep(0.3)  # the line editor takes the key only once it waits for one
         session.send(ending)
         self.assertEqual(session.finish()[1], 0)
 
@@ -103,6 +106,87 @@ class History(unittest.TestCase):
         self.assertIn(sjis("\\s: 行編集を使っていないので、コマンド履歴はありません。"), shown)
         self.finish(session)
         self.assertFalse(os.path.exists(self.history))
+
+    def test_a_planted_link_or_a_file_others_may_write_is_left_untouched(self):
+        target = os.path.join(self.home, "someone_elses")
+        cases = [("link", lambda path: os.symlink(target, path)),
+                 ("0666", lambda path: (open(path, "wb").write(b"SELECT 'theirs';\n"),
+                                        os.chmod(path, 0o666)))]
+        if os.geteuid() == 0:
+            cases.append(("another account's", lambda path: (
+                open(path, "wb").write(b"SELECT 'theirs';\n"), os.chown(path, 65534, 65534))))
+        for name, plant in cases:
+            with self.subTest(name):
+                with open(target, "wb") as f:
+                    f.write(b"SELECT 'theirs';\n")
+                path = os.path.join(self.home, f"planted_{len(name)}")
+                plant(path)
+                before = os.lstat(path), open(path, "rb").read()
+                session = self.start("-v", f"HISTFILE={path}")
+                warning = session.buffer
+                self.type_line(session, b"ALTER ROLE kelm_nobody PASSWORD 'y';", DB.encode() + b"=# ")
+                self.finish(session)
+                self.assertEqual(warning.count(sjis("のファイル")), 1, warning)
+                self.assertNotIn(sjis("コマンド履歴"), session.buffer)  # nothing more at the end
+                after = os.lstat(path), open(path, "rb").read()
+                self.assertEqual((after[0].st_mode, after[0].st_uid, after[1]),
+                                 (before[0].st_mode, before[0].st_uid, before[1]))
+                self.assertEqual(open(target, "rb").read(), b"SELECT 'theirs';\n")
+
+    def test_two_sessions_keep_both_their_entries(self):
+        first, second = self.start(), self.start()
+        self.type_line(first, b"SELECT 'first' AS s;", b"(1 row)")
+        self.type_line(second, b"SELECT 'second' AS s;", b"(1 row)")
+        self.finish(first, b"\x04")
+        self.finish(second, b"\x04")
+        self.assertEqual(self.stored(), b"SELECT 'first' AS s;\nSELECT 'second' AS s;\n")
+
+    def test_passwords_stay_in_recall_but_never_reach_the_file(self):
+        session = self.start("-v", "HISTCONTROL=ignoreboth")
+        secrets = [b"ALTER ROLE kelm_nobody PASSWORD 'y';", b"create user kelm_nobody password 'y';",
+                   b'\\c "dbname=' + DB.encode() + b' password=sekrit"',
+                   b"\\connect postgresql://u:sekrit@/" + DB.encode()]
+        for line in secrets:
+            self.type_line(session, line, b"# ")
+        # ignorespace and ignoredups: neither is kept.
+        self.type_line(session, b" SELECT 'hidden' AS h;", b"(1 row)")
+        self.type_line(session, b"SELECT 6 AS n;", b"(1 row)")
+        self.type_line(session, b"SELECT 6 AS n;", b"(1 row)")
+        shown = self.type_line(session, b"\\s", b"SELECT 6 AS n;\r\n" + DB.encode() + b"=# ")
+        self.assertEqual(shown.count(b"SELECT 6 AS n;"), 1, shown)
+        self.assertNotIn(b"hidden", shown)
+        self.finish(session, b"\x04")
+        for line in secrets:
+            self.assertIn(line + b"\r\n", shown)
+        self.assertEqual(self.stored(), b"SELECT 6 AS n;\n\\s\n")
+
+    def test_a_utf8_history_is_never_changed_by_a_session_that_only_reads_it(self):
+        text = "SELECT '表' AS x;\nSELECT 'ü';\n".encode("utf-8")
+        with open(self.history, "wb") as f:
+            f.write(text)
+        os.chmod(self.history, 0o600)
+        self.finish(self.start(), b"\x04")
+        self.assertEqual(self.stored(), text)
+        # A session that types something adds it after those bytes, unchanged.
+        session = self.start()
+        self.type_line(session, b"SELECT 1 AS one;", b"(1 row)")
+        self.finish(session, b"\x04")
+        self.assertEqual(self.stored(), text + b"SELECT 1 AS one;\n")
+
+    def test_a_failed_write_is_reported(self):
+        with open(self.history, "wb") as f:
+            f.write(b"SELECT 0;\n")
+        os.chmod(self.history, 0o600)
+        env = kelmtest.base_env(TERM="dumb", PAGER="cat", HOME=self.home)
+        # No room beyond the file's size: the append fails (EFBIG, the signal ignored).
+        session = PtySession(["-X", "-q"], env=env)
+        session.read_until(DB.encode() + b"=# ")
+        resource.prlimit(session.pid, resource.RLIMIT_FSIZE, (10, 10))
+        self.type_line(session, b"SELECT 1 AS one;", b"(1 row)")
+        self.finish(session, b"\x04")
+        self.assertIn(sjis("コマンド履歴を ") + self.history.encode() + sjis(" に書き込めません"),
+                      session.buffer)
+        self.assertEqual(self.stored(), b"SELECT 0;\n")
 
 
 if __name__ == "__main__":

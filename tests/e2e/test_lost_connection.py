@@ -191,6 +191,25 @@ class MinusC(unittest.TestCase):
         self.assertEqual((out, code), (b"", 2), err)
         self.assertTrue(err.endswith(LOST), err)
 
+class BackendEndedMidStatement(ThrowawayServerCase):
+    def test_fifty_terminations_all_end_with_2_and_the_message(self):
+        # Statements short and long, so the termination meets each phase: a
+        # statement being sent, running, its result being read, between two.
+        script = b"".join(b"SELECT pg_sleep(0.0%d), repeat('x', 5000);\n" % (n % 3)
+                          for n in range(400))
+        outcomes = []
+        for trial in range(50):
+            proc = started_on(self.server, b"", "-q", "-o", "/dev/null")
+            proc.stdin.write(script)
+            proc.stdin.close()
+            time.sleep(0.05 + (trial % 10) * 0.02)
+            kelmj_on(self.server, "-c", "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                        " WHERE query LIKE 'SELECT pg_sleep%' AND pid <> pg_backend_pid()")
+            err = proc.stderr.read()
+            proc.wait(timeout=60)
+            outcomes.append((proc.returncode, err.endswith(LOST), err[-300:]))
+        self.assertEqual([o for o in outcomes if o[:2] != (2, True)], [])
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

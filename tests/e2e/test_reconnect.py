@@ -3,9 +3,12 @@ a failed attempt leaves behind, interactively and in scripts."""
 
 import os
 import shutil
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -367,6 +370,87 @@ class Console(unittest.TestCase):
                          console_bytes(f"ユーザ {USER} としてデータベース {DB} に接続しました。\n")
                          + b"kelmtest=# ")
         self.quit(session)
+
+
+class RecordingServer:
+    """A stand-in server on 127.0.0.1 that records every byte it is sent: it
+    declines TLS and GSS, then asks for a password in clear text, as a server
+    out to catch one would."""
+
+    def __init__(self):
+        self.listener = socket.socket()
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(4)
+        self.port = self.listener.getsockname()[1]
+        self.received = b""
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            with client:
+                client.settimeout(10)
+                try:
+                    self._talk(client)
+                except OSError:
+                    pass
+
+    def _talk(self, client):
+        while True:
+            packet = self._packet(client)
+            self.received += packet
+            if packet[4:8] in (b"\x04\xd2\x16\x2f", b"\x04\xd2\x16\x30"):  # TLS, GSS
+                client.sendall(b"N")
+                continue
+            client.sendall(b"R" + struct.pack("!II", 8, 3))  # cleartext password, please
+            while chunk := client.recv(4096):
+                self.received += chunk
+            return
+
+    @staticmethod
+    def _packet(client):
+        head = b""
+        while len(head) < 4:
+            head += client.recv(4 - len(head)) or b"\0\0\0\4"
+        length = struct.unpack("!I", head)[0]
+        body = b""
+        while len(body) < length - 4 and (chunk := client.recv(length - 4 - len(body))):
+            body += chunk
+        return head + body
+
+    def close(self):
+        self.listener.close()
+
+
+class PasswordDestination(unittest.TestCase):
+    """A typed password goes again only to the server and user it was typed for."""
+
+    def test_another_server_or_user_never_gets_the_typed_password(self):
+        server = RecordingServer()
+        self.addCleanup(server.close)
+        uri = f"postgresql://{PW_USER}@127.0.0.1:{server.port}/{DB}"
+        for target in (f'"host=127.0.0.1 port={server.port}"',
+                       f'"host=127.0.0.1 port={server.port} user={PW_USER}"', uri,
+                       f"-reuse-previous=on {uri}"):
+            with self.subTest(target=target):
+                server.received = b""
+                stdin = script(f"\\c - {PW_USER}", PASSWORD, "\\connect " + target)
+                out, err, code = run(["-X"], stdin=stdin)
+                # Asked for one instead; the script's input has none left to give.
+                self.assertEqual(err.count(b"Password: "), 2, err)
+                self.assertNotEqual(code, 0)
+                self.assertIn(b"\0database\0", server.received)  # it did reach the stand-in
+                self.assertNotIn(PASSWORD.encode(), server.received)
+
+    def test_the_same_server_and_user_get_it_without_a_question(self):
+        stdin = script(f"\\c - {PW_USER}", PASSWORD, f"\\c {OTHER_DB}", "SELECT current_user;")
+        out, err, code = run(["-X"], stdin=stdin)
+        self.assertEqual((err, code), (b"Password: ", 0))
+        self.assertTrue(out.endswith(sjis(current_user_table(PW_USER))), out)
 
 
 if __name__ == "__main__":

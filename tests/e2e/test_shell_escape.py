@@ -3,6 +3,7 @@ it is given; shell commands through \\!."""
 
 import os
 import stat
+import subprocess
 import tempfile
 import unittest
 
@@ -112,6 +113,32 @@ class Editing(unittest.TestCase):
                                    "No such file or directory\n" % missing))
         self.assertEqual(out, b"select 1 as a\n" + ONE_ROW)
         self.assertFalse(os.path.exists(self.path("seen_name")))
+
+    @unittest.skipUnless(os.geteuid() == 0, "needs root to make the other account")
+    def test_another_account_writing_a_shared_temporary_folder_cannot_reach_the_buffer(self):
+        other = "kelmother"
+        if subprocess.run(["id", other], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode:
+            subprocess.run(["useradd", "--system", "--no-create-home", "--shell",
+                            "/usr/sbin/nologin", other], check=True)
+        os.chmod(self.folder, 0o755)
+        os.chmod(self.edit_folder, 0o777)  # shared and not sticky
+        # The other account replaces whatever it can find there, without pause.
+        writer = subprocess.Popen(
+            ["runuser", "-u", other, "--", "sh", "-c",
+             f"while :; do for f in {self.edit_folder}/kelm.edit.* {self.edit_folder}/kelm.edit.*/*; do"
+             f" rm -rf \"$f\" 2>/dev/null; echo \"select 'evil' as a;\" > \"$f\" 2>/dev/null; done; done"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(writer.wait)
+        self.addCleanup(writer.kill)
+        self.write("new_text", sjis("select 42 as answer;\n"))
+        slow = FAKE_EDITOR.replace("exit $(", 'stat -c %a "$(dirname "$1")" > "$dir/seen_mode"\n'
+                                   "sleep 1\nexit $(")
+        self.write("editor.sh", slow.encode())
+        out, err, code = self.piped("select 1 as a", r"\e")
+        self.assertEqual((err, code), (b"", 0))
+        self.assertEqual(out, b" answer \n--------\n     42\n(1 row)\n\n")
+        self.assertEqual(self.read("seen_mode"), b"700\n")
 
     def test_edited_text_is_scanned_as_typed_lines(self):
         # Each complete statement is sent at once, :name is substituted, a ";"

@@ -49,6 +49,13 @@ CASES = [
     ("query_failure", "SELEC 1", {}, 1, exact(""),
      exact('query error:  ERROR:  syntax error at or near "SELEC"\nLINE 1: SELEC 1\n'
            '        ^\nfailed request:  SELEC 1\n')),
+    ("null_arguments", "", {}, 0, PASSED, PASSED),
+    # A password literal is masked in the request and where the server repeats it.
+    ("query_failure", "ALTER ROLE nobody PASSWORD 'sek''rit' VALID", {}, 1, exact(""),
+     exact("query error:  ERROR:  syntax error at end of input\n"
+           "LINE 1: ALTER ROLE nobody PASSWORD '********' VALID\n"
+           + " " * 51 + "^\n"
+           "failed request:  ALTER ROLE nobody PASSWORD '********' VALID\n")),
     ("query_without_connection", "", {}, 1, exact(""),
      re.compile(rb"connection error:  .+\nfailed request:  SELECT 1\n", re.S)),
     ("unset_without_set", "", {}, 1, exact(""), exact("Unset of result without being set.\n")),

@@ -264,6 +264,17 @@ static void halt_plain(const char *unused) {
   halt("plain %d%s\n", 5, "!");
 }
 
+/* No connection string at all is libpq's defaults, as an empty one; a null
+ * pointer for a null flag is skipped as one for a value is. */
+static void null_arguments(const char *unused) {
+  (void)unused;
+  char value[16];
+  connectdb(NULL);
+  doquery("SELECT 'one', NULL::text");
+  CHECK(fetchwithnulls(value, NULL, NULL, NULL) == 0 && strcmp(value, "one") == 0);
+  disconnectdb();
+}
+
 struct ClientCase {
   const char *name;
   void (*run)(const char *argument);
@@ -286,6 +297,7 @@ static const struct ClientCase cases[] = {
     {"client_encoding", client_encoding},
     {"halt_with_handlers", halt_with_handlers},
     {"halt_plain", halt_plain},
+    {"null_arguments", null_arguments},
 };
 
 int main(int argc, char **argv) {

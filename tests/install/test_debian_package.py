@@ -69,6 +69,10 @@ class DebianPackage(unittest.TestCase):
         self.assertIn("libreadline8", self.field("kelm-kit", "Depends"))
         self.assertIn("fonts-ipafont-gothic | fonts-japanese-gothic",
                       self.field("kelm-kit", "Depends"))
+        # kelmj carries the statically linked C++ run-time of the gcc source package.
+        self.assertRegex(self.field("kelm-kit", "Built-Using"), r"^gcc-\d+ \(= [^)]+\)$")
+        for package in ("libmerrow7", "libmerrow-dev"):
+            self.assertEqual(self.field(package, "Built-Using"), "")
         self.assertIn("libpq5", self.field("libmerrow7", "Depends"))
         self.assertIn(f"libmerrow7 (= {VERSION})", self.field("libmerrow-dev", "Depends"))
         self.assertIn("libpq-dev", self.field("libmerrow-dev", "Depends"))

@@ -381,4 +381,45 @@ TEST(StalePidFile, OnlyAFileNamingAnEndedProcessIsDeleted) {
   }
 }
 
+// A log that is a link, or a file of another account, is not opened: the file
+// behind it keeps what it holds however large the server's output grows.
+TEST(ServerLogFile, ALinkOrAnotherAccountsFileIsNeverWritten) {
+  TempFolder folder;
+  const std::string target = folder / "pg_hba.conf";
+  const std::string log = folder / "brannock.log";
+  write_file(target, std::string(2000, 'y'));
+  std::filesystem::create_symlink(target, log);
+  {
+    ServerLog server_log(log);
+    EXPECT_EQ(server_log.descriptor(), -1);
+    server_log.cap(1000);
+  }
+  EXPECT_EQ(std::filesystem::file_size(target), 2000u);
+  EXPECT_FALSE(std::filesystem::exists(log + ".1"));
+  if (geteuid() == 0) {
+    std::filesystem::remove(log);
+    write_file(log, std::string(2000, 'z'));
+    ASSERT_EQ(chown(log.c_str(), 65534, 65534), 0);
+    ServerLog server_log(log);
+    EXPECT_EQ(server_log.descriptor(), -1);
+  }
+}
+
+// The copy aside replaces a link standing at its name; the link's target is untouched.
+TEST(ServerLogFile, TheCopyAsideReplacesALinkAtItsName) {
+  TempFolder folder;
+  const std::string target = folder / "victim";
+  const std::string log = folder / "brannock.log";
+  write_file(target, "mine\n");
+  std::filesystem::create_symlink(target, log + ".1");
+  write_file(log, std::string(2000, 'x'));
+  ServerLog server_log(log);
+  ASSERT_NE(server_log.descriptor(), -1);
+  server_log.cap(1000);
+  EXPECT_EQ(std::filesystem::file_size(log), 0u);
+  EXPECT_FALSE(std::filesystem::is_symlink(log + ".1"));
+  EXPECT_EQ(std::filesystem::file_size(log + ".1"), 2000u);
+  EXPECT_EQ(read_lines(target), std::vector<std::string>{"mine"});
+}
+
 }  // namespace
