@@ -97,7 +97,7 @@ std::size_t value_end(std::string_view text, std::size_t at, std::size_t end) {
   return quoted && i < end ? i + 1 : i;
 }
 
-Decoded unquoted(std::string_view text, std::size_t begin, std::size_t end) {
+Decoded unquoted_value(std::string_view text, std::size_t begin, std::size_t end) {
   Decoded value;
   const bool quoted = begin < end && text[begin] == '\'';
   std::size_t i = quoted ? begin + 1 : begin;
@@ -224,7 +224,7 @@ void find_in_keywords(std::string_view text, std::size_t begin, std::size_t end,
     if (i >= end || text[i] != '=') continue;
     i = skip_spaces(text, i + 1, end);
     const std::size_t value_stop = value_end(text, i, end);
-    const Decoded value = unquoted(text, i, value_stop);
+    const Decoded value = unquoted_value(text, i, value_stop);
     if (is_password_keyword(keyword)) {
       add_secret(secrets, text, i, value_stop, value.text);
     } else {
@@ -266,15 +266,15 @@ Parsed parsed_by_libpq(const char* conninfo) {
   return parsed;
 }
 
-bool is_word_byte(char c) {
+bool is_conninfo_word_byte(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // Whether a piece stands alone at text[at, at + size): no letter or digit
 // right before or after it.
 bool stands_alone(std::string_view text, std::size_t at, std::size_t size) {
-  return (at == 0 || !is_word_byte(text[at - 1])) &&
-         (at + size >= text.size() || !is_word_byte(text[at + size]));
+  return (at == 0 || !is_conninfo_word_byte(text[at - 1])) &&
+         (at + size >= text.size() || !is_conninfo_word_byte(text[at + size]));
 }
 
 // The places of the text covered by another field's value that holds the password.

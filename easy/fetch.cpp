@@ -30,7 +30,7 @@ struct PointerArguments {
   va_list* rest;
   bool first_taken = false;
 
-  void* next() {
+  void* next_pointer() {
     if (first_taken) return va_arg(*rest, void*);
     first_taken = true;
     return first;
@@ -66,11 +66,11 @@ int fetch_row(PointerArguments arguments, bool with_null_flags) {
   const int row = state.fetch_position;
   const int columns = PQnfields(result);
   for (int column = 0; column < columns; ++column) {
-    void* value = arguments.next();
+    void* value = arguments.next_pointer();
     if (value != nullptr) copy_value(result, row, column, value);
     if (with_null_flags) {
       // A null pointer for a flag nobody wants, as for a value.
-      auto* null_flag = static_cast<std::int32_t*>(arguments.next());
+      auto* null_flag = static_cast<std::int32_t*>(arguments.next_pointer());
       if (null_flag != nullptr) *null_flag = PQgetisnull(result, row, column) ? 1 : 0;
     }
   }

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string failure_reason(const NamedMutex& mutex) {
+std::string lock_failure_reason(const NamedMutex& mutex) {
   namespace t = manager_texts;
   const char* why = "";
   switch (mutex.failure()) {
@@ -37,7 +37,7 @@ InstanceCheck take_single_instance_lock(std::string& reason) {
     case NamedMutexOutcome::AlreadyExists: return InstanceCheck::AnotherRuns;
     case NamedMutexOutcome::Failed: break;
   }
-  reason = failure_reason(instance);
+  reason = lock_failure_reason(instance);
   return InstanceCheck::Failed;
 }
 

@@ -84,7 +84,7 @@ bool ServerSupervisor::start() {
     may_start_again_ = false;
   }
   try {
-    supervisor_thread_ = std::thread(&ServerSupervisor::run, this);
+    supervisor_thread_ = std::thread(&ServerSupervisor::run_supervision, this);
   } catch (const std::system_error&) {
     return false;
   }
@@ -116,7 +116,7 @@ void ServerSupervisor::shut_down(std::chrono::milliseconds grace) {
   join();
 }
 
-void ServerSupervisor::run() {
+void ServerSupervisor::run_supervision() {
   std::thread log_keeper;
   if (!settings_.log_file.empty()) {
     log_.emplace(settings_.log_file);

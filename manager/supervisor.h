@@ -101,7 +101,7 @@ class ServerSupervisor {
   bool ended_for_a_new_start() const;
 
  private:
-  void run();
+  void run_supervision();
   void supervise();
   // Keeps the log below its limit until supervision has ended.
   void keep_log_bounded();

@@ -38,7 +38,7 @@ struct MessageQueue {
     }
     keys.wake();
   }
-  bool take(std::string& message) {
+  bool take_message(std::string& message) {
     std::lock_guard<std::mutex> guard(lock);
     if (messages.empty()) return false;
     message = std::move(messages.front());
@@ -200,7 +200,7 @@ void press_startup(ManagerSession& session) {
 
 void show_pending_messages() {
   std::string message;
-  while (queue().take(message)) show_message(message);
+  while (queue().take_message(message)) show_message(message);
 }
 
 }  // namespace

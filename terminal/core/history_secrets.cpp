@@ -11,7 +11,7 @@
 
 namespace {
 
-bool is_word_byte(unsigned char byte) { return std::isalnum(byte) || byte == '_'; }
+bool is_keyword_byte(unsigned char byte) { return std::isalnum(byte) || byte == '_'; }
 
 // The entry's ASCII words, upper-cased, with a backslash kept in front of a
 // backslash command's name; double-byte characters end a word.
@@ -21,7 +21,7 @@ std::vector<std::string> words_of(const std::string& entry) {
   for (std::size_t i = 0; i < entry.size();) {
     const std::size_t length = shift_jis_character_length(entry.data() + i, entry.size() - i);
     const auto byte = static_cast<unsigned char>(entry[i]);
-    if (length == 1 && (is_word_byte(byte) || (byte == '\\' && word.empty()))) {
+    if (length == 1 && (is_keyword_byte(byte) || (byte == '\\' && word.empty()))) {
       word.push_back(static_cast<char>(std::toupper(byte)));
     } else {
       if (!word.empty()) words.push_back(std::move(word));

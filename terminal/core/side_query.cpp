@@ -72,8 +72,8 @@ bool succeeded(const Answer& answer, ExecStatusType wanted) {
   return !answer.timed_out && answer.result && PQresultStatus(answer.result.get()) == wanted;
 }
 
-Answer run(PGconn* connection, const char* sql, const std::vector<std::string>& parameters,
-           Clock::time_point deadline) {
+Answer run_lookup_query(PGconn* connection, const char* sql,
+                        const std::vector<std::string>& parameters, Clock::time_point deadline) {
   std::vector<const char*> values;
   for (const std::string& parameter : parameters) values.push_back(parameter.c_str());
   if (!PQsendQueryParams(connection, sql, static_cast<int>(values.size()), nullptr, values.data(),
@@ -127,7 +127,7 @@ PgConnection open_beside(PGconn* user) {
   for (std::string& value : values) std::fill(value.begin(), value.end(), '\0');
   if (PQstatus(opened.get()) != CONNECTION_OK ||
       PQsetClientEncoding(opened.get(), pg_encoding_to_char(PQclientEncoding(user))) != 0 ||
-      !succeeded(run(opened.get(), kFixSearchPath, {}, Clock::now() + kCleanupTime),
+      !succeeded(run_lookup_query(opened.get(), kFixSearchPath, {}, Clock::now() + kCleanupTime),
                  PGRES_TUPLES_OK))
     return {};
   return opened;
@@ -175,7 +175,7 @@ void follow_search_path(PGconn* user, PGconn* lookups, std::chrono::milliseconds
   const std::string path = PQgetvalue(shown.result.get(), 0, 0);
   SideConnection& beside = side();
   if (path == beside.search_path) return;
-  if (succeeded(run(lookups, kFollowSearchPath, {path}, Clock::now() + time_limit),
+  if (succeeded(run_lookup_query(lookups, kFollowSearchPath, {path}, Clock::now() + time_limit),
                 PGRES_TUPLES_OK))
     beside.search_path = path;
 }
@@ -192,7 +192,7 @@ std::optional<std::vector<std::string>> side_query_column(
     lookups = connection;
   else
     follow_search_path(connection, lookups, time_limit);
-  const Answer answer = run(lookups, sql, parameters, Clock::now() + time_limit);
+  const Answer answer = run_lookup_query(lookups, sql, parameters, Clock::now() + time_limit);
   if (!succeeded(answer, PGRES_TUPLES_OK)) return std::nullopt;
   return first_column(answer.result.get());
 }
