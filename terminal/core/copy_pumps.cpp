@@ -35,19 +35,28 @@ bool is_terminator(const char* line, std::size_t length) {
 // copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
 // does with the server's error. Only the copy's own result is taken: the
 // results of the statements after it in the same query are the caller's.
-bool finish_copy_out(const Terminal& terminal, int length) {
+// The copy's own result after its data, reported when it failed; its command
+// status in *command_status (when given).
+bool take_copy_result(const Terminal& terminal, std::string* command_status) {
   PGconn* connection = terminal.session.connection.get();
-  if (length == -2) report_error(terminal, "%s", PQerrorMessage(connection));
   PGresult* result = PQgetResult(connection);
   if (result == nullptr) return false;
   const bool succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
   if (!succeeded) report_error(terminal, "%s", PQresultErrorMessage(result));
+  if (succeeded && command_status != nullptr) *command_status = PQcmdStatus(result);
   PQclear(result);
   return succeeded;
 }
 
+bool finish_copy_out(const Terminal& terminal, int length, std::string* command_status) {
+  PGconn* connection = terminal.session.connection.get();
+  if (length == -2) report_error(terminal, "%s", PQerrorMessage(connection));
+  return take_copy_result(terminal, command_status);
+}
+
 // text: whether the data is lines, of which a line "\." would end it.
-bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error) {
+bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error,
+                   std::string* command_status) {
   PGconn* connection = terminal.session.connection.get();
   // On the heap: a block is too large for the stack.
   auto writer = std::make_unique<BlockWriter<kBlockBytes>>(output);
@@ -66,7 +75,7 @@ bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write
   const int error = writer->finish();
   if (write_error != nullptr) *write_error = error;
   // A reader that went away (a pager or pipe the user quit) is no failure of the copy.
-  return finish_copy_out(terminal, length) && (error == 0 || error == EPIPE);
+  return finish_copy_out(terminal, length, command_status) && (error == 0 || error == EPIPE);
 }
 
 // Copy-in data on its way to the server, gathered into blocks; long runs go as
@@ -221,6 +230,19 @@ void send_file_lines(const InputSource& source, FILE* input, CopySender& sender,
   }
 }
 
+// Data the server takes as it is (CSV, binary), in blocks and unchanged.
+void send_raw_file(FILE* input, CopySender& sender, CopyInProgress& progress) {
+  std::vector<char> buffer(kBlockBytes);
+  for (;;) {
+    errno = 0;
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), input);
+    sender.add(buffer.data(), got);
+    if (got == buffer.size()) continue;
+    if (std::ferror(input)) progress.read_error = errno_or_eio();
+    return;
+  }
+}
+
 // Cancels a copy-in whose data could not be read whole; the server keeps none of it.
 void cancel_copy_in(PGconn* connection, int read_error) {
   if (PQputCopyEnd(connection, std::strerror(read_error)) == 1) {
@@ -230,12 +252,14 @@ void cancel_copy_in(PGconn* connection, int read_error) {
 
 }  // namespace
 
-bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error) {
-  return pump_copy_out(terminal, output, true, write_error);
+bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,
+                        std::string* command_status) {
+  return pump_copy_out(terminal, output, true, write_error, command_status);
 }
 
-bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error) {
-  return pump_copy_out(terminal, output, false, write_error);
+bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,
+                               std::string* command_status) {
+  return pump_copy_out(terminal, output, false, write_error, command_status);
 }
 
 bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, CopySource source,
@@ -263,5 +287,39 @@ bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, Co
   // Only lines taken from the current input move its position; the lines of a
   // local file, or of standard input while a script runs, are not the script's.
   if (input == terminal.input.stream) terminal.input.line_number += progress.lines;
+  return succeeded;
+}
+
+bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how) {
+  PGconn* connection = terminal.session.connection.get();
+  CopySender sender(connection);
+  CopyInProgress progress;
+  if (how.raw) {
+    send_raw_file(input, sender, progress);
+  } else {
+    // A file has no user to show the end marker to.
+    InputSource silent = terminal.input;
+    silent.interactive = false;
+    send_file_lines(silent, input, sender, progress);
+  }
+  int error = progress.read_error;
+  if (how.source_finished) {
+    const int finished = how.source_finished();
+    if (error == 0) error = finished;
+  }
+  if (how.read_error != nullptr) *how.read_error = error;
+  if (error != 0) {
+    cancel_copy_in(connection, error);
+    return false;
+  }
+  sender.send_block();
+  if (PQputCopyEnd(connection, nullptr) != 1) {
+    report_error(terminal, "%s", PQerrorMessage(connection));
+    while (PGresult* result = PQgetResult(connection)) PQclear(result);
+    return false;
+  }
+  const bool succeeded = take_copy_result(terminal, how.command_status);
+  // Whatever else the connection answers belongs to no one: the copy was all we sent.
+  while (PGresult* result = PQgetResult(connection)) PQclear(result);
   return succeeded;
 }

@@ -22,7 +22,14 @@ class ClientCopyTest : public ::testing::Test {
 ClientCopyRequest request(const char* table, std::optional<std::string> file, bool from,
                           bool oids = false, std::optional<std::string> delimiters = {},
                           std::optional<std::string> null_string = {}) {
-  return {table, std::move(file), from, oids, std::move(delimiters), std::move(null_string), {}};
+  ClientCopyRequest made;
+  made.table = table;
+  made.file = std::move(file);
+  made.from = from;
+  made.oids = oids;
+  made.delimiters = std::move(delimiters);
+  made.null_string = std::move(null_string);
+  return made;
 }
 
 ClientCopyRequest in_schema(const char* schema, ClientCopyRequest request) {
