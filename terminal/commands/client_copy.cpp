@@ -267,9 +267,12 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& loca
   const ExecStatusType status = PQresultStatus(result.get());
   switch (status) {
     case PGRES_COPY_OUT:
-      return PQbinaryTuples(result.get())
-                 ? copy_binary_out_to_stream(terminal, stream, stream_error, command_status)
-                 : copy_out_to_stream(terminal, stream, stream_error, command_status);
+      if (PQbinaryTuples(result.get()))
+        return copy_binary_out_to_stream(terminal, stream, stream_error, command_status);
+      // Windows line ends for a file or program that wants them.
+      return copy_out_to_local(terminal, stream,
+                               local_end.is_own_file() && terminal_flag(terminal, "COPY_CRLF"),
+                               stream_error, command_status);
     case PGRES_COPY_IN:
       return copy_into_table(terminal, local_end, format, stream_error, command_status);
     case PGRES_BAD_RESPONSE:
@@ -347,17 +350,19 @@ bool parse_copy_options(const Terminal& terminal, const std::string& text,
                         ClientCopyRequest& request) {
   CopyTokens tokens(text.c_str(), terminal.session.client_encoding);
   const char* first = tokens.peek() == '(' ? "(" : tokens.next();
-  if (is_word(first, "using")) return parse_classic_clauses(terminal, text, request);
-  if (is_word(first, "with")) {
-    if (tokens.peek() == '(') return take_options_as_written(terminal, text, request);
-    const char* second = tokens.next();
-    if (is_word(second, "null")) return parse_classic_clauses(terminal, text, request);
-    if (!is_option_word(second)) return parse_error(terminal, second).has_value();
-    return take_options_as_written(terminal, text, request);
-  }
-  if (std::strcmp(first, "(") == 0 || is_option_word(first))
-    return take_options_as_written(terminal, text, request);
-  return parse_error(terminal, first).has_value();
+  const bool with = is_word(first, "with");
+  const char* second = with && tokens.peek() != '(' ? tokens.next() : nullptr;
+  // The older clauses keep their own rules (an unquoted ';' is a delimiter there).
+  if (is_word(first, "using") || is_word(second, "null"))
+    return parse_classic_clauses(terminal, text, request);
+  if (const std::size_t at =
+          CopyTokenizer::find_unquoted(text, ';', terminal.session.client_encoding);
+      at != std::string::npos)
+    return parse_error(terminal, text.substr(at).c_str()).has_value();
+  const bool options_follow = with ? tokens.peek() == '(' || is_option_word(second)
+                                   : std::strcmp(first, "(") == 0 || is_option_word(first);
+  if (!options_follow) return parse_error(terminal, with ? second : first).has_value();
+  return take_options_as_written(terminal, text, request);
 }
 
 }  // namespace
@@ -430,9 +435,11 @@ CopyDataFormat copy_data_format(const ClientCopyRequest& request) {
   CopyTokenizer words(request.options->c_str(), 0);
   bool after_format = false;
   CopyDataFormat format = CopyDataFormat::Text;
-  while (const char* word = words.next(" \t\n\r,()", "'\"", '\0')) {
-    if (is_word(word, "csv")) format = CopyDataFormat::Csv;
-    if (is_word(word, "binary")) format = CopyDataFormat::Binary;
+  char quote_used = 0;
+  while (const char* word = words.next(" \t\n\r,()", "'\"", '\0', &quote_used)) {
+    const bool is_key = quote_used == 0 || after_format;
+    if (is_key && is_word(word, "csv")) format = CopyDataFormat::Csv;
+    if (is_key && is_word(word, "binary")) format = CopyDataFormat::Binary;
     if (after_format && is_word(word, "text")) format = CopyDataFormat::Text;
     after_format = is_word(word, "format");
   }

@@ -55,8 +55,10 @@ bool finish_copy_out(const Terminal& terminal, int length, std::string* command_
 }
 
 // text: whether the data is lines, of which a line "\." would end it.
+// crlf: each row (one message of the server's, whatever line breaks its CSV
+// fields hold) ends in CR LF instead of its LF.
 bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error,
-                   std::string* command_status) {
+                   std::string* command_status, bool crlf = false) {
   PGconn* connection = terminal.session.connection.get();
   // On the heap: a block is too large for the stack.
   auto writer = std::make_unique<BlockWriter<kBlockBytes>>(output);
@@ -69,7 +71,9 @@ bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write
     const auto size = static_cast<std::size_t>(length);
     if (text && !ended)
       ended = is_terminator(row, size) || (size == 3 && is_terminator(row, 2) && row[2] == '\n');
-    if (!ended) writer->put(row, size);
+    const bool row_end_replaced = crlf && row[size - 1] == '\n';
+    if (!ended) writer->put(row, row_end_replaced ? size - 1 : size);
+    if (!ended && row_end_replaced) writer->put("\r\n", 2);
     PQfreemem(row);
   }
   const int error = writer->finish();
@@ -255,6 +259,11 @@ void cancel_copy_in(PGconn* connection, int read_error) {
 bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,
                         std::string* command_status) {
   return pump_copy_out(terminal, output, true, write_error, command_status);
+}
+
+bool copy_out_to_local(const Terminal& terminal, FILE* output, bool crlf, int* write_error,
+                       std::string* command_status) {
+  return pump_copy_out(terminal, output, true, write_error, command_status, crlf);
 }
 
 bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,

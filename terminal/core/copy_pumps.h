@@ -25,6 +25,9 @@ enum class CopySource { SharedStream, OwnFile };
 // *command_status (when given) gets the server's report of the copy ("COPY 3").
 bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr,
                         std::string* command_status = nullptr);
+// The same for a local file or program, whose rows end in CR LF when crlf is set.
+bool copy_out_to_local(const Terminal& terminal, FILE* output, bool crlf, int* write_error,
+                       std::string* command_status);
 // Writes the data of a binary copy-out unchanged, under the same rules.
 // Lines make no sense for it, so it has a pump of its own.
 bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr,
