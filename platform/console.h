@@ -1,8 +1,10 @@
 #pragma once
-// The console boundary. The terminal reads and writes Shift_JIS; when a standard
-// stream is a terminal and the system's charset (system_text.h) is not
-// Shift_JIS, text is converted there and only there. KELM_CONSOLE_CONVERSION=off
-// turns the console's conversion off (the other doors still convert).
+// The console boundary. The terminal reads and writes Shift_JIS; when the
+// system's charset (system_text.h) is not Shift_JIS, text is converted there
+// and only there: standard output and standard error into a terminal, a pipe
+// or a file alike, standard input only from a terminal (piped or redirected
+// input is content, taken as its bytes). KELM_CONSOLE_CONVERSION=off turns the
+// console's conversion off (the other doors still convert).
 
 #include <termios.h>
 
@@ -35,6 +37,11 @@ int console_close_pager(FILE* pipe);
 int console_stream_descriptor(FILE* stream);
 // Whether the stream (a converting one included) is a terminal.
 bool stream_is_terminal(FILE* stream);
+// Where content bytes meant for the stream go unconverted (COPY data, which
+// another run reads back from its standard input as it was): standard output
+// into a pipe or file is flushed and its unconverted stream given; a terminal
+// shows them as it shows everything, and any other stream is the stream.
+FILE* console_content_stream(FILE* stream);
 
 // Holds a terminal in key-by-key mode without echo for its lifetime, so that
 // keys typed ahead of console_getch are not echoed either: the controlling

@@ -33,6 +33,9 @@ struct ConvertingStream {
 ConvertingStream* stdout_stream = nullptr;
 ConvertingStream* stderr_stream = nullptr;
 ConvertingStream* stdin_stream = nullptr;
+// The C library's own standard output under a converting one: content bytes
+// that must reach a pipe or file unconverted are written through it.
+FILE* unconverted_stdout = nullptr;
 
 // Pager streams that convert; they close their pipe themselves.
 std::set<FILE*> converting_pagers;
@@ -160,10 +163,13 @@ FILE* open_writer(ConvertingStream* stream, int buffering) {
   return file;
 }
 
-// Swaps one standard output stream for a converting one when it is a terminal.
+// Swaps one standard output stream for a converting one: a terminal, a pipe
+// and a file alike get the system's charset. A terminal keeps the buffering
+// asked for; a pipe or file is written in blocks, as the C library would.
 FILE* convert_output(FILE* original, ConvertingStream*& slot, int buffering) {
   int fd = fileno(original);
-  if (isatty(fd) != 1) return original;
+  if (fd < 0) return original;
+  if (isatty(fd) != 1 && buffering == _IOLBF) buffering = _IOFBF;
   ConvertingStream* stream = new_stream(fd, console_charset(), "CP932");
   if (stream == nullptr) return original;
   FILE* file = open_writer(stream, buffering);
@@ -206,7 +212,9 @@ bool conversion_wanted() {
 void console_install() {
   if (!conversion_wanted()) return;
   converting = true;
+  FILE* original_stdout = stdout;
   stdout = convert_output(stdout, stdout_stream, _IOLBF);
+  if (stdout != original_stdout) unconverted_stdout = original_stdout;
   stderr = convert_output(stderr, stderr_stream, _IONBF);
   stdin = convert_input(stdin);
 }
@@ -221,6 +229,13 @@ int console_stream_descriptor(FILE* stream) {
 }
 
 bool stream_is_terminal(FILE* stream) { return isatty(console_stream_descriptor(stream)) == 1; }
+
+FILE* console_content_stream(FILE* stream) {
+  if (stream != stdout || unconverted_stdout == nullptr || stream_is_terminal(stream))
+    return stream;
+  std::fflush(stdout);  // what was written before comes first
+  return unconverted_stdout;
+}
 
 namespace {
 

@@ -29,3 +29,12 @@ void forget_connection_variables(Terminal& terminal) {
   for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
     variable_delete(terminal.variables.get(), name);
 }
+
+void follow_client_encoding(Terminal& terminal) {
+  const PGconn* connection = terminal.session.connection.get();
+  if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) return;
+  const int encoding = PQclientEncoding(connection);
+  if (encoding < 0 || encoding == terminal.session.client_encoding) return;
+  terminal.session.client_encoding = encoding;
+  variable_set(terminal.variables.get(), "ENCODING", pg_encoding_to_char(encoding));
+}

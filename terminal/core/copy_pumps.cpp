@@ -60,6 +60,8 @@ bool finish_copy_out(const Terminal& terminal, int length, std::string* command_
 bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error,
                    std::string* command_status, bool crlf = false) {
   PGconn* connection = terminal.session.connection.get();
+  // COPY data is content: into a pipe or file it goes as the server sent it.
+  output = console_content_stream(output);
   // On the heap: a block is too large for the stack.
   auto writer = std::make_unique<BlockWriter<kBlockBytes>>(output);
   bool ended = false;

@@ -263,6 +263,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
     return false;
   }
   if (timed) print_round_trip(answered - sent);
+  follow_client_encoding(terminal);
   if (!success) probe_after_failure(terminal.session);
   if (!connection_survived(terminal)) {
     errors.report(terminal);

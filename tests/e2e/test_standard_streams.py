@@ -1,0 +1,110 @@
+"""Standard output and standard error are doors: what kelmj and brannock
+write there reaches a pipe or a file in the system's charset. Standard input
+and COPY data are content: bytes in the client encoding, so that dumps and
+copies between two runs come back exactly."""
+
+import os
+import shutil
+import subprocess
+import unittest
+
+from kelmtest import DB, KELMJ, base_env, connect_args, main, run, sjis, sql
+
+UTF8 = base_env(KELM_SYSTEM_CHARSET="UTF-8", KELM_CONSOLE_CONVERSION="on")
+
+
+def pg_program(name):
+    bindir = os.environ.get("KELM_PG_BINDIR", "")
+    path = os.path.join(bindir, name)
+    return path if os.access(path, os.X_OK) else shutil.which(name)
+
+
+class Doors(unittest.TestCase):
+    def test_help_and_rows_reach_a_pipe_in_the_systems_charset(self):
+        out, err, code = run(["--help"], env=UTF8, connect=False)
+        self.assertEqual((err, code), (b"", 0))
+        self.assertIn("使い方", out.decode("utf-8"))
+        out, err, code = run(["-X", "-A", "-t", "-c",
+                              "SELECT '東京都' UNION ALL SELECT '大阪府'"], env=UTF8)
+        self.assertEqual(out.decode("utf-8").splitlines(), ["東京都", "大阪府"])
+        grep = subprocess.run(["grep", "東京"], input=out, stdout=subprocess.PIPE)
+        self.assertEqual(grep.stdout, "東京都\n".encode())
+        # Messages too, the server's and kelmj's own.
+        out, err, code = run(["-X", "-c", "SELECT 1/0", "-c", r"\nosuch"], env=UTF8)
+        self.assertEqual(err.decode("utf-8").splitlines()[0], "ERROR:  division by zero")
+        self.assertIn("は無効なコマンドです。", err.decode("utf-8"))
+
+    def test_cp932_keeps_shift_jis_bytes(self):
+        env = base_env(KELM_SYSTEM_CHARSET="CP932", KELM_CONSOLE_CONVERSION="on")
+        out, err, code = run(["-X", "-A", "-t", "-c", sjis("SELECT '東京都'")], env=env)
+        self.assertEqual((out, err, code), (sjis("東京都\n"), b"", 0))
+
+    def test_brannock_help_reaches_a_pipe_in_the_systems_charset(self):
+        brannock = os.path.join(os.path.dirname(os.path.dirname(KELMJ)), "manager", "brannock")
+        if not os.access(brannock, os.X_OK):
+            self.skipTest("brannock not built")
+        proc = subprocess.run([brannock, "--help"], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, env=UTF8, timeout=30)
+        self.assertIn("使い方", proc.stdout.decode("utf-8"))
+
+    def test_copy_data_between_two_runs_is_a_byte_exact_round_trip(self):
+        table = f"rt{os.getpid()}"
+        self.addCleanup(sql, f"DROP TABLE IF EXISTS {table}")
+        values = "(1, '髙橋①㈱ｶﾅ'), (2, E'タブ\\t改行\\r\\n表ソ能\\\\')"
+        run(["-X", "-c", f"CREATE TABLE {table} (a int, b text)",
+             "-c", sjis(f"INSERT INTO {table} VALUES {values}")])
+        data, err, code = run(["-X", "-c", fr"\copy {table} to stdout"], env=UTF8)
+        self.assertEqual((err, code), (b"", 0))
+        # Content: the client encoding's bytes, not the system's.
+        self.assertIn(sjis("橋①"), data)
+        self.assertNotIn("橋".encode(), data)
+        out, err, code = run(["-X", "-c", fr"\copy {table} from stdin"], stdin=data, env=UTF8)
+        self.assertEqual((err, code), (b"", 0))
+        out, _, _ = run(["-X", "-A", "-t", "-c",
+                         f"SELECT count(*), count(DISTINCT b) FROM {table}"])
+        self.assertEqual(out, b"4|2\n")
+
+
+class DumpPipes(unittest.TestCase):
+    """pg_dump's output restores through kelmj's standard input exactly, in
+    the database's encoding and in Shift_JIS."""
+
+    names = [f"dump{os.getpid()}_{kind}" for kind in ("src", "utf8", "sjis")]
+
+    @classmethod
+    def setUpClass(cls):
+        if pg_program("pg_dump") is None:
+            raise unittest.SkipTest("pg_dump not found")
+        for name in cls.names:
+            sql(f"CREATE DATABASE {name}")
+            cls.addClassCleanup(sql, f"DROP DATABASE IF EXISTS {name}")
+
+    def dump(self, db, *options):
+        args = [pg_program("pg_dump"), *options, *connect_args(db=db)[:-2]]
+        proc = subprocess.run(args, stdout=subprocess.PIPE, check=True)
+        # The restriction key of a dump is new each time.
+        return b"\n".join(line for line in proc.stdout.split(b"\n")
+                          if not line.startswith((b"\\restrict", b"\\unrestrict")))
+
+    def test_both_dumps_restore_exactly(self):
+        source, in_utf8, in_sjis = self.names
+        statements = [
+            "CREATE TABLE 顧客 (id int, 名前 text, メモ text);",
+            "INSERT INTO 顧客 VALUES (1, '東京''s あ''い', E'タブ\\t改行\\r\\n髙﨑①㈱ｶﾅ'),"
+            " (2, '表ソ能\\', 'x');",
+            "CREATE FUNCTION 挨拶() RETURNS text LANGUAGE sql AS $$ SELECT 'あ'';' $$;",
+            "COMMENT ON TABLE 顧客 IS '取引先の一覧';",
+        ]
+        _, err, code = run(connect_args(db=source) + ["-X", "-v", "ON_ERROR_STOP=1"],
+                           stdin=b"".join(sjis(s) + b"\n" for s in statements), connect=False)
+        self.assertEqual((err, code), (b"", 0))
+        for target, options in ((in_utf8, ()), (in_sjis, ("-E", "SJIS"))):
+            dumped = self.dump(source, *options)
+            out, err, code = run(connect_args(db=target) + ["-X", "-q", "-v", "ON_ERROR_STOP=1"],
+                                 stdin=dumped, connect=False)
+            self.assertEqual((err, code), (b"", 0), options)
+            self.assertEqual(self.dump(target), self.dump(source), options)
+
+
+if __name__ == "__main__":
+    main()
