@@ -6,6 +6,7 @@
 // input is content, taken as its bytes). KELM_CONSOLE_CONVERSION=off turns the
 // console's conversion off (the other doors still convert).
 
+#include <iconv.h>
 #include <termios.h>
 
 #include <cstdio>
@@ -27,6 +28,26 @@ void console_report_without_shift_jis(const std::string& character);
 std::optional<std::string> console_text_to_cp932(const std::string& text);
 // Shift_JIS text in the console's charset (unchanged when not converting).
 std::string console_output_from_cp932(const std::string& text);
+// The client encoding in force, as iconv names it (null or "CP932" for
+// Shift_JIS): the charset of content. Typed lines (statements are content)
+// are converted to it, and so are results written inside a
+// ConsoleContentScope; the program's own texts stay Shift_JIS.
+void console_set_content_charset(const char* charset);
+// Typed text as content; none, after the message typed input gets, when a
+// character has no form in the content charset.
+std::optional<std::string> console_input_to_content(const std::string& typed);
+// While it lives, what is written to standard output (and a pager opened
+// then) is content: converted from the content charset. Flushes at both ends.
+class ConsoleContentScope {
+ public:
+  ConsoleContentScope();
+  ~ConsoleContentScope();
+  ConsoleContentScope(const ConsoleContentScope&) = delete;
+  ConsoleContentScope& operator=(const ConsoleContentScope&) = delete;
+
+ private:
+  iconv_t saved_ = reinterpret_cast<iconv_t>(-1);
+};
 // The pager's pipe: converting when the pager writes to a converting console.
 FILE* console_open_pager(const char* command);
 // Waits for the pager; its wait status as pipe_close gives it.

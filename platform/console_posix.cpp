@@ -20,6 +20,10 @@
 namespace {
 
 bool converting = false;
+// The content charset; empty for Shift_JIS.
+std::string content_charset;
+// Inside a ConsoleContentScope: pagers opened convert from the content charset.
+bool content_scope_open = false;
 
 // A converting stream over a descriptor (or over a pipe that owns it).
 struct ConvertingStream {
@@ -124,7 +128,7 @@ ssize_t converting_read(void* cookie, char* data, size_t size) {
     const size_t whole = whole_characters_length(stream->converter, typed);
     stream->pending = typed.substr(whole);
     typed.resize(whole);
-    if (auto converted = console_input_to_cp932(typed)) stream->ready = *converted;
+    if (auto converted = console_input_to_content(typed)) stream->ready = *converted;
   }
   size_t count = std::min(size, stream->ready.size());
   std::memcpy(data, stream->ready.data(), count);
@@ -279,6 +283,47 @@ void console_report_without_shift_jis(const std::string& character) {
   write_all(console_stream_descriptor(stderr), shown.data(), shown.size());
 }
 
+void console_set_content_charset(const char* charset) {
+  content_charset.clear();
+  if (charset == nullptr) return;
+  const std::string name = charset;
+  for (const char* sjis : {"CP932", "SJIS", "SHIFT_JIS", "Shift_JIS"})
+    if (name == sjis) return;
+  content_charset = name;
+}
+
+std::optional<std::string> console_input_to_content(const std::string& typed) {
+  if (!converting || content_charset.empty()) return console_input_to_cp932(typed);
+  iconv_t converter = iconv_open(content_charset.c_str(), console_charset());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return console_input_to_cp932(typed);
+  std::string rest = typed;
+  bool failed = false;
+  std::string result = convert(converter, rest, true, &failed);
+  iconv_close(converter);
+  if (!failed) return result;
+  console_report_without_shift_jis(rest.substr(0, 1));
+  return std::nullopt;
+}
+
+ConsoleContentScope::ConsoleContentScope() {
+  content_scope_open = true;
+  if (stdout_stream == nullptr || content_charset.empty()) return;
+  iconv_t content = iconv_open(console_charset(), content_charset.c_str());
+  if (content == reinterpret_cast<iconv_t>(-1)) return;
+  std::fflush(stdout);
+  saved_ = stdout_stream->converter;
+  stdout_stream->converter = content;
+}
+
+ConsoleContentScope::~ConsoleContentScope() {
+  content_scope_open = false;
+  if (saved_ == reinterpret_cast<iconv_t>(-1)) return;
+  std::fflush(stdout);
+  stdout_stream->pending.clear();
+  iconv_close(stdout_stream->converter);
+  stdout_stream->converter = saved_;
+}
+
 std::string console_output_from_cp932(const std::string& text) {
   if (!converting) return text;
   iconv_t converter = iconv_open(console_charset(), "CP932");
@@ -294,7 +339,9 @@ FILE* console_open_pager(const char* command) {
   FILE* pipe = pipe_open(command, "w");
   if (pipe == nullptr || stdout_stream == nullptr) return pipe;
   // The pager shows what it gets on the terminal: feed it the terminal's charset.
-  ConvertingStream* stream = new_stream(fileno(pipe), console_charset(), "CP932");
+  const char* source =
+      content_scope_open && !content_charset.empty() ? content_charset.c_str() : "CP932";
+  ConvertingStream* stream = new_stream(fileno(pipe), console_charset(), source);
   if (stream == nullptr) return pipe;
   stream->pipe = pipe;
   FILE* file = open_writer(stream, _IOFBF);

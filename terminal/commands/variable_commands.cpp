@@ -9,6 +9,7 @@
 #include <string>
 
 #include "terminal/commands/command_table.h"
+#include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/terminal_state.h"
@@ -96,5 +97,6 @@ CommandStatus encoding_command(CommandCall& call) {
   terminal.session.client_encoding = PQclientEncoding(terminal.session.connection.get());
   variable_set(terminal.variables.get(), "ENCODING",
                pg_encoding_to_char(terminal.session.client_encoding));
+  tell_console_client_encoding(terminal.session.client_encoding);
   return CommandStatus::CommandDone;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/console.h"
+#include "platform/wire_text.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/terminal_state.h"
 
@@ -37,4 +39,9 @@ void follow_client_encoding(Terminal& terminal) {
   if (encoding < 0 || encoding == terminal.session.client_encoding) return;
   terminal.session.client_encoding = encoding;
   variable_set(terminal.variables.get(), "ENCODING", pg_encoding_to_char(encoding));
+  tell_console_client_encoding(encoding);
+}
+
+void tell_console_client_encoding(int encoding) {
+  console_set_content_charset(charset_of_server_encoding(pg_encoding_to_char(encoding)));
 }

@@ -13,3 +13,5 @@ void forget_connection_variables(Terminal& terminal);
 // client_encoding in a script, a dump's first lines): the terminal reads the
 // input that follows in it, and ENCODING names it.
 void follow_client_encoding(Terminal& terminal);
+// The console's content charset for the encoding (a connection made, \encoding).
+void tell_console_client_encoding(int encoding);

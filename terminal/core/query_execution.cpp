@@ -141,10 +141,13 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
       variable_set(terminal.variables.get(), Setting::LastOid, oid_text);
       return true;
     }
-    case PGRES_TUPLES_OK:
+    case PGRES_TUPLES_OK: {
       if (terminal.output.once_target) return print_to_once_target(terminal, result, errors);
+      // The rows are content, in the client encoding, also on the console.
+      const ConsoleContentScope content;
       errors.note(render_result(result, terminal.print_options, query_table_output(terminal)));
       return true;
+    }
     case PGRES_COPY_OUT: {
       int write_error = 0;
       const bool copied =

@@ -6,9 +6,10 @@ copies between two runs come back exactly."""
 import os
 import shutil
 import subprocess
+import tempfile
 import unittest
 
-from kelmtest import DB, KELMJ, base_env, connect_args, main, run, sjis, sql
+from kelmtest import KELMJ, PtySession, base_env, connect_args, main, run, sjis, sql
 
 UTF8 = base_env(KELM_SYSTEM_CHARSET="UTF-8", KELM_CONSOLE_CONVERSION="on")
 
@@ -63,6 +64,37 @@ class Doors(unittest.TestCase):
         out, _, _ = run(["-X", "-A", "-t", "-c",
                          f"SELECT count(*), count(DISTINCT b) FROM {table}"])
         self.assertEqual(out, b"4|2\n")
+
+
+class Utf8Content(unittest.TestCase):
+    """After \\encoding UTF8 on a UTF-8 terminal, UTF-8 goes in and comes out
+    unchanged: a script's text is stored exactly and its rows are shown as
+    they are, while kelmj's own texts stay readable."""
+
+    def test_a_utf8_script_after_encoding_utf8(self):
+        table = f"u8{os.getpid()}"
+        self.addCleanup(sql, f"DROP TABLE IF EXISTS {table}")
+        text = "𠮷野家の東京店 ①㈱ é"
+        with tempfile.NamedTemporaryFile("wb", suffix=".sql", delete=False) as script:
+            script.write(f"CREATE TABLE {table} (v text);\n"
+                         f"INSERT INTO {table} VALUES ('{text}');\n".encode("utf-8"))
+        self.addCleanup(os.unlink, script.name)
+        env = base_env(TERM="dumb", PAGER="cat", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        env.pop("KELM_CONSOLE_CONVERSION")
+        env.pop("KELM_SYSTEM_CHARSET", None)
+        session = PtySession(["-X"], env=env)
+        session.read_until(b"=# ")
+        for line in (r"\encoding UTF8", rf"\i {script.name}", f"SELECT v, v = '{text}' AS 同じ FROM {table};",
+                     r"\encoding SJIS", "SELECT '東京' AS 列;", r"\q"):
+            session.send(line.encode("utf-8") + b"\r")
+        shown, code = session.finish()
+        self.assertEqual(code, 0, shown)
+        # The line editor's echo of a line typed ahead may be cut mid-character.
+        shown = shown.decode("utf-8", "replace")
+        self.assertIn(f" {text} | t", shown)
+        self.assertIn(" 東京\r\n", shown)
+        out, _, _ = run(["-X", "-A", "-t", "-c", f"SELECT encode(convert_to(v, 'UTF8'), 'hex') FROM {table}"])
+        self.assertEqual(out.strip().decode(), text.encode("utf-8").hex())
 
 
 class DumpPipes(unittest.TestCase):
