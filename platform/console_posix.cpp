@@ -285,11 +285,13 @@ void console_report_without_shift_jis(const std::string& character) {
 
 void console_set_content_charset(const char* charset) {
   content_charset.clear();
+  system_text_set_content_charset(nullptr);
   if (charset == nullptr) return;
   const std::string name = charset;
   for (const char* sjis : {"CP932", "SJIS", "SHIFT_JIS", "Shift_JIS"})
     if (name == sjis) return;
   content_charset = name;
+  system_text_set_content_charset(charset);
 }
 
 std::optional<std::string> console_input_to_content(const std::string& typed) {

@@ -96,6 +96,24 @@ class Utf8Content(unittest.TestCase):
         out, _, _ = run(["-X", "-A", "-t", "-c", f"SELECT encode(convert_to(v, 'UTF8'), 'hex') FROM {table}"])
         self.assertEqual(out.strip().decode(), text.encode("utf-8").hex())
 
+    def test_names_and_command_lines_follow_the_client_encoding(self):
+        folder = tempfile.mkdtemp(prefix="kelm_u8_")
+        self.addCleanup(shutil.rmtree, folder)
+        source = os.path.join(folder, "日本語.csv")
+        with open(source, "wb") as stream:
+            stream.write("id,名前\n1,𠮷野家\n".encode("utf-8"))
+        target = os.path.join(folder, "出力.csv")
+        lines = [r"\encoding UTF8", "CREATE TEMP TABLE u (id int, 名前 text);",
+                 rf"\copy u from '{source}' csv header",
+                 rf"\copy u from program 'cat {source}' csv header",
+                 r"\! echo 東京", "SELECT 名前 FROM u;", rf"\copy u to '{target}' csv"]
+        out, err, code = run(["-X", "-A", "-t"], env=UTF8,
+                             stdin="".join(line + "\n" for line in lines).encode("utf-8"))
+        self.assertEqual((out.decode("utf-8"), err, code),
+                         ("CREATE TABLE\nCOPY 1\nCOPY 1\n東京\n𠮷野家\n𠮷野家\n", b"", 0))
+        with open(target, "rb") as stream:
+            self.assertEqual(stream.read(), "1,𠮷野家\n1,𠮷野家\n".encode("utf-8"))
+
 
 class DumpPipes(unittest.TestCase):
     """pg_dump's output restores through kelmj's standard input exactly, in
