@@ -242,11 +242,14 @@ void remove_partial_file(const Terminal& terminal, const std::string& name) {
 // The local end copied into the table: a file or program is the copy's
 // alone, CSV and binary data pass as bytes; standard input is shared with
 // what follows the data.
-bool copy_into_table(Terminal& terminal, CopyStream& local_end, CopyDataFormat format,
+bool copy_into_table(Terminal& terminal, CopyStream& local_end, const ClientCopyRequest& request,
                      int* stream_error, std::string* command_status) {
-  if (!local_end.is_own_file())
+  const CopyDataFormat format = copy_data_format(request);
+  if (!local_end.is_own_file()) {
+    const CsvQuoting quoting = copy_csv_quoting(request);
     return copy_in_from_stream(terminal, local_end.get(), nullptr, CopySource::SharedStream,
-                               stream_error);
+                               stream_error, format == CopyDataFormat::Csv ? &quoting : nullptr);
+  }
   LocalCopyIn how;
   how.raw = format != CopyDataFormat::Text;
   how.read_error = stream_error;
@@ -257,7 +260,8 @@ bool copy_into_table(Terminal& terminal, CopyStream& local_end, CopyDataFormat f
 }
 
 bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& local_end,
-                    CopyDataFormat format, int* stream_error, std::string* command_status) {
+                    const ClientCopyRequest& request, int* stream_error,
+                    std::string* command_status) {
   FILE* stream = local_end.get();
   PGconn* connection = terminal.session.connection.get();
   if (!result) {
@@ -274,7 +278,7 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& loca
                                local_end.is_own_file() && terminal_flag(terminal, "COPY_CRLF"),
                                stream_error, command_status);
     case PGRES_COPY_IN:
-      return copy_into_table(terminal, local_end, format, stream_error, command_status);
+      return copy_into_table(terminal, local_end, request, stream_error, command_status);
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
@@ -429,6 +433,30 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const Terminal& terminal,
   return request;
 }
 
+CsvQuoting copy_csv_quoting(const ClientCopyRequest& request) {
+  CsvQuoting quoting;
+  if (!request.options) return quoting;
+  CopyTokenizer words(request.options->c_str(), 0);
+  std::string previous, option;
+  bool escape_given = false;
+  char quote_used = 0;
+  while (const char* word = words.next(" \t\n\r,()", "'", '\0', &quote_used)) {
+    if (quote_used == 0 && is_word(word, "as")) continue;
+    if (quote_used != 0 && word[0] != '\0' && (option == "quote" || option == "escape")) {
+      (option == "quote" ? quoting.quote : quoting.escape) = word[0];
+      if (option == "escape") escape_given = true;
+    }
+    // "force quote" names columns, not the quote.
+    option.clear();
+    if (quote_used == 0 && (is_word(word, "quote") || is_word(word, "escape")) &&
+        !is_word(previous.c_str(), "force"))
+      option = is_word(word, "quote") ? "quote" : "escape";
+    previous = quote_used == 0 ? word : "";
+  }
+  if (!escape_given) quoting.escape = quoting.quote;
+  return quoting;
+}
+
 CopyDataFormat copy_data_format(const ClientCopyRequest& request) {
   if (!request.options) return CopyDataFormat::Text;
   // The words of the options: "csv" alone, or the value of "format".
@@ -504,8 +532,7 @@ bool run_client_copy(Terminal& terminal, const char* arguments) {
     // An interrupt now must not leave the copy running on the server.
     const CancelOnInterrupt cancel(terminal.session);
     result = exec_internal_query(terminal, command->c_str());
-    copied = pump_copy_data(terminal, result, local_end, copy_data_format(*request), &stream_error,
-                            &command_status);
+    copied = pump_copy_data(terminal, result, local_end, *request, &stream_error, &command_status);
   }
   result.reset();
   const bool closed = local_end.finish(terminal, stream_error);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "terminal/core/copy_pumps.h"
+
 struct Terminal;
 
 // The parsed arguments of \copy.
@@ -28,6 +30,9 @@ struct ClientCopyRequest {
 // How the data of a copy is laid out, as its options say.
 enum class CopyDataFormat { Text, Csv, Binary };
 CopyDataFormat copy_data_format(const ClientCopyRequest& request);
+// The quote and escape bytes of CSV data, as the options set them ('"' both
+// unless they say otherwise; the escape follows the quote).
+CsvQuoting copy_csv_quoting(const ClientCopyRequest& request);
 
 // arguments: the whole text after the command name, or null. True when the copy completed.
 bool run_client_copy(Terminal& terminal, const char* arguments);

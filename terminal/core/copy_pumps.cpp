@@ -20,6 +20,7 @@
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/block_writer.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
@@ -129,6 +130,55 @@ void send_terminator_for_end_of_input(const InputSource& input, CopySender& send
   sender.add(kTerminatorLine);
   ++progress.lines;
   if (input.interactive) std::fputs("\\.\n", stdout);
+}
+
+// Whether a CSV row is still inside a quoted field after the line: the
+// quotes counted by whole characters, a doubled quote (or the escape before a
+// quote or itself) staying inside.
+bool csv_open_after(const std::string& line, bool in_quotes, const CsvQuoting& csv, int encoding) {
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = character_length(line.data() + at, line.size() - at, encoding);
+    const char c = line[at];
+    if (length == 1 && in_quotes && c == csv.escape && at + 1 < line.size() &&
+        (line[at + 1] == csv.quote || (csv.escape != csv.quote && line[at + 1] == csv.escape))) {
+      at += 2;
+      continue;
+    }
+    if (length == 1 && c == csv.quote) in_quotes = !in_quotes;
+    at += length;
+  }
+  return in_quotes;
+}
+
+// CSV lines from a shared stream: as send_stream_lines, but a line that ends
+// inside a quoted field keeps its line end as it came.
+void send_csv_stream_lines(Terminal& terminal, FILE* input, const char* prompt,
+                           const CsvQuoting& csv, CopySender& sender, CopyInProgress& progress) {
+  std::optional<std::string> line;
+  bool in_quotes = false;
+  for (;;) {
+    if (prompt != nullptr) {
+      std::fputs(prompt, stdout);
+      std::fflush(stdout);
+    }
+    line = read_file_line(terminal, input, line ? std::move(*line) : std::string());
+    if (!line) {
+      if (const int error = last_read_error(); error != 0) {
+        progress.read_error = error;
+        return;
+      }
+      send_terminator_for_end_of_input(terminal.input, sender, progress);
+      return;
+    }
+    ++progress.lines;
+    if (!in_quotes && is_terminator(line->data(), line->size())) {
+      sender.add(kTerminatorLine);
+      return;
+    }
+    in_quotes = csv_open_after(*line, in_quotes, csv, terminal.session.client_encoding);
+    sender.add(*line);
+    sender.add(in_quotes && last_line_dropped_cr() ? "\r\n" : "\n");
+  }
 }
 
 // Line by line through the line reader the input loop uses, which keeps the
@@ -274,13 +324,15 @@ bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* writ
 }
 
 bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, CopySource source,
-                         int* read_error) {
+                         int* read_error, const CsvQuoting* csv) {
   PGconn* connection = terminal.session.connection.get();
   if (!stream_is_terminal(input)) prompt = nullptr;
   CopySender sender(connection);
   CopyInProgress progress;
   if (source == CopySource::OwnFile) {
     send_file_lines(terminal.input, input, sender, progress);
+  } else if (csv != nullptr) {
+    send_csv_stream_lines(terminal, input, prompt, *csv, sender, progress);
   } else {
     send_stream_lines(terminal, input, prompt, sender, progress);
   }

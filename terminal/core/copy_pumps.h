@@ -39,8 +39,16 @@ bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* writ
 // well. *read_error (when given) gets the error number of a read that failed,
 // or 0; the copy is then cancelled, so that no part of the data is kept.
 // terminal: its connection, and the input whose lines the copy may take.
+// csv (when given): the data is CSV with these quotes. A line end inside a
+// quoted field is data, kept as it came (CR LF in a CR LF input), and a line
+// "\." there is data too; only at a row's end does the line-end rule apply.
+struct CsvQuoting {
+  char quote = '"';
+  char escape = '"';
+};
 bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt,
-                         CopySource source = CopySource::SharedStream, int* read_error = nullptr);
+                         CopySource source = CopySource::SharedStream, int* read_error = nullptr,
+                         const CsvQuoting* csv = nullptr);
 
 // A copy-in from a local file or a program's output, the copy's alone.
 struct LocalCopyIn {

@@ -112,6 +112,21 @@ class CsvFiles(unittest.TestCase):
                          (b"CREATE TABLE\nCOPY 2\n%d\n%d\n" % tuple(lengths), b"", 0))
         self.assertEqual(self.read("back.csv"), UTF8_CSV)
 
+    def test_quoted_line_breaks_from_standard_input_stay_as_they_came(self):
+        # A CR LF input: the CR of a row's end goes, that of a line break
+        # inside a quoted field stays, and a "\\." line there is data.
+        lines = [f"CREATE TABLE {self.table} (a int, b text);",
+                 fr"\copy {self.table} from stdin csv",
+                 '1,"x', 'y"', '2,"p', r"\.", 'q"', '3,"say ""hi"""', r"\.",
+                 f"SELECT a, encode(convert_to(b, 'UTF8'), 'hex') FROM {self.table} ORDER BY a;"]
+        out, err, code = run(["-X", "-A", "-t"],
+                             stdin=b"".join(sjis(line) + b"\r\n" for line in lines))
+        self.addCleanup(run, ["-X", "-c", f"DROP TABLE IF EXISTS {self.table}"])
+        self.assertEqual((err, code), (b"", 0))
+        hexed = [b"x\r\ny", b"p\r\n\\.\r\nq", b'say "hi"']
+        self.assertEqual(out, b"CREATE TABLE\n" + b"".join(
+            b"%d|%s\n" % (n, value.hex().encode()) for n, value in enumerate(hexed, 1)))
+
     def test_data_through_programs(self):
         self.write("rows.gz", gzip.compress(SPREADSHEET))
         out, err, code = self.kelmj(

@@ -247,7 +247,9 @@ TEST_F(ClientCopyTest, ReadsTodaysGrammarBesideTheOlderOne) {
               std::optional<std::string>(row.command))
         << row.text;
     EXPECT_EQ(got->program, row.program) << row.text;
-    if (row.file) EXPECT_EQ(got->file, row.file) << row.text;
+    if (row.file) {
+      EXPECT_EQ(got->file, row.file) << row.text;
+    }
   }
 }
 
@@ -266,6 +268,27 @@ TEST_F(ClientCopyTest, TellsTheDataFormatFromTheOptions) {
     std::optional<ClientCopyRequest> got = parse_copy_arguments(terminal, text);
     ASSERT_TRUE(got.has_value()) << text;
     EXPECT_EQ(copy_data_format(*got), format) << text;
+  }
+}
+
+TEST_F(ClientCopyTest, TellsTheCsvQuotesFromTheOptions) {
+  struct QuotingCase {
+    const char* text;
+    char quote, escape;
+  };
+  const std::vector<QuotingCase> cases = {
+      {"t from stdin csv", '"', '"'},
+      {"t from stdin csv quote as '|'", '|', '|'},
+      {"t from stdin (format csv, quote '|', escape '\\')", '|', '\\'},
+      {"t from stdin csv escape '!' force quote a", '"', '!'},
+      {"t to stdout csv force quote b quote '%'", '%', '%'},
+  };
+  for (const QuotingCase& row : cases) {
+    std::optional<ClientCopyRequest> got = parse_copy_arguments(terminal, row.text);
+    ASSERT_TRUE(got.has_value()) << row.text;
+    const CsvQuoting quoting = copy_csv_quoting(*got);
+    EXPECT_EQ(quoting.quote, row.quote) << row.text;
+    EXPECT_EQ(quoting.escape, row.escape) << row.text;
   }
 }
 
