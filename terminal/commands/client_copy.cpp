@@ -434,44 +434,11 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const Terminal& terminal,
 }
 
 CsvQuoting copy_csv_quoting(const ClientCopyRequest& request) {
-  CsvQuoting quoting;
-  if (!request.options) return quoting;
-  CopyTokenizer words(request.options->c_str(), 0);
-  std::string previous, option;
-  bool escape_given = false;
-  char quote_used = 0;
-  while (const char* word = words.next(" \t\n\r,()", "'", '\0', &quote_used)) {
-    if (quote_used == 0 && is_word(word, "as")) continue;
-    if (quote_used != 0 && word[0] != '\0' && (option == "quote" || option == "escape")) {
-      (option == "quote" ? quoting.quote : quoting.escape) = word[0];
-      if (option == "escape") escape_given = true;
-    }
-    // "force quote" names columns, not the quote.
-    option.clear();
-    if (quote_used == 0 && (is_word(word, "quote") || is_word(word, "escape")) &&
-        !is_word(previous.c_str(), "force"))
-      option = is_word(word, "quote") ? "quote" : "escape";
-    previous = quote_used == 0 ? word : "";
-  }
-  if (!escape_given) quoting.escape = quoting.quote;
-  return quoting;
+  return copy_options_quoting(request.options.value_or(""));
 }
 
 CopyDataFormat copy_data_format(const ClientCopyRequest& request) {
-  if (!request.options) return CopyDataFormat::Text;
-  // The words of the options: "csv" alone, or the value of "format".
-  CopyTokenizer words(request.options->c_str(), 0);
-  bool after_format = false;
-  CopyDataFormat format = CopyDataFormat::Text;
-  char quote_used = 0;
-  while (const char* word = words.next(" \t\n\r,()", "'\"", '\0', &quote_used)) {
-    const bool is_key = quote_used == 0 || after_format;
-    if (is_key && is_word(word, "csv")) format = CopyDataFormat::Csv;
-    if (is_key && is_word(word, "binary")) format = CopyDataFormat::Binary;
-    if (after_format && is_word(word, "text")) format = CopyDataFormat::Text;
-    after_format = is_word(word, "format");
-  }
-  return format;
+  return copy_options_format(request.options.value_or(""));
 }
 
 std::optional<std::string> copy_command_text(const ClientCopyRequest& request, PGconn* connection,

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal/core/copy_pumps.h"
+#include "terminal/core/copy_options.h"
 
 struct Terminal;
 
@@ -28,7 +28,6 @@ struct ClientCopyRequest {
 };
 
 // How the data of a copy is laid out, as its options say.
-enum class CopyDataFormat { Text, Csv, Binary };
 CopyDataFormat copy_data_format(const ClientCopyRequest& request);
 // The quote and escape bytes of CSV data, as the options set them ('"' both
 // unless they say otherwise; the escape follows the quote).

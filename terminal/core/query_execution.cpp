@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -16,6 +18,7 @@
 #include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/connection_variables.h"
+#include "terminal/core/copy_options.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
@@ -128,7 +131,9 @@ Oid inserted_oid(PGresult* result) {
   return oid;
 }
 
-bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
+// csv: the quotes of the CSV data a COPY FROM STDIN of the query reads, or null.
+bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors,
+                   const CsvQuoting* csv = nullptr) {
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY: return true;
     case PGRES_COMMAND_OK: {
@@ -166,7 +171,8 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
               "End with a backslash and a period on a line by itself.");
         prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
       }
-      return copy_in_from_stream(terminal, terminal.input.stream, prompt);
+      return copy_in_from_stream(terminal, terminal.input.stream, prompt, CopySource::SharedStream,
+                                 nullptr, csv);
     }
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
@@ -244,7 +250,14 @@ bool execute_statement(Terminal& terminal, const char* text) {
     result.reset(PQexec(terminal.session.connection.get(), text));
     if (timed) answered = std::chrono::steady_clock::now();
     if (result) {
-      success = handle_result(terminal, result.get(), errors);
+      // CSV data from the input: only its statement's options tell where a row ends.
+      std::optional<CsvQuoting> csv;
+      if (PQresultStatus(result.get()) == PGRES_COPY_IN) {
+        const std::optional<std::string> options = copy_from_stdin_options(text);
+        if (options && copy_options_format(*options) == CopyDataFormat::Csv)
+          csv = copy_options_quoting(*options);
+      }
+      success = handle_result(terminal, result.get(), errors, csv ? &*csv : nullptr);
       // A copy ends a PQexec early: the results after it are served in turn, each
       // later copy as its own, the rest as PQexec would have given them.
       const bool copied = is_copy(result.get());

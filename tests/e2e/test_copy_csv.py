@@ -127,6 +127,17 @@ class CsvFiles(unittest.TestCase):
         self.assertEqual(out, b"CREATE TABLE\n" + b"".join(
             b"%d|%s\n" % (n, value.hex().encode()) for n, value in enumerate(hexed, 1)))
 
+    def test_a_copy_statement_reading_csv_from_standard_input(self):
+        run(["-X", "-c", sjis(f"CREATE TABLE {self.table} (番号 int, 氏名 text, 住所 text, 備考 text)")])
+        self.addCleanup(run, ["-X", "-c", f"DROP TABLE IF EXISTS {self.table}"])
+        out, err, code = run(["-X", "-c", f"COPY {self.table} FROM STDIN WITH (FORMAT csv, HEADER)"],
+                             stdin=SPREADSHEET)
+        self.assertEqual((out, err, code), (b"", b"", 0))
+        out, err, code = self.kelmj(
+            r"\set COPY_CRLF",
+            fr"\copy (SELECT * FROM {self.table} ORDER BY 1) to '{self.path('back.csv')}' csv header")
+        self.assertEqual(self.read("back.csv"), SPREADSHEET)
+
     def test_data_through_programs(self):
         self.write("rows.gz", gzip.compress(SPREADSHEET))
         out, err, code = self.kelmj(
