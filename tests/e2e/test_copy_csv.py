@@ -8,7 +8,7 @@ import os
 import tempfile
 import unittest
 
-from kelmtest import main, run, sjis
+from kelmtest import PtySession, main, run, sjis
 
 # Characters CP932 has twice: the server keeps one code of each, so these
 # come back in its form (NEC-selected IBM extensions and NEC row 13 as IBM
@@ -159,6 +159,21 @@ class CsvFiles(unittest.TestCase):
         self.assertEqual(lines[-1], sjis(r"\copy: プログラム no-such-program-here"
                                          " を起動できません。"))
         self.assertEqual(code, 0)
+
+    def test_at_the_console_a_copy_from_a_file_reports_its_rows(self):
+        source = self.write("sheet.csv", SPREADSHEET)
+        run(["-X", "-c", sjis(f"CREATE TABLE {self.table} (番号 int, 氏名 text, 住所 text, 備考 text)")])
+        self.addCleanup(run, ["-X", "-c", f"DROP TABLE IF EXISTS {self.table}"])
+        session = PtySession(["-X"])
+        session.read_until(b"=# ")
+        for line in (fr"\copy {self.table} from {source} csv header", r"\set QUIET",
+                     fr"\copy {self.table} from {source} csv header", r"\q"):
+            session.send(line.encode() + b"\r")
+        shown, code = session.finish()
+        self.assertEqual(code, 0, shown)
+        # The server's report once (not under QUIET), and no end marker echoed.
+        self.assertEqual(shown.count(b"COPY 3\r\n"), 1, shown)
+        self.assertNotIn(b"\\.\r\n", shown)
 
     def test_options_go_to_the_server_as_written(self):
         out, err, code = self.kelmj(

@@ -114,6 +114,15 @@ class Utf8Content(unittest.TestCase):
         with open(target, "rb") as stream:
             self.assertEqual(stream.read(), "1,𠮷野家\n1,𠮷野家\n".encode("utf-8"))
 
+    def test_the_kits_own_client_encoding_option(self):
+        env = dict(UTF8, KELM_CLIENT_ENCODING="UTF8")
+        out, err, code = run(["-X", "-A", "-t", "-c", "SELECT '𠮷野家' || current_setting('client_encoding')".encode("utf-8")],
+                             env=env)
+        self.assertEqual((out.decode("utf-8"), err, code), ("𠮷野家UTF8\n", b"", 0))
+        out, err, code = run(["-X", "-c", "SELECT 1"], env=dict(UTF8, KELM_CLIENT_ENCODING="bogus"))
+        self.assertEqual((out, code), (b"", 1))
+        self.assertEqual(err.decode("utf-8"), "KELM_CLIENT_ENCODING: bogus: 無効なエンコーディング名です。\n")
+
 
 class DumpPipes(unittest.TestCase):
     """pg_dump's output restores through kelmj's standard input exactly, in
