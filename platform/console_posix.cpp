@@ -307,9 +307,9 @@ std::optional<std::string> console_input_to_content(const std::string& typed) {
   return std::nullopt;
 }
 
-ConsoleContentScope::ConsoleContentScope() {
+ConsoleContentScope::ConsoleContentScope() : was_open_(content_scope_open) {
   content_scope_open = true;
-  if (stdout_stream == nullptr || content_charset.empty()) return;
+  if (was_open_ || stdout_stream == nullptr || content_charset.empty()) return;
   iconv_t content = iconv_open(console_charset(), content_charset.c_str());
   if (content == reinterpret_cast<iconv_t>(-1)) return;
   std::fflush(stdout);
@@ -318,7 +318,7 @@ ConsoleContentScope::ConsoleContentScope() {
 }
 
 ConsoleContentScope::~ConsoleContentScope() {
-  content_scope_open = false;
+  content_scope_open = was_open_;
   if (saved_ == reinterpret_cast<iconv_t>(-1)) return;
   std::fflush(stdout);
   stdout_stream->pending.clear();

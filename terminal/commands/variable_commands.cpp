@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/console.h"
 #include "terminal/commands/command_table.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
@@ -27,6 +28,8 @@ void list_variables(Terminal& terminal) {
 
 // Only an unquoted -n is the option; a quoted one is a word like any other.
 void echo_arguments(CommandCall& call, FILE* stream) {
+  // The words are content, in the client encoding, also on the console.
+  const ConsoleContentScope content;
   bool newline = true;
   bool first = true;
   char quote_kind = 0;

@@ -233,6 +233,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
   if (terminal_flag(terminal, Setting::SingleStep)) {
     if (!confirm_single_step(text)) return false;
   } else if (echo_wanted_for_queries(terminal)) {
+    const ConsoleContentScope content;  // the statement is content
     printf("%s\n", text);
   }
 

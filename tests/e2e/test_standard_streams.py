@@ -106,11 +106,12 @@ class Utf8Content(unittest.TestCase):
         lines = [r"\encoding UTF8", "CREATE TEMP TABLE u (id int, 名前 text);",
                  rf"\copy u from '{source}' csv header",
                  rf"\copy u from program 'cat {source}' csv header",
-                 r"\! echo 東京", "SELECT 名前 FROM u;", rf"\copy u to '{target}' csv"]
+                 r"\! echo 東京", "SELECT 名前 FROM u;", rf"\copy u to '{target}' csv",
+                 r"\echo 𠮷 と 東京"]
         out, err, code = run(["-X", "-A", "-t"], env=UTF8,
                              stdin="".join(line + "\n" for line in lines).encode("utf-8"))
         self.assertEqual((out.decode("utf-8"), err, code),
-                         ("CREATE TABLE\nCOPY 1\nCOPY 1\n東京\n𠮷野家\n𠮷野家\n", b"", 0))
+                         ("CREATE TABLE\nCOPY 1\nCOPY 1\n東京\n𠮷野家\n𠮷野家\n𠮷 と 東京\n", b"", 0))
         with open(target, "rb") as stream:
             self.assertEqual(stream.read(), "1,𠮷野家\n1,𠮷野家\n".encode("utf-8"))
 
