@@ -217,10 +217,13 @@ struct Pairs {
   }
   void print(const char* label) const {
     const double rounds = static_cast<double>(cpu_ratio.size());
+    const auto [cpu_low, cpu_high] = std::minmax_element(cpu_ratio.begin(), cpu_ratio.end());
+    const auto [wall_low, wall_high] = std::minmax_element(wall_ratio.begin(), wall_ratio.end());
     std::printf(
-        "%-22s client CPU kelmj %.3f s, libpq %.3f s (mean)  ratio median %.2f  "
-        "wall ratio median %.2f\n",
-        label, kit_cpu / rounds, base_cpu / rounds, median(cpu_ratio), median(wall_ratio));
+        "%-22s client CPU kelmj %.3f s, libpq %.3f s (mean)  ratio median %.2f (%.2f-%.2f)  "
+        "wall ratio median %.2f (%.2f-%.2f)\n",
+        label, kit_cpu / rounds, base_cpu / rounds, median(cpu_ratio), *cpu_low, *cpu_high,
+        median(wall_ratio), *wall_low, *wall_high);
   }
 };
 
