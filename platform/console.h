@@ -47,6 +47,7 @@ class ConsoleContentScope {
 
  private:
   iconv_t saved_ = reinterpret_cast<iconv_t>(-1);
+  bool swapped_ = false;
   bool was_open_ = false;  // scopes nest
 };
 // The pager's pipe: converting when the pager writes to a converting console.

@@ -29,7 +29,10 @@ bool content_scope_open = false;
 struct ConvertingStream {
   int fd = -1;
   FILE* pipe = nullptr;
+  // Opened at the first text that needs it, so that ASCII output (most of
+  // it) costs no conversion and a run that writes none loads no converter.
   iconv_t converter = reinterpret_cast<iconv_t>(-1);
+  std::string to, from;
   std::string pending;  // an incomplete character carried to the next call
   std::string ready;    // converted input not yet handed out
 };
@@ -86,8 +89,31 @@ std::string convert(iconv_t converter, std::string& input, bool strict = false,
   return output;
 }
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+iconv_t converter_of(ConvertingStream* stream) {
+  if (stream->converter == kNoConverter)
+    stream->converter = iconv_open(stream->to.c_str(), stream->from.c_str());
+  return stream->converter;
+}
+
+bool is_ascii(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
+  return true;
+}
+
 ssize_t converting_write(void* cookie, const char* data, size_t size) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
+  // ASCII is the same in every charset the console converts between.
+  if (stream->pending.empty() && is_ascii(data, size)) {
+    if (!write_all(stream->fd, data, size)) return -1;
+    return static_cast<ssize_t>(size);
+  }
+  if (converter_of(stream) == kNoConverter) {
+    if (!write_all(stream->fd, data, size)) return -1;
+    return static_cast<ssize_t>(size);
+  }
   stream->pending.append(data, size);
   std::string converted = convert(stream->converter, stream->pending);
   if (!write_all(stream->fd, converted.data(), converted.size())) return -1;
@@ -124,6 +150,10 @@ ssize_t converting_read(void* cookie, char* data, size_t size) {
     if (got <= 0) return got;
     std::string typed = stream->pending + std::string(buffer, static_cast<size_t>(got));
     stream->pending.clear();
+    if (converter_of(stream) == kNoConverter) {
+      stream->ready = typed;
+      break;
+    }
     // Keep an incomplete character at the end for the next read.
     const size_t whole = whole_characters_length(stream->converter, typed);
     stream->pending = typed.substr(whole);
@@ -143,7 +173,7 @@ int converting_close(void* cookie) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
   int status = 0;
   if (stream->pipe != nullptr) converting_pager_status = status = pipe_close(stream->pipe);
-  iconv_close(stream->converter);
+  if (stream->converter != kNoConverter) iconv_close(stream->converter);
   delete stream;
   return status;
 }
@@ -151,12 +181,13 @@ int converting_close(void* cookie) {
 // The console speaks the system's charset: one rule for every door.
 const char* console_charset() { return system_charset().c_str(); }
 
+// The charsets were tried when the system's charset was chosen; the
+// converter opens when first needed.
 ConvertingStream* new_stream(int fd, const char* to, const char* from) {
-  iconv_t converter = iconv_open(to, from);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
   auto* stream = new ConvertingStream;
   stream->fd = fd;
-  stream->converter = converter;
+  stream->to = to;
+  stream->from = from;
   return stream;
 }
 
@@ -315,11 +346,12 @@ ConsoleContentScope::ConsoleContentScope() : was_open_(content_scope_open) {
   std::fflush(stdout);
   saved_ = stdout_stream->converter;
   stdout_stream->converter = content;
+  swapped_ = true;
 }
 
 ConsoleContentScope::~ConsoleContentScope() {
   content_scope_open = was_open_;
-  if (saved_ == reinterpret_cast<iconv_t>(-1)) return;
+  if (!swapped_) return;
   std::fflush(stdout);
   stdout_stream->pending.clear();
   iconv_close(stdout_stream->converter);
