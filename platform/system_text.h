@@ -22,6 +22,11 @@ std::optional<std::string> sjis_from_system_text(std::string_view text);
 // (console_set_content_charset).
 void system_text_set_content_charset(const char* charset);
 
+// Content (in the content charset) shown inside the program's own Shift_JIS
+// text, such as a script's name in a message: a character without a
+// Shift_JIS form becomes '?'.
+std::string sjis_from_content(std::string_view content);
+
 // Whether the system's charset is other than Shift_JIS, so that the doors convert.
 bool system_text_converts();
 // The charset the doors convert to, as iconv names it ("UTF-8", "EUC-JP"); the

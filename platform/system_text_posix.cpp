@@ -170,6 +170,13 @@ void system_text_set_content_charset(const char* charset) {
   content_charset = charset != nullptr && *charset != '\0' ? charset : kCoreCharset;
 }
 
+std::string sjis_from_content(std::string_view content) {
+  if (content_charset == kCoreCharset) return std::string(content);
+  std::optional<Conversion> converted =
+      convert(content, kCoreCharset, content_charset.c_str(), true, '?');
+  return converted ? converted->text : std::string(content);
+}
+
 bool system_text_converts() {
   return the_charset().kind != CharsetKind::Unconverted && !system_charset_is_ascii();
 }

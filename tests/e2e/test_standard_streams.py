@@ -115,6 +115,16 @@ class Utf8Content(unittest.TestCase):
         with open(target, "rb") as stream:
             self.assertEqual(stream.read(), "1,𠮷野家\n1,𠮷野家\n".encode("utf-8"))
 
+    def test_a_utf8_script_name_in_a_message(self):
+        folder = tempfile.mkdtemp(prefix="kelm_u8_")
+        self.addCleanup(shutil.rmtree, folder)
+        script = os.path.join(folder, "日本語.sql")
+        with open(script, "wb") as stream:
+            stream.write(b"SELECT 1/0;\n")
+        out, err, code = run(["-X"], env=UTF8,
+                             stdin=f"\\encoding UTF8\n\\i {script}\n".encode("utf-8"))
+        self.assertEqual(err.decode("utf-8"), f"kelmj:{script}:1: ERROR:  division by zero\n")
+
     def test_the_kits_own_client_encoding_option(self):
         env = dict(UTF8, KELM_CLIENT_ENCODING="UTF8")
         out, err, code = run(["-X", "-A", "-t", "-c", "SELECT '𠮷野家' || current_setting('client_encoding')".encode("utf-8")],
