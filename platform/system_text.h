@@ -27,6 +27,10 @@ void system_text_set_content_charset(const char* charset);
 // Shift_JIS form becomes '?'.
 std::string sjis_from_content(std::string_view content);
 
+// The program's own Shift_JIS text inside content, such as the title of a
+// table of names: in the content charset ('?' for what has no form there).
+std::string content_from_sjis(std::string_view sjis);
+
 // Whether the system's charset is other than Shift_JIS, so that the doors convert.
 bool system_text_converts();
 // The charset the doors convert to, as iconv names it ("UTF-8", "EUC-JP"); the

@@ -177,6 +177,13 @@ std::string sjis_from_content(std::string_view content) {
   return converted ? converted->text : std::string(content);
 }
 
+std::string content_from_sjis(std::string_view sjis) {
+  if (content_charset == kCoreCharset) return std::string(sjis);
+  std::optional<Conversion> converted =
+      convert(sjis, content_charset.c_str(), kCoreCharset, true, '?');
+  return converted ? converted->text : std::string(sjis);
+}
+
 bool system_text_converts() {
   return the_charset().kind != CharsetKind::Unconverted && !system_charset_is_ascii();
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/system_text.h"
 #include "terminal/catalog/table_details_sql.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/query_output.h"
@@ -141,14 +143,17 @@ std::optional<std::string> column_modifier(Terminal& terminal, const PGresult* a
 }
 
 std::string relation_title(char kind, const std::string& name) {
+  std::string kind_text;
   switch (kind) {
-    case 'r': return format_text("テーブル \"%s\"", name.c_str());
-    case 'v': return format_text("ビュー \"%s\"", name.c_str());
-    case 'S': return format_text("シーケンス \"%s\"", name.c_str());
-    case 'i': return format_text("インデックス \"%s\"", name.c_str());
-    case 's': return format_text("特殊なリレーション \"%s\"", name.c_str());
-    default: return format_text("?%c? \"%s\"", kind, name.c_str());
+    case 'r': kind_text = "テーブル"; break;
+    case 'v': kind_text = "ビュー"; break;
+    case 'S': kind_text = "シーケンス"; break;
+    case 'i': kind_text = "インデックス"; break;
+    case 's': kind_text = "特殊なリレーション"; break;
+    default: kind_text = format_text("?%c?", kind); break;
   }
+  // The name is content; the words around it are shown in its encoding.
+  return content_from_sjis(kind_text) + " \"" + name + "\"";
 }
 
 // The access method line of an index; false when the query failed.
@@ -171,7 +176,7 @@ void add_group_lines(const PGresult* answer, const FooterGroup& group,
   for (int row = 0; row < count; ++row) {
     const char* label =
         count == 1 ? group.single_label : (row == 0 ? group.first_label : group.later_label);
-    std::string line = format_text("%s %s", label, PQgetvalue(answer, row, 0));
+    std::string line = content_from_sjis(label) + " " + PQgetvalue(answer, row, 0);
     if (group.commas && row + 1 < count) line += ',';
     lines.push_back(std::move(line));
   }
@@ -256,7 +261,7 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
   if (facts->kind == 'i') {
     if (!add_index_footer(terminal, oid, footer_lines)) return false;
   } else if (view_definition) {
-    footer_lines.push_back("ビューの定義：" + *view_definition);
+    footer_lines.push_back(content_from_sjis("ビューの定義：") + *view_definition);
   } else if (facts->kind == 'r') {
     if (!add_table_footers(terminal, *facts, oid, footer_lines)) return false;
   }
@@ -266,6 +271,7 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
 
   QueryFormatOptions options = terminal.print_options;
   options.title = relation_title(facts->kind, shown);
+  const ConsoleContentScope content;
   return query_output_written(
       terminal, render_table(options.title->c_str(), headers.data(), cells.data(),
                              footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,

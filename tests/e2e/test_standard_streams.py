@@ -115,6 +115,19 @@ class Utf8Content(unittest.TestCase):
         with open(target, "rb") as stream:
             self.assertEqual(stream.read(), "1,𠮷野家\n1,𠮷野家\n".encode("utf-8"))
 
+    def test_catalog_lists_show_utf8_names(self):
+        lines = [r"\encoding UTF8", "CREATE TEMP TABLE 𠮷野家 (名前 text PRIMARY KEY);",
+                 r"\dt 𠮷野家", r"\d 𠮷野家"]
+        out, err, code = run(["-X"], env=UTF8,
+                             stdin="".join(line + "\n" for line in lines).encode("utf-8"))
+        shown = out.decode("utf-8")
+        self.assertEqual((err, code), (b"", 0))
+        self.assertIn("リレーション一覧", shown)
+        self.assertIn(" | 𠮷野家 | table |", shown)
+        self.assertIn('テーブル "𠮷野家"', shown)
+        self.assertIn(" 名前 ", shown)
+        self.assertIn("Index: 𠮷野家_pkey", shown)
+
     def test_a_utf8_script_name_in_a_message(self):
         folder = tempfile.mkdtemp(prefix="kelm_u8_")
         self.addCleanup(shutil.rmtree, folder)
