@@ -304,16 +304,25 @@ bool is_option_word(const char* token) {
   return false;
 }
 
-// Options as written go to the server, which judges them; only a statement
-// of their own is refused, so that the text stays one COPY.
+// The parse error at token, for the option readers' false.
+bool refused_at(const Terminal& terminal, const char* token) {
+  parse_error(terminal, token);
+  return false;
+}
+
+// Only a statement of its own is refused in options taken as written, so that
+// the text stays one COPY: the error names the rest from the ';'.
+bool holds_second_statement(const Terminal& terminal, const std::string& text) {
+  const std::size_t at = CopyTokenizer::find_unquoted(text, ';', terminal.session.client_encoding);
+  if (at == std::string::npos) return false;
+  parse_error(terminal, text.substr(at).c_str());
+  return true;
+}
+
+// Options as written go to the server, which judges them.
 bool take_options_as_written(const Terminal& terminal, const std::string& text,
                              ClientCopyRequest& request) {
-  if (const std::size_t at =
-          CopyTokenizer::find_unquoted(text, ';', terminal.session.client_encoding);
-      at != std::string::npos) {
-    parse_error(terminal, text.substr(at).c_str());
-    return false;
-  }
+  if (holds_second_statement(terminal, text)) return false;
   request.options = text;
   return true;
 }
@@ -327,18 +336,18 @@ bool parse_classic_clauses(const Terminal& terminal, const std::string& text,
   const char* token = tokens.next();
   if (is_word(token, "using")) {
     token = tokens.next();
-    if (!is_word(token, "delimiters")) return parse_error(terminal, token).has_value();
+    if (!is_word(token, "delimiters")) return refused_at(terminal, token);
     token = tokens.next("'");
-    if (token == nullptr) return parse_error(terminal, token).has_value();
+    if (token == nullptr) return refused_at(terminal, token);
     request.delimiters = token;
     token = tokens.next();
     if (token == nullptr) return true;
   }
-  if (!is_word(token, "with")) return parse_error(terminal, token).has_value();
+  if (!is_word(token, "with")) return refused_at(terminal, token);
   token = tokens.next();
-  if (!is_word(token, "null")) return parse_error(terminal, token).has_value();
+  if (!is_word(token, "null")) return refused_at(terminal, token);
   token = tokens.next();
-  if (!is_word(token, "as")) return parse_error(terminal, token).has_value();
+  if (!is_word(token, "as")) return refused_at(terminal, token);
   token = tokens.next("'");
   if (token == nullptr) return true;
   request.null_string = token;
@@ -359,13 +368,10 @@ bool parse_copy_options(const Terminal& terminal, const std::string& text,
   // The older clauses keep their own rules (an unquoted ';' is a delimiter there).
   if (is_word(first, "using") || is_word(second, "null"))
     return parse_classic_clauses(terminal, text, request);
-  if (const std::size_t at =
-          CopyTokenizer::find_unquoted(text, ';', terminal.session.client_encoding);
-      at != std::string::npos)
-    return parse_error(terminal, text.substr(at).c_str()).has_value();
+  if (holds_second_statement(terminal, text)) return false;
   const bool options_follow = with ? tokens.peek() == '(' || is_option_word(second)
                                    : std::strcmp(first, "(") == 0 || is_option_word(first);
-  if (!options_follow) return parse_error(terminal, with ? second : first).has_value();
+  if (!options_follow) return refused_at(terminal, with ? second : first);
   return take_options_as_written(terminal, text, request);
 }
 
