@@ -1,9 +1,12 @@
 #pragma once
-// The console boundary. The terminal reads and writes Shift_JIS; when a standard
-// stream is a terminal and the system's charset (system_text.h) is not
-// Shift_JIS, text is converted there and only there. KELM_CONSOLE_CONVERSION=off
-// turns the console's conversion off (the other doors still convert).
+// The console boundary. The terminal reads and writes Shift_JIS; when the
+// system's charset (system_text.h) is not Shift_JIS, text is converted there
+// and only there: standard output and standard error into a terminal, a pipe
+// or a file alike, standard input only from a terminal (piped or redirected
+// input is content, taken as its bytes). KELM_CONSOLE_CONVERSION=off turns the
+// console's conversion off (the other doors still convert).
 
+#include <iconv.h>
 #include <termios.h>
 
 #include <cstdio>
@@ -25,6 +28,28 @@ void console_report_without_shift_jis(const std::string& character);
 std::optional<std::string> console_text_to_cp932(const std::string& text);
 // Shift_JIS text in the console's charset (unchanged when not converting).
 std::string console_output_from_cp932(const std::string& text);
+// The client encoding in force, as iconv names it (null or "CP932" for
+// Shift_JIS): the charset of content. Typed lines (statements are content)
+// are converted to it, and so are results written inside a
+// ConsoleContentScope; the program's own texts stay Shift_JIS.
+void console_set_content_charset(const char* charset);
+// Typed text as content; none, after the message typed input gets, when a
+// character has no form in the content charset.
+std::optional<std::string> console_input_to_content(const std::string& typed);
+// While it lives, what is written to standard output (and a pager opened
+// then) is content: converted from the content charset. Flushes at both ends.
+class ConsoleContentScope {
+ public:
+  ConsoleContentScope();
+  ~ConsoleContentScope();
+  ConsoleContentScope(const ConsoleContentScope&) = delete;
+  ConsoleContentScope& operator=(const ConsoleContentScope&) = delete;
+
+ private:
+  iconv_t saved_ = reinterpret_cast<iconv_t>(-1);
+  bool swapped_ = false;
+  bool was_open_ = false;  // scopes nest
+};
 // The pager's pipe: converting when the pager writes to a converting console.
 FILE* console_open_pager(const char* command);
 // Waits for the pager; its wait status as pipe_close gives it.
@@ -35,6 +60,11 @@ int console_close_pager(FILE* pipe);
 int console_stream_descriptor(FILE* stream);
 // Whether the stream (a converting one included) is a terminal.
 bool stream_is_terminal(FILE* stream);
+// Where content bytes meant for the stream go unconverted (COPY data, which
+// another run reads back from its standard input as it was): standard output
+// into a pipe or file is flushed and its unconverted stream given; a terminal
+// shows them as it shows everything, and any other stream is the stream.
+FILE* console_content_stream(FILE* stream);
 
 // Holds a terminal in key-by-key mode without echo for its lifetime, so that
 // keys typed ahead of console_getch are not echoed either: the controlling

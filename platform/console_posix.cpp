@@ -20,12 +20,19 @@
 namespace {
 
 bool converting = false;
+// The content charset; empty for Shift_JIS.
+std::string content_charset;
+// Inside a ConsoleContentScope: pagers opened convert from the content charset.
+bool content_scope_open = false;
 
 // A converting stream over a descriptor (or over a pipe that owns it).
 struct ConvertingStream {
   int fd = -1;
   FILE* pipe = nullptr;
+  // Opened at the first text that needs it, so that ASCII output (most of
+  // it) costs no conversion and a run that writes none loads no converter.
   iconv_t converter = reinterpret_cast<iconv_t>(-1);
+  std::string to, from;
   std::string pending;  // an incomplete character carried to the next call
   std::string ready;    // converted input not yet handed out
 };
@@ -33,6 +40,9 @@ struct ConvertingStream {
 ConvertingStream* stdout_stream = nullptr;
 ConvertingStream* stderr_stream = nullptr;
 ConvertingStream* stdin_stream = nullptr;
+// The C library's own standard output under a converting one: content bytes
+// that must reach a pipe or file unconverted are written through it.
+FILE* unconverted_stdout = nullptr;
 
 // Pager streams that convert; they close their pipe themselves.
 std::set<FILE*> converting_pagers;
@@ -79,8 +89,31 @@ std::string convert(iconv_t converter, std::string& input, bool strict = false,
   return output;
 }
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+iconv_t converter_of(ConvertingStream* stream) {
+  if (stream->converter == kNoConverter)
+    stream->converter = iconv_open(stream->to.c_str(), stream->from.c_str());
+  return stream->converter;
+}
+
+bool is_ascii(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i)
+    if (static_cast<unsigned char>(data[i]) >= 0x80) return false;
+  return true;
+}
+
 ssize_t converting_write(void* cookie, const char* data, size_t size) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
+  // ASCII is the same in every charset the console converts between.
+  if (stream->pending.empty() && is_ascii(data, size)) {
+    if (!write_all(stream->fd, data, size)) return -1;
+    return static_cast<ssize_t>(size);
+  }
+  if (converter_of(stream) == kNoConverter) {
+    if (!write_all(stream->fd, data, size)) return -1;
+    return static_cast<ssize_t>(size);
+  }
   stream->pending.append(data, size);
   std::string converted = convert(stream->converter, stream->pending);
   if (!write_all(stream->fd, converted.data(), converted.size())) return -1;
@@ -117,11 +150,15 @@ ssize_t converting_read(void* cookie, char* data, size_t size) {
     if (got <= 0) return got;
     std::string typed = stream->pending + std::string(buffer, static_cast<size_t>(got));
     stream->pending.clear();
+    if (converter_of(stream) == kNoConverter) {
+      stream->ready = typed;
+      break;
+    }
     // Keep an incomplete character at the end for the next read.
     const size_t whole = whole_characters_length(stream->converter, typed);
     stream->pending = typed.substr(whole);
     typed.resize(whole);
-    if (auto converted = console_input_to_cp932(typed)) stream->ready = *converted;
+    if (auto converted = console_input_to_content(typed)) stream->ready = *converted;
   }
   size_t count = std::min(size, stream->ready.size());
   std::memcpy(data, stream->ready.data(), count);
@@ -136,7 +173,7 @@ int converting_close(void* cookie) {
   auto* stream = static_cast<ConvertingStream*>(cookie);
   int status = 0;
   if (stream->pipe != nullptr) converting_pager_status = status = pipe_close(stream->pipe);
-  iconv_close(stream->converter);
+  if (stream->converter != kNoConverter) iconv_close(stream->converter);
   delete stream;
   return status;
 }
@@ -144,12 +181,13 @@ int converting_close(void* cookie) {
 // The console speaks the system's charset: one rule for every door.
 const char* console_charset() { return system_charset().c_str(); }
 
+// The charsets were tried when the system's charset was chosen; the
+// converter opens when first needed.
 ConvertingStream* new_stream(int fd, const char* to, const char* from) {
-  iconv_t converter = iconv_open(to, from);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
   auto* stream = new ConvertingStream;
   stream->fd = fd;
-  stream->converter = converter;
+  stream->to = to;
+  stream->from = from;
   return stream;
 }
 
@@ -160,10 +198,13 @@ FILE* open_writer(ConvertingStream* stream, int buffering) {
   return file;
 }
 
-// Swaps one standard output stream for a converting one when it is a terminal.
+// Swaps one standard output stream for a converting one: a terminal, a pipe
+// and a file alike get the system's charset. A terminal keeps the buffering
+// asked for; a pipe or file is written in blocks, as the C library would.
 FILE* convert_output(FILE* original, ConvertingStream*& slot, int buffering) {
   int fd = fileno(original);
-  if (isatty(fd) != 1) return original;
+  if (fd < 0) return original;
+  if (isatty(fd) != 1 && buffering == _IOLBF) buffering = _IOFBF;
   ConvertingStream* stream = new_stream(fd, console_charset(), "CP932");
   if (stream == nullptr) return original;
   FILE* file = open_writer(stream, buffering);
@@ -209,7 +250,9 @@ void console_install() {
   // Block-buffered, as a pipe or a file is: every prompt, question and
   // result's end flushes it, and line buffering would convert and write a
   // large table a few lines at a time.
+  FILE* original_stdout = stdout;
   stdout = convert_output(stdout, stdout_stream, _IOFBF);
+  if (stdout != original_stdout) unconverted_stdout = original_stdout;
   stderr = convert_output(stderr, stderr_stream, _IONBF);
   stdin = convert_input(stdin);
 }
@@ -224,6 +267,13 @@ int console_stream_descriptor(FILE* stream) {
 }
 
 bool stream_is_terminal(FILE* stream) { return isatty(console_stream_descriptor(stream)) == 1; }
+
+FILE* console_content_stream(FILE* stream) {
+  if (stream != stdout || unconverted_stdout == nullptr || stream_is_terminal(stream))
+    return stream;
+  std::fflush(stdout);  // what was written before comes first
+  return unconverted_stdout;
+}
 
 namespace {
 
@@ -267,6 +317,50 @@ void console_report_without_shift_jis(const std::string& character) {
   write_all(console_stream_descriptor(stderr), shown.data(), shown.size());
 }
 
+void console_set_content_charset(const char* charset) {
+  content_charset.clear();
+  system_text_set_content_charset(nullptr);
+  if (charset == nullptr) return;
+  const std::string name = charset;
+  for (const char* sjis : {"CP932", "SJIS", "SHIFT_JIS", "Shift_JIS"})
+    if (name == sjis) return;
+  content_charset = name;
+  system_text_set_content_charset(charset);
+}
+
+std::optional<std::string> console_input_to_content(const std::string& typed) {
+  if (!converting || content_charset.empty()) return console_input_to_cp932(typed);
+  iconv_t converter = iconv_open(content_charset.c_str(), console_charset());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return console_input_to_cp932(typed);
+  std::string rest = typed;
+  bool failed = false;
+  std::string result = convert(converter, rest, true, &failed);
+  iconv_close(converter);
+  if (!failed) return result;
+  console_report_without_shift_jis(rest.substr(0, 1));
+  return std::nullopt;
+}
+
+ConsoleContentScope::ConsoleContentScope() : was_open_(content_scope_open) {
+  content_scope_open = true;
+  if (was_open_ || stdout_stream == nullptr || content_charset.empty()) return;
+  iconv_t content = iconv_open(console_charset(), content_charset.c_str());
+  if (content == reinterpret_cast<iconv_t>(-1)) return;
+  std::fflush(stdout);
+  saved_ = stdout_stream->converter;
+  stdout_stream->converter = content;
+  swapped_ = true;
+}
+
+ConsoleContentScope::~ConsoleContentScope() {
+  content_scope_open = was_open_;
+  if (!swapped_) return;
+  std::fflush(stdout);
+  stdout_stream->pending.clear();
+  iconv_close(stdout_stream->converter);
+  stdout_stream->converter = saved_;
+}
+
 std::string console_output_from_cp932(const std::string& text) {
   if (!converting) return text;
   iconv_t converter = iconv_open(console_charset(), "CP932");
@@ -282,7 +376,9 @@ FILE* console_open_pager(const char* command) {
   FILE* pipe = pipe_open(command, "w");
   if (pipe == nullptr || stdout_stream == nullptr) return pipe;
   // The pager shows what it gets on the terminal: feed it the terminal's charset.
-  ConvertingStream* stream = new_stream(fileno(pipe), console_charset(), "CP932");
+  const char* source =
+      content_scope_open && !content_charset.empty() ? content_charset.c_str() : "CP932";
+  ConvertingStream* stream = new_stream(fileno(pipe), console_charset(), source);
   if (stream == nullptr) return pipe;
   stream->pipe = pipe;
   FILE* file = open_writer(stream, _IOFBF);

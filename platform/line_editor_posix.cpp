@@ -328,7 +328,7 @@ std::optional<std::string> line_editor_read(const char* prompt_cp932) {
     std::string line(typed.get());
     if (!converts) return line;
     // A line with a character that has no Shift_JIS form was reported; ask again.
-    if (auto converted = console_input_to_cp932(line)) return converted;
+    if (auto converted = console_input_to_content(line)) return converted;
   }
 }
 

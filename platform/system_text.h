@@ -16,6 +16,21 @@ std::optional<std::string> system_text_from_sjis(std::string_view text);
 // The system's text as Shift_JIS; none when a character has no Shift_JIS form.
 std::optional<std::string> sjis_from_system_text(std::string_view text);
 
+// The charset of what the doors carry in from the core and out to it (the
+// client encoding in force, as iconv names it; null for Shift_JIS). Names and
+// command lines the user typed are content; the console's calls set it
+// (console_set_content_charset).
+void system_text_set_content_charset(const char* charset);
+
+// Content (in the content charset) shown inside the program's own Shift_JIS
+// text, such as a script's name in a message: a character without a
+// Shift_JIS form becomes '?'.
+std::string sjis_from_content(std::string_view content);
+
+// The program's own Shift_JIS text inside content, such as the title of a
+// table of names: in the content charset ('?' for what has no form there).
+std::string content_from_sjis(std::string_view sjis);
+
 // Whether the system's charset is other than Shift_JIS, so that the doors convert.
 bool system_text_converts();
 // The charset the doors convert to, as iconv names it ("UTF-8", "EUC-JP"); the

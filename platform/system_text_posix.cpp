@@ -17,6 +17,10 @@ namespace {
 // The core's charset as iconv names it: Shift_JIS with the Windows extensions.
 constexpr const char* kCoreCharset = "CP932";
 
+// The charset of the names and command lines the doors carry: the client
+// encoding in force, Shift_JIS unless another was chosen.
+std::string content_charset = kCoreCharset;
+
 // Unconverted: Shift_JIS itself, or a charset Shift_JIS cannot go to.
 enum class CharsetKind { Unconverted, Ascii, Other };
 
@@ -162,6 +166,24 @@ std::optional<std::string> strictly(std::string_view text, const char* to, const
 
 }  // namespace
 
+void system_text_set_content_charset(const char* charset) {
+  content_charset = charset != nullptr && *charset != '\0' ? charset : kCoreCharset;
+}
+
+std::string sjis_from_content(std::string_view content) {
+  if (content_charset == kCoreCharset) return std::string(content);
+  std::optional<Conversion> converted =
+      convert(content, kCoreCharset, content_charset.c_str(), true, '?');
+  return converted ? converted->text : std::string(content);
+}
+
+std::string content_from_sjis(std::string_view sjis) {
+  if (content_charset == kCoreCharset) return std::string(sjis);
+  std::optional<Conversion> converted =
+      convert(sjis, content_charset.c_str(), kCoreCharset, true, '?');
+  return converted ? converted->text : std::string(sjis);
+}
+
 bool system_text_converts() {
   return the_charset().kind != CharsetKind::Unconverted && !system_charset_is_ascii();
 }
@@ -175,24 +197,25 @@ bool system_charset_is_ascii() { return the_charset().kind == CharsetKind::Ascii
 
 std::optional<std::string> system_text_from_sjis(std::string_view text) {
   if (!system_text_converts()) return std::string(text);
-  return strictly(text, system_charset().c_str(), kCoreCharset);
+  return strictly(text, system_charset().c_str(), content_charset.c_str());
 }
 
 std::optional<std::string> sjis_from_system_text(std::string_view text) {
   if (!system_text_converts()) return std::string(text);
-  return strictly(text, kCoreCharset, system_charset().c_str());
+  return strictly(text, content_charset.c_str(), system_charset().c_str());
 }
 
 std::string system_text_or_bytes(std::string_view sjis) {
   if (!system_text_converts()) return std::string(sjis);
-  std::optional<Conversion> converted = convert(sjis, system_charset().c_str(), kCoreCharset, true);
+  std::optional<Conversion> converted =
+      convert(sjis, system_charset().c_str(), content_charset.c_str(), true);
   return converted ? converted->text : std::string(sjis);
 }
 
 std::string sjis_or_marks(std::string_view system_text) {
   if (!system_text_converts()) return std::string(system_text);
   std::optional<Conversion> converted =
-      convert(system_text, kCoreCharset, system_charset().c_str(), true, '?');
+      convert(system_text, content_charset.c_str(), system_charset().c_str(), true, '?');
   return converted ? converted->text : std::string(system_text);
 }
 
@@ -207,7 +230,7 @@ std::optional<std::string> sjis_from_charset(std::string_view text, const char* 
 std::string first_character_without_sjis(std::string_view system_text) {
   if (!system_text_converts()) return "";
   std::optional<Conversion> converted =
-      convert(system_text, kCoreCharset, system_charset().c_str(), false);
+      convert(system_text, content_charset.c_str(), system_charset().c_str(), false);
   if (!converted || converted->complete) return "";
   const std::string_view rest = system_text.substr(converted->failed_at);
   return std::string(rest.substr(0, character_bytes(rest)));

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/interrupt.h"
 #include "platform/runtime.h"
 #include "terminal/app/completion.h"
@@ -172,6 +173,7 @@ void echo_line_if_asked(const Terminal& terminal, const InputLoop& loop, const s
   }
   const char* echo = terminal_variable(terminal, Setting::Echo);
   if (echo != nullptr && std::strcmp(echo, "all") == 0) {
+    const ConsoleContentScope content;  // the script's line is content
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

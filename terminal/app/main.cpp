@@ -1,6 +1,9 @@
 // kelmj: the interactive terminal. Start-up in the order it must happen.
 
+#include <libpq-fe.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,11 +12,13 @@
 #include "platform/console.h"
 #include "platform/interrupt.h"
 #include "platform/runtime.h"
+#include "platform/system_text.h"
 #include "terminal/app/command_line_text.h"
 #include "terminal/app/script_runner.h"
 #include "terminal/app/startup.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection.h"
+#include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_output.h"
@@ -48,6 +53,27 @@ int connect_and_run(Terminal& terminal, const StartupOptions& options,
   return result;
 }
 
+// KELM_CLIENT_ENCODING names the client encoding instead of Shift_JIS (the
+// kit sets PGCLIENTENCODING itself, so the server's variable cannot); the
+// console and the doors then carry content in it. False, after a message,
+// for a name the client library does not know.
+bool choose_client_encoding() {
+  const char* chosen = std::getenv("KELM_CLIENT_ENCODING");
+  if (chosen == nullptr || *chosen == '\0') {
+    put_environment("PGCLIENTENCODING=SJIS");
+    return true;
+  }
+  const int encoding = pg_char_to_encoding(chosen);
+  if (encoding < 0) {
+    std::fprintf(stderr, "KELM_CLIENT_ENCODING: %s: 無効なエンコーディング名です。\n",
+                 sjis_or_marks(chosen).c_str());
+    return false;
+  }
+  put_environment(("PGCLIENTENCODING=" + std::string(pg_encoding_to_char(encoding))).c_str());
+  tell_console_client_encoding(encoding);
+  return true;
+}
+
 }  // namespace
 
 int main(int system_argc, char** system_argv) {
@@ -64,9 +90,11 @@ int main(int system_argc, char** system_argv) {
     report_error(terminal, "%s", message);
   };  // pager failures
 
-  // Every connection asks for Shift_JIS, so this comes before anything connects.
-  put_environment("PGCLIENTENCODING=SJIS");
   terminal.run.program_name = program_name_from_path(system_argv[0]);
+  // Every connection asks for Shift_JIS, or the client encoding the kit was
+  // given, so this comes before anything connects (and before the arguments,
+  // which are content in it).
+  if (!choose_client_encoding()) return 1;
   // Every argument is text for the core, which reads only Shift_JIS.
   std::optional<SjisArguments> arguments = sjis_arguments(system_argc, system_argv);
   if (!arguments) return 1;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/console.h"
+#include "platform/system_text.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/query_output.h"
@@ -77,7 +79,9 @@ bool restricts_names(const NamePattern* pattern) {
 bool print_catalog_list(Terminal& terminal, const PGresult* result, const std::string& title) {
   QueryFormatOptions options = terminal.print_options;
   options.null_display.reset();
-  options.title = title;
+  // The names are content; the title, the program's own, is shown in their encoding.
+  options.title = content_from_sjis(title);
+  const ConsoleContentScope content;
   return query_output_written(terminal,
                               render_result(result, options, query_table_output(terminal)));
 }

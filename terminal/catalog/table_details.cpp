@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/system_text.h"
 #include "terminal/catalog/table_details_sql.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/query_output.h"
@@ -50,22 +52,23 @@ std::string index_value(const PGresult* answer, int row) {
   std::string value = PQgetvalue(answer, row, 0);
   const char constraint = PQgetvalue(answer, row, 3)[0];
   if (is_true(PQgetvalue(answer, row, 1))) {
-    value += " (主キー)";
+    value += content_from_sjis(" (主キー)");
   } else if (constraint == 'u') {
-    value += " (一意制約)";
+    value += content_from_sjis(" (一意制約)");
   } else if (constraint == 'x') {
-    value += " (排他制約)";
+    value += content_from_sjis(" (排他制約)");
   } else if (is_true(PQgetvalue(answer, row, 2))) {
-    value += " (一意)";
+    value += content_from_sjis(" (一意)");
   }
   if (!PQgetisnull(answer, row, 4)) value += std::string(" ") + PQgetvalue(answer, row, 4);
-  if (!is_true(PQgetvalue(answer, row, 5))) value += " (無効)";
+  if (!is_true(PQgetvalue(answer, row, 5))) value += content_from_sjis(" (無効)");
   return value;
 }
 
 // "c1 の c1_p_fkey FOREIGN KEY (p) REFERENCES p1(id) ON DELETE CASCADE".
 std::string referring_key_value(const PGresult* answer, int row) {
-  return std::string(PQgetvalue(answer, row, 0)) + " の " + PQgetvalue(answer, row, 1) + " " +
+  return std::string(PQgetvalue(answer, row, 0)) + content_from_sjis(" の ") +
+         PQgetvalue(answer, row, 1) + " " +
          PQgetvalue(answer, row, 2);
 }
 
@@ -286,7 +289,8 @@ void add_group_lines(const PGresult* answer, const FooterGroup& group,
                         : row == 0                     ? group.first_label
                         : group.later_label != nullptr ? group.later_label
                                                        : blanks.c_str();
-    std::string line = std::string(label) + " " + group.value(answer, row);
+    // The labels are the program's; the values, content, in the client encoding.
+    std::string line = content_from_sjis(label) + " " + group.value(answer, row);
     if (group.commas && row + 1 < count) line += ',';
     lines.push_back(std::move(line));
   }
@@ -321,7 +325,7 @@ bool add_footer_groups(Terminal& terminal, std::span<const FooterGroup> groups,
 }
 
 void add_line(std::vector<std::string>& lines, const char* label, const std::string& value) {
-  if (!value.empty()) lines.push_back(std::string(label) + " " + value);
+  if (!value.empty()) lines.push_back(content_from_sjis(label) + " " + value);
 }
 
 void add_partition_lines(const RelationFacts& facts, std::vector<std::string>& lines) {
@@ -332,8 +336,8 @@ void add_partition_lines(const RelationFacts& facts, std::vector<std::string>& l
 void add_row_security_line(const RelationFacts& facts, std::vector<std::string>& lines) {
   if (!facts.row_security && !facts.forced_row_security) return;
   add_line(lines, "行単位セキュリティ:",
-           std::string(facts.row_security ? "有効" : "無効") +
-               (facts.forced_row_security ? " (テーブル所有者にも強制)" : ""));
+           content_from_sjis(std::string(facts.row_security ? "有効" : "無効") +
+                             (facts.forced_row_security ? " (テーブル所有者にも強制)" : "")));
 }
 
 void add_storage_lines(const RelationFacts& facts, std::vector<std::string>& lines) {
@@ -362,7 +366,7 @@ bool add_footers(Terminal& terminal, const RelationFacts& facts, const std::stri
                  const std::optional<std::string>& view_definition,
                  std::vector<std::string>& lines) {
   if (facts.kind == 'i' || facts.kind == 'I') return add_index_footer(terminal, oid, lines);
-  if (view_definition) lines.push_back("ビューの定義：" + *view_definition);
+  if (view_definition) lines.push_back(content_from_sjis("ビューの定義：") + *view_definition);
   if (facts.kind == 'v') return true;
   if (facts.kind == 'm') {
     if (!add_footer_groups(terminal, kMaterializedViewGroups, facts, oid, lines)) return false;
@@ -376,22 +380,32 @@ bool add_footers(Terminal& terminal, const RelationFacts& facts, const std::stri
 
 }  // namespace
 
-std::string relation_title(char kind, const std::string& name) {
+namespace {
+
+// What the title calls a relation of the kind.
+std::string kind_words(char kind) {
   switch (kind) {
-    case 'r': return format_text("テーブル \"%s\"", name.c_str());
-    case 'v': return format_text("ビュー \"%s\"", name.c_str());
-    case 'S': return format_text("シーケンス \"%s\"", name.c_str());
-    case 'i': return format_text("インデックス \"%s\"", name.c_str());
-    case 's': return format_text("特殊なリレーション \"%s\"", name.c_str());
-    case 'p': return format_text("パーティションテーブル \"%s\"", name.c_str());
-    case 'I': return format_text("パーティションインデックス \"%s\"", name.c_str());
-    case 'm': return format_text("マテリアライズドビュー \"%s\"", name.c_str());
-    case 'f': return format_text("外部テーブル \"%s\"", name.c_str());
-    case 'c': return format_text("複合型 \"%s\"", name.c_str());
-    case 't': return format_text("TOAST テーブル \"%s\"", name.c_str());
+    case 'r': return "テーブル";
+    case 'v': return "ビュー";
+    case 'S': return "シーケンス";
+    case 'i': return "インデックス";
+    case 's': return "特殊なリレーション";
+    case 'p': return "パーティションテーブル";
+    case 'I': return "パーティションインデックス";
+    case 'm': return "マテリアライズドビュー";
+    case 'f': return "外部テーブル";
+    case 'c': return "複合型";
+    case 't': return "TOAST テーブル";
     // A kind of a later server: named by its catalog letter.
-    default: return format_text("リレーション (種類 '%c') \"%s\"", kind, name.c_str());
+    default: return format_text("リレーション (種類 '%c')", kind);
   }
+}
+
+}  // namespace
+
+// The name is content; the words around it are shown in its encoding.
+std::string relation_title(char kind, const std::string& name) {
+  return content_from_sjis(kind_words(kind)) + " \"" + name + "\"";
 }
 
 bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose) {
@@ -454,6 +468,7 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
 
   QueryFormatOptions options = terminal.print_options;
   options.title = relation_title(facts->kind, shown);
+  const ConsoleContentScope content;
   return query_output_written(
       terminal, render_table(options.title->c_str(), headers.data(), cells.data(),
                              footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,

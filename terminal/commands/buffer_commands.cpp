@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
 #include "platform/system_text.h"
@@ -46,6 +47,7 @@ bool write_buffer_to(Terminal& terminal, const std::string& target, const std::s
 
 CommandStatus print_buffer_command(CommandCall& call) {
   if (call.query_buffer != nullptr && !call.query_buffer->empty()) {
+    const ConsoleContentScope content;  // the statement is content
     std::printf("%s\n", call.query_buffer->c_str());
   } else if (!call.quiet) {
     std::puts("Query buffer is empty.");

@@ -41,8 +41,13 @@ class CopyTokens {
   // The table, perhaps after its schema and an unquoted dot; each name may be
   // double-quoted, and a quoted dot belongs to the name.
   std::vector<CopyTokenizer::NamePart> next_table(std::string* written) {
-    return tokenizer_.next_names(kSeparators, '"', '.', '\\', written);
+    return tokenizer_.next_names(kSeparators, '"', '.', '\\', written, "(");
   }
+
+  char peek() { return tokenizer_.peek(kSeparators); }
+  // A parenthesised query or column list as written; none when it never closes.
+  std::optional<std::string> next_group() { return tokenizer_.next_group(kSeparators); }
+  std::string rest() { return tokenizer_.rest(kSeparators); }
 
  private:
   CopyTokenizer tokenizer_;
@@ -139,31 +144,67 @@ std::optional<std::string> literal_body(const std::string& text, PGconn* connect
   return body;
 }
 
-// The local end of the copy: a named file, closed here, or a standard stream,
-// never closed.
+// The local end of the copy: a named file or a program's pipe, closed here,
+// or a standard stream, never closed.
 class CopyStream {
  public:
-  CopyStream(FILE* stream, const std::optional<std::string>& file) : stream_(stream), file_(file) {}
+  CopyStream(FILE* stream, const ClientCopyRequest& request)
+      : stream_(stream), file_(request.file), program_(request.program) {}
   CopyStream(const CopyStream&) = delete;
   CopyStream& operator=(const CopyStream&) = delete;
   ~CopyStream() {
-    if (file_ && stream_ != nullptr) std::fclose(stream_);
+    if (stream_ == nullptr || !file_) return;
+    if (program_) {
+      pipe_close(stream_);
+    } else {
+      std::fclose(stream_);
+    }
   }
 
   FILE* get() const { return stream_; }
   bool is_own_file() const { return file_.has_value(); }
+  bool is_program() const { return program_; }
 
-  // Closes a named file; false (after a report) when reading or writing the
-  // stream failed, so that rows that never reached the disk do not pass for a
-  // finished copy. error: that of the read or write that failed during the
-  // copy, or 0; it is the one named, not a later one of the close.
+  // Waits for the program and says (after a report) when it failed: it could
+  // not start, ended with a code other than 0, or a signal ended it. The
+  // error number given when the pipe could not be written to the end, else
+  // EIO for a failure; 0 when it ended well.
+  int close_program(const Terminal& terminal) {
+    if (!program_ || stream_ == nullptr) return 0;
+    errno = 0;
+    const int flush_error = std::fflush(stream_) == 0 ? 0 : errno_or_eio();
+    const int status = pipe_close(stream_);
+    stream_ = nullptr;
+    const int code = exit_code_of(status);
+    if (code == 0) return flush_error == EPIPE ? 0 : flush_error;
+    if (code == 127 || status == -1) {
+      report_error(terminal, "\\copy: プログラム %s を起動できません。\n", file_->c_str());
+    } else if (code == -1) {
+      report_error(terminal, "\\copy: プログラム %s がシグナルで終わりました。\n", file_->c_str());
+    } else {
+      report_error(terminal, "\\copy: プログラム %s が終了コード %d で終わりました。\n",
+                   file_->c_str(), code);
+    }
+    program_failed_ = true;
+    return EIO;
+  }
+
+  // Closes a named file or the program; false (after a report) when reading
+  // or writing the stream failed, so that rows that never reached the disk do
+  // not pass for a finished copy. error: that of the read or write that
+  // failed during the copy, or 0; it is the one named, not a later one of the
+  // close.
   bool finish(const Terminal& terminal, int error) {
-    if (file_) {
+    if (program_) {
+      const int closed = close_program(terminal);
+      if (program_failed_) return false;
+      if (error == 0) error = closed;
+    } else if (file_ && stream_ != nullptr) {
       if (std::fclose(stream_) != 0 && error == 0) error = errno_or_eio();
       stream_ = nullptr;
     }
     // A reader that went away (a closed pipe) ends the output without a word.
-    if (error == 0 || (!file_ && error == EPIPE)) return true;
+    if (error == 0 || ((!file_ || program_) && error == EPIPE)) return true;
     if (file_) {
       report_error(terminal, "%s: %s\n", file_->c_str(), std::strerror(error));
     } else {
@@ -175,11 +216,16 @@ class CopyStream {
  private:
   FILE* stream_;
   std::optional<std::string> file_;
+  bool program_;
+  bool program_failed_ = false;
 };
 
-// A directory would load no rows and still succeed: reading refuses it.
-FILE* open_local_file(const std::string& name, bool for_reading) {
-  return for_reading ? file_open_to_read(name) : file_open(name, "w");
+// A directory would load no rows and still succeed: reading refuses it. A
+// program's command line goes through the shell's door.
+FILE* open_local_end(const ClientCopyRequest& request) {
+  if (!request.file) return request.from ? stdin : stdout;
+  if (request.program) return shell_pipe_open(*request.file, request.from ? "r" : "w");
+  return request.from ? file_open_to_read(*request.file) : file_open(*request.file, "w");
 }
 
 // The copy itself, once the statement is answered; true when it completed.
@@ -193,8 +239,29 @@ void remove_partial_file(const Terminal& terminal, const std::string& name) {
                  name.c_str());
 }
 
-bool pump_copy_data(Terminal& terminal, const PgResult& result, const CopyStream& local_end,
-                    int* stream_error) {
+// The local end copied into the table: a file or program is the copy's
+// alone, CSV and binary data pass as bytes; standard input is shared with
+// what follows the data.
+bool copy_into_table(Terminal& terminal, CopyStream& local_end, const ClientCopyRequest& request,
+                     int* stream_error, std::string* command_status) {
+  const CopyDataFormat format = copy_data_format(request);
+  if (!local_end.is_own_file()) {
+    const CsvQuoting quoting = copy_csv_quoting(request);
+    return copy_in_from_stream(terminal, local_end.get(), nullptr, CopySource::SharedStream,
+                               stream_error, format == CopyDataFormat::Csv ? &quoting : nullptr);
+  }
+  LocalCopyIn how;
+  how.raw = format != CopyDataFormat::Text;
+  how.read_error = stream_error;
+  how.command_status = command_status;
+  if (local_end.is_program())
+    how.source_finished = [&terminal, &local_end] { return local_end.close_program(terminal); };
+  return copy_in_from_local(terminal, local_end.get(), how);
+}
+
+bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& local_end,
+                    const ClientCopyRequest& request, int* stream_error,
+                    std::string* command_status) {
   FILE* stream = local_end.get();
   PGconn* connection = terminal.session.connection.get();
   if (!result) {
@@ -203,11 +270,15 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, const CopyStream
   }
   const ExecStatusType status = PQresultStatus(result.get());
   switch (status) {
-    case PGRES_COPY_OUT: return copy_out_to_stream(terminal, stream, stream_error);
+    case PGRES_COPY_OUT:
+      if (PQbinaryTuples(result.get()))
+        return copy_binary_out_to_stream(terminal, stream, stream_error, command_status);
+      // Windows line ends for a file or program that wants them.
+      return copy_out_to_local(terminal, stream,
+                               local_end.is_own_file() && terminal_flag(terminal, "COPY_CRLF"),
+                               stream_error, command_status);
     case PGRES_COPY_IN:
-      return copy_in_from_stream(
-          terminal, stream, nullptr,
-          local_end.is_own_file() ? CopySource::OwnFile : CopySource::SharedStream, stream_error);
+      return copy_into_table(terminal, local_end, request, stream_error, command_status);
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
@@ -225,6 +296,85 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, const CopyStream
   return false;
 }
 
+// The words that open an option of today's COPY in its older form.
+bool is_option_word(const char* token) {
+  for (const char* word : {"binary", "freeze", "delimiter", "null", "csv", "header", "quote",
+                           "escape", "force", "encoding", "format"})
+    if (is_word(token, word)) return true;
+  return false;
+}
+
+// The parse error at token, for the option readers' false.
+bool refused_at(const Terminal& terminal, const char* token) {
+  parse_error(terminal, token);
+  return false;
+}
+
+// Only a statement of its own is refused in options taken as written, so that
+// the text stays one COPY: the error names the rest from the ';'.
+bool holds_second_statement(const Terminal& terminal, const std::string& text) {
+  const std::size_t at = CopyTokenizer::find_unquoted(text, ';', terminal.session.client_encoding);
+  if (at == std::string::npos) return false;
+  parse_error(terminal, text.substr(at).c_str());
+  return true;
+}
+
+// Options as written go to the server, which judges them.
+bool take_options_as_written(const Terminal& terminal, const std::string& text,
+                             ClientCopyRequest& request) {
+  if (holds_second_statement(terminal, text)) return false;
+  request.options = text;
+  return true;
+}
+
+// The older clauses "using delimiters" and "with null as", read and sent as
+// they always were; what follows the null string is ignored, unless it is
+// options of today's older form.
+bool parse_classic_clauses(const Terminal& terminal, const std::string& text,
+                           ClientCopyRequest& request) {
+  CopyTokens tokens(text.c_str(), terminal.session.client_encoding);
+  const char* token = tokens.next();
+  if (is_word(token, "using")) {
+    token = tokens.next();
+    if (!is_word(token, "delimiters")) return refused_at(terminal, token);
+    token = tokens.next("'");
+    if (token == nullptr) return refused_at(terminal, token);
+    request.delimiters = token;
+    token = tokens.next();
+    if (token == nullptr) return true;
+  }
+  if (!is_word(token, "with")) return refused_at(terminal, token);
+  token = tokens.next();
+  if (!is_word(token, "null")) return refused_at(terminal, token);
+  token = tokens.next();
+  if (!is_word(token, "as")) return refused_at(terminal, token);
+  token = tokens.next("'");
+  if (token == nullptr) return true;
+  request.null_string = token;
+  const std::string rest = tokens.rest();
+  CopyTokens after(rest.c_str(), terminal.session.client_encoding);
+  if (rest.empty() || !(rest[0] == '(' || is_option_word(after.next()))) return true;
+  return take_options_as_written(terminal, rest, request);
+}
+
+// What follows the file: nothing, the older clauses, or options in either of
+// today's forms, with or without "with".
+bool parse_copy_options(const Terminal& terminal, const std::string& text,
+                        ClientCopyRequest& request) {
+  CopyTokens tokens(text.c_str(), terminal.session.client_encoding);
+  const char* first = tokens.peek() == '(' ? "(" : tokens.next();
+  const bool with = is_word(first, "with");
+  const char* second = with && tokens.peek() != '(' ? tokens.next() : nullptr;
+  // The older clauses keep their own rules (an unquoted ';' is a delimiter there).
+  if (is_word(first, "using") || is_word(second, "null"))
+    return parse_classic_clauses(terminal, text, request);
+  if (holds_second_statement(terminal, text)) return false;
+  const bool options_follow = with ? tokens.peek() == '(' || is_option_word(second)
+                                   : std::strcmp(first, "(") == 0 || is_option_word(first);
+  if (!options_follow) return refused_at(terminal, with ? second : first);
+  return take_options_as_written(terminal, text, request);
+}
+
 }  // namespace
 
 std::optional<ClientCopyRequest> parse_copy_arguments(const Terminal& terminal,
@@ -233,18 +383,28 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const Terminal& terminal,
     report_error(terminal, "\\copy: 引数が足りません。\n");
     return std::nullopt;
   }
-  CopyTokens tokens(arguments, terminal.session.client_encoding);
+  const int encoding = terminal.session.client_encoding;
+  CopyTokens tokens(arguments, encoding);
   ClientCopyRequest request;
 
-  std::string written;
-  const std::vector<CopyTokenizer::NamePart> names = tokens.next_table(&written);
-  if (names.empty()) return parse_error(terminal, nullptr);
-  if (!is_table_name(names)) return parse_error(terminal, written.c_str());
-  if (names.size() == 2) request.schema = names.front().text;
-  request.table = names.back().text;
+  if (tokens.peek() == '(') {
+    request.query = tokens.next_group();
+    if (!request.query) return parse_error(terminal, nullptr);
+  } else {
+    std::string written;
+    const std::vector<CopyTokenizer::NamePart> names = tokens.next_table(&written);
+    if (names.empty()) return parse_error(terminal, nullptr);
+    if (!is_table_name(names)) return parse_error(terminal, written.c_str());
+    if (names.size() == 2) request.schema = names.front().text;
+    request.table = names.back().text;
+    if (tokens.peek() == '(') {
+      request.columns = tokens.next_group();
+      if (!request.columns) return parse_error(terminal, nullptr);
+    }
+  }
 
   const char* token = tokens.next();
-  if (is_word(token, "with")) {
+  if (is_word(token, "with") && !request.query) {
     token = tokens.next();
     if (!is_word(token, "oids")) return parse_error(terminal, token);
     request.oids = true;
@@ -260,36 +420,44 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const Terminal& terminal,
   char quote_used = 0;
   token = tokens.next("'", &quote_used);
   if (token == nullptr) return parse_error(terminal, token);
-  if (!names_standard_stream(token, quote_used)) request.file = token;
-
-  token = tokens.next();
-  if (token == nullptr) return request;
-  if (is_word(token, "using")) {
-    token = tokens.next();
-    if (!is_word(token, "delimiters")) return parse_error(terminal, token);
-    token = tokens.next("'");
+  if (quote_used == 0 && is_word(token, "program")) {
+    token = tokens.next("'", &quote_used);
     if (token == nullptr) return parse_error(terminal, token);
-    request.delimiters = token;
-    token = tokens.next();
-    if (token == nullptr) return request;
+    if (quote_used == 0) return parse_error(terminal, token);
+    request.program = true;
+    request.file = token;
+  } else if (quote_used == 0 && (is_word(token, "pstdin") || is_word(token, "pstdout"))) {
+    // The process's own streams, each in its direction only.
+    if (is_word(token, "pstdin") != request.from) return parse_error(terminal, token);
+  } else if (!names_standard_stream(token, quote_used)) {
+    request.file = token;
   }
 
-  if (!is_word(token, "with")) return parse_error(terminal, token);
-  token = tokens.next();
-  if (!is_word(token, "null")) return parse_error(terminal, token);
-  token = tokens.next();
-  if (!is_word(token, "as")) return parse_error(terminal, token);
-  token = tokens.next("'");
-  if (token != nullptr) request.null_string = token;
+  const std::string rest = tokens.rest();
+  if (rest.empty()) return request;
+  if (!parse_copy_options(terminal, rest, request)) return std::nullopt;
   return request;
+}
+
+CsvQuoting copy_csv_quoting(const ClientCopyRequest& request) {
+  return copy_options_quoting(request.options.value_or(""));
+}
+
+CopyDataFormat copy_data_format(const ClientCopyRequest& request) {
+  return copy_options_format(request.options.value_or(""));
 }
 
 std::optional<std::string> copy_command_text(const ClientCopyRequest& request, PGconn* connection,
                                              int client_encoding, std::size_t name_limit) {
   std::string command = "COPY ";
-  if (request.schema)
-    command += quoted_name(connection, client_encoding, *request.schema, name_limit) + ".";
-  command += quoted_name(connection, client_encoding, request.table, name_limit) + " ";
+  if (request.query) {
+    command += *request.query + " ";
+  } else {
+    if (request.schema)
+      command += quoted_name(connection, client_encoding, *request.schema, name_limit) + ".";
+    command += quoted_name(connection, client_encoding, request.table, name_limit) + " ";
+    if (request.columns) command += *request.columns + " ";
+  }
   // PostgreSQL 12 and later have no table oids and refuse this clause; the
   // server's error is the answer.
   if (request.oids) command += "WITH OIDS ";
@@ -306,6 +474,7 @@ std::optional<std::string> copy_command_text(const ClientCopyRequest& request, P
     if (!body) return std::nullopt;
     command += " WITH NULL AS '" + *body + "'";
   }
+  if (request.options) command += " " + *request.options;
   return command;
 }
 
@@ -321,30 +490,32 @@ bool run_client_copy(Terminal& terminal, const char* arguments) {
     return false;
   }
 
-  FILE* stream = request->from ? stdin : stdout;
-  if (request->file) {
-    stream = open_local_file(*request->file, request->from);
-    if (stream == nullptr) {
-      report_error(terminal, "%s: %s\n", request->file->c_str(), std::strerror(errno));
-      return false;
-    }
+  FILE* stream = open_local_end(*request);
+  if (stream == nullptr) {
+    report_error(terminal, "%s: %s\n", request->file->c_str(), std::strerror(errno));
+    return false;
   }
-  CopyStream local_end(stream, request->file);
+  CopyStream local_end(stream, *request);
 
   PgResult result;
   bool copied = false;
   int stream_error = 0;
+  std::string command_status;
   {
     // An interrupt now must not leave the copy running on the server.
     const CancelOnInterrupt cancel(terminal.session);
     result = exec_internal_query(terminal, command->c_str());
-    copied = pump_copy_data(terminal, result, local_end, &stream_error);
+    copied = pump_copy_data(terminal, result, local_end, *request, &stream_error, &command_status);
   }
   result.reset();
   const bool closed = local_end.finish(terminal, stream_error);
-  if (!request->from && request->file && !(copied && closed))
+  if (!request->from && request->file && !request->program && !(copied && closed))
     remove_partial_file(terminal, *request->file);
   // The copy may have found the connection gone.
   if (!connection_survived(terminal, kInternalResetMessage)) return false;
+  // The server's report of the rows a file or program loaded.
+  if (copied && closed && !command_status.empty() && request->from && request->file &&
+      !terminal_flag(terminal, Setting::Quiet))
+    std::fprintf(terminal.output.stream, "%s\n", command_status.c_str());
   return copied && closed;
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "terminal/core/copy_options.h"
+
 struct Terminal;
 
 // The parsed arguments of \copy.
@@ -18,7 +20,18 @@ struct ClientCopyRequest {
   std::optional<std::string> delimiters;   // after "using delimiters"
   std::optional<std::string> null_string;  // after "with null as"
   std::optional<std::string> schema;       // before the table and an unquoted dot
+  // Today's grammar, each part as written and sent as it is:
+  std::optional<std::string> query;    // "(SELECT ...)" in place of the table
+  std::optional<std::string> columns;  // "(a, b)" after the table
+  bool program = false;                // file is a command line whose input or output is the data
+  std::optional<std::string> options;  // "with (format csv)", "csv header", ...
 };
+
+// How the data of a copy is laid out, as its options say.
+CopyDataFormat copy_data_format(const ClientCopyRequest& request);
+// The quote and escape bytes of CSV data, as the options set them ('"' both
+// unless they say otherwise; the escape follows the quote).
+CsvQuoting copy_csv_quoting(const ClientCopyRequest& request);
 
 // arguments: the whole text after the command name, or null. True when the copy completed.
 bool run_client_copy(Terminal& terminal, const char* arguments);

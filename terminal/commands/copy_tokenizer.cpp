@@ -4,6 +4,7 @@
 #include "terminal/commands/copy_tokenizer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -13,6 +14,47 @@ namespace {
 
 std::size_t token_char_length(const std::string& text, std::size_t at, int encoding) {
   return character_length(text.data() + at, text.size() - at, encoding);
+}
+
+bool is_tag_byte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return std::isalnum(byte) != 0 || c == '_' || byte >= 0x80;
+}
+
+// The end of the quoted text that opens at `at` (after its closing quote), or
+// npos when it never closes; `at` itself when no quote opens there. The rules
+// are the server's: '' and "" inside their quotes, backslash escapes in
+// E'...', a dollar tag closing only itself.
+std::size_t quoted_end(const std::string& text, std::size_t at, int encoding) {
+  const char c = text[at];
+  bool escapes = false;
+  if ((c == 'E' || c == 'e') && at + 1 < text.size() && text[at + 1] == '\'' &&
+      (at == 0 || !is_tag_byte(text[at - 1]))) {
+    escapes = true;
+    ++at;
+  } else if (c == '$' && (at == 0 || !is_tag_byte(text[at - 1]))) {
+    std::size_t tag_end = at + 1;
+    while (tag_end < text.size() && is_tag_byte(text[tag_end]) &&
+           !(tag_end == at + 1 && std::isdigit(static_cast<unsigned char>(text[tag_end])) != 0))
+      ++tag_end;
+    if (tag_end >= text.size() || text[tag_end] != '$') return at;
+    const std::string tag = text.substr(at, tag_end + 1 - at);
+    const std::size_t close = text.find(tag, tag_end + 1);
+    return close == std::string::npos ? std::string::npos : close + tag.size();
+  } else if (c != '\'' && c != '"') {
+    return at;
+  }
+  const char quote = text[at];
+  for (std::size_t i = at + 1; i < text.size();) {
+    const std::size_t length = token_char_length(text, i, encoding);
+    if (length == 1 && escapes && text[i] == '\\') {
+      i += 2;
+      continue;
+    }
+    if (length == 1 && text[i] == quote) return i + 1;
+    i += length;
+  }
+  return std::string::npos;
 }
 
 // Finds the closing quote from `from`; a quote right after an escape character
@@ -110,10 +152,12 @@ const char* CopyTokenizer::next(const char* delimiters, const char* quotes, char
 
 std::vector<CopyTokenizer::NamePart> CopyTokenizer::next_names(const char* delimiters, char quote,
                                                                char joiner, char escape,
-                                                               std::string* written) {
+                                                               std::string* written,
+                                                               const char* stops) {
   std::vector<NamePart> names;
   if (!skip_delimiters(delimiters)) return names;
   if (delimiters == nullptr) delimiters = "";
+  if (stops == nullptr) stops = "";
   const std::string& data = text_;
   const std::size_t token_start = next_;
   std::size_t at = next_;
@@ -130,7 +174,9 @@ std::vector<CopyTokenizer::NamePart> CopyTokenizer::next_names(const char* delim
       name.quoted = true;
     } else {
       const std::size_t start = at;
-      while (at < data.size() && data[at] != joiner && std::strchr(delimiters, data[at]) == nullptr)
+      while (at < data.size() && data[at] != joiner &&
+             std::strchr(delimiters, data[at]) == nullptr &&
+             (data[at] == '\0' || std::strchr(stops, data[at]) == nullptr))
         at += token_char_length(data, at, encoding_);
       name.text.assign(data, start, at - start);
     }
@@ -141,4 +187,63 @@ std::vector<CopyTokenizer::NamePart> CopyTokenizer::next_names(const char* delim
   if (written != nullptr) written->assign(data, token_start, at - token_start);
   next_ = at;
   return names;
+}
+
+char CopyTokenizer::peek(const char* delimiters) {
+  if (!held_) return '\0';
+  if (delimiters == nullptr) delimiters = "";
+  std::size_t at = next_;
+  while (at < text_.size() && std::strchr(delimiters, text_[at]) != nullptr) ++at;
+  return at < text_.size() ? text_[at] : '\0';
+}
+
+std::optional<std::string> CopyTokenizer::next_group(const char* delimiters, bool* unclosed) {
+  if (unclosed != nullptr) *unclosed = false;
+  if (peek(delimiters) != '(' || !skip_delimiters(delimiters)) return std::nullopt;
+  const std::size_t start = next_;
+  int depth = 0;
+  for (std::size_t at = start; at < text_.size();) {
+    const std::size_t after_quote = quoted_end(text_, at, encoding_);
+    if (after_quote == std::string::npos) break;
+    if (after_quote != at) {
+      at = after_quote;
+      continue;
+    }
+    const char c = text_[at];
+    if (c == '(') ++depth;
+    if (c == ')' && --depth == 0) {
+      next_ = at + 1;
+      return text_.substr(start, next_ - start);
+    }
+    at += token_char_length(text_, at, encoding_);
+  }
+  if (unclosed != nullptr) *unclosed = true;
+  return std::nullopt;
+}
+
+std::string CopyTokenizer::rest(const char* delimiters) {
+  if (!skip_delimiters(delimiters)) return "";
+  if (delimiters == nullptr) delimiters = "";
+  std::size_t end = text_.size();
+  while (end > next_ && std::strchr(delimiters, text_[end - 1]) != nullptr) --end;
+  std::string taken = text_.substr(next_, end - next_);
+  std::string().swap(text_);
+  held_ = false;
+  next_ = 0;
+  return taken;
+}
+
+std::size_t CopyTokenizer::find_unquoted(const std::string& text, char byte, int encoding) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t after_quote = quoted_end(text, at, encoding);
+    if (after_quote == std::string::npos) return std::string::npos;
+    if (after_quote != at) {
+      at = after_quote;
+      continue;
+    }
+    const std::size_t length = token_char_length(text, at, encoding);
+    if (length == 1 && text[at] == byte) return at;
+    at += length;
+  }
+  return std::string::npos;
 }

@@ -2,6 +2,7 @@
 // The tokenizer \copy takes its arguments apart with.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,25 @@ class CopyTokenizer {
   // schema.table or "a.b".c: each name may open with `quote` (under the same
   // rules as next), and the token ends after a closing quote or at one of
   // `delimiters`. Empty at the end of the text; *written gets the token as written.
+  // `stops` (may be null): bytes that end an unquoted name and the token
+  // without being taken, such as the parenthesis of a column list.
   std::vector<NamePart> next_names(const char* delimiters, char quote, char joiner, char escape,
-                                   std::string* written);
+                                   std::string* written, const char* stops = nullptr);
+
+  // The first byte of the next token without taking it; 0 at the end of the text.
+  char peek(const char* delimiters);
+  // The next token when it opens with '(': the text up to its matching ')' as
+  // written, parentheses included; quoted text ('...', E'...', "...",
+  // $tag$...$tag$) holds no parenthesis that counts. None, with nothing taken,
+  // when no '(' stands next or it is never closed (*unclosed then true).
+  std::optional<std::string> next_group(const char* delimiters, bool* unclosed = nullptr);
+  // The rest of the text as written, without the delimiters around it; empty
+  // at the end. Nothing is left after it.
+  std::string rest(const char* delimiters);
+
+  // Where the byte first stands outside quoted text (under next_group's rules
+  // for quotes); npos when nowhere.
+  static std::size_t find_unquoted(const std::string& text, char byte, int encoding);
 
  private:
   // Skips delimiters; false (and the copy released) at the end of the text.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/system_text.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
@@ -176,7 +177,9 @@ bool lo_list_command(Terminal& terminal) {
   QueryFormatOptions options = terminal.print_options;
   options.table.tuples_only = false;
   options.null_display.reset();
-  options.title = "ラージオブジェクト";
+  // The descriptions are content; the title is shown in their encoding.
+  options.title = content_from_sjis("ラージオブジェクト");
+  const ConsoleContentScope content;
   return query_output_written(terminal,
                               render_result(result.get(), options, query_table_output(terminal)));
 }

@@ -11,6 +11,7 @@
 
 #include "platform/console.h"
 #include "terminal/commands/command_table.h"
+#include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_output.h"
@@ -32,6 +33,8 @@ void list_variables(Terminal& terminal) {
 
 // Only an unquoted -n is the option; a quoted one is a word like any other.
 void echo_arguments(CommandCall& call, FILE* stream) {
+  // The words are content, in the client encoding, also on the console.
+  const ConsoleContentScope content;
   bool newline = true;
   bool first = true;
   char quote_kind = 0;
@@ -135,5 +138,6 @@ CommandStatus encoding_command(CommandCall& call) {
   terminal.session.client_encoding = PQclientEncoding(terminal.session.connection.get());
   variable_set(terminal.variables.get(), "ENCODING",
                pg_encoding_to_char(terminal.session.client_encoding));
+  tell_console_client_encoding(terminal.session.client_encoding);
   return CommandStatus::CommandDone;
 }

@@ -120,7 +120,10 @@ void adopt_connection(Terminal& terminal, bool ask_superuser) {
   PQsetNoticeProcessor(connection, forward_notice, &terminal);
   // Without a connection the terminal keeps reading its commands in the last
   // encoding it had (libpq would say -1: byte by byte).
-  if (connection != nullptr) terminal.session.client_encoding = PQclientEncoding(connection);
+  if (connection != nullptr) {
+    terminal.session.client_encoding = PQclientEncoding(connection);
+    tell_console_client_encoding(terminal.session.client_encoding);
+  }
   publish_connection_variables(terminal);
   const std::string user = connection_user_name(connection);
   terminal.session.user_is_superuser =

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/console.h"
+#include "platform/wire_text.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/terminal_state.h"
 
@@ -28,4 +30,18 @@ void forget_connection_variables(Terminal& terminal) {
   forget_connection_caches(terminal.session);
   for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
     variable_delete(terminal.variables.get(), name);
+}
+
+void follow_client_encoding(Terminal& terminal) {
+  const PGconn* connection = terminal.session.connection.get();
+  if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) return;
+  const int encoding = PQclientEncoding(connection);
+  if (encoding < 0 || encoding == terminal.session.client_encoding) return;
+  terminal.session.client_encoding = encoding;
+  variable_set(terminal.variables.get(), "ENCODING", pg_encoding_to_char(encoding));
+  tell_console_client_encoding(encoding);
+}
+
+void tell_console_client_encoding(int encoding) {
+  console_set_content_charset(charset_of_server_encoding(pg_encoding_to_char(encoding)));
 }

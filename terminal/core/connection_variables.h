@@ -9,3 +9,9 @@ struct Terminal;
 void publish_connection_variables(Terminal& terminal);
 // Removes all five, and what the terminal knew of the old connection.
 void forget_connection_variables(Terminal& terminal);
+// Takes the connection's client encoding when a statement changed it (SET
+// client_encoding in a script, a dump's first lines): the terminal reads the
+// input that follows in it, and ENCODING names it.
+void follow_client_encoding(Terminal& terminal);
+// The console's content charset for the encoding (a connection made, \encoding).
+void tell_console_client_encoding(int encoding);

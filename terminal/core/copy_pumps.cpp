@@ -20,6 +20,7 @@
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/block_writer.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
@@ -35,20 +36,33 @@ bool is_terminator(const char* line, std::size_t length) {
 // copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
 // does with the server's error. Only the copy's own result is taken: the
 // results of the statements after it in the same query are the caller's.
-bool finish_copy_out(const Terminal& terminal, int length) {
+// The copy's own result after its data, reported when it failed; its command
+// status in *command_status (when given).
+bool take_copy_result(const Terminal& terminal, std::string* command_status) {
   PGconn* connection = terminal.session.connection.get();
-  if (length == -2) report_error(terminal, "%s", PQerrorMessage(connection));
   PGresult* result = PQgetResult(connection);
   if (result == nullptr) return false;
   const bool succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
   if (!succeeded) report_error(terminal, "%s", PQresultErrorMessage(result));
+  if (succeeded && command_status != nullptr) *command_status = PQcmdStatus(result);
   PQclear(result);
   return succeeded;
 }
 
-// text: whether the data is lines, of which a line "\." would end it.
-bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error) {
+bool finish_copy_out(const Terminal& terminal, int length, std::string* command_status) {
   PGconn* connection = terminal.session.connection.get();
+  if (length == -2) report_error(terminal, "%s", PQerrorMessage(connection));
+  return take_copy_result(terminal, command_status);
+}
+
+// text: whether the data is lines, of which a line "\." would end it.
+// crlf: each row (one message of the server's, whatever line breaks its CSV
+// fields hold) ends in CR LF instead of its LF.
+bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error,
+                   std::string* command_status, bool crlf = false) {
+  PGconn* connection = terminal.session.connection.get();
+  // COPY data is content: into a pipe or file it goes as the server sent it.
+  output = console_content_stream(output);
   // On the heap: a block is too large for the stack.
   auto writer = std::make_unique<BlockWriter<kBlockBytes>>(output);
   bool ended = false;
@@ -60,13 +74,15 @@ bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write
     const auto size = static_cast<std::size_t>(length);
     if (text && !ended)
       ended = is_terminator(row, size) || (size == 3 && is_terminator(row, 2) && row[2] == '\n');
-    if (!ended) writer->put(row, size);
+    const bool row_end_replaced = crlf && row[size - 1] == '\n';
+    if (!ended) writer->put(row, row_end_replaced ? size - 1 : size);
+    if (!ended && row_end_replaced) writer->put("\r\n", 2);
     PQfreemem(row);
   }
   const int error = writer->finish();
   if (write_error != nullptr) *write_error = error;
   // A reader that went away (a pager or pipe the user quit) is no failure of the copy.
-  return finish_copy_out(terminal, length) && (error == 0 || error == EPIPE);
+  return finish_copy_out(terminal, length, command_status) && (error == 0 || error == EPIPE);
 }
 
 // Copy-in data on its way to the server, gathered into blocks; long runs go as
@@ -114,6 +130,55 @@ void send_terminator_for_end_of_input(const InputSource& input, CopySender& send
   sender.add(kTerminatorLine);
   ++progress.lines;
   if (input.interactive) std::fputs("\\.\n", stdout);
+}
+
+// Whether a CSV row is still inside a quoted field after the line: the
+// quotes counted by whole characters, a doubled quote (or the escape before a
+// quote or itself) staying inside.
+bool csv_open_after(const std::string& line, bool in_quotes, const CsvQuoting& csv, int encoding) {
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t length = character_length(line.data() + at, line.size() - at, encoding);
+    const char c = line[at];
+    if (length == 1 && in_quotes && c == csv.escape && at + 1 < line.size() &&
+        (line[at + 1] == csv.quote || (csv.escape != csv.quote && line[at + 1] == csv.escape))) {
+      at += 2;
+      continue;
+    }
+    if (length == 1 && c == csv.quote) in_quotes = !in_quotes;
+    at += length;
+  }
+  return in_quotes;
+}
+
+// CSV lines from a shared stream: as send_stream_lines, but a line that ends
+// inside a quoted field keeps its line end as it came.
+void send_csv_stream_lines(Terminal& terminal, FILE* input, const char* prompt,
+                           const CsvQuoting& csv, CopySender& sender, CopyInProgress& progress) {
+  std::optional<std::string> line;
+  bool in_quotes = false;
+  for (;;) {
+    if (prompt != nullptr) {
+      std::fputs(prompt, stdout);
+      std::fflush(stdout);
+    }
+    line = read_file_line(terminal, input, line ? std::move(*line) : std::string());
+    if (!line) {
+      if (const int error = last_read_error(); error != 0) {
+        progress.read_error = error;
+        return;
+      }
+      send_terminator_for_end_of_input(terminal.input, sender, progress);
+      return;
+    }
+    ++progress.lines;
+    if (!in_quotes && is_terminator(line->data(), line->size())) {
+      sender.add(kTerminatorLine);
+      return;
+    }
+    in_quotes = csv_open_after(*line, in_quotes, csv, terminal.session.client_encoding);
+    sender.add(*line);
+    sender.add(in_quotes && last_line_dropped_cr() ? "\r\n" : "\n");
+  }
 }
 
 // Line by line through the line reader the input loop uses, which keeps the
@@ -221,6 +286,19 @@ void send_file_lines(const InputSource& source, FILE* input, CopySender& sender,
   }
 }
 
+// Data the server takes as it is (CSV, binary), in blocks and unchanged.
+void send_raw_file(FILE* input, CopySender& sender, CopyInProgress& progress) {
+  std::vector<char> buffer(kBlockBytes);
+  for (;;) {
+    errno = 0;
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), input);
+    sender.add(buffer.data(), got);
+    if (got == buffer.size()) continue;
+    if (std::ferror(input)) progress.read_error = errno_or_eio();
+    return;
+  }
+}
+
 // Cancels a copy-in whose data could not be read whole; the server keeps none of it.
 void cancel_copy_in(PGconn* connection, int read_error) {
   if (PQputCopyEnd(connection, std::strerror(read_error)) == 1) {
@@ -230,22 +308,31 @@ void cancel_copy_in(PGconn* connection, int read_error) {
 
 }  // namespace
 
-bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error) {
-  return pump_copy_out(terminal, output, true, write_error);
+bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,
+                        std::string* command_status) {
+  return pump_copy_out(terminal, output, true, write_error, command_status);
 }
 
-bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error) {
-  return pump_copy_out(terminal, output, false, write_error);
+bool copy_out_to_local(const Terminal& terminal, FILE* output, bool crlf, int* write_error,
+                       std::string* command_status) {
+  return pump_copy_out(terminal, output, true, write_error, command_status, crlf);
+}
+
+bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,
+                               std::string* command_status) {
+  return pump_copy_out(terminal, output, false, write_error, command_status);
 }
 
 bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, CopySource source,
-                         int* read_error) {
+                         int* read_error, const CsvQuoting* csv) {
   PGconn* connection = terminal.session.connection.get();
   if (!stream_is_terminal(input)) prompt = nullptr;
   CopySender sender(connection);
   CopyInProgress progress;
   if (source == CopySource::OwnFile) {
     send_file_lines(terminal.input, input, sender, progress);
+  } else if (csv != nullptr) {
+    send_csv_stream_lines(terminal, input, prompt, *csv, sender, progress);
   } else {
     send_stream_lines(terminal, input, prompt, sender, progress);
   }
@@ -263,5 +350,39 @@ bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, Co
   // Only lines taken from the current input move its position; the lines of a
   // local file, or of standard input while a script runs, are not the script's.
   if (input == terminal.input.stream) terminal.input.line_number += progress.lines;
+  return succeeded;
+}
+
+bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how) {
+  PGconn* connection = terminal.session.connection.get();
+  CopySender sender(connection);
+  CopyInProgress progress;
+  if (how.raw) {
+    send_raw_file(input, sender, progress);
+  } else {
+    // A file has no user to show the end marker to.
+    InputSource silent = terminal.input;
+    silent.interactive = false;
+    send_file_lines(silent, input, sender, progress);
+  }
+  int error = progress.read_error;
+  if (how.source_finished) {
+    const int finished = how.source_finished();
+    if (error == 0) error = finished;
+  }
+  if (how.read_error != nullptr) *how.read_error = error;
+  if (error != 0) {
+    cancel_copy_in(connection, error);
+    return false;
+  }
+  sender.send_block();
+  if (PQputCopyEnd(connection, nullptr) != 1) {
+    report_error(terminal, "%s", PQerrorMessage(connection));
+    while (PGresult* result = PQgetResult(connection)) PQclear(result);
+    return false;
+  }
+  const bool succeeded = take_copy_result(terminal, how.command_status);
+  // Whatever else the connection answers belongs to no one: the copy was all we sent.
+  while (PGresult* result = PQgetResult(connection)) PQclear(result);
   return succeeded;
 }

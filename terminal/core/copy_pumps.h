@@ -4,6 +4,8 @@
 #include <libpq-fe.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 // What a copy-in may take from its input. A stream that goes on after the data
 // (a script, standard input) is read line by line, so that its next line is the
@@ -20,10 +22,16 @@ enum class CopySource { SharedStream, OwnFile };
 // *write_error (when given) gets the error number of the first write that
 // failed, or 0; nothing is written after it.
 // terminal: its connection, and where the copy's failure is reported.
-bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr);
+// *command_status (when given) gets the server's report of the copy ("COPY 3").
+bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr,
+                        std::string* command_status = nullptr);
+// The same for a local file or program, whose rows end in CR LF when crlf is set.
+bool copy_out_to_local(const Terminal& terminal, FILE* output, bool crlf, int* write_error,
+                       std::string* command_status);
 // Writes the data of a binary copy-out unchanged, under the same rules.
 // Lines make no sense for it, so it has a pump of its own.
-bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr);
+bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr,
+                               std::string* command_status = nullptr);
 // Sends the lines of the stream to a copy-in until a line "\." or the end of
 // the stream; prompt (may be null) before each line when the stream is a
 // terminal. The input's first line decides its line ends: after a CR LF the CR
@@ -31,5 +39,29 @@ bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* writ
 // well. *read_error (when given) gets the error number of a read that failed,
 // or 0; the copy is then cancelled, so that no part of the data is kept.
 // terminal: its connection, and the input whose lines the copy may take.
+// csv (when given): the data is CSV with these quotes. A line end inside a
+// quoted field is data, kept as it came (CR LF in a CR LF input), and a line
+// "\." there is data too; only at a row's end does the line-end rule apply.
+struct CsvQuoting {
+  char quote = '"';
+  char escape = '"';
+};
 bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt,
-                         CopySource source = CopySource::SharedStream, int* read_error = nullptr);
+                         CopySource source = CopySource::SharedStream, int* read_error = nullptr,
+                         const CsvQuoting* csv = nullptr);
+
+// A copy-in from a local file or a program's output, the copy's alone.
+struct LocalCopyIn {
+  // CSV and binary data go to the server byte for byte, in blocks: only the
+  // server knows where a quoted CSV field ends, so a CR LF inside one stays,
+  // and its line ends and end marker are its own. Text data follows the
+  // line-end rules of copy_in_from_stream.
+  bool raw = false;
+  // Called once the data is read, before the copy ends: an error number (the
+  // source failed, e.g. a program that exited with a failure), which cancels
+  // the copy, or 0.
+  std::function<int()> source_finished;
+  int* read_error = nullptr;              // as for copy_in_from_stream
+  std::string* command_status = nullptr;  // the server's report ("COPY 3")
+};
+bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how);

@@ -3,14 +3,16 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/system_text.h"
 #include "terminal/core/terminal_state.h"
 
 void report_error(const Terminal& terminal, const char* format, ...) {
   fflush(stdout);
   if (terminal.output.stream != stdout) fflush(terminal.output.stream);
   if (terminal.input.file_name)
+    // The script's name is content, in the client encoding in force.
     fprintf(stderr, "%s:%s:%u: ", terminal.run.program_name.c_str(),
-            terminal.input.file_name->c_str(), terminal.input.line_number);
+            sjis_from_content(*terminal.input.file_name).c_str(), terminal.input.line_number);
   va_list arguments;
   va_start(arguments, format);
   vfprintf(stderr, format, arguments);

@@ -24,6 +24,8 @@ namespace {
 constexpr std::size_t kKeptBlock = std::size_t{1} << 20;
 
 int read_error = 0;
+// Whether the last line read lost the CR of a CR LF line end.
+bool cr_dropped = false;
 
 struct StreamDecision {
   FILE* stream;
@@ -101,6 +103,7 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std:
   errno = 0;
   const ssize_t got = getline(&block, &capacity, stream);
   read_error = 0;
+  cr_dropped = false;
   if (got < 0) {
     // A line longer than the memory left is the out-of-memory rule's (getline
     // need not mark the stream for it); any other failure is no end of the input.
@@ -130,8 +133,10 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std:
   }
   // A Windows text stream: the CR of a CR LF line end goes, as the Windows
   // run-time delivers it; in an LF stream a CR is data wherever it is.
-  if (saw_newline && ends == LineEnds::CrLf && !line.empty() && line.back() == '\r')
+  if (saw_newline && ends == LineEnds::CrLf && !line.empty() && line.back() == '\r') {
     line.pop_back();
+    cr_dropped = true;
+  }
   return line;
 }
 
@@ -152,6 +157,8 @@ StreamLineEndsScope::~StreamLineEndsScope() {
 }
 
 int last_read_error() { return read_error; }
+
+bool last_line_dropped_cr() { return cr_dropped; }
 
 void start_line_input(const Terminal& terminal, bool use_line_editing) {
   line_editor_enable(use_line_editing);

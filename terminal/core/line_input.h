@@ -38,6 +38,10 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream,
 // The error number of the read that made read_file_line give none, or 0 when
 // the stream had really ended.
 int last_read_error();
+// Whether the line read_file_line gave last lost the CR of its CR LF line end
+// (a reader that must put it back where the line end was data, as inside a
+// quoted CSV field).
+bool last_line_dropped_cr();
 // Drops the NUL bytes of a line, which would cut it short wherever it is used
 // as C text; true when there were any, to be reported with this message.
 bool drop_nul_bytes(std::string& line);

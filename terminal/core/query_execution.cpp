@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/connection_variables.h"
+#include "terminal/core/copy_options.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
@@ -152,8 +154,9 @@ void remember_error(ServerSession& session, const PGresult* result) {
   PQfreemem(verbose);
 }
 
+// csv: the quotes of the CSV data a COPY FROM STDIN of the query reads, or null.
 bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors,
-                   const NextSend& send) {
+                   const NextSend& send, const CsvQuoting* csv = nullptr) {
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY: return true;
     case PGRES_COMMAND_OK: {
@@ -166,12 +169,15 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors,
       variable_set(terminal.variables.get(), Setting::LastOid, oid_text);
       return true;
     }
-    case PGRES_TUPLES_OK:
+    case PGRES_TUPLES_OK: {
       if (send.gset_prefix) return store_row_in_variables(terminal, result, *send.gset_prefix);
       if (send.gexec) return true;  // its cells run once the result is in
       if (terminal.output.once_target) return print_to_once_target(terminal, result, errors, send);
+      // The rows are content, in the client encoding, also on the console.
+      const ConsoleContentScope content;
       errors.note(render_result(result, options_for(terminal, send), query_table_output(terminal)));
       return true;
+    }
     case PGRES_COPY_OUT: {
       int write_error = 0;
       const bool copied =
@@ -190,7 +196,8 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors,
               "End with a backslash and a period on a line by itself.");
         prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
       }
-      return copy_in_from_stream(terminal, terminal.input.stream, prompt);
+      return copy_in_from_stream(terminal, terminal.input.stream, prompt, CopySource::SharedStream,
+                                 nullptr, csv);
     }
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
@@ -268,6 +275,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
   if (terminal_flag(terminal, Setting::SingleStep)) {
     if (!confirm_single_step(text)) return false;
   } else if (echo_wanted_for_queries(terminal)) {
+    const ConsoleContentScope content;  // the statement is content
     printf("%s\n", text);
   }
 
@@ -285,7 +293,14 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
     result.reset(send_statement(terminal.session.connection.get(), text, send));
     if (timed) answered = std::chrono::steady_clock::now();
     if (result) {
-      success = handle_result(terminal, result.get(), errors, send);
+      // CSV data from the input: only its statement's options tell where a row ends.
+      std::optional<CsvQuoting> csv;
+      if (PQresultStatus(result.get()) == PGRES_COPY_IN) {
+        const std::optional<std::string> options = copy_from_stdin_options(text);
+        if (options && copy_options_format(*options) == CopyDataFormat::Csv)
+          csv = copy_options_quoting(*options);
+      }
+      success = handle_result(terminal, result.get(), errors, send, csv ? &*csv : nullptr);
       // A copy ends a PQexec early: the results after it are served in turn, each
       // later copy as its own, the rest as PQexec would have given them.
       const bool copied = is_copy(result.get());
@@ -307,6 +322,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
     return false;
   }
   if (timed) print_round_trip(answered - sent);
+  follow_client_encoding(terminal);
   if (!success) probe_after_failure(terminal.session);
   if (!connection_survived(terminal)) {
     errors.report(terminal);

@@ -1,6 +1,7 @@
 // Times `\copy t from file` and `\copy t to file` of a million rows in kelmj
 // against a libpq-only program doing the same work (COPY in 64 KiB blocks, rows
-// written through a 64 KiB buffer), paired in the same run. Each side runs as a
+// written through a 64 KiB buffer), paired in the same run, in text and in CSV
+// (quoted fields with commas, doubled quotes and, in one row of 100, a CR LF). Each side runs as a
 // child process, so its client CPU comes from the kernel's account of it.
 // Both sides start as new programs, so both pay for loading libpq and
 // connecting. Prints the ratios; nothing here passes or fails.
@@ -74,6 +75,20 @@ void write_rows(const std::string& path, int rows) {
   std::fclose(file);
 }
 
+// The same rows as a spreadsheet's CSV would hold them, in the form the
+// server writes them back (quoted only where a field needs it).
+void write_csv_rows(const std::string& path, int rows) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  for (int r = 0; r < rows; ++r)
+    std::fprintf(file, "%d,\"name-%d \x95\x5c\x83\x5c, \"\"q\"\"%s\",%d.25,2026-12-%02d\n", r,
+                 r % 9973, r % 100 == 0 ? "\r\nnext" : "", r, r % 28 + 1);
+  std::fclose(file);
+}
+
 // Runs the function in a child process; its cost as the kernel counts it.
 template <typename Work>
 Cost in_child(Work work) {
@@ -99,9 +114,10 @@ bool finish(PGconn* connection) {
   return ok;
 }
 
-bool baseline_in(const std::string& path) {
+bool baseline_in(const std::string& path, bool csv) {
   PGconn* connection = connect_or_die();
-  PGresult* started = PQexec(connection, "COPY copy_bench_rows FROM STDIN");
+  PGresult* started = PQexec(connection, csv ? "COPY copy_bench_rows FROM STDIN WITH (FORMAT csv)"
+                                             : "COPY copy_bench_rows FROM STDIN");
   if (PQresultStatus(started) != PGRES_COPY_IN) return false;
   PQclear(started);
   FILE* file = std::fopen(path.c_str(), "rb");
@@ -115,9 +131,10 @@ bool baseline_in(const std::string& path) {
   return ok;
 }
 
-bool baseline_out(const std::string& path) {
+bool baseline_out(const std::string& path, bool csv) {
   PGconn* connection = connect_or_die();
-  PGresult* started = PQexec(connection, "COPY copy_bench_rows TO STDOUT");
+  PGresult* started = PQexec(connection, csv ? "COPY copy_bench_rows TO STDOUT WITH (FORMAT csv)"
+                                             : "COPY copy_bench_rows TO STDOUT");
   if (PQresultStatus(started) != PGRES_COPY_OUT) return false;
   PQclear(started);
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -135,8 +152,8 @@ bool baseline_out(const std::string& path) {
 }
 
 // The baseline runs as a program of its own, as kelmj does.
-bool baseline(const char* direction, const std::string& path) {
-  const char* argv[] = {"copy_bench", direction, path.c_str(), nullptr};
+bool baseline(const char* direction, const std::string& path, bool csv) {
+  const char* argv[] = {"copy_bench", direction, path.c_str(), csv ? "csv" : nullptr, nullptr};
   execv("/proc/self/exe", const_cast<char* const*>(argv));
   return false;
 }
@@ -173,6 +190,20 @@ std::string file_bytes(const std::string& path) {
   return text;
 }
 
+// The lines of a file in order; the server may give rows back in another
+// order than they went in.
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 struct Pairs {
   std::vector<double> cpu_ratio;
   std::vector<double> wall_ratio;
@@ -186,10 +217,13 @@ struct Pairs {
   }
   void print(const char* label) const {
     const double rounds = static_cast<double>(cpu_ratio.size());
+    const auto [cpu_low, cpu_high] = std::minmax_element(cpu_ratio.begin(), cpu_ratio.end());
+    const auto [wall_low, wall_high] = std::minmax_element(wall_ratio.begin(), wall_ratio.end());
     std::printf(
-        "%-22s client CPU kelmj %.3f s, libpq %.3f s (mean)  ratio median %.2f  "
-        "wall ratio median %.2f\n",
-        label, kit_cpu / rounds, base_cpu / rounds, median(cpu_ratio), median(wall_ratio));
+        "%-22s client CPU kelmj %.3f s, libpq %.3f s (mean)  ratio median %.2f (%.2f-%.2f)  "
+        "wall ratio median %.2f (%.2f-%.2f)\n",
+        label, kit_cpu / rounds, base_cpu / rounds, median(cpu_ratio), *cpu_low, *cpu_high,
+        median(wall_ratio), *wall_low, *wall_high);
   }
 };
 
@@ -200,9 +234,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: copy_bench KELMJ [ROWS] [ROUNDS]\n");
     return 2;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--baseline-in") == 0) return baseline_in(argv[2]) ? 0 : 1;
-  if (argc == 3 && std::strcmp(argv[1], "--baseline-out") == 0)
-    return baseline_out(argv[2]) ? 0 : 1;
+  const bool csv_baseline = argc == 4 && std::strcmp(argv[3], "csv") == 0;
+  if ((argc == 3 || csv_baseline) && std::strcmp(argv[1], "--baseline-in") == 0)
+    return baseline_in(argv[2], csv_baseline) ? 0 : 1;
+  if ((argc == 3 || csv_baseline) && std::strcmp(argv[1], "--baseline-out") == 0)
+    return baseline_out(argv[2], csv_baseline) ? 0 : 1;
   const char* kelmj = argv[1];
   const int rows = argc > 2 ? std::atoi(argv[2]) : 1'000'000;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
@@ -211,55 +247,66 @@ int main(int argc, char** argv) {
 
   char folder_template[] = "/tmp/copy_bench.XXXXXX";
   const std::string folder = mkdtemp(folder_template);
-  const std::string source = folder + "/rows.txt";
+  const std::string text_source = folder + "/rows.txt";
+  const std::string csv_source = folder + "/rows.csv";
   const std::string kit_out = folder + "/kelmj.out";
   const std::string base_out = folder + "/libpq.out";
-  write_rows(source, rows);
+  write_rows(text_source, rows);
+  write_csv_rows(csv_source, rows);
 
   PGconn* connection = connect_or_die();
   run_or_die(connection, "DROP TABLE IF EXISTS copy_bench_rows");
   run_or_die(connection,
              "CREATE UNLOGGED TABLE copy_bench_rows (id int, name text, value numeric, day date)");
 
-  Pairs copy_in, copy_out;
-  bool same_bytes = true;
+  std::printf("%d rows, %d paired rounds\n", rows, rounds);
   bool all_ok = true;
-  for (int round = 0; round < rounds; ++round) {
-    // Alternate which side goes first, so that neither always finds a warm cache.
-    const bool kit_first = round % 2 == 0;
-    Cost kit, base;
-    for (int side = 0; side < 2; ++side) {
-      run_or_die(connection, "TRUNCATE copy_bench_rows");
-      if ((side == 0) == kit_first)
-        kit = in_child([&] { return kelmj_copy(kelmj, "\\copy copy_bench_rows from " + source); });
-      else
-        base = in_child([&] { return baseline("--baseline-in", source); });
-    }
-    copy_in.add(kit, base);
-    all_ok = all_ok && kit.ok && base.ok;
+  for (const bool csv : {false, true}) {
+    const std::string& source = csv ? csv_source : text_source;
+    const std::string options = csv ? " with (format csv)" : "";
+    Pairs copy_in, copy_out;
+    bool same_bytes = true;
+    for (int round = 0; round < rounds; ++round) {
+      // Alternate which side goes first, so that neither always finds a warm cache.
+      const bool kit_first = round % 2 == 0;
+      Cost kit, base;
+      for (int side = 0; side < 2; ++side) {
+        run_or_die(connection, "TRUNCATE copy_bench_rows");
+        if ((side == 0) == kit_first)
+          kit = in_child(
+              [&] { return kelmj_copy(kelmj, "\\copy copy_bench_rows from " + source + options); });
+        else
+          base = in_child([&] { return baseline("--baseline-in", source, csv); });
+      }
+      copy_in.add(kit, base);
+      all_ok = all_ok && kit.ok && base.ok;
 
-    for (int side = 0; side < 2; ++side) {
-      if ((side == 0) == kit_first)
-        kit = in_child([&] { return kelmj_copy(kelmj, "\\copy copy_bench_rows to " + kit_out); });
-      else
-        base = in_child([&] { return baseline("--baseline-out", base_out); });
+      for (int side = 0; side < 2; ++side) {
+        if ((side == 0) == kit_first)
+          kit = in_child(
+              [&] { return kelmj_copy(kelmj, "\\copy copy_bench_rows to " + kit_out + options); });
+        else
+          base = in_child([&] { return baseline("--baseline-out", base_out, csv); });
+      }
+      copy_out.add(kit, base);
+      all_ok = all_ok && kit.ok && base.ok;
+      same_bytes = same_bytes && file_bytes(kit_out) == file_bytes(base_out);
     }
-    copy_out.add(kit, base);
-    all_ok = all_ok && kit.ok && base.ok;
-    same_bytes = same_bytes && file_bytes(kit_out) == file_bytes(base_out);
+    same_bytes =
+        same_bytes && sorted_lines(file_bytes(kit_out)) == sorted_lines(file_bytes(source));
+    std::printf("%s: %zu bytes of data\n", csv ? "CSV" : "text", file_bytes(source).size());
+    copy_in.print(csv ? "\\copy from file, CSV" : "\\copy from file");
+    copy_out.print(csv ? "\\copy to file, CSV" : "\\copy to file");
+    std::printf(
+        "files written are identical (kelmj's and libpq's) and hold the source's lines: %s\n",
+        same_bytes ? "yes" : "NO");
   }
-  same_bytes = same_bytes && file_bytes(kit_out) == file_bytes(source);
-
-  std::printf("%d rows, %d paired rounds, %zu bytes of data\n", rows, rounds,
-              file_bytes(source).size());
-  copy_in.print("\\copy from file");
-  copy_out.print("\\copy to file");
-  std::printf("all copies succeeded: %s; files written are identical to the source: %s\n",
-              all_ok ? "yes" : "NO", same_bytes ? "yes" : "NO");
+  std::printf("all copies succeeded: %s\n", all_ok ? "yes" : "NO");
 
   run_or_die(connection, "DROP TABLE copy_bench_rows");
   PQfinish(connection);
-  for (const std::string& path : {source, kit_out, base_out}) std::remove(path.c_str());
+  for (const std::string& path : {text_source, csv_source, kit_out, base_out})
+    std::remove(path.c_str());
   rmdir(folder.c_str());
   return 0;
 }

@@ -88,7 +88,8 @@ class FilesAndStreams(CopyCase):
                                fr"\copy {target} to stdout")
         rows = b"1\tone\n2\t\\N\n3\t" + sjis("表") + b"\n"
         self.assertEqual(read(out_file), rows)
-        self.assertEqual((out, err, code), (rows, b"", 0))
+        # A copy from a file reports its rows as the server does.
+        self.assertEqual((out, err, code), (b"COPY 3\n" + rows, b"", 0))
 
     def test_a_named_file_is_truncated(self):
         source = self.table(rows=("1, 'one'",))
@@ -145,7 +146,7 @@ class FilesAndStreams(CopyCase):
         out, err, code = run(["-X", "-f", script_file], stdin=b"3\tthree\n4\tfour\n")
         self.assertEqual(err, f"kelmj:{script_file}:3: ERROR:  division by zero\n"
                               f"kelmj:{script_file}:7: ERROR:  division by zero\n".encode())
-        self.assertEqual((out, code), (b"", 0))
+        self.assertEqual((out, code), (b"COPY 2\n", 0))
         out, err, code = piped(fr"\copy {target} to stdout")
         self.assertEqual(out, b"1\tone\n2\ttwo\n3\tthree\n4\tfour\n5\tfive\n")
 
@@ -159,7 +160,7 @@ class FilesAndStreams(CopyCase):
                                fr"\copy {target} to {self.path('out.txt')}",
                                f"SELECT a, length(b) FROM {target} ORDER BY a;",
                                options=("-A", "-t"))
-        self.assertEqual(out, b"1|8189\n2|8190\n3|20000\n4|5\n")
+        self.assertEqual(out, b"COPY 4\n1|8189\n2|8190\n3|20000\n4|5\n")
         self.assertEqual(read(self.path("out.txt")), data)
         self.assertEqual((err, code), (b"", 0))
 
@@ -180,7 +181,7 @@ class Clauses(CopyCase):
                                      " WITH NULL AS 'NULL'")
                          + echoed(f"COPY \"{target}\" FROM STDIN USING DELIMITERS ','"
                                   " WITH NULL AS 'x'")
-                         + b"7\t\\N\n8\teight\n")
+                         + b"COPY 2\n7\t\\N\n8\teight\n")
         self.assertEqual((err, code), (b"", 0))
 
     def test_quotes_stay_inside_their_literals(self):
@@ -383,7 +384,7 @@ class WindowsLineEnds(CopyCase):
         write(self.path("in.txt"), data)
         out, err, code = piped(fr"\copy {target} from {self.path('in.txt')}",
                                fr"\copy {target} to {self.path('out.txt')}")
-        self.assertEqual((out, err, code), (b"", b"", 0))
+        self.assertEqual((out, err, code), (b"COPY 8001\n", b"", 0))
         # The server keeps rows in an order of its own.
         self.assertEqual(sorted(read(self.path("out.txt")).split(b"\n")),
                          sorted([long_row, *rows * 8, b""]))

@@ -107,12 +107,12 @@ class CommandLine(Folder):
                 self.assertEqual(code, 0, output)
                 self.assertIn(" ソ表チ社員\r\n".encode(charset), output)
                 self.assertIn("名前".encode(charset), output)
-                # ...and Shift_JIS through a pipe, as every output of the kit.
+                # ...and through a pipe alike: standard output is a door too.
                 out, err, code = run([a.encode(charset) for a in query], env=locale_env(name))
                 self.assertEqual((err, code), (b"", 0))
-                self.assertIn(sjis(" ソ表チ社員\n"), out)
+                self.assertIn(" ソ表チ社員\n".encode(charset), out)
                 out, err, code = run([a.encode(charset) for a in variable], env=locale_env(name))
-                self.assertEqual((out, err, code), (sjis("ソ表チ\n"), b"", 0))
+                self.assertEqual((out, err, code), ("ソ表チ\n".encode(charset), b"", 0))
 
     def test_an_argument_without_shift_jis_form_ends_the_run_before_connecting(self):
         # Port 1: had it tried to connect, the message would say so.
@@ -122,8 +122,8 @@ class CommandLine(Folder):
                 proc = subprocess.run([a.encode("utf-8") for a in argv], capture_output=True,
                                       env=utf8_env(), timeout=60, start_new_session=True)
                 self.assertEqual(proc.returncode, 1)
-                self.assertEqual(proc.stderr, sjis('入力の文字 "') + EMOJI.encode("utf-8")
-                                 + sjis('" ' + REFUSED + "\n"))
+                self.assertEqual(proc.stderr,
+                                 f'入力の文字 "{EMOJI}" {REFUSED}\n'.encode("utf-8"))
                 self.assertEqual(proc.stdout, b"")
 
     def test_script_and_output_files_of_the_command_line(self):
@@ -264,8 +264,8 @@ class NameCuts(unittest.TestCase):
                       f"SELECT a FROM {name};\nDROP TABLE {name};\n")
         out, err, code = run(["-X", "-q"], stdin=script, env=utf8_env())
         self.assertEqual(code, 0, err)
-        self.assertIn(sjis(f" {kept} | table |"), out)
-        self.assertIn(sjis(f'テーブル "{kept}"'), out)
+        self.assertIn(f" {kept} | table |".encode("utf-8"), out)
+        self.assertIn(f'テーブル "{kept}"'.encode("utf-8"), out)
         self.assertIn(b" a \n---\n 4\n", out)
 
 
@@ -357,7 +357,7 @@ class NamesOnTheWire(Folder):
         self.assertEqual(code, 0, err)
         out, err, code = run([*connect_args(db="表示db"), "-X", "-q", "-A", "-t",
                               "-c", "SELECT 列 FROM 表"], env=utf8_env(), connect=False)
-        self.assertEqual(out, sjis("ソ\n"))
+        self.assertEqual(out, "ソ\n".encode("utf-8"))
 
 
 if __name__ == "__main__":

@@ -95,10 +95,12 @@ class InstalledTree(unittest.TestCase):
                               stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
         self.assertEqual(done.returncode, 1, done.stderr)  # the end of input is Cancel
         self.assertFalse(os.path.exists(os.path.join(data, "postmaster.pid")))
+        # Into a pipe in the system's charset.
         usage = subprocess.run([self.path("bin/brannock"), "--help"], capture_output=True,
-                               stdin=subprocess.DEVNULL, timeout=60)
+                               stdin=subprocess.DEVNULL, timeout=60,
+                               env=dict(os.environ, LC_ALL="C.UTF-8", KELM_SYSTEM_CHARSET=""))
         self.assertEqual(usage.returncode, 0)
-        self.assertTrue(usage.stdout.startswith("使い方: brannock [-D DIR] [--help]\n".encode("cp932")))
+        self.assertTrue(usage.stdout.startswith("使い方: brannock [-D DIR] [--help]\n".encode("utf-8")))
 
     def test_japanese_pages_render_without_blanks_inside_japanese(self):
         if not shutil.which("man"):

@@ -140,15 +140,16 @@ class TextFrontTest(unittest.TestCase):
 
     def test_options_are_refused_with_the_usage_but_help(self):
         folder = self.folder()
-        usage_head = "使い方: brannock [-D DIR] [--help]\n".encode("cp932")  # a pipe gets Shift_JIS
+        # A pipe gets the system's charset, as the terminal does.
+        usage_head = "使い方: brannock [-D DIR] [--help]\n".encode("utf-8")
         for argv, code, out, err in (
                 (["--help"], 0, usage_head, b""),
-                (["--verbose"], 1, b"", "brannock: 引数 \"--verbose\" は使えません。\n".encode("cp932")
+                (["--verbose"], 1, b"", "brannock: 引数 \"--verbose\" は使えません。\n".encode("utf-8")
                  + usage_head),
-                (["--help", "x"], 1, b"", "brannock: 引数 \"x\" は使えません。\n".encode("cp932")
+                (["--help", "x"], 1, b"", "brannock: 引数 \"x\" は使えません。\n".encode("utf-8")
                  + usage_head),
                 (["--data"], 1, b"", "brannock: オプション \"--data\" には値が要ります。\n"
-                 .encode("cp932") + usage_head)):
+                 .encode("utf-8") + usage_head)):
             proc = subprocess.run([BRANNOCK, *argv], cwd=folder.path("cwd"),
                                   env=folder.env(LC_ALL="C.UTF-8"), stdin=subprocess.DEVNULL,
                                   capture_output=True, timeout=60)

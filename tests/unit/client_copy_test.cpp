@@ -22,7 +22,14 @@ class ClientCopyTest : public ::testing::Test {
 ClientCopyRequest request(const char* table, std::optional<std::string> file, bool from,
                           bool oids = false, std::optional<std::string> delimiters = {},
                           std::optional<std::string> null_string = {}) {
-  return {table, std::move(file), from, oids, std::move(delimiters), std::move(null_string), {}};
+  ClientCopyRequest made;
+  made.table = table;
+  made.file = std::move(file);
+  made.from = from;
+  made.oids = oids;
+  made.delimiters = std::move(delimiters);
+  made.null_string = std::move(null_string);
+  return made;
 }
 
 ClientCopyRequest in_schema(const char* schema, ClientCopyRequest request) {
@@ -177,6 +184,111 @@ TEST_F(ClientCopyTest, QuotesAndCutsEachNameAtTheServersLimit) {
     EXPECT_EQ(copy_command_text(row.request, nullptr, terminal.session.client_encoding, 63),
               std::optional<std::string>(row.command))
         << row.command;
+  }
+}
+
+// Today's grammar: what each form sends, every part but the names as written.
+struct TodayCase {
+  const char* text;
+  const char* command;  // null: refused with the error below
+  const char* error = "";
+  bool program = false;
+  std::optional<std::string> file = std::nullopt;
+};
+
+TEST_F(ClientCopyTest, ReadsTodaysGrammarBesideTheOlderOne) {
+  const char* at_end = "\\copy: parse error at end of line\n";
+  const std::vector<TodayCase> cases = {
+      {"t from 'a.csv' with csv header", "COPY \"t\" FROM STDIN with csv header", "", false,
+       "a.csv"},
+      {"t to stdout with (format csv, header)", "COPY \"t\" TO STDOUT with (format csv, header)"},
+      {"t from f (FORMAT csv, HEADER match, DELIMITER ';', NULL '', ENCODING 'UTF8')",
+       "COPY \"t\" FROM STDIN (FORMAT csv, HEADER match, DELIMITER ';', NULL '', ENCODING "
+       "'UTF8')"},
+      {"t to f csv header delimiter as ';' null as '' quote '\"' escape '\\' force quote *",
+       "COPY \"t\" TO STDOUT csv header delimiter as ';' null as '' quote '\"' escape '\\' "
+       "force quote *"},
+      {"t from f with binary freeze", "COPY \"t\" FROM STDIN with binary freeze"},
+      {"t from f csv force not null a, b", "COPY \"t\" FROM STDIN csv force not null a, b"},
+      // A query, a column list (attached or not), a schema.
+      {"(SELECT 1, ';)' AS \"x)\" FROM t WHERE f(a) > 0) to 'x.csv' csv",
+       "COPY (SELECT 1, ';)' AS \"x)\" FROM t WHERE f(a) > 0) TO STDOUT csv"},
+      {"(SELECT $q$)$q$, E'\\')') TO STDOUT", "COPY (SELECT $q$)$q$, E'\\')') TO STDOUT"},
+      {"s.t(a, \"B\") from stdin", "COPY \"s\".\"t\" (a, \"B\") FROM STDIN"},
+      {"表 (列) from f csv", "COPY \"表\" (列) FROM STDIN csv"},
+      // Programs and the process's own streams.
+      {"t from program 'zcat x.gz' csv", "COPY \"t\" FROM STDIN csv", "", true, "zcat x.gz"},
+      {"t to PROGRAM 'gzip > \\'a b\\''", "COPY \"t\" TO STDOUT", "", true, "gzip > 'a b'"},
+      {"t from pstdin", "COPY \"t\" FROM STDIN"},
+      {"t to pstdout csv", "COPY \"t\" TO STDOUT csv"},
+      {"t from 'pstdin'", "COPY \"t\" FROM STDIN", "", false, "pstdin"},
+      // The older clauses, then today's older options.
+      {"t from f with null as '' csv header", "COPY \"t\" FROM STDIN WITH NULL AS '' csv header"},
+      {"t from f using delimiters ;", "COPY \"t\" FROM STDIN USING DELIMITERS ';'"},
+      // Refusals.
+      {"t from program zcat", nullptr, "\\copy: parse error at 'zcat'\n"},
+      {"t from program", nullptr, at_end},
+      {"t from pstdout", nullptr, "\\copy: parse error at 'pstdout'\n"},
+      {"t to pstdin", nullptr, "\\copy: parse error at 'pstdin'\n"},
+      {"(SELECT 1 to f", nullptr, at_end},
+      {"t (a to f", nullptr, at_end},
+      {"t from f csv; DROP TABLE t", nullptr, "\\copy: parse error at '; DROP TABLE t'\n"},
+      {"t from f with (format csv) ; x", nullptr, "\\copy: parse error at '; x'\n"},
+      {"t from f with binery", nullptr, "\\copy: parse error at 'binery'\n"},
+      {"t from f csvx", nullptr, "\\copy: parse error at 'csvx'\n"},
+  };
+  for (const TodayCase& row : cases) {
+    ::testing::internal::CaptureStderr();
+    std::optional<ClientCopyRequest> got = parse_copy_arguments(terminal, row.text);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), row.error) << row.text;
+    ASSERT_EQ(got.has_value(), row.command != nullptr) << row.text;
+    if (!got) continue;
+    EXPECT_EQ(copy_command_text(*got, nullptr, terminal.session.client_encoding, 63),
+              std::optional<std::string>(row.command))
+        << row.text;
+    EXPECT_EQ(got->program, row.program) << row.text;
+    if (row.file) {
+      EXPECT_EQ(got->file, row.file) << row.text;
+    }
+  }
+}
+
+TEST_F(ClientCopyTest, TellsTheDataFormatFromTheOptions) {
+  const std::vector<std::pair<const char*, CopyDataFormat>> cases = {
+      {"t from f", CopyDataFormat::Text},
+      {"t from f with (format csv)", CopyDataFormat::Csv},
+      {"t from f (FORMAT 'csv', header)", CopyDataFormat::Csv},
+      {"t from f CSV HEADER", CopyDataFormat::Csv},
+      {"t from f with binary", CopyDataFormat::Binary},
+      {"t from f (format binary)", CopyDataFormat::Binary},
+      {"t from f (format text, null 'csv')", CopyDataFormat::Text},
+      {"t from f with null as 'csv'", CopyDataFormat::Text},
+  };
+  for (const auto& [text, format] : cases) {
+    std::optional<ClientCopyRequest> got = parse_copy_arguments(terminal, text);
+    ASSERT_TRUE(got.has_value()) << text;
+    EXPECT_EQ(copy_data_format(*got), format) << text;
+  }
+}
+
+TEST_F(ClientCopyTest, TellsTheCsvQuotesFromTheOptions) {
+  struct QuotingCase {
+    const char* text;
+    char quote, escape;
+  };
+  const std::vector<QuotingCase> cases = {
+      {"t from stdin csv", '"', '"'},
+      {"t from stdin csv quote as '|'", '|', '|'},
+      {"t from stdin (format csv, quote '|', escape '\\')", '|', '\\'},
+      {"t from stdin csv escape '!' force quote a", '"', '!'},
+      {"t to stdout csv force quote b quote '%'", '%', '%'},
+  };
+  for (const QuotingCase& row : cases) {
+    std::optional<ClientCopyRequest> got = parse_copy_arguments(terminal, row.text);
+    ASSERT_TRUE(got.has_value()) << row.text;
+    const CsvQuoting quoting = copy_csv_quoting(*got);
+    EXPECT_EQ(quoting.quote, row.quote) << row.text;
+    EXPECT_EQ(quoting.escape, row.escape) << row.text;
   }
 }
 
