@@ -68,8 +68,7 @@ std::string index_value(const PGresult* answer, int row) {
 // "c1 の c1_p_fkey FOREIGN KEY (p) REFERENCES p1(id) ON DELETE CASCADE".
 std::string referring_key_value(const PGresult* answer, int row) {
   return std::string(PQgetvalue(answer, row, 0)) + content_from_sjis(" の ") +
-         PQgetvalue(answer, row, 1) + " " +
-         PQgetvalue(answer, row, 2);
+         PQgetvalue(answer, row, 1) + " " + PQgetvalue(answer, row, 2);
 }
 
 // Which relations a group is looked up for, and when.

@@ -155,8 +155,8 @@ void remember_error(ServerSession& session, const PGresult* result) {
 }
 
 // csv: the quotes of the CSV data a COPY FROM STDIN of the query reads, or null.
-bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors,
-                   const NextSend& send, const CsvQuoting* csv = nullptr) {
+bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, const NextSend& send,
+                   const CsvQuoting* csv = nullptr) {
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY: return true;
     case PGRES_COMMAND_OK: {
