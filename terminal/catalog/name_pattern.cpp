@@ -51,6 +51,7 @@ NamePattern parse_name_pattern(const char* text, bool qualified, int encoding) {
     } else if (!quoted && *c == '.' && qualified && !pattern.schema) {
       pattern.schema = part.text;
       pattern.schema_match = part.match;
+      pattern.wildcards = part.wildcards;
       part = PatternPart{};
     } else if (length == 1 && quoted) {
       part.add_quoted(*c);
@@ -65,6 +66,7 @@ NamePattern parse_name_pattern(const char* text, bool qualified, int encoding) {
     c += length;
   }
   pattern.name = part.text;
+  pattern.wildcards = pattern.wildcards || part.wildcards;
   // Without wildcards the name keeps matching the names it begins.
   pattern.name_match = part.wildcards ? "(" + part.match + ")$" : part.match;
   return pattern;

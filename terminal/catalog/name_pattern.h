@@ -19,6 +19,8 @@ struct NamePattern {
   std::string name_match;
   // The text as typed, for a message about it.
   std::string typed;
+  // An unquoted * or ? in either part: the pattern may match several objects.
+  bool wildcards = false;
 };
 
 // Unquoted letters fold to lower case; a double-quoted part keeps its case and

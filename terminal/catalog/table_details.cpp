@@ -11,6 +11,7 @@
 
 #include "platform/console.h"
 #include "platform/system_text.h"
+#include "terminal/catalog/catalog_list.h"
 #include "terminal/catalog/table_details_sql.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/query_output.h"
@@ -472,4 +473,34 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
       terminal, render_table(options.title->c_str(), headers.data(), cells.data(),
                              footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,
                              query_table_output(terminal)));
+}
+
+bool describe_matching_relations(Terminal& terminal, const NamePattern& pattern, bool verbose) {
+  std::string query =
+      "SELECT n.nspname, c.relname FROM pg_catalog.pg_class c\n"
+      "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace\n"
+      "WHERE true\n" +
+      schema_scope_filter(terminal.session, &pattern, "pg_catalog.pg_table_is_visible(c.oid)");
+  if (restricts_names(&pattern))
+    query +=
+        "  AND c.relname ~ '^" + name_pattern_literal(terminal.session, pattern.name_match) + "'\n";
+  query += "ORDER BY 1, 2";
+  PgResult matches = exec_internal_query(terminal, query.c_str());
+  if (!matches) return false;
+  const int rows = PQntuples(matches.get());
+  if (rows == 0) {
+    if (!terminal_flag(terminal, Setting::Quiet))
+      std::fprintf(stderr, "\"%s\" に当てはまるリレーションはありません。\n",
+                   pattern.typed.c_str());
+    return false;
+  }
+  bool all_described = true;
+  for (int row = 0; row < rows; ++row) {
+    // Each by its own name, schema-qualified when the pattern named schemas.
+    NamePattern relation;
+    if (pattern.schema) relation.schema = PQgetvalue(matches.get(), row, 0);
+    relation.name = PQgetvalue(matches.get(), row, 1);
+    all_described = describe_relation(terminal, relation, verbose) && all_described;
+  }
+  return all_described;
 }

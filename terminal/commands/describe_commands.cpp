@@ -42,8 +42,9 @@ CommandStatus describe_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   const bool verbose = names_verbose_form(call.name);
   const std::optional<NamePattern> parsed = pattern_of(call, true);
-  return status_of(parsed ? describe_relation(terminal, *parsed, verbose)
-                          : list_relations(terminal, "tvs", nullptr, verbose));
+  if (!parsed) return status_of(list_relations(terminal, "tvs", nullptr, verbose));
+  return status_of(parsed->wildcards ? describe_matching_relations(terminal, *parsed, verbose)
+                                     : describe_relation(terminal, *parsed, verbose));
 }
 
 // \dt, \di, \ds, \dv, \dS and any run of their letters: the name after its d.

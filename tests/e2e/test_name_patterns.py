@@ -69,6 +69,19 @@ class NamePatterns(unittest.TestCase):
         self.assertEqual(listed("\\dn 販*")[0], [f"販売|{OWNER}"])
         self.assertEqual(listed("\\dn *売")[0], [f"販売|{OWNER}"])
 
+    def test_describe_takes_each_relation_a_pattern_matches(self):
+        titles = lambda out: [line.strip() for line in out.decode("cp932").splitlines()
+                              if line.strip().startswith("テーブル")]
+        for command, shown in [("\\d 販売.*", ['テーブル "販売.注文"', 'テーブル "販売.顧客"']),
+                               ("\\d 顧?", ['テーブル "顧問"', 'テーブル "顧客"']),
+                               ("\\d 顧客", ['テーブル "顧客"'])]:
+            with self.subTest(command):
+                out, err, code = kelmtest.command_in(DB, command)
+                self.assertEqual((titles(out), err, code), (shown, b"", 0))
+        out, err, code = kelmtest.command_in(DB, "\\d nosuch*")
+        self.assertEqual((out, code), (b"", 1))
+        self.assertEqual(err, sjis('"nosuch*" に当てはまるリレーションはありません。\n'))
+
     def test_a_refused_expression_names_the_pattern(self):
         out, err, code = kelmtest.command_in(DB, "\\dt 販売.(")
         self.assertEqual((out, code), (b"", 1))
