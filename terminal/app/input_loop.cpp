@@ -210,6 +210,8 @@ bool run_backslash_command(Terminal& terminal, InputLoop& loop, LineScan& line) 
     loop.query_buffer = loop.previous_buffer;
   }
   if (status == CommandStatus::SendBuffer) succeeded = send_query_buffer(terminal, loop);
+  // A buffer the command sent or emptied takes its open body and parentheses with it.
+  if (loop.query_buffer.empty()) forget_statement(loop.scan);
   if (status != CommandStatus::QuitLoop) resume_after_command(line, end_offset);
   return succeeded;
 }
@@ -295,6 +297,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
       }
     }
     if (!loop.query_buffer.empty() && terminal_flag(terminal, Setting::SingleLine)) {
+      forget_statement(loop.scan);
       line_succeeded = send_query_buffer(terminal, loop);
       loop.last_status = line_succeeded ? CommandStatus::SendBuffer : CommandStatus::CommandFailed;
     }

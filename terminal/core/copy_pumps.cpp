@@ -6,6 +6,7 @@
 
 #include "terminal/core/copy_pumps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/block_writer.h"
+#include "terminal/text/shift_jis.h"
 
 namespace {
 
@@ -30,6 +32,49 @@ constexpr std::string_view kTerminatorLine = "\\.\n";
 bool is_terminator(const char* line, std::size_t length) {
   return length == 2 && line[0] == '\\' && line[1] == '.';
 }
+
+// Tells the line of a script or standard input that ends a copy's data: "\."
+// alone, also with the CR of a CR LF line end in an LF stream (that CR is the
+// line's only), and in CSV not inside a quoted field, which may span lines.
+class DataEnd {
+ public:
+  DataEnd(const CopyDataRule& rule, int encoding) : rule_(rule), encoding_(encoding) {
+    // An escape that is the quote is only the quote (doubled, it toggles twice).
+    if (rule_.escape == rule_.quote) rule_.escape = '\0';
+  }
+
+  bool ends_data(const std::string& line) {
+    if (!in_quote_ && (is_terminator(line.data(), line.size()) ||
+                       (line.size() == 3 && is_terminator(line.data(), 2) && line[2] == '\r')))
+      return true;
+    if (rule_.csv) note_quotes(line);
+    return false;
+  }
+
+ private:
+  // The server's reading of a CSV line: the quote toggles, the escape before a
+  // quote inside a quoted field keeps it, a character's later bytes are passed.
+  void note_quotes(const std::string& line) {
+    for (std::size_t at = 0; at < line.size();) {
+      const char byte = line[at];
+      if (in_quote_ && byte == rule_.escape) last_was_escape_ = !last_was_escape_;
+      if (byte == rule_.quote && !last_was_escape_) in_quote_ = !in_quote_;
+      if (byte != rule_.escape) last_was_escape_ = false;
+      std::size_t length = 1;
+      if (static_cast<unsigned char>(byte) >= 0x80)
+        length = std::max<std::size_t>(
+            1, character_length(line.data() + at, line.size() - at, encoding_));
+      at += length;
+    }
+    // The line end is a byte of the field too.
+    last_was_escape_ = false;
+  }
+
+  CopyDataRule rule_;
+  int encoding_;
+  bool in_quote_ = false;
+  bool last_was_escape_ = false;
+};
 
 // After the end of copy-out data, the statement's own result tells how the
 // copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
@@ -120,7 +165,8 @@ void send_terminator_for_end_of_input(const InputSource& input, CopySender& send
 // stream's line-end decision (COPY data in a script follows its script) and
 // stops right after the line it returns.
 void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, CopySender& sender,
-                       CopyInProgress& progress) {
+                       CopyInProgress& progress, const CopyDataRule& rule) {
+  DataEnd data_end(rule, PQclientEncoding(terminal.session.connection.get()));
   std::optional<std::string> line;
   for (;;) {
     if (prompt != nullptr) {
@@ -139,7 +185,7 @@ void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, Copy
       return;
     }
     ++progress.lines;
-    if (is_terminator(line->data(), line->size())) {
+    if (data_end.ends_data(*line)) {
       sender.add(kTerminatorLine);
       return;
     }
@@ -238,8 +284,20 @@ bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* writ
   return pump_copy_out(terminal, output, false, write_error);
 }
 
+std::uint32_t skip_copy_data(Terminal& terminal, FILE* input, const CopyDataRule& rule) {
+  DataEnd data_end(rule, PQclientEncoding(terminal.session.connection.get()));
+  std::uint32_t lines = 0;
+  std::optional<std::string> line;
+  while ((line = read_file_line(terminal, input, line ? std::move(*line) : std::string()))) {
+    ++lines;
+    if (data_end.ends_data(*line)) break;
+  }
+  if (input == terminal.input.stream) terminal.input.line_number += lines;
+  return lines;
+}
+
 bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, CopySource source,
-                         int* read_error) {
+                         int* read_error, const CopyDataRule& rule) {
   PGconn* connection = terminal.session.connection.get();
   if (!stream_is_terminal(input)) prompt = nullptr;
   CopySender sender(connection);
@@ -247,7 +305,7 @@ bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, Co
   if (source == CopySource::OwnFile) {
     send_file_lines(terminal.input, input, sender, progress);
   } else {
-    send_stream_lines(terminal, input, prompt, sender, progress);
+    send_stream_lines(terminal, input, prompt, sender, progress, rule);
   }
   // At a console the end of input ends only the data: the C library keeps the
   // end-of-file mark, and the next question or line would end at once.

@@ -3,7 +3,10 @@
 
 #include <libpq-fe.h>
 
+#include <cstdint>
 #include <cstdio>
+
+#include "terminal/core/copy_statements.h"
 
 // What a copy-in may take from its input. A stream that goes on after the data
 // (a script, standard input) is read line by line, so that its next line is the
@@ -31,5 +34,11 @@ bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* writ
 // well. *read_error (when given) gets the error number of a read that failed,
 // or 0; the copy is then cancelled, so that no part of the data is kept.
 // terminal: its connection, and the input whose lines the copy may take.
+// rule: how the shared stream's data ends (a "\." line inside a quoted CSV field is data).
 bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt,
-                         CopySource source = CopySource::SharedStream, int* read_error = nullptr);
+                         CopySource source = CopySource::SharedStream, int* read_error = nullptr,
+                         const CopyDataRule& rule = {});
+// Reads the data of a COPY that never started from the input, up to its "\."
+// line (or the end), as copy_in_from_stream would have sent it; the lines read
+// move the input's line number. Returns how many were read.
+std::uint32_t skip_copy_data(Terminal& terminal, FILE* input, const CopyDataRule& rule);

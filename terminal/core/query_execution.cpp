@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/runtime.h"
@@ -17,6 +19,7 @@
 #include "terminal/core/connection.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/copy_pumps.h"
+#include "terminal/core/copy_statements.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_output.h"
@@ -128,7 +131,58 @@ Oid inserted_oid(PGresult* result) {
   return oid;
 }
 
-bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
+// The COPY statements of the query being run, read when a copy or a failure
+// needs them, and how many copy results have been served.
+class QueryCopies {
+ public:
+  QueryCopies(const Terminal& terminal, const char* text) : terminal_(terminal), text_(text) {}
+
+  const std::vector<CopyStatement>& statements() {
+    if (!statements_) {
+      const char* standard =
+          PQparameterStatus(terminal_.session.connection.get(), "standard_conforming_strings");
+      statements_ = copy_statements(text_, PQclientEncoding(terminal_.session.connection.get()),
+                                    standard != nullptr && std::strcmp(standard, "on") == 0);
+    }
+    return *statements_;
+  }
+  // How the data of the copy result being served is read.
+  CopyDataRule next_rule() {
+    const std::vector<CopyStatement>& all = statements();
+    return served_ < all.size() ? all[served_++].rule : CopyDataRule{};
+  }
+  void note_served() { ++served_; }
+  std::size_t served() const { return served_; }
+
+ private:
+  const Terminal& terminal_;
+  const char* text_;
+  std::optional<std::vector<CopyStatement>> statements_;
+  std::size_t served_ = 0;
+};
+
+// A query of several COPY that failed before some of them ran: their data
+// blocks, which follow in the script, are read and dropped rather than run as
+// statements. At the console the user has typed none of them yet.
+void skip_data_of_copies_not_run(Terminal& terminal, QueryCopies& copies) {
+  if (terminal.input.interactive) return;
+  const std::vector<CopyStatement>& statements = copies.statements();
+  if (statements.size() < 2) return;
+  const std::uint32_t first = terminal.input.line_number + 1;
+  std::uint32_t skipped = 0;
+  for (std::size_t at = copies.served(); at < statements.size(); ++at) {
+    if (statements[at].from_stdin)
+      skipped += skip_copy_data(terminal, terminal.input.stream, statements[at].rule);
+  }
+  if (skipped == 0) return;
+  report_error(terminal,
+               "実行されなかった COPY のデータとして %u 行目から %u 行目までの %u 行を"
+               "読み飛ばしました。\n",
+               first, first + skipped - 1, skipped);
+}
+
+bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors,
+                   QueryCopies& copies) {
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY: return true;
     case PGRES_COMMAND_OK: {
@@ -146,6 +200,7 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
       errors.note(render_result(result, terminal.print_options, query_table_output(terminal)));
       return true;
     case PGRES_COPY_OUT: {
+      copies.note_served();
       int write_error = 0;
       const bool copied =
           PQbinaryTuples(result)
@@ -163,7 +218,8 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors) {
               "End with a backslash and a period on a line by itself.");
         prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
       }
-      return copy_in_from_stream(terminal, terminal.input.stream, prompt);
+      return copy_in_from_stream(terminal, terminal.input.stream, prompt, CopySource::SharedStream,
+                                 nullptr, copies.next_rule());
     }
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
@@ -229,6 +285,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
 
   PgResult result;
   OutputErrors errors;
+  QueryCopies copies(terminal, text);
   bool success = false;
   // The clock is read only when \timing shows it.
   const bool timed = terminal.run.timing;
@@ -241,7 +298,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
     result.reset(PQexec(terminal.session.connection.get(), text));
     if (timed) answered = std::chrono::steady_clock::now();
     if (result) {
-      success = handle_result(terminal, result.get(), errors);
+      success = handle_result(terminal, result.get(), errors, copies);
       // A copy ends a PQexec early: the results after it are served in turn, each
       // later copy as its own, the rest as PQexec would have given them.
       const bool copied = is_copy(result.get());
@@ -249,7 +306,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
         PgResult next = results_after_copy(terminal.session.connection.get());
         if (!next) break;
         result = std::move(next);
-        success = handle_result(terminal, result.get(), errors) && success;
+        success = handle_result(terminal, result.get(), errors, copies) && success;
       }
       errors.note_failure(fflush(terminal.output.stream) != 0);
       // A COPY's round trip ends with its data.
@@ -268,6 +325,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
     errors.report(terminal);
     return false;
   }
+  if (!success) skip_data_of_copies_not_run(terminal, copies);
   print_notifications(terminal, errors);
   // The next statement's writes are judged on their own.
   if (std::ferror(terminal.output.stream)) std::clearerr(terminal.output.stream);

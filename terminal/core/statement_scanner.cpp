@@ -115,24 +115,72 @@ bool word_is(const LineScan& line, std::string_view keyword) {
   return true;
 }
 
+using Header = StatementScanState::Header;
+using Previous = StatementScanState::Previous;
+
+// The statement's first words, on their way to a routine's header.
+void note_header_word(StatementScanState& state, const LineScan& line) {
+  const bool routine = word_is(line, "FUNCTION") || word_is(line, "PROCEDURE");
+  switch (state.header) {
+    case Header::Start:
+      state.header = word_is(line, "CREATE") ? Header::Create : Header::Other;
+      break;
+    case Header::Create:
+      state.header = word_is(line, "OR") ? Header::Or : routine ? Header::Routine : Header::Other;
+      break;
+    case Header::Or:
+      state.header = word_is(line, "REPLACE") ? Header::Replace : Header::Other;
+      break;
+    case Header::Replace: state.header = routine ? Header::Routine : Header::Other; break;
+    case Header::Routine:
+    case Header::Other: break;
+  }
+}
+
 // The words that open and close a "BEGIN ATOMIC" body, read when a word ends.
+// A body opens only in a routine's header, outside its parentheses (never
+// after FROM, JOIN, UPDATE or INTO, where "begin atomic" is a table and its
+// alias); inside it "CASE" and "END" count only where they are key words, not
+// as a label after "AS" or a name after ".".
 void finish_word(StatementScanState& state, LineScan& line) {
   if (line.word_length == 0) return;
-  if (state.after_begin && word_is(line, "ATOMIC")) {
+  const bool keyword_place = state.previous != Previous::As && state.previous != Previous::Dot;
+  if (state.previous == Previous::Begin && state.header == Header::Routine &&
+      state.parenthesis_depth == 0 && state.block_depth == 0 && word_is(line, "ATOMIC")) {
     ++state.block_depth;
-  } else if (state.block_depth > 0 && word_is(line, "CASE")) {
+    state.header = Header::Other;
+  } else if (state.block_depth > 0 && keyword_place && word_is(line, "CASE")) {
     ++state.block_depth;
-  } else if (state.block_depth > 0 && word_is(line, "END")) {
+  } else if (state.block_depth > 0 && keyword_place && word_is(line, "END")) {
     --state.block_depth;
+  } else {
+    note_header_word(state, line);
   }
-  state.after_begin = word_is(line, "BEGIN");
+  state.previous = word_is(line, "BEGIN") ? Previous::Begin
+                   : word_is(line, "AS")  ? Previous::As
+                                          : Previous::Other;
   line.word_length = 0;
+}
+
+// A ";" the server ends a statement at: the next statement has a header of its own.
+void start_next_statement(StatementScanState& state) {
+  state.header = Header::Start;
+  state.previous = Previous::Other;
 }
 
 // The first letters of the keywords finish_word looks for.
 bool may_start_keyword(char first) {
-  const char upper = static_cast<char>(first & ~0x20);
-  return upper == 'A' || upper == 'B' || upper == 'C' || upper == 'E';
+  switch (static_cast<char>(first & ~0x20)) {
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'E':
+    case 'F':
+    case 'O':
+    case 'P':
+    case 'R': return true;
+    default: return false;
+  }
 }
 
 // More bytes of the word being read (the identifier rule already holds). A
@@ -152,7 +200,8 @@ void extend_word(LineScan& line, const char* bytes, std::size_t count) {
 // A token other than a word, a blank or a comment: no "BEGIN" right before it.
 void note_other_token(StatementScanState& state, LineScan& line) {
   finish_word(state, line);
-  state.after_begin = false;
+  state.previous = Previous::Other;
+  if (state.header == Header::Start) state.header = Header::Other;
 }
 
 // Moves the bytes of [position, to) behind the scanned text.
@@ -215,8 +264,7 @@ bool cross_quote(StatementScanState& state, LineScan& line, std::size_t& at, int
   const char before = at > line.position ? text[at - 1] : line.previous_byte;
   const bool escape_string = word_run == 1 && (before == 'E' || before == 'e');
   if (quote == '\'' && (!state.standard_strings || escape_string)) return false;
-  finish_word(state, line);
-  state.after_begin = false;
+  note_other_token(state, line);
   const std::size_t close = closing_quote(line.text, at + 1, quote);
   if (close == std::string::npos) {
     state.quote = quote;
@@ -266,11 +314,13 @@ bool skip_plain_bytes(StatementScanState& state, LineScan& line) {
       ++end;
       word_run = 0;
     } else {
-      finish_word(state, line);
-      state.after_begin = false;
+      note_other_token(state, line);
       do {
         kind = plain_kind(text[++end]);
       } while (kind == kDigit || kind == kOtherPlain);
+      // A "." of its own, not the end of a number ("1."), puts a name after it.
+      if (text[end - 1] == '.' && (end - 1 == start || plain_kind(text[end - 2]) != kDigit))
+        state.previous = Previous::Dot;
       word_run = 0;
     }
   }
@@ -345,12 +395,15 @@ Substitution substitute_variable(LineScan& line, const VariableLookup& lookup) {
   return Substitution::Done;
 }
 
-// "--" at position: the comment runs to the end of the line. An edited query
-// buffer is scanned as one line that holds newlines, so there the comment
-// ends at the next newline and the text after it is kept.
+// "--" at position: the comment runs to the first CR or LF, as the server
+// reads it (a line of an LF script may hold CRs, a CR-only file is one line).
+// An edited query buffer is scanned as one line that holds newlines, so there
+// the comment ends at the next newline and the text after it is kept.
 void cut_dash_comment(LineScan& line) {
-  const std::size_t newline = line.text.find('\n', line.position);
+  const std::size_t newline = line.text.find_first_of("\r\n", line.position);
   line.position = newline == std::string::npos ? line.text.size() : newline;
+  line.previous_byte = '-';
+  line.word_run = 0;
   line.char_length = char_length_at(line, line.position);
 }
 
@@ -485,11 +538,11 @@ bool scan_in_quote(StatementScanState& state, LineScan& line) {
 }
 
 // After a closed '...' only blanks and "--" comments may come before a quote
-// that continues it, and a line end must be among them. True when the current
-// character was taken here.
+// that continues it, and a line end (CR or LF) must be among them. True when
+// the current character was taken here.
 bool scan_string_continuation(StatementScanState& state, LineScan& line) {
   const char current = line.text[line.position];
-  if (current == '\n') {
+  if (current == '\n' || current == '\r') {
     state.string_continuation = 2;
   } else if (is_blank(current)) {
     // blanks keep the string open
@@ -533,9 +586,14 @@ void note_special_character(StatementScanState& state, LineScan& line, char curr
   const bool comment = (current == '/' && next == '*') || (current == '-' && next == '-');
   if (comment) {
     finish_word(state, line);
+  } else if (current == '\\') {
+    // A command is no token of the statement; the input loop forgets the
+    // statement when the command empties or sends the buffer.
+    finish_word(state, line);
+    state.previous = Previous::Other;
   } else if (starts_identifier(current)) {
     finish_word(state, line);
-    state.after_begin = false;
+    state.previous = Previous::Other;
     line.word_length = kNotAKeyword;
   } else {
     note_other_token(state, line);
@@ -590,8 +648,9 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
       state.quote = '$';
       jump_in_quote(line, line.position + state.dollar_tag.size() - 1);
     } else if (current == '-' && next == '-') {
+      // The line end after it is scanned as any other: it may go on with a string.
       cut_dash_comment(line);
-      if (line.char_length == 0) break;
+      continue;
     } else if (current == '(') {
       ++state.parenthesis_depth;
     } else if (current == ')' && state.parenthesis_depth > 0) {
@@ -611,8 +670,14 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
         }
       }
     } else if (current == ';' && !after_backslash) {
-      if (state.parenthesis_depth == 0 && state.block_depth == 0) return ScanStop::StatementEnd;
+      if (state.parenthesis_depth == 0 && state.block_depth == 0) {
+        start_next_statement(state);
+        return ScanStop::StatementEnd;
+      }
     } else if (after_backslash && (current == ';' || current == ':')) {
+      // "\;" is a ";" for the server, which ends its statement there too.
+      if (current == ';' && state.parenthesis_depth == 0 && state.block_depth == 0)
+        start_next_statement(state);
       remove_escaping_backslash(line);
       continue;
     } else if (after_backslash) {
@@ -694,6 +759,12 @@ void resume_after_command(LineScan& line, std::size_t end) {
   line.word_length = 0;
   line.char_length = char_length_at(line, end);
   if (end < line.text.size()) advance(line);
+}
+
+void forget_statement(StatementScanState& state) {
+  state.parenthesis_depth = 0;
+  state.block_depth = 0;
+  start_next_statement(state);
 }
 
 bool has_visible_text(std::string_view text) {

@@ -127,5 +127,76 @@ class SeveralCopies(ScriptCase):
                 self.assertEqual(self.rows(), b"1|first\n2|second\n")
 
 
+
+class ScriptsAsTheServerReadsThem(ScriptCase):
+    """Each script once as it was found to go wrong: lost or merged statements,
+    data run as SQL. The output is one row per statement the server ran."""
+
+    CASES = [
+        ("a key word as a label in a body",
+         b"CREATE FUNCTION si_f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1 AS case; END;\n"
+         b"SELECT 'a';\nSELECT si_f();\n",
+         b"a\n1\n", b""),
+        ("a key word as a name after a dot in a body",
+         b"CREATE OR REPLACE FUNCTION si_g() RETURNS int LANGUAGE sql\n"
+         b"BEGIN ATOMIC SELECT x.end FROM (SELECT 1 AS \"end\") x; SELECT 2; END;\n"
+         b"SELECT 'a';\nSELECT si_g();\n",
+         b"a\n2\n", b""),
+        ("a table named begin with the alias atomic",
+         b"CREATE TABLE begin (x int); INSERT INTO begin VALUES (1);\n"
+         b"SELECT atomic.x FROM begin atomic;\nUPDATE begin atomic SET x = 2;\n"
+         b"SELECT x FROM begin; DROP TABLE begin;\nSELECT 'after';\n",
+         b"1\n2\nafter\n", b""),
+        ("\\r inside an unfinished body",
+         b"CREATE FUNCTION si_f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1;\n\\r\n"
+         b"SELECT 'a';\nSELECT 'b';\n",
+         b"a\nb\n", b""),
+        ("\\g inside an unfinished body",
+         b"CREATE FUNCTION si_f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; \\g\n"
+         b"SELECT 'a';\nSELECT 'b';\n",
+         b"a\nb\n", b"syntax error"),
+        ("\\. CR LF in an LF script",
+         b"COPY si_rows FROM STDIN;\n1\tone\n\\.\r\nSELECT count(*) FROM si_rows;\n",
+         b"1\n", b""),
+        ("a comment ended by a CR",
+         b"INSERT INTO si_rows VALUES (1,'a') -- note\r, (2,'b');\n"
+         b"SELECT count(*) FROM si_rows;\n",
+         b"2\n", b""),
+        ("a CR-only file",
+         b"SELECT 1;\r-- a comment\rINSERT INTO si_rows VALUES (1, 'a');\r"
+         b"SELECT count(*) FROM si_rows;\r",
+         b"1\n1\n", b""),
+        ("a failed first COPY of two",
+         b"COPY si_rows FROM STDIN\\; COPY si_rows FROM STDIN;\n1\tone\nbad\n\\.\n"
+         b"INSERT INTO si_rows VALUES (9, 'data run as SQL');\n\\.\n"
+         b"SELECT count(*) FROM si_rows;\n",
+         b"0\n", "実行されなかった COPY のデータとして 5 行目から 6 行目までの 2 行を".encode("cp932")),
+        ("a COPY of two that never started",
+         b"COPY si_nosuch FROM STDIN\\; COPY si_rows FROM STDIN;\n"
+         b"INSERT INTO si_rows VALUES (8, 'data run as SQL');\n\\.\n"
+         b"INSERT INTO si_rows VALUES (9, 'data run as SQL');\n\\.\n"
+         b"SELECT count(*) FROM si_rows;\n",
+         b"0\n", "2 行目から 5 行目までの 4 行を".encode("cp932")),
+        ("\\. inside a quoted CSV field",
+         b"COPY si_rows FROM STDIN (FORMAT csv);\n1,\"a\n\\.\n"
+         b"INSERT INTO si_rows VALUES (9, 'data run as SQL');\n\"\n\\.\n"
+         b"SELECT count(*), max(note) FROM si_rows;\n",
+         b"1|a\n\\.\nINSERT INTO si_rows VALUES (9, 'data run as SQL');\n\n", b""),
+    ]
+
+    def test_each_statement_runs_as_the_server_would_run_it(self):
+        for name, script, out_expected, err_expected in self.CASES:
+            for way, (out, err, code) in self.both_ways(script):
+                with self.subTest(case=name, way=way):
+                    self.assertEqual(out, out_expected)
+                    if err_expected:
+                        self.assertIn(err_expected, err)
+                    else:
+                        self.assertEqual(err, b"")
+                    self.assertEqual(code, 0)
+                sql("DROP FUNCTION IF EXISTS si_f; DROP FUNCTION IF EXISTS si_g; "
+                    "DROP TABLE IF EXISTS begin")
+
+
 if __name__ == "__main__":
     main()

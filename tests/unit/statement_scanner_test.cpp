@@ -350,6 +350,72 @@ TEST(StatementScanner, AtomicBodiesEndAtTheirOwnEnd) {
   });
 }
 
+TEST(StatementScanner, BodyWordsCountOnlyWhereTheyAreKeywords) {
+  const std::string create = "CREATE FUNCTION f() RETURNS int LANGUAGE sql ";
+  expect_traces({
+      // Any key word is a label after AS and a name after a dot.
+      {{create + "BEGIN ATOMIC SELECT 1 AS case; END; SELECT 2;"},
+       "[" + create + "BEGIN ATOMIC SELECT 1 AS case; END;][ SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT x.end FROM (SELECT 1 AS \"end\") x; END; SELECT 2;"},
+       "[" + create +
+           "BEGIN ATOMIC SELECT x.end FROM (SELECT 1 AS \"end\") x; END;][ SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT x . end, 1 AS /* c */ END FROM t x; END; SELECT 2;"},
+       "[" + create +
+           "BEGIN ATOMIC SELECT x . end, 1 AS /* c */ END FROM t x; END;][ SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT CASE WHEN true THEN 1 END AS end; END; SELECT 2;"},
+       "[" + create + "BEGIN ATOMIC SELECT CASE WHEN true THEN 1 END AS end; END;][ SELECT 2;]()"},
+      // A body opens only after a routine's header, in any order of its clauses.
+      {{"CREATE OR REPLACE PROCEDURE p(a int) LANGUAGE sql BEGIN ATOMIC SELECT 1; END; SELECT 2;"},
+       "[CREATE OR REPLACE PROCEDURE p(a int) LANGUAGE sql BEGIN ATOMIC SELECT 1; END;][ SELECT "
+       "2;]()"},
+      {{"create function s.f(a int = 1) language sql immutable returns int begin atomic select a; "
+        "end; select 2;"},
+       "[create function s.f(a int = 1) language sql immutable returns int begin atomic select a; "
+       "end;][ select 2;]()"},
+      // Never after FROM, JOIN, UPDATE, INTO or a table's name.
+      {{"SELECT * FROM begin atomic; SELECT 2;"}, "[SELECT * FROM begin atomic;][ SELECT 2;]()"},
+      {{"UPDATE begin atomic SET x = 1; SELECT 2;"},
+       "[UPDATE begin atomic SET x = 1;][ SELECT 2;]()"},
+      {{"SELECT * FROM t JOIN begin atomic ON true; INSERT INTO begin atomic VALUES (1); SELECT "
+        "2;"},
+       "[SELECT * FROM t JOIN begin atomic ON true;][ INSERT INTO begin atomic VALUES (1);][ "
+       "SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT * FROM begin atomic; END; SELECT 2;"},
+       "[" + create + "BEGIN ATOMIC SELECT * FROM begin atomic; END;][ SELECT 2;]()"},
+      {{"CREATE TABLE begin (x int); SELECT 2;"}, "[CREATE TABLE begin (x int);][ SELECT 2;]()"},
+      // A header of its own after each statement end, an escaped one too.
+      {{"SELECT 1; " + create + "BEGIN ATOMIC SELECT 1; END; SELECT 2;"},
+       "[SELECT 1;][ " + create + "BEGIN ATOMIC SELECT 1; END;][ SELECT 2;]()"},
+      {{"SELECT 1\\; " + create + "BEGIN ATOMIC SELECT 1; END; SELECT 2;"},
+       "[SELECT 1; " + create + "BEGIN ATOMIC SELECT 1; END;][ SELECT 2;]()"},
+  });
+}
+
+TEST(StatementScanner, DashCommentsEndAtACarriageReturnToo) {
+  expect_traces({
+      {{"VALUES (1,'a') -- note\r, (2,'b');"}, "[VALUES (1,'a') \r, (2,'b');]()"},
+      {{"-- one\rSELECT 1;\r-- two\rSELECT 2;\r"}, "[\rSELECT 1;][\r\rSELECT 2;](\r)"},
+  });
+  // A carriage return is a line end between continued strings as well: the
+  // second string keeps the first one's escapes.
+  expect_traces({{{"SELECT E'a' -- c\r'\\';';"}, "[SELECT E'a' \r'\\';';]()"}}, {}, true);
+}
+
+TEST(StatementScanner, ForgettingTheStatementClosesItsBody) {
+  StatementScanState state;
+  LineScan line = start_line_scan("CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC (",
+                                  pg_char_to_encoding("SJIS"));
+  ASSERT_EQ(scan_line(state, line, nullptr), ScanStop::LineEnd);
+  EXPECT_EQ(state.block_depth, 1);
+  forget_statement(state);
+  EXPECT_EQ(state.block_depth, 0);
+  EXPECT_EQ(state.parenthesis_depth, 0);
+  // The next text starts a statement of its own.
+  line = start_line_scan("SELECT * FROM begin atomic; SELECT 2;", pg_char_to_encoding("SJIS"));
+  ASSERT_EQ(scan_line(state, line, nullptr), ScanStop::StatementEnd);
+  EXPECT_EQ(text_before_stop(line, ScanStop::StatementEnd), "SELECT * FROM begin atomic");
+}
+
 TEST(StatementScanner, CommandsAfterReferencesLeaveNoGrowingGap) {
   // A reference then a command, again and again: each command's text is
   // handed on, so the room the next value needs is the room already there.
