@@ -59,6 +59,13 @@ struct PreviousConnection {
   std::optional<std::string> user;
 };
 
+// The connection a switch starts from: the current one, else the one a reset
+// could not bring back.
+PGconn* starting_point(const Terminal& terminal) {
+  return terminal.session.connection ? terminal.session.connection.get()
+                                     : terminal.session.lost_connection.get();
+}
+
 PreviousConnection previous_of(PGconn* connection) {
   PreviousConnection previous;
   if (connection == nullptr) return previous;
@@ -248,7 +255,7 @@ bool reconnect_to_string(Terminal& terminal, std::string_view text, const char* 
     return false;
   }
   names_to_the_wire(terminal, *given);
-  PreviousConnection old = previous_of(terminal.session.connection.get());
+  PreviousConnection old = previous_of(starting_point(terminal));
   std::optional<std::string> password = setting_of(*given, "password");
   remove_setting(*given, "password");
   const bool database_given = setting_of(*given, "dbname").has_value();
@@ -276,7 +283,7 @@ bool reconnect(Terminal& terminal, const char* database, const char* user) {
       return reconnect_to_string(terminal, text, user != nullptr && *user == '\0' ? nullptr : user,
                                  true);
   }
-  PreviousConnection old = previous_of(terminal.session.connection.get());
+  PreviousConnection old = previous_of(starting_point(terminal));
   Switch plan = plan_from(old.settings, {});
   const bool current_database = database != nullptr && *database == '\0';
   plan.same_database = current_database && old.database;
@@ -292,7 +299,7 @@ bool reconnect(Terminal& terminal, const char* database, const char* user) {
 bool reconnect_with(Terminal& terminal, const char* target, const char* user, bool reuse_previous) {
   const std::string_view text = connection_string_in(target);
   if (!text.empty()) return reconnect_to_string(terminal, text, user, reuse_previous);
-  PreviousConnection old = previous_of(terminal.session.connection.get());
+  PreviousConnection old = previous_of(starting_point(terminal));
   Switch plan = plan_from(reuse_previous ? old.settings : Settings{},
                           {{"dbname", *on_the_wire(terminal, copied(target))}});
   plan.database_used = target;

@@ -109,6 +109,7 @@ void forget_connection_caches(ServerSession& session) {
 
 void adopt_connection(Terminal& terminal, bool ask_superuser) {
   PGconn* connection = terminal.session.connection.get();
+  if (connection != nullptr) terminal.session.lost_connection.reset();
   forget_connection_caches(terminal.session);
   PQsetNoticeProcessor(connection, forward_notice, &terminal);
   // Without a connection the terminal keeps reading its commands in the last

@@ -61,7 +61,7 @@ bool recover_lost_connection(Terminal& terminal, const char* reset_message) {
     return true;
   }
   fputs("Failed.\n", stderr);
-  terminal.session.connection.reset();
+  terminal.session.lost_connection = std::move(terminal.session.connection);
   forget_connection_variables(terminal);
   return false;
 }

@@ -19,6 +19,10 @@ struct Terminal;
 // The server connection and what the terminal knows about it.
 struct ServerSession {
   PgConnection connection;
+  // The connection a reset could not bring back, kept only for the parameters
+  // it was made with (PQconninfo): the next \connect starts from them, as it
+  // would from a working one. Gone once a connection is adopted.
+  PgConnection lost_connection;
   int client_encoding = 0;
   bool user_is_superuser = false;
   // The server's name limit, and the connection it was asked of.

@@ -132,13 +132,15 @@ class Script(unittest.TestCase):
         self.assertEqual((out, err, code),
                          (b"", sjis(f"kelmj:{path}:1: \\connect: " + MISSING_DB_FAILURE), 2))
 
-    def test_failure_as_the_one_command(self):
-        # Only an unquoted "-" names the current database.
+    def test_failure_in_a_command_step_ends_the_run_as_in_a_script(self):
+        # Only an unquoted "-" names the current database. The steps after the
+        # failed one do not run, and the run ends with 2, as a script's does.
         for argument, database in ((MISSING_DB, MISSING_DB), ("'-'", "-")):
-            with self.subTest(argument):
-                out, err, code = run(["-X", "-c", f"\\c {argument}"])
-                failure = server_failure(f'FATAL:  database "{database}" does not exist')
-                self.assertEqual((out, err, code), (b"", sjis("\\connect: " + failure), 1))
+            for steps in (["-c", f"\\c {argument}"], ["-c", f"\\c {argument}", "-c", "SELECT 1"]):
+                with self.subTest(argument=argument, steps=len(steps) // 2):
+                    out, err, code = run(["-X", *steps])
+                    failure = server_failure(f'FATAL:  database "{database}" does not exist')
+                    self.assertEqual((out, err, code), (b"", sjis("\\connect: " + failure), 2))
 
     def test_superuser_question_cuts_and_quotes_the_name(self):
         # The server keeps the first 63 bytes of a longer name, at the role and
