@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/terminal_state.h"
@@ -82,11 +83,13 @@ class DataEnd {
 // results of the statements after it in the same query are the caller's.
 bool finish_copy_out(const Terminal& terminal, int length) {
   PGconn* connection = terminal.session.connection.get();
-  if (length == -2) report_error(terminal, "%s", PQerrorMessage(connection));
+  if (length == -2) report_error(terminal, "%s", libpq_error_shown(connection).c_str());
   PGresult* result = PQgetResult(connection);
   if (result == nullptr) return false;
   const bool succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
-  if (!succeeded) report_error(terminal, "%s", PQresultErrorMessage(result));
+  if (!succeeded)
+    report_error(terminal, "%s",
+                 libpq_message_shown(connection, PQresultErrorMessage(result)).c_str());
   PQclear(result);
   return succeeded;
 }

@@ -224,7 +224,7 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors,
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
-      report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+      report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
       explain_sql_ascii_refusal(terminal, result);
       return false;
     case PGRES_COPY_BOTH:  // the terminal asks for none of these
@@ -315,7 +315,7 @@ bool execute_statement(Terminal& terminal, const char* text) {
   }
   if (!result) {
     // No result at all: the connection was gone before the statement could be sent.
-    report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+    report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
     connection_survived(terminal);
     return false;
   }
@@ -359,7 +359,7 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
       case PGRES_PIPELINE_ABORTED: break;
     }
   }
-  report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+  report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
   explain_sql_ascii_refusal(terminal, result.get());
   result.reset();
   probe_after_failure(terminal.session);
