@@ -216,6 +216,15 @@ bool run_backslash_command(Terminal& terminal, InputLoop& loop, LineScan& line) 
   return succeeded;
 }
 
+// The server reads '...' as it says; without a connection, or from a server
+// that does not say, the backslash rule holds.
+bool server_uses_standard_strings(Terminal& terminal) {
+  if (!terminal.session.connection) return false;
+  const char* value =
+      PQparameterStatus(terminal.session.connection.get(), "standard_conforming_strings");
+  return value != nullptr && std::strcmp(value, "on") == 0;
+}
+
 // Runs what the line holds; returns the line's success flag.
 bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool on_error_stop) {
   bool line_succeeded = true;
@@ -237,7 +246,13 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
                      "この行の残りは実行しません。\n",
                      line.runaway_name.c_str(), kMaxSubstitutedBytes >> 20);
         return false;
-      case ScanStop::StatementEnd: line_succeeded = run_statement_end(terminal, loop, line); break;
+      case ScanStop::StatementEnd:
+        line_succeeded = run_statement_end(terminal, loop, line);
+        // A SET of the string rule holds for the statements after it on the
+        // same line too (a file of CR line ends is one line).
+        if (line.position < line.text.size())
+          loop.scan.standard_strings = server_uses_standard_strings(terminal);
+        break;
       case ScanStop::BackslashCommand:
         line_succeeded = run_backslash_command(terminal, loop, line);
         if (loop.last_status == CommandStatus::QuitLoop)
@@ -246,15 +261,6 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
     }
     if (!line_succeeded && on_error_stop) return false;
   }
-}
-
-// The server reads '...' as it says; without a connection, or from a server
-// that does not say, the backslash rule holds.
-bool server_uses_standard_strings(Terminal& terminal) {
-  if (!terminal.session.connection) return false;
-  const char* value =
-      PQparameterStatus(terminal.session.connection.get(), "standard_conforming_strings");
-  return value != nullptr && std::strcmp(value, "on") == 0;
 }
 
 int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
@@ -275,7 +281,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     if (text->empty() && loop.scan.quote == 0) continue;
     echo_line_if_asked(terminal, loop, *text);
 
-    // A SET earlier in the session takes effect from the next line on.
+    // A SET earlier in the session takes effect from the next statement on.
     loop.scan.standard_strings = server_uses_standard_strings(terminal);
     std::optional<std::string> typed;
     if (loop.interactive && input_history_kept()) typed = *text;
