@@ -165,7 +165,7 @@ class QueryCopies {
 // blocks, which follow in the script, are read and dropped rather than run as
 // statements. At the console the user has typed none of them yet.
 void skip_data_of_copies_not_run(Terminal& terminal, QueryCopies& copies) {
-  if (terminal.input.interactive) return;
+  if (terminal.input.interactive || stream_is_terminal(terminal.input.stream)) return;
   const std::vector<CopyStatement>& statements = copies.statements();
   if (statements.size() < 2) return;
   const std::uint32_t first = terminal.input.line_number + 1;
