@@ -430,17 +430,32 @@ std::string_view dollar_delimiter(const LineScan& line) {
   return std::string_view(text).substr(line.position, at + 1 - line.position);
 }
 
+// Bytes a step over one Shift_JIS character from `at` (< size) takes.
+inline std::size_t shift_jis_step(const char* text, std::size_t size, std::size_t at) {
+  return static_cast<unsigned char>(text[at]) < 0x80
+             ? 1
+             : shift_jis_character_length(text + at, size - at);
+}
+
+// How far past a 0x5C the escape-string stop steps characters before it
+// searches for the next one: dense backslashes (x\n\x\n...) and the 0x5C
+// second bytes of Japanese text cost a few instructions each that way, where
+// a search and its walk back cost tens.
+constexpr std::size_t kEscapeStepReach = 16;
+
 // A Shift_JIS escape string from `at` (a character boundary, not escaped) to
 // its closing quote, or the end. A quote byte is never a second byte, so the
-// next one is found with a byte search; so is the next 0x5C, and only there
-// is the text stepped by characters, from just after the nearest byte that
-// cannot lead a pair (it ends a character whatever precedes it; in Japanese
-// text such a byte is rarely more than a character or two back): a 0x5C that
-// is a second byte is passed, a backslash of its own skips the character it
-// protects. Each byte is looked at a bounded number of times.
+// next one is found with a byte search. Near a backslash the text is stepped
+// by characters; where none follows within a short reach, the next 0x5C is
+// found with a byte search too, and only there is the text stepped, from just
+// after the nearest byte that cannot lead a pair (it ends a character whatever
+// precedes it; in Japanese text such a byte is rarely more than a character or
+// two back): a 0x5C that is a second byte is passed, a backslash of its own
+// skips the character it protects. Each byte is looked at a bounded number of times.
 std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std::size_t at) {
   std::size_t quote_at = 0;
   bool quote_found = false;
+  std::size_t reach = at;  // stepping ends here unless a backslash moves it on
   while (at < size) {
     if (!quote_found || quote_at < at) {
       const void* quote = std::memchr(text + at, '\'', size - at);
@@ -448,6 +463,19 @@ std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std
                                   : size;
       quote_found = true;
     }
+    // Stepping, while backslashes come close together.
+    while (at < quote_at && at < reach) {
+      if (text[at] == '\\') {
+        ++at;
+        if (at < size) at += shift_jis_step(text, size, at);
+        reach = at + kEscapeStepReach;
+      } else {
+        at += shift_jis_step(text, size, at);
+      }
+    }
+    if (at == quote_at) return quote_at;
+    if (at > quote_at) continue;  // the quote was protected, or a pair's second byte
+    // Searching.
     const void* hit = std::memchr(text + at, '\\', quote_at - at);
     if (hit == nullptr) return quote_at;
     const auto backslash = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
@@ -456,10 +484,12 @@ std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std
     while (from < backslash) from += shift_jis_character_length(text + from, size - from);
     if (from == backslash) {
       at = backslash + 1;
-      if (at < size) at += shift_jis_character_length(text + at, size - at);
+      if (at < size) at += shift_jis_step(text, size, at);
     } else {
       at = from;  // past the pair whose second byte it was
     }
+    // Japanese text holds many 0x5C second bytes: stepping costs less there too.
+    reach = at + kEscapeStepReach;
   }
   return size;
 }

@@ -298,6 +298,11 @@ TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
     for (int i = 0; i < 300; ++i) run += "表";
     return run;
   }();
+  const std::string dense = [] {
+    std::string run;
+    for (int i = 0; i < 40; ++i) run += "x\\n";
+    return run;
+  }();
   // Each is one statement and then "SELECT 2;", under either setting.
   const std::vector<std::string> bodies = {
       "E'ソ'",                     // a second byte 0x5C before the quote
@@ -307,8 +312,13 @@ TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
       "E'\x83@\\''",               // a pair with a trail below 0x5C, then an escaped quote
       "E'a\x81\\'",                // a lone lead takes the 0x5C as its trail
       "E'" + kanji_run + "\\\\'",  // a long run, then an escaped backslash
-      "E'" + kanji_run + "ソ\\'" + kanji_run + "'",
-      "E'\\\\\\'ソ\\\\'",
+      "E'" + kanji_run + "ソ\\'" + kanji_run + "'", "E'\\\\\\'ソ\\\\'",
+      // Dense backslashes are stepped, sparse ones searched: the way from one
+      // to the other, with a second byte 0x5C or a protected quote at the turn.
+      "E'" + dense + "'", "E'" + dense + kanji_run + "ソ\\'" + dense + "\\'" + kanji_run + "'",
+      "E'" + dense + "0123456789abcdefソ\\'xx'",
+      "E'" + dense + "0123456789abcde\\'x" + dense + "表'",
+      "E'\\ソ0123456789abcdef\x81\\'",  // the lone lead's trail is the 0x5C
   };
   for (const std::string& body : bodies) {
     SCOPED_TRACE(body);
