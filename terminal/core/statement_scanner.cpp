@@ -10,6 +10,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "terminal/text/name_bytes.h"
 
 namespace {
@@ -437,59 +441,77 @@ inline std::size_t shift_jis_step(const char* text, std::size_t size, std::size_
              : shift_jis_character_length(text + at, size - at);
 }
 
-// How far past a 0x5C the escape-string stop steps characters before it
-// searches for the next one: dense backslashes (x\n\x\n...) and the 0x5C
-// second bytes of Japanese text cost a few instructions each that way, where
-// a search and its walk back cost tens.
-constexpr std::size_t kEscapeStepReach = 16;
+// What a 0x5C or quote byte at `hit` is, seen from `boundary` (a character
+// boundary at or before it, with no backslash or quote of its own between):
+// the text is stepped by characters only from just after the nearest byte that
+// cannot lead a pair (it ends a character whatever precedes it; in Japanese
+// text such a byte is rarely more than a character or two back). Returns the
+// start of the character that holds `hit`'s byte: `hit` itself, or the lead
+// byte of the pair whose second byte it is (then the next boundary is past it).
+inline std::size_t shift_jis_character_at(const char* text, std::size_t size, std::size_t boundary,
+                                          std::size_t hit) {
+  // Mostly settled at once: right at the boundary, or after a byte that cannot lead.
+  if (hit == boundary || !shift_jis_may_lead(static_cast<unsigned char>(text[hit - 1]))) return hit;
+  std::size_t from = hit;
+  while (from > boundary && shift_jis_may_lead(static_cast<unsigned char>(text[from - 1]))) --from;
+  std::size_t start = from;
+  while (from <= hit) {
+    start = from;
+    from += shift_jis_character_length(text + from, size - from);
+  }
+  return start;
+}
+
+// The first 0x5C or quote byte from `from` on, or `size`.
+inline std::size_t next_backslash_or_quote(const char* text, std::size_t size, std::size_t from) {
+  for (; from < size; ++from)
+    if (text[from] == '\\' || text[from] == '\'') return from;
+  return size;
+}
 
 // A Shift_JIS escape string from `at` (a character boundary, not escaped) to
-// its closing quote, or the end. A quote byte is never a second byte, so the
-// next one is found with a byte search. Near a backslash the text is stepped
-// by characters; where none follows within a short reach, the next 0x5C is
-// found with a byte search too, and only there is the text stepped, from just
-// after the nearest byte that cannot lead a pair (it ends a character whatever
-// precedes it; in Japanese text such a byte is rarely more than a character or
-// two back): a 0x5C that is a second byte is passed, a backslash of its own
-// skips the character it protects. Each byte is looked at a bounded number of times.
+// its closing quote, or the end. Neither a quote nor a backslash byte needs a
+// look unless it is one of them, and a quote byte is never a second byte; a
+// 0x5C may be one. So the text is searched 16 bytes at a time for the two
+// bytes, and only at each 0x5C found is it stepped by characters (from near
+// it, see above): a second byte 0x5C is passed, a backslash of its own skips
+// the character it protects, and the first quote not so protected ends the
+// string. Each byte is looked at a bounded number of times, and dense
+// backslashes or the many 0x5C second bytes of Japanese text cost a few
+// instructions each.
 std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std::size_t at) {
-  std::size_t quote_at = 0;
-  bool quote_found = false;
-  std::size_t reach = at;  // stepping ends here unless a backslash moves it on
-  while (at < size) {
-    if (!quote_found || quote_at < at) {
-      const void* quote = std::memchr(text + at, '\'', size - at);
-      quote_at = quote != nullptr ? static_cast<std::size_t>(static_cast<const char*>(quote) - text)
-                                  : size;
-      quote_found = true;
+  std::size_t boundary = at;  // a character boundary; nothing before it is looked at again
+  std::size_t position = at;  // the bytes before it hold no backslash or quote not yet taken
+  const auto take = [&](std::size_t hit) -> bool {  // true at the closing quote
+    if (hit < boundary) return false;               // inside the character a backslash protected
+    const std::size_t start = shift_jis_character_at(text, size, boundary, hit);
+    if (start != hit) {
+      boundary = start + 2;  // past the pair whose second byte it is
+      return false;
     }
-    // Stepping, while backslashes come close together.
-    while (at < quote_at && at < reach) {
-      if (text[at] == '\\') {
-        ++at;
-        if (at < size) at += shift_jis_step(text, size, at);
-        reach = at + kEscapeStepReach;
-      } else {
-        at += shift_jis_step(text, size, at);
-      }
+    if (text[hit] == '\'') return true;
+    boundary = hit + 1;
+    if (boundary < size) boundary += shift_jis_step(text, size, boundary);
+    return false;
+  };
+#if defined(__SSE2__)
+  const __m128i backslashes = _mm_set1_epi8('\\');
+  const __m128i quotes = _mm_set1_epi8('\'');
+  for (; position + 16 <= size; position += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + position));
+    auto hits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, backslashes), _mm_cmpeq_epi8(block, quotes))));
+    while (hits != 0) {
+      const std::size_t hit = position + static_cast<std::size_t>(__builtin_ctz(hits));
+      hits &= hits - 1;
+      if (take(hit)) return hit;
     }
-    if (at == quote_at) return quote_at;
-    if (at > quote_at) continue;  // the quote was protected, or a pair's second byte
-    // Searching.
-    const void* hit = std::memchr(text + at, '\\', quote_at - at);
-    if (hit == nullptr) return quote_at;
-    const auto backslash = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
-    std::size_t from = backslash;
-    while (from > at && shift_jis_may_lead(static_cast<unsigned char>(text[from - 1]))) --from;
-    while (from < backslash) from += shift_jis_character_length(text + from, size - from);
-    if (from == backslash) {
-      at = backslash + 1;
-      if (at < size) at += shift_jis_step(text, size, at);
-    } else {
-      at = from;  // past the pair whose second byte it was
-    }
-    // Japanese text holds many 0x5C second bytes: stepping costs less there too.
-    reach = at + kEscapeStepReach;
+  }
+#endif
+  for (position = next_backslash_or_quote(text, size, std::max(position, boundary));
+       position < size;
+       position = next_backslash_or_quote(text, size, std::max(position + 1, boundary))) {
+    if (take(position)) return position;
   }
   return size;
 }

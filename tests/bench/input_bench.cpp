@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   measure_file("16 MB E'', x\\n", argv[1], self, write_escape_statement(sixteen, "x\\n"));
   measure_file("16 MB E'', 1 in 8", argv[1], self, write_escape_statement(sixteen, "abcd\\tef"));
   measure_file(
-      "16 MB E'', 1 in 64", argv[1], self,
+      "16 MB E'', 1 in 50", argv[1], self,
       write_escape_statement(sixteen, "表示能力ソフトのデータを読み込みます。表ソ十予能xyz\\\\"));
   measure_file("16 MB E'', none", argv[1], self, write_escape_statement(sixteen, "表示能力ソフト"));
   measure_substitution(argv[1], 7);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/text/shift_jis.h"
+
 namespace {
 
 using Variables = std::map<std::string, std::string>;
@@ -327,6 +329,50 @@ TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
                 "[SELECT " + body + ";][ SELECT 2;]()");
     }
   }
+}
+
+enum class EscapeEnd { Early, AtTheLastQuote, Open };
+
+// The escape-string rule stepped character by character, as the server reads
+// it: where `E'` + body + `'` ends.
+EscapeEnd escape_string_end(const std::string& body) {
+  const std::string text = body + "'";
+  const int sjis = pg_char_to_encoding("SJIS");
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == '\'') {
+      if (at + 1 == text.size()) return EscapeEnd::AtTheLastQuote;
+      if (text[at + 1] != '\'') return EscapeEnd::Early;
+      at += 2;  // a doubled quote goes on
+      continue;
+    }
+    if (text[at] == '\\' && ++at == text.size()) break;
+    at += character_length(text.data() + at, text.size() - at, sjis);
+  }
+  return EscapeEnd::Open;
+}
+
+TEST(StatementScanner, EscapeStringsEndWhereAStepByStepReadingEndsThem) {
+  // Backslashes, quotes, pairs with a 0x5C second byte, lone leads and half-width
+  // katakana in every mix and length, across the 16-byte blocks of the search.
+  const std::vector<std::string> pieces = {"x",    "\\",   "\\", "'",        "\x83\x5c", "\x95\x5c",
+                                           "\xb1", "\x81", "ab", "\x88\x9f", "\x81\x40"};
+  unsigned seed = 29;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  int asked = 0;
+  for (int sample = 0; sample < 4000; ++sample) {
+    std::string body;
+    const unsigned length = next() % 60;
+    for (unsigned i = 0; i < length; ++i) body += pieces[next() % pieces.size()];
+    // Only bodies whose string the last quote closes or leaves open are asked about.
+    const EscapeEnd end = escape_string_end(body);
+    if (end == EscapeEnd::Early) continue;
+    ++asked;
+    StatementScanState state;
+    LineScan line = start_line_scan("SELECT E'" + body + "'", pg_char_to_encoding("SJIS"));
+    while (scan_line(state, line, nullptr) != ScanStop::LineEnd) resume_after_statement(line);
+    EXPECT_EQ(state.quote == '\'', end == EscapeEnd::Open) << body;
+  }
+  EXPECT_GT(asked, 500);
 }
 
 TEST(StatementScanner, AtomicBodiesEndAtTheirOwnEnd) {
