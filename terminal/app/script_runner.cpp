@@ -20,6 +20,7 @@ namespace {
 // Scripts open at once (-f, \i, the start-up file): a script that includes
 // itself ends here instead of in a stack overflow.
 constexpr int kScriptNestingLimit = 64;
+constexpr std::size_t kScriptBlockBytes = 64 * 1024;
 
 }  // namespace
 
@@ -36,6 +37,9 @@ int run_script_file(Terminal& terminal, const char* file_name) {
     report_error(terminal, "%s: %s\n", file_name, std::strerror(error));
     return 1;
   }
+  // Large reads: COPY data in a script is taken in place from the stream's
+  // block, one system call for many rows.
+  std::setvbuf(stream, nullptr, _IOFBF, kScriptBlockBytes);
   std::optional<std::string> outer_script = terminal.input.file_name;
   terminal.input.file_name = file_name;
   ++terminal.input.scripts_open;

@@ -1,6 +1,7 @@
 // Times `\copy t from file` and `\copy t to file` of a million rows in kelmj
 // against a libpq-only program doing the same work (COPY in 64 KiB blocks, rows
-// written through a 64 KiB buffer), paired in the same run. Each side runs as a
+// written through a 64 KiB buffer), paired in the same run; then the same rows
+// as COPY ... FROM STDIN data inside a script run with -f, in text and in CSV. Each side runs as a
 // child process, so its client CPU comes from the kernel's account of it.
 // Both sides start as new programs, so both pay for loading libpq and
 // connecting. Prints the ratios; nothing here passes or fails.
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr const char* kTextCopy = "COPY copy_bench_rows FROM STDIN;";
+constexpr const char* kCsvCopy = "COPY copy_bench_rows FROM STDIN (FORMAT csv);";
 
 struct Cost {
   double wall = 0;  // seconds
@@ -74,6 +77,32 @@ void write_rows(const std::string& path, int rows) {
   std::fclose(file);
 }
 
+// The rows as CSV, each text field quoted.
+void write_csv_rows(const std::string& path, int rows) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  for (int r = 0; r < rows; ++r)
+    std::fprintf(file, "%d,\"name-%d \x95\x5c\x83\x5c, \"\"q\"\"\",%d.25,2026-12-%02d\n", r,
+                 r % 9973, r, r % 28 + 1);
+  std::fclose(file);
+}
+
+// A script: the statement, the data, its end.
+void write_script(const std::string& path, const char* statement, const std::string& data) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  std::fprintf(file, "%s\n", statement);
+  std::fwrite(data.data(), 1, data.size(), file);
+  std::fputs("\\.\n", file);
+  std::fclose(file);
+}
+
 // Runs the function in a child process; its cost as the kernel counts it.
 template <typename Work>
 Cost in_child(Work work) {
@@ -99,9 +128,10 @@ bool finish(PGconn* connection) {
   return ok;
 }
 
-bool baseline_in(const std::string& path) {
+bool baseline_in(const std::string& path,
+                 const char* statement = "COPY copy_bench_rows FROM STDIN") {
   PGconn* connection = connect_or_die();
-  PGresult* started = PQexec(connection, "COPY copy_bench_rows FROM STDIN");
+  PGresult* started = PQexec(connection, statement);
   if (PQresultStatus(started) != PGRES_COPY_IN) return false;
   PQclear(started);
   FILE* file = std::fopen(path.c_str(), "rb");
@@ -161,6 +191,28 @@ bool kelmj_copy(const char* kelmj, const std::string& command) {
   return false;
 }
 
+// The script with -f, or (piped) as standard input.
+bool kelmj_script(const char* kelmj, const std::string& path, bool piped = false) {
+  const std::string port = setting("PGPORT");
+  if (piped && std::freopen(path.c_str(), "rb", stdin) == nullptr) return false;
+  const char* argv[] = {kelmj,
+                        "-X",
+                        "-q",
+                        "-h",
+                        setting("PGHOST"),
+                        "-p",
+                        port.c_str(),
+                        "-d",
+                        setting("PGDATABASE"),
+                        "-U",
+                        setting("PGUSER"),
+                        piped ? nullptr : "-f",
+                        path.c_str(),
+                        nullptr};
+  execv(kelmj, const_cast<char* const*>(argv));
+  return false;
+}
+
 std::string file_bytes(const std::string& path) {
   std::string text;
   if (FILE* file = std::fopen(path.c_str(), "rb")) {
@@ -203,6 +255,8 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--baseline-in") == 0) return baseline_in(argv[2]) ? 0 : 1;
   if (argc == 3 && std::strcmp(argv[1], "--baseline-out") == 0)
     return baseline_out(argv[2]) ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "--baseline-in-csv") == 0)
+    return baseline_in(argv[2], kCsvCopy) ? 0 : 1;
   const char* kelmj = argv[1];
   const int rows = argc > 2 ? std::atoi(argv[2]) : 1'000'000;
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
@@ -250,10 +304,42 @@ int main(int argc, char** argv) {
   }
   same_bytes = same_bytes && file_bytes(kit_out) == file_bytes(source);
 
+  // COPY data inside a script, read from the script's own stream.
+  const std::string csv_source = folder + "/rows.csv";
+  const std::string text_script = folder + "/text.sql";
+  const std::string csv_script = folder + "/csv.sql";
+  write_csv_rows(csv_source, rows);
+  write_script(text_script, kTextCopy, file_bytes(source));
+  write_script(csv_script, kCsvCopy, file_bytes(csv_source));
+  Pairs script_text, script_csv, piped_text;
+  for (int round = 0; round < rounds; ++round) {
+    const bool kit_first = round % 2 == 0;
+    for (Pairs* pairs : {&script_text, &script_csv, &piped_text}) {
+      const bool csv = pairs == &script_csv;
+      Cost kit, base;
+      for (int side = 0; side < 2; ++side) {
+        run_or_die(connection, "TRUNCATE copy_bench_rows");
+        if ((side == 0) == kit_first)
+          kit = in_child([&] {
+            return kelmj_script(kelmj, csv ? csv_script : text_script, pairs == &piped_text);
+          });
+        else
+          base = in_child([&] {
+            return baseline(csv ? "--baseline-in-csv" : "--baseline-in", csv ? csv_source : source);
+          });
+      }
+      pairs->add(kit, base);
+      all_ok = all_ok && kit.ok && base.ok;
+    }
+  }
+
   std::printf("%d rows, %d paired rounds, %zu bytes of data\n", rows, rounds,
               file_bytes(source).size());
   copy_in.print("\\copy from file");
   copy_out.print("\\copy to file");
+  script_text.print("COPY data in a script");
+  script_csv.print("CSV data in a script");
+  piped_text.print("COPY data, stdin");
   std::printf("all copies succeeded: %s; files written are identical to the source: %s\n",
               all_ok ? "yes" : "NO", same_bytes ? "yes" : "NO");
 
