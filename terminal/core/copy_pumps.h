@@ -9,9 +9,9 @@
 #include "terminal/core/copy_statements.h"
 
 // What a copy-in may take from its input. A stream that goes on after the data
-// (a script, standard input) is read line by line, so that its next line is the
-// one after the terminator; a local file that is the copy's alone is read in
-// large blocks.
+// (a script, standard input) gives up whole lines only, taken in place from its
+// read-ahead or read one at a time, so that its next line is the one after the
+// terminator; a local file that is the copy's alone is read in large blocks.
 struct Terminal;
 
 enum class CopySource { SharedStream, OwnFile };
