@@ -284,6 +284,7 @@ ReadAhead send_lf_lines_read_ahead(FILE* input, const char* data, std::size_t si
 ReadAhead send_lines_read_ahead(FILE* input, LineEnds ends, DataEnd& data_end, CopySender& sender,
                                 CopyInProgress& progress) {
   const std::string_view ahead = stream_read_ahead(input);
+  if (ahead.empty()) return ReadAhead::NoWholeLine;
   const char* const data = ahead.data();
   std::size_t size = ahead.size();
   if (const void* nul = std::memchr(data, '\0', size))
