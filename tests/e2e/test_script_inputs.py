@@ -6,7 +6,7 @@ import shutil
 import tempfile
 import unittest
 
-from kelmtest import main, run, sql
+from kelmtest import PtySession, main, run, sql
 
 CREATE_ATOMIC = (b"CREATE FUNCTION si_add(n int) RETURNS void LANGUAGE sql\n"
                  b"BEGIN ATOMIC\n"
@@ -196,6 +196,23 @@ class ScriptsAsTheServerReadsThem(ScriptCase):
                     self.assertEqual(code, 0)
                 sql("DROP FUNCTION IF EXISTS si_f; DROP FUNCTION IF EXISTS si_g; "
                     "DROP TABLE IF EXISTS begin")
+
+
+class ConsoleBodies(unittest.TestCase):
+    def test_reset_in_a_body_leaves_its_prompt(self):
+        # At the console \r inside an unfinished body brings the first prompt
+        # back, and the next ";" ends a statement again.
+        session = PtySession(["-X", "-n", "-A", "-t"])
+        session.read_until(b"kelmtest=# ")
+        session.send(b"CREATE FUNCTION si_p() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1;\r")
+        session.read_until(b"kelmtestB# ")
+        session.buffer = b""
+        session.send(b"\\r\r")
+        session.read_until(b"kelmtest=# ")
+        session.send(b"SELECT 'after';\r")
+        session.read_until(b"after\r\nkelmtest=# ")
+        session.send(b"\\q\r")
+        self.assertEqual(session.finish()[1], 0)
 
 
 if __name__ == "__main__":
