@@ -197,6 +197,34 @@ class ScriptsAsTheServerReadsThem(ScriptCase):
                 sql("DROP FUNCTION IF EXISTS si_f; DROP FUNCTION IF EXISTS si_g; "
                     "DROP TABLE IF EXISTS begin")
 
+    def test_long_copy_data_keeps_its_lines_and_quotes_across_blocks(self):
+        # More than one 64 KiB block of data, in text and in CSV: quoted fields
+        # that hold a "\\." line and cross the blocks' ends, a NUL byte, and the
+        # line of the statement after the data in the message.
+        csv, text, csv_lines = [], [], 0
+        for i in range(4000):
+            field = f"a\n\\.\nb{'x' * (i % 50)}" if i % 397 == 0 else f"row {i} {'y' * (i % 40)}"
+            csv.append(f'{i},"{field}"\n')
+            csv_lines += field.count("\n") + 1
+            text.append(f"{i}\tn\0ul\n" if i == 1234 else f"{i}\trow {i}\n")
+        for name, statement, data, lines in [
+                ("csv", "COPY si_rows FROM STDIN (FORMAT csv);", "".join(csv), csv_lines),
+                ("text", "COPY si_rows FROM STDIN;", "".join(text), 4000)]:
+            script = (f"{statement}\n{data}\\.\nSELECT count(*) FROM si_rows;\nSELECT 1 / 0;\n"
+                      .encode())
+            for way, (out, err, code) in self.both_ways(script):
+                with self.subTest(case=name, way=way):
+                    self.assertEqual((out, code), (b"4000\n", 0))
+                    # The statement, the data, "\\." and the count come before it
+                    # (standard input has no name, nor a line in its messages).
+                    at = f":{lines + 4}: " if way == "-f" else ""
+                    self.assertIn(f"{at}ERROR:  division by zero".encode(), err)
+                    if name == "text":
+                        self.assertIn("入力行の NUL 文字を無視しました。".encode("cp932"), err)
+                        self.assertIn(b"1234|nul\n", self.rows())
+                    else:
+                        self.assertIn(b"397|a\n\\.\nb" + b"x" * 47 + b"\n", self.rows())
+
 
 class ConsoleBodies(unittest.TestCase):
     def test_reset_in_a_body_leaves_its_prompt(self):
