@@ -36,7 +36,8 @@ struct StatementScanState {
   Previous previous = Previous::Other;
   int backslash_run = 0;  // backslashes directly before the current character
   // The server reads '...' without backslash escapes (standard_conforming_strings
-  // on); set by the input loop before each line.
+  // on); set by the input loop before each line and after a statement that
+  // more text of its line follows.
   bool standard_strings = false;
 };
 
