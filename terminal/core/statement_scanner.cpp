@@ -638,9 +638,10 @@ void note_special_character(StatementScanState& state, LineScan& line, char curr
   const bool comment = (current == '/' && next == '*') || (current == '-' && next == '-');
   if (comment) {
     finish_word(state, line);
-  } else if (current == '\\') {
+  } else if (current == '\\' || current == ':') {
     // A command is no token of the statement; the input loop forgets the
-    // statement when the command empties or sends the buffer.
+    // statement when the command empties or sends the buffer. A variable's
+    // value is scanned as if typed, its words a statement's first ones too.
     finish_word(state, line);
     state.previous = Previous::Other;
   } else if (starts_identifier(current)) {

@@ -447,6 +447,15 @@ TEST(StatementScanner, BodyWordsCountOnlyWhereTheyAreKeywords) {
   });
 }
 
+TEST(StatementScanner, AVariableMayHoldARoutineWithItsBody) {
+  const Variables variables = {
+      {"routine", "CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; END"}};
+  expect_traces({{{":routine; SELECT 2;"},
+                  "[CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; END;][ "
+                  "SELECT 2;]()"}},
+                variables);
+}
+
 TEST(StatementScanner, DashCommentsEndAtACarriageReturnToo) {
   expect_traces({
       {{"VALUES (1,'a') -- note\r, (2,'b');"}, "[VALUES (1,'a') \r, (2,'b');]()"},
