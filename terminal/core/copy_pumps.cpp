@@ -173,7 +173,8 @@ class CopySender {
   explicit CopySender(PGconn* connection) : connection_(connection) { block_.reserve(kBlockBytes); }
 
   void add(const char* data, std::size_t size) {
-    if (size >= kBlockBytes / 4) {
+    // A stream's whole block of lines (64 KiB, less its cut line) goes as it is.
+    if (size >= kBlockBytes / 8) {
       send_block();
       put(data, size);
       return;
