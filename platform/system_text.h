@@ -52,6 +52,13 @@ std::optional<std::string> sjis_in_charset(std::string_view sjis, const char* ch
 // Text of such a charset as Shift_JIS; none when a character has no Shift_JIS form.
 std::optional<std::string> sjis_from_charset(std::string_view text, const char* charset);
 
+// Text of one charset in another, both named as iconv names them; none when a
+// character has no form there or iconv knows either name not.
+std::optional<std::string> text_in_charset(std::string_view text, const char* to, const char* from);
+// Text of a charset as Shift_JIS, a character without a Shift_JIS form (or
+// bytes the charset cannot read) as '?', never raw bytes.
+std::string sjis_from_charset_or_marks(std::string_view text, const char* charset);
+
 // The first character of the system's text that has no Shift_JIS form (its bytes
 // in the system's charset); empty when every character has one.
 std::string first_character_without_sjis(std::string_view system_text);

@@ -99,11 +99,12 @@ const Charset& the_charset() {
   return from_locale;
 }
 
-// Bytes of the UTF-8 or EUC-JP character at the start of text, at least 1.
-std::size_t character_bytes(std::string_view text) {
+// Bytes of the character at the start of text in the charset (UTF-8, or
+// EUC-JP and the like), at least 1.
+std::size_t character_bytes(std::string_view text, const char* charset) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 1;
-  if (folded_name(the_charset().name) == "UTF8") {
+  if (folded_name(charset) == "UTF8") {
     if (lead >= 0xC0) length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   } else if (lead == 0x8F) {
     length = 3;
@@ -143,7 +144,8 @@ std::optional<Conversion> convert(std::string_view text, const char* to, const c
       break;
     }
     // A mark stands for the whole character, raw bytes pass one by one.
-    const std::size_t skipped = mark != 0 ? character_bytes(std::string_view(in, in_left)) : 1;
+    const std::size_t skipped =
+        mark != 0 ? character_bytes(std::string_view(in, in_left), from) : 1;
     result.text.push_back(mark != 0 ? mark : *in);
     in += skipped;
     in_left -= skipped;
@@ -227,13 +229,28 @@ std::optional<std::string> sjis_from_charset(std::string_view text, const char* 
   return strictly(text, kCoreCharset, charset);
 }
 
+std::optional<std::string> text_in_charset(std::string_view text, const char* to,
+                                           const char* from) {
+  return strictly(text, to, from);
+}
+
+std::string sjis_from_charset_or_marks(std::string_view text, const char* charset) {
+  std::optional<Conversion> converted = convert(text, kCoreCharset, charset, true, '?');
+  if (converted) return converted->text;
+  // A charset iconv does not know: only its ASCII is sure.
+  std::string ascii(text);
+  for (char& byte : ascii)
+    if (static_cast<unsigned char>(byte) >= 0x80) byte = '?';
+  return ascii;
+}
+
 std::string first_character_without_sjis(std::string_view system_text) {
   if (!system_text_converts()) return "";
   std::optional<Conversion> converted =
       convert(system_text, content_charset.c_str(), system_charset().c_str(), false);
   if (!converted || converted->complete) return "";
   const std::string_view rest = system_text.substr(converted->failed_at);
-  return std::string(rest.substr(0, character_bytes(rest)));
+  return std::string(rest.substr(0, character_bytes(rest, system_charset().c_str())));
 }
 
 FILE* file_open(std::string_view sjis_name, const char* mode) {

@@ -68,8 +68,11 @@ int run_command_line_steps(Terminal& terminal, const StartupOptions& options) {
     }
     result = run_step(terminal, step);
     // Without a connection (lost, or given up by a failed \connect) nothing
-    // after the step can run.
-    if (!terminal.session.connection) break;
+    // after the step can run; the run ends as a script's does then.
+    if (!terminal.session.connection) {
+      result = 2;
+      break;
+    }
     if (result != 0 && terminal_flag(terminal, Setting::OnErrorStop)) {
       stopped = true;
       break;

@@ -238,8 +238,19 @@ bool run_backslash_command(Terminal& terminal, InputLoop& loop, LineScan& line) 
     loop.query_buffer = loop.previous_buffer;
   }
   if (status == CommandStatus::SendBuffer) succeeded = send_query_buffer(terminal, loop);
+  // A buffer the command sent or emptied takes its open body and parentheses with it.
+  if (loop.query_buffer.empty()) forget_statement(loop.scan);
   if (status != CommandStatus::QuitLoop) resume_after_command(line, end_offset);
   return succeeded;
+}
+
+// The server reads '...' as it says; without a connection, or from a server
+// that does not say, the backslash rule holds.
+bool server_uses_standard_strings(Terminal& terminal) {
+  if (!terminal.session.connection) return false;
+  const char* value =
+      PQparameterStatus(terminal.session.connection.get(), "standard_conforming_strings");
+  return value != nullptr && std::strcmp(value, "on") == 0;
 }
 
 // Runs what the line holds; returns the line's success flag.
@@ -272,7 +283,13 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
                      "この行の残りは実行しません。\n",
                      line.runaway_name.c_str(), kMaxSubstitutedBytes >> 20);
         return false;
-      case ScanStop::StatementEnd: line_succeeded = run_statement_end(terminal, loop, line); break;
+      case ScanStop::StatementEnd:
+        line_succeeded = run_statement_end(terminal, loop, line);
+        // A SET of the string rule holds for the statements after it on the
+        // same line too (a file of CR line ends is one line).
+        if (line.position < line.text.size())
+          loop.scan.standard_strings = server_uses_standard_strings(terminal);
+        break;
       case ScanStop::BackslashCommand:
         line_succeeded = run_backslash_command(terminal, loop, line);
         if (loop.last_status == CommandStatus::QuitLoop)
@@ -286,15 +303,6 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
     }
     if (!line_succeeded && on_error_stop) return false;
   }
-}
-
-// The server reads '...' as it says; without a connection, or from a server
-// that does not say, the backslash rule holds.
-bool server_uses_standard_strings(Terminal& terminal) {
-  if (!terminal.session.connection) return false;
-  const char* value =
-      PQparameterStatus(terminal.session.connection.get(), "standard_conforming_strings");
-  return value != nullptr && std::strcmp(value, "on") == 0;
 }
 
 // Ctrl-C at the prompt: the line being typed and the statement it continues
@@ -336,7 +344,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     if (text->empty() && loop.scan.quote == 0) continue;
     echo_line_if_asked(terminal, loop, *text);
 
-    // A SET earlier in the session takes effect from the next line on.
+    // A SET earlier in the session takes effect from the next statement on.
     loop.scan.standard_strings = server_uses_standard_strings(terminal);
     std::optional<std::string> typed;
     if (loop.interactive && input_history_kept()) typed = *text;
@@ -368,6 +376,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     }
     if (!loop.query_buffer.empty() && terminal_flag(terminal, Setting::SingleLine) &&
         branch_runs(terminal)) {
+      forget_statement(loop.scan);
       line_succeeded = send_query_buffer(terminal, loop);
       loop.last_status = line_succeeded ? CommandStatus::SendBuffer : CommandStatus::CommandFailed;
     }

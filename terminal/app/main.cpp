@@ -85,6 +85,12 @@ int main(int system_argc, char** system_argv) {
   standard_descriptors_open();
   runtime_install();  // broken pipes are errors, not the end of the terminal
   console_install();  // Shift_JIS meets a UTF-8 terminal only at this boundary
+  // A script on standard input is read in large blocks (COPY data in it is
+  // taken in place from the block); a terminal keeps its own buffering.
+  if (!stream_is_terminal(stdin)) {
+    static char block[std::size_t{64} << 10];  // the C library would take the size only with one
+    std::setvbuf(stdin, block, _IOFBF, sizeof block);
+  }
   install_out_of_memory_handler(terminal);  // fatal everywhere, with the script position in front
   printer_report = [](const char* message) {
     report_error(terminal, "%s", message);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@ namespace {
 // Scripts open at once (-f, \i, the start-up file): a script that includes
 // itself ends here instead of in a stack overflow.
 constexpr int kScriptNestingLimit = 64;
+constexpr std::size_t kScriptBlockBytes = 64 * 1024;
 
 }  // namespace
 
@@ -36,13 +38,24 @@ int run_script_file(Terminal& terminal, const char* file_name) {
     report_error(terminal, "%s: %s\n", file_name, std::strerror(error));
     return 1;
   }
+  // Large reads: COPY data in a script is taken in place from the stream's
+  // block, one system call for many rows. The C library takes the size only
+  // with a buffer given; the stream is closed before it goes, on every way out.
+  struct OpenScript {
+    FILE* stream;
+    std::unique_ptr<char[]> block = std::make_unique<char[]>(kScriptBlockBytes);
+    explicit OpenScript(FILE* opened) : stream(opened) {}
+    OpenScript(const OpenScript&) = delete;
+    OpenScript& operator=(const OpenScript&) = delete;
+    ~OpenScript() { std::fclose(stream); }
+  } script{stream};
+  std::setvbuf(stream, script.block.get(), _IOFBF, kScriptBlockBytes);
   std::optional<std::string> outer_script = terminal.input.file_name;
   terminal.input.file_name = file_name;
   ++terminal.input.scripts_open;
   const int result = run_input_loop(terminal, stream);
   --terminal.input.scripts_open;
   terminal.input.file_name = std::move(outer_script);
-  std::fclose(stream);
   return result;
 }
 

@@ -125,7 +125,7 @@ bool connect_to_server(Terminal& terminal, const StartupOptions& options,
 
   if (PQstatus(terminal.session.connection.get()) == CONNECTION_BAD) {
     fprintf(stderr, "%s: %s", terminal.run.program_name.c_str(),
-            PQerrorMessage(terminal.session.connection.get()));
+            libpq_error_shown(terminal.session.connection.get()).c_str());
     terminal.session.connection.reset();
     return false;
   }

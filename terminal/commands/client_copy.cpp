@@ -246,9 +246,8 @@ bool copy_into_table(Terminal& terminal, CopyStream& local_end, const ClientCopy
                      int* stream_error, std::string* command_status) {
   const CopyDataFormat format = copy_data_format(request);
   if (!local_end.is_own_file()) {
-    const CsvQuoting quoting = copy_csv_quoting(request);
     return copy_in_from_stream(terminal, local_end.get(), nullptr, CopySource::SharedStream,
-                               stream_error, format == CopyDataFormat::Csv ? &quoting : nullptr);
+                               stream_error, copy_data_rule(request));
   }
   LocalCopyIn how;
   how.raw = format != CopyDataFormat::Text;
@@ -439,8 +438,8 @@ std::optional<ClientCopyRequest> parse_copy_arguments(const Terminal& terminal,
   return request;
 }
 
-CsvQuoting copy_csv_quoting(const ClientCopyRequest& request) {
-  return copy_options_quoting(request.options.value_or(""));
+CopyDataRule copy_data_rule(const ClientCopyRequest& request) {
+  return copy_options_rule(request.options.value_or(""));
 }
 
 CopyDataFormat copy_data_format(const ClientCopyRequest& request) {

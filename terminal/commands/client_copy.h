@@ -31,7 +31,7 @@ struct ClientCopyRequest {
 CopyDataFormat copy_data_format(const ClientCopyRequest& request);
 // The quote and escape bytes of CSV data, as the options set them ('"' both
 // unless they say otherwise; the escape follows the quote).
-CsvQuoting copy_csv_quoting(const ClientCopyRequest& request);
+CopyDataRule copy_data_rule(const ClientCopyRequest& request);
 
 // arguments: the whole text after the command name, or null. True when the copy completed.
 bool run_client_copy(Terminal& terminal, const char* arguments);

@@ -59,6 +59,13 @@ struct PreviousConnection {
   std::optional<std::string> user;
 };
 
+// The connection a switch starts from: the current one, else the one a reset
+// could not bring back.
+PGconn* starting_point(const Terminal& terminal) {
+  return terminal.session.connection ? terminal.session.connection.get()
+                                     : terminal.session.lost_connection.get();
+}
+
 PreviousConnection previous_of(PGconn* connection) {
   PreviousConnection previous;
   if (connection == nullptr) return previous;
@@ -102,11 +109,19 @@ std::optional<std::string> reusable_password(const PreviousConnection& old, cons
   return old.password;
 }
 
-// The encoding a name given by the user travels in: that of the server the
-// terminal is connected to, UTF-8 without one.
+// A name given by the user is read in the client encoding in force (a script's
+// SET client_encoding, as pg_dumpall writes it, included) and travels in the
+// encoding of the server the switch starts from, UTF-8 without one.
 std::optional<std::string> on_the_wire(Terminal& terminal, const std::optional<std::string>& name) {
   if (!name) return std::nullopt;
-  return name_for_server(*name, terminal.session.connection.get());
+  return client_name_for_server(*name, terminal.session, starting_point(terminal));
+}
+
+// Such a name as the messages show it.
+std::optional<std::string> as_shown(const Terminal& terminal,
+                                    const std::optional<std::string>& name) {
+  if (!name) return std::nullopt;
+  return client_name_shown(*name, terminal.session);
 }
 
 // One switch: what the new connection is opened with and what it took from
@@ -143,7 +158,8 @@ void leave_without_connection_unless_interactive(Terminal& terminal) {
 }
 
 void report_failure(Terminal& terminal, PgConnection previous) {
-  const char* message = PQerrorMessage(terminal.session.connection.get());
+  const std::string shown = libpq_error_shown(terminal.session.connection.get());
+  const char* message = shown.c_str();
   if (terminal.input.interactive) {
     report_error(terminal, "%s", message);
     terminal.session.connection.reset();
@@ -251,7 +267,7 @@ Switch plan_from(Settings base, const Settings& given) {
 void apply_user_argument(Terminal& terminal, Switch& plan, const char* user,
                          const PreviousConnection& old) {
   if (user == nullptr) return;
-  plan.user_argument = *user == '\0' ? old.user : copied(user);
+  plan.user_argument = *user == '\0' ? old.user : as_shown(terminal, copied(user));
   if (*user == '\0') {
     plan.same_user = old.user.has_value();
     replace_setting(plan.parameters.settings, "user", setting_of(old.settings, "user"));
@@ -273,7 +289,7 @@ bool reconnect_to_string(Terminal& terminal, std::string_view text, const char* 
     return false;
   }
   names_to_the_wire(terminal, *given);
-  PreviousConnection old = previous_of(terminal.session.connection.get());
+  PreviousConnection old = previous_of(starting_point(terminal));
   std::optional<std::string> password = setting_of(*given, "password");
   remove_setting(*given, "password");
   const bool database_given = setting_of(*given, "dbname").has_value();
@@ -303,11 +319,11 @@ bool reconnect(Terminal& terminal, const char* database, const char* user) {
       return reconnect_to_string(terminal, text, user != nullptr && *user == '\0' ? nullptr : user,
                                  true);
   }
-  PreviousConnection old = previous_of(terminal.session.connection.get());
+  PreviousConnection old = previous_of(starting_point(terminal));
   Switch plan = plan_from(old.settings, {});
   const bool current_database = database != nullptr && *database == '\0';
   plan.same_database = current_database && old.database;
-  plan.database_used = current_database ? old.database : copied(database);
+  plan.database_used = current_database ? old.database : as_shown(terminal, copied(database));
   if (!current_database)
     replace_setting(plan.parameters.settings, "dbname", on_the_wire(terminal, copied(database)));
   if (user == nullptr) remove_setting(plan.parameters.settings, "user");
@@ -320,10 +336,10 @@ bool reconnect(Terminal& terminal, const char* database, const char* user) {
 bool reconnect_with(Terminal& terminal, const char* target, const char* user, bool reuse_previous) {
   const std::string_view text = connection_string_in(target);
   if (!text.empty()) return reconnect_to_string(terminal, text, user, reuse_previous);
-  PreviousConnection old = previous_of(terminal.session.connection.get());
+  PreviousConnection old = previous_of(starting_point(terminal));
   Switch plan = plan_from(reuse_previous ? old.settings : Settings{},
                           {{"dbname", *on_the_wire(terminal, copied(target))}});
-  plan.database_used = target;
+  plan.database_used = as_shown(terminal, copied(target));
   plan.same_user = reuse_previous && old.user && user == nullptr;
   apply_user_argument(terminal, plan, user, old);
   plan.password = reuse_previous ? reusable_password(old, plan.parameters.settings) : std::nullopt;

@@ -11,6 +11,7 @@
 
 #include "platform/console.h"
 #include "terminal/commands/command_table.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
@@ -131,11 +132,15 @@ CommandStatus encoding_command(CommandCall& call) {
     std::printf("%s\n", pg_encoding_to_char(terminal.session.client_encoding));
     return CommandStatus::CommandDone;
   }
+  const int before = client_encoding_in_force(terminal.session);
   if (PQsetClientEncoding(terminal.session.connection.get(), encoding->c_str()) == -1) {
     report_error(terminal, "%s: 無効なエンコーディング名です。\n", encoding->c_str());
     return CommandStatus::CommandDone;
   }
   terminal.session.client_encoding = PQclientEncoding(terminal.session.connection.get());
+  const int sql_ascii = pg_char_to_encoding("SQL_ASCII");
+  if (terminal.session.client_encoding == sql_ascii && before != sql_ascii)
+    terminal.session.encoding_before_sql_ascii = before;
   variable_set(terminal.variables.get(), "ENCODING",
                pg_encoding_to_char(terminal.session.client_encoding));
   tell_console_client_encoding(terminal.session.client_encoding);

@@ -115,6 +115,8 @@ void forget_connection_caches(ServerSession& session) {
 
 void adopt_connection(Terminal& terminal, bool ask_superuser) {
   PGconn* connection = terminal.session.connection.get();
+  if (connection != nullptr) terminal.session.lost_connection.reset();
+  terminal.session.encoding_before_sql_ascii = -1;
   forget_connection_caches(terminal.session);
   side_connection_close();  // the lookups' connection belonged to the previous one
   PQsetNoticeProcessor(connection, forward_notice, &terminal);
@@ -161,4 +163,49 @@ void print_tls_line(PGconn* connection) {
 
 std::string name_for_server(const std::string& name, PGconn* connection) {
   return wire_text_from_sjis(name, server_encoding_of(connection));
+}
+
+int client_encoding_in_force(const ServerSession& session) {
+  PGconn* connection = session.connection.get();
+  if (connection != nullptr && PQstatus(connection) == CONNECTION_OK)
+    return PQclientEncoding(connection);
+  return session.client_encoding;
+}
+
+namespace {
+
+// The encoding a name out of a script or a command is in. SQL_ASCII tells
+// nothing of the bytes: then the one in force before it, else the terminal's
+// own Shift_JIS.
+const char* names_encoding(const ServerSession& session) {
+  const int in_force = client_encoding_in_force(session);
+  if (in_force != pg_char_to_encoding("SQL_ASCII")) return pg_encoding_to_char(in_force);
+  if (session.encoding_before_sql_ascii >= 0)
+    return pg_encoding_to_char(session.encoding_before_sql_ascii);
+  return "SJIS";
+}
+
+}  // namespace
+
+std::string client_name_for_server(std::string_view name, const ServerSession& session,
+                                   PGconn* server) {
+  return wire_text_from_client(name, names_encoding(session), server_encoding_of(server));
+}
+
+std::string client_name_shown(std::string_view name, const ServerSession& session) {
+  return sjis_from_wire_text(name, names_encoding(session));
+}
+
+std::string libpq_message_shown(PGconn* connection, const char* message) {
+  if (message == nullptr) return "";
+  const char* encoding = nullptr;
+  if (connection != nullptr) {
+    encoding = PQparameterStatus(connection, "client_encoding");
+    if (encoding == nullptr) encoding = server_encoding_of(connection);
+  }
+  return sjis_from_libpq_message(message, encoding);
+}
+
+std::string libpq_error_shown(PGconn* connection) {
+  return libpq_message_shown(connection, PQerrorMessage(connection));
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,25 @@ std::string connection_user_name(PGconn* connection);
 std::string name_for_server(const std::string& name, PGconn* connection);
 // A name as the server holds it, in Shift_JIS as the terminal shows it.
 std::string name_from_server(const char* name, PGconn* connection);
+
+// The client encoding in force: the one the connection's server last reported
+// (a script's SET client_encoding included), else the terminal's last one.
+int client_encoding_in_force(const ServerSession& session);
+// A name read out of a script or a command in the client encoding in force,
+// in the encoding it must reach the server in: that of `server`'s server,
+// UTF-8 when there is none.
+std::string client_name_for_server(std::string_view name, const ServerSession& session,
+                                   PGconn* server);
+// Such a name as the terminal shows it, in Shift_JIS.
+std::string client_name_shown(std::string_view name, const ServerSession& session);
+
+// A message of libpq's about the connection (its error message, a result's,
+// a notice), in Shift_JIS as the terminal shows it: it is in the client
+// encoding the server reported, else in the server's encoding, else (before
+// the server said either, as when a connection is refused) in UTF-8.
+std::string libpq_message_shown(PGconn* connection, const char* message);
+// The connection's PQerrorMessage so converted.
+std::string libpq_error_shown(PGconn* connection);
 
 // The line naming the TLS protocol and cipher of the connection, on standard
 // output; nothing when the connection does not use TLS.

@@ -77,8 +77,9 @@ CopyDataFormat copy_options_format(std::string_view options) {
   return format;
 }
 
-CsvQuoting copy_options_quoting(std::string_view options) {
-  CsvQuoting quoting;
+CopyDataRule copy_options_rule(std::string_view options) {
+  CopyDataRule quoting;
+  quoting.csv = copy_options_format(options) == CopyDataFormat::Csv;
   bool escape_given = false;
   const std::vector<Word> words = words_of(options);
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -94,21 +95,4 @@ CsvQuoting copy_options_quoting(std::string_view options) {
   }
   if (!escape_given) quoting.escape = quoting.quote;
   return quoting;
-}
-
-std::optional<std::string> copy_from_stdin_options(std::string_view query) {
-  const std::vector<Word> words = words_of(query);
-  if (words.empty() || !is_key(words.front(), "copy")) return std::nullopt;
-  std::optional<std::size_t> options_start;
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    if (words[i].text == ";" && words[i].quote == 0) {
-      // Only a ';' that ends the query may follow.
-      if (i + 1 != words.size()) return std::nullopt;
-      break;
-    }
-    if (!options_start && is_key(words[i], "stdin") && is_key(words[i - 1], "from"))
-      options_start = words[i].end;
-  }
-  if (!options_start) return std::nullopt;
-  return std::string(query.substr(*options_start));
 }

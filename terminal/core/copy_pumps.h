@@ -3,14 +3,17 @@
 
 #include <libpq-fe.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "terminal/core/copy_statements.h"
+
 // What a copy-in may take from its input. A stream that goes on after the data
-// (a script, standard input) is read line by line, so that its next line is the
-// one after the terminator; a local file that is the copy's alone is read in
-// large blocks.
+// (a script, standard input) gives up whole lines only, taken in place from its
+// read-ahead or read one at a time, so that its next line is the one after the
+// terminator; a local file that is the copy's alone is read in large blocks.
 struct Terminal;
 
 enum class CopySource { SharedStream, OwnFile };
@@ -39,16 +42,16 @@ bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* writ
 // well. *read_error (when given) gets the error number of a read that failed,
 // or 0; the copy is then cancelled, so that no part of the data is kept.
 // terminal: its connection, and the input whose lines the copy may take.
-// csv (when given): the data is CSV with these quotes. A line end inside a
-// quoted field is data, kept as it came (CR LF in a CR LF input), and a line
-// "\." there is data too; only at a row's end does the line-end rule apply.
-struct CsvQuoting {
-  char quote = '"';
-  char escape = '"';
-};
+// rule: how the shared stream's data ends (a "\." line inside a quoted CSV
+// field is data). In CSV a line end inside a quoted field is data too, kept as
+// it came (CR LF in a CR LF input); only at a row's end does the line-end rule apply.
 bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt,
                          CopySource source = CopySource::SharedStream, int* read_error = nullptr,
-                         const CsvQuoting* csv = nullptr);
+                         const CopyDataRule& rule = {});
+// Reads the data of a COPY that never started from the input, up to its "\."
+// line (or the end), as copy_in_from_stream would have sent it; the lines read
+// move the input's line number. Returns how many were read.
+std::uint32_t skip_copy_data(Terminal& terminal, FILE* input, const CopyDataRule& rule);
 
 // A copy-in from a local file or a program's output, the copy's alone.
 struct LocalCopyIn {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/system_text.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/terminal_state.h"
 
 void report_error(const Terminal& terminal, const char* format, ...) {
@@ -20,5 +21,8 @@ void report_error(const Terminal& terminal, const char* format, ...) {
 }
 
 void forward_notice(void* argument, const char* message) {
-  report_error(*static_cast<const Terminal*>(argument), "%s", message);
+  const Terminal& terminal = *static_cast<const Terminal*>(argument);
+  // In the client encoding in force, which a script may have set to another.
+  report_error(terminal, "%s",
+               libpq_message_shown(terminal.session.connection.get(), message).c_str());
 }

@@ -159,6 +159,7 @@ StreamLineEndsScope::~StreamLineEndsScope() {
 int last_read_error() { return read_error; }
 
 bool last_line_dropped_cr() { return cr_dropped; }
+LineEnds stream_line_ends(FILE* stream) { return line_ends_of(stream); }
 
 void start_line_input(const Terminal& terminal, bool use_line_editing) {
   line_editor_enable(use_line_editing);

@@ -51,6 +51,9 @@ inline constexpr const char* kNulBytesDropped = "入力行の NUL 文字を無�
 enum class LineEnds { Undecided, CrLf, Lf };
 // The decision for a stream, for a reader that finds lines by itself.
 LineEnds decide_line_ends(LineEnds decided, const char* line, std::size_t length_with_newline);
+// What the stream's first line decided, for a reader that takes lines of it
+// in place; Undecided before its first line.
+LineEnds stream_line_ends(FILE* stream);
 
 // The time a stream is read as one input (a script, \i, standard input): its
 // line-end decision lives as long as this and is forgotten after, so that a

@@ -22,6 +22,7 @@
 #include "terminal/core/connection_variables.h"
 #include "terminal/core/copy_options.h"
 #include "terminal/core/copy_pumps.h"
+#include "terminal/core/copy_statements.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_output.h"
@@ -67,7 +68,7 @@ bool recover_lost_connection(Terminal& terminal, const char* reset_message) {
     return true;
   }
   fputs("Failed.\n", stderr);
-  terminal.session.connection.reset();
+  terminal.session.lost_connection = std::move(terminal.session.connection);
   forget_connection_variables(terminal);
   return false;
 }
@@ -154,9 +155,58 @@ void remember_error(ServerSession& session, const PGresult* result) {
   PQfreemem(verbose);
 }
 
-// csv: the quotes of the CSV data a COPY FROM STDIN of the query reads, or null.
+// The COPY statements of the query being run, read when a copy or a failure
+// needs them, and how many copy results have been served.
+class QueryCopies {
+ public:
+  QueryCopies(const Terminal& terminal, const char* text) : terminal_(terminal), text_(text) {}
+
+  const std::vector<CopyStatement>& statements() {
+    if (!statements_) {
+      const char* standard =
+          PQparameterStatus(terminal_.session.connection.get(), "standard_conforming_strings");
+      statements_ = copy_statements(text_, PQclientEncoding(terminal_.session.connection.get()),
+                                    standard != nullptr && std::strcmp(standard, "on") == 0);
+    }
+    return *statements_;
+  }
+  // How the data of the copy result being served is read.
+  CopyDataRule next_rule() {
+    const std::vector<CopyStatement>& all = statements();
+    return served_ < all.size() ? all[served_++].rule : CopyDataRule{};
+  }
+  void note_served() { ++served_; }
+  std::size_t served() const { return served_; }
+
+ private:
+  const Terminal& terminal_;
+  const char* text_;
+  std::optional<std::vector<CopyStatement>> statements_;
+  std::size_t served_ = 0;
+};
+
+// A query of several COPY that failed before some of them ran: their data
+// blocks, which follow in the script, are read and dropped rather than run as
+// statements. At the console the user has typed none of them yet.
+void skip_data_of_copies_not_run(Terminal& terminal, QueryCopies& copies) {
+  if (terminal.input.interactive || stream_is_terminal(terminal.input.stream)) return;
+  const std::vector<CopyStatement>& statements = copies.statements();
+  if (statements.size() < 2) return;
+  const std::uint32_t first = terminal.input.line_number + 1;
+  std::uint32_t skipped = 0;
+  for (std::size_t at = copies.served(); at < statements.size(); ++at) {
+    if (statements[at].from_stdin)
+      skipped += skip_copy_data(terminal, terminal.input.stream, statements[at].rule);
+  }
+  if (skipped == 0) return;
+  report_error(terminal,
+               "実行されなかった COPY のデータとして %u 行目から %u 行目までの %u 行を"
+               "読み飛ばしました。\n",
+               first, first + skipped - 1, skipped);
+}
+
 bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, const NextSend& send,
-                   const CsvQuoting* csv = nullptr) {
+                   QueryCopies& copies) {
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY: return true;
     case PGRES_COMMAND_OK: {
@@ -179,6 +229,7 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
       return true;
     }
     case PGRES_COPY_OUT: {
+      copies.note_served();
       int write_error = 0;
       const bool copied =
           PQbinaryTuples(result)
@@ -197,12 +248,12 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
         prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
       }
       return copy_in_from_stream(terminal, terminal.input.stream, prompt, CopySource::SharedStream,
-                                 nullptr, csv);
+                                 nullptr, copies.next_rule());
     }
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
-      report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+      report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
       explain_sql_ascii_refusal(terminal, result);
       remember_error(terminal.session, result);
       return false;
@@ -281,6 +332,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
 
   PgResult result;
   OutputErrors errors;
+  QueryCopies copies(terminal, text);
   bool success = false;
   // The clock is read only when \timing shows it.
   const bool timed = terminal.run.timing;
@@ -293,14 +345,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
     result.reset(send_statement(terminal.session.connection.get(), text, send));
     if (timed) answered = std::chrono::steady_clock::now();
     if (result) {
-      // CSV data from the input: only its statement's options tell where a row ends.
-      std::optional<CsvQuoting> csv;
-      if (PQresultStatus(result.get()) == PGRES_COPY_IN) {
-        const std::optional<std::string> options = copy_from_stdin_options(text);
-        if (options && copy_options_format(*options) == CopyDataFormat::Csv)
-          csv = copy_options_quoting(*options);
-      }
-      success = handle_result(terminal, result.get(), errors, send, csv ? &*csv : nullptr);
+      success = handle_result(terminal, result.get(), errors, send, copies);
       // A copy ends a PQexec early: the results after it are served in turn, each
       // later copy as its own, the rest as PQexec would have given them.
       const bool copied = is_copy(result.get());
@@ -308,7 +353,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
         PgResult next = results_after_copy(terminal.session.connection.get());
         if (!next) break;
         result = std::move(next);
-        success = handle_result(terminal, result.get(), errors, send) && success;
+        success = handle_result(terminal, result.get(), errors, send, copies) && success;
       }
       errors.note_failure(fflush(terminal.output.stream) != 0);
       // A COPY's round trip ends with its data.
@@ -317,7 +362,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
   }
   if (!result) {
     // No result at all: the connection was gone before the statement could be sent.
-    report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+    report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
     connection_survived(terminal);
     return false;
   }
@@ -328,6 +373,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
     errors.report(terminal);
     return false;
   }
+  if (!success) skip_data_of_copies_not_run(terminal, copies);
   print_notifications(terminal, errors);
   // The next statement's writes are judged on their own.
   if (std::ferror(terminal.output.stream)) std::clearerr(terminal.output.stream);
@@ -382,7 +428,7 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
     }
   }
   if (!report_refused_pattern(terminal, result.get(), pattern))
-    report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+    report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
   explain_sql_ascii_refusal(terminal, result.get());
   remember_error(terminal.session, result.get());
   result.reset();

@@ -10,6 +10,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "terminal/text/name_bytes.h"
 
 namespace {
@@ -115,24 +119,72 @@ bool word_is(const LineScan& line, std::string_view keyword) {
   return true;
 }
 
+using Header = StatementScanState::Header;
+using Previous = StatementScanState::Previous;
+
+// The statement's first words, on their way to a routine's header.
+void note_header_word(StatementScanState& state, const LineScan& line) {
+  const bool routine = word_is(line, "FUNCTION") || word_is(line, "PROCEDURE");
+  switch (state.header) {
+    case Header::Start:
+      state.header = word_is(line, "CREATE") ? Header::Create : Header::Other;
+      break;
+    case Header::Create:
+      state.header = word_is(line, "OR") ? Header::Or : routine ? Header::Routine : Header::Other;
+      break;
+    case Header::Or:
+      state.header = word_is(line, "REPLACE") ? Header::Replace : Header::Other;
+      break;
+    case Header::Replace: state.header = routine ? Header::Routine : Header::Other; break;
+    case Header::Routine:
+    case Header::Other: break;
+  }
+}
+
 // The words that open and close a "BEGIN ATOMIC" body, read when a word ends.
+// A body opens only in a routine's header, outside its parentheses (never
+// after FROM, JOIN, UPDATE or INTO, where "begin atomic" is a table and its
+// alias); inside it "CASE" and "END" count only where they are key words, not
+// as a label after "AS" or a name after ".".
 void finish_word(StatementScanState& state, LineScan& line) {
   if (line.word_length == 0) return;
-  if (state.after_begin && word_is(line, "ATOMIC")) {
+  const bool keyword_place = state.previous != Previous::As && state.previous != Previous::Dot;
+  if (state.previous == Previous::Begin && state.header == Header::Routine &&
+      state.parenthesis_depth == 0 && state.block_depth == 0 && word_is(line, "ATOMIC")) {
     ++state.block_depth;
-  } else if (state.block_depth > 0 && word_is(line, "CASE")) {
+    state.header = Header::Other;
+  } else if (state.block_depth > 0 && keyword_place && word_is(line, "CASE")) {
     ++state.block_depth;
-  } else if (state.block_depth > 0 && word_is(line, "END")) {
+  } else if (state.block_depth > 0 && keyword_place && word_is(line, "END")) {
     --state.block_depth;
+  } else {
+    note_header_word(state, line);
   }
-  state.after_begin = word_is(line, "BEGIN");
+  state.previous = word_is(line, "BEGIN") ? Previous::Begin
+                   : word_is(line, "AS")  ? Previous::As
+                                          : Previous::Other;
   line.word_length = 0;
+}
+
+// A ";" the server ends a statement at: the next statement has a header of its own.
+void start_next_statement(StatementScanState& state) {
+  state.header = Header::Start;
+  state.previous = Previous::Other;
 }
 
 // The first letters of the keywords finish_word looks for.
 bool may_start_keyword(char first) {
-  const char upper = static_cast<char>(first & ~0x20);
-  return upper == 'A' || upper == 'B' || upper == 'C' || upper == 'E';
+  switch (static_cast<char>(first & ~0x20)) {
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'E':
+    case 'F':
+    case 'O':
+    case 'P':
+    case 'R': return true;
+    default: return false;
+  }
 }
 
 // More bytes of the word being read (the identifier rule already holds). A
@@ -152,7 +204,8 @@ void extend_word(LineScan& line, const char* bytes, std::size_t count) {
 // A token other than a word, a blank or a comment: no "BEGIN" right before it.
 void note_other_token(StatementScanState& state, LineScan& line) {
   finish_word(state, line);
-  state.after_begin = false;
+  state.previous = Previous::Other;
+  if (state.header == Header::Start) state.header = Header::Other;
 }
 
 // Moves the bytes of [position, to) behind the scanned text.
@@ -215,8 +268,7 @@ bool cross_quote(StatementScanState& state, LineScan& line, std::size_t& at, int
   const char before = at > line.position ? text[at - 1] : line.previous_byte;
   const bool escape_string = word_run == 1 && (before == 'E' || before == 'e');
   if (quote == '\'' && (!state.standard_strings || escape_string)) return false;
-  finish_word(state, line);
-  state.after_begin = false;
+  note_other_token(state, line);
   const std::size_t close = closing_quote(line.text, at + 1, quote);
   if (close == std::string::npos) {
     state.quote = quote;
@@ -266,11 +318,13 @@ bool skip_plain_bytes(StatementScanState& state, LineScan& line) {
       ++end;
       word_run = 0;
     } else {
-      finish_word(state, line);
-      state.after_begin = false;
+      note_other_token(state, line);
       do {
         kind = plain_kind(text[++end]);
       } while (kind == kDigit || kind == kOtherPlain);
+      // A "." of its own, not the end of a number ("1."), puts a name after it.
+      if (text[end - 1] == '.' && (end - 1 == start || plain_kind(text[end - 2]) != kDigit))
+        state.previous = Previous::Dot;
       word_run = 0;
     }
   }
@@ -380,12 +434,15 @@ Substitution substitute_quoted_variable(LineScan& line, const QuotedVariableLook
   return substitute_text(line, name_end + 1, std::move(name), *value);
 }
 
-// "--" at position: the comment runs to the end of the line. An edited query
-// buffer is scanned as one line that holds newlines, so there the comment
-// ends at the next newline and the text after it is kept.
+// "--" at position: the comment runs to the first CR or LF, as the server
+// reads it (a line of an LF script may hold CRs, a CR-only file is one line).
+// An edited query buffer is scanned as one line that holds newlines, so there
+// the comment ends at the next newline and the text after it is kept.
 void cut_dash_comment(LineScan& line) {
-  const std::size_t newline = line.text.find('\n', line.position);
+  const std::size_t newline = line.text.find_first_of("\r\n", line.position);
   line.position = newline == std::string::npos ? line.text.size() : newline;
+  line.previous_byte = '-';
+  line.word_run = 0;
   line.char_length = char_length_at(line, line.position);
 }
 
@@ -412,36 +469,84 @@ std::string_view dollar_delimiter(const LineScan& line) {
   return std::string_view(text).substr(line.position, at + 1 - line.position);
 }
 
-// A Shift_JIS escape string from `at` (a character boundary, not escaped) to
-// its closing quote, or the end. A quote byte is never a second byte, so the
-// next one is found with a byte search; so is the next 0x5C, and only there
-// is the text stepped by characters, from just after the nearest byte that
+// Bytes a step over one Shift_JIS character from `at` (< size) takes.
+inline std::size_t shift_jis_step(const char* text, std::size_t size, std::size_t at) {
+  return static_cast<unsigned char>(text[at]) < 0x80
+             ? 1
+             : shift_jis_character_length(text + at, size - at);
+}
+
+// What a 0x5C or quote byte at `hit` is, seen from `boundary` (a character
+// boundary at or before it, with no backslash or quote of its own between):
+// the text is stepped by characters only from just after the nearest byte that
 // cannot lead a pair (it ends a character whatever precedes it; in Japanese
-// text such a byte is rarely more than a character or two back): a 0x5C that
-// is a second byte is passed, a backslash of its own skips the character it
-// protects. Each byte is looked at a bounded number of times.
+// text such a byte is rarely more than a character or two back). Returns the
+// start of the character that holds `hit`'s byte: `hit` itself, or the lead
+// byte of the pair whose second byte it is (then the next boundary is past it).
+inline std::size_t shift_jis_character_at(const char* text, std::size_t size, std::size_t boundary,
+                                          std::size_t hit) {
+  // Mostly settled at once: right at the boundary, or after a byte that cannot lead.
+  if (hit == boundary || !shift_jis_may_lead(static_cast<unsigned char>(text[hit - 1]))) return hit;
+  std::size_t from = hit;
+  while (from > boundary && shift_jis_may_lead(static_cast<unsigned char>(text[from - 1]))) --from;
+  std::size_t start = from;
+  while (from <= hit) {
+    start = from;
+    from += shift_jis_character_length(text + from, size - from);
+  }
+  return start;
+}
+
+// The first 0x5C or quote byte from `from` on, or `size`.
+inline std::size_t next_backslash_or_quote(const char* text, std::size_t size, std::size_t from) {
+  for (; from < size; ++from)
+    if (text[from] == '\\' || text[from] == '\'') return from;
+  return size;
+}
+
+// A Shift_JIS escape string from `at` (a character boundary, not escaped) to
+// its closing quote, or the end. Neither a quote nor a backslash byte needs a
+// look unless it is one of them, and a quote byte is never a second byte; a
+// 0x5C may be one. So the text is searched 16 bytes at a time for the two
+// bytes, and only at each 0x5C found is it stepped by characters (from near
+// it, see above): a second byte 0x5C is passed, a backslash of its own skips
+// the character it protects, and the first quote not so protected ends the
+// string. Each byte is looked at a bounded number of times, and dense
+// backslashes or the many 0x5C second bytes of Japanese text cost a few
+// instructions each.
 std::size_t shift_jis_escape_string_stop(const char* text, std::size_t size, std::size_t at) {
-  std::size_t quote_at = 0;
-  bool quote_found = false;
-  while (at < size) {
-    if (!quote_found || quote_at < at) {
-      const void* quote = std::memchr(text + at, '\'', size - at);
-      quote_at = quote != nullptr ? static_cast<std::size_t>(static_cast<const char*>(quote) - text)
-                                  : size;
-      quote_found = true;
+  std::size_t boundary = at;  // a character boundary; nothing before it is looked at again
+  std::size_t position = at;  // the bytes before it hold no backslash or quote not yet taken
+  const auto take = [&](std::size_t hit) -> bool {  // true at the closing quote
+    if (hit < boundary) return false;               // inside the character a backslash protected
+    const std::size_t start = shift_jis_character_at(text, size, boundary, hit);
+    if (start != hit) {
+      boundary = start + 2;  // past the pair whose second byte it is
+      return false;
     }
-    const void* hit = std::memchr(text + at, '\\', quote_at - at);
-    if (hit == nullptr) return quote_at;
-    const auto backslash = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
-    std::size_t from = backslash;
-    while (from > at && shift_jis_may_lead(static_cast<unsigned char>(text[from - 1]))) --from;
-    while (from < backslash) from += shift_jis_character_length(text + from, size - from);
-    if (from == backslash) {
-      at = backslash + 1;
-      if (at < size) at += shift_jis_character_length(text + at, size - at);
-    } else {
-      at = from;  // past the pair whose second byte it was
+    if (text[hit] == '\'') return true;
+    boundary = hit + 1;
+    if (boundary < size) boundary += shift_jis_step(text, size, boundary);
+    return false;
+  };
+#if defined(__SSE2__)
+  const __m128i backslashes = _mm_set1_epi8('\\');
+  const __m128i quotes = _mm_set1_epi8('\'');
+  for (; position + 16 <= size; position += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + position));
+    auto hits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(block, backslashes), _mm_cmpeq_epi8(block, quotes))));
+    while (hits != 0) {
+      const std::size_t hit = position + static_cast<std::size_t>(__builtin_ctz(hits));
+      hits &= hits - 1;
+      if (take(hit)) return hit;
     }
+  }
+#endif
+  for (position = next_backslash_or_quote(text, size, std::max(position, boundary));
+       position < size;
+       position = next_backslash_or_quote(text, size, std::max(position + 1, boundary))) {
+    if (take(position)) return position;
   }
   return size;
 }
@@ -520,11 +625,11 @@ bool scan_in_quote(StatementScanState& state, LineScan& line) {
 }
 
 // After a closed '...' only blanks and "--" comments may come before a quote
-// that continues it, and a line end must be among them. True when the current
-// character was taken here.
+// that continues it, and a line end (CR or LF) must be among them. True when
+// the current character was taken here.
 bool scan_string_continuation(StatementScanState& state, LineScan& line) {
   const char current = line.text[line.position];
-  if (current == '\n') {
+  if (current == '\n' || current == '\r') {
     state.string_continuation = 2;
   } else if (is_blank(current)) {
     // blanks keep the string open
@@ -568,9 +673,15 @@ void note_special_character(StatementScanState& state, LineScan& line, char curr
   const bool comment = (current == '/' && next == '*') || (current == '-' && next == '-');
   if (comment) {
     finish_word(state, line);
+  } else if (current == '\\' || current == ':') {
+    // A command is no token of the statement; the input loop forgets the
+    // statement when the command empties or sends the buffer. A variable's
+    // value is scanned as if typed, its words a statement's first ones too.
+    finish_word(state, line);
+    state.previous = Previous::Other;
   } else if (starts_identifier(current)) {
     finish_word(state, line);
-    state.after_begin = false;
+    state.previous = Previous::Other;
     line.word_length = kNotAKeyword;
   } else {
     note_other_token(state, line);
@@ -626,8 +737,9 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
       state.quote = '$';
       jump_in_quote(line, line.position + state.dollar_tag.size() - 1);
     } else if (current == '-' && next == '-') {
+      // The line end after it is scanned as any other: it may go on with a string.
       cut_dash_comment(line);
-      if (line.char_length == 0) break;
+      continue;
     } else if (current == '(') {
       ++state.parenthesis_depth;
     } else if (current == ')' && state.parenthesis_depth > 0) {
@@ -651,8 +763,14 @@ ScanStop scan_line(StatementScanState& state, LineScan& line, const VariableLook
         }
       }
     } else if (current == ';' && !after_backslash) {
-      if (state.parenthesis_depth == 0 && state.block_depth == 0) return ScanStop::StatementEnd;
+      if (state.parenthesis_depth == 0 && state.block_depth == 0) {
+        start_next_statement(state);
+        return ScanStop::StatementEnd;
+      }
     } else if (after_backslash && (current == ';' || current == ':')) {
+      // "\;" is a ";" for the server, which ends its statement there too.
+      if (current == ';' && state.parenthesis_depth == 0 && state.block_depth == 0)
+        start_next_statement(state);
       remove_escaping_backslash(line);
       continue;
     } else if (after_backslash) {
@@ -740,6 +858,12 @@ void resume_after_command(LineScan& line, std::size_t end) {
   line.word_length = 0;
   line.char_length = char_length_at(line, end);
   if (end < line.text.size()) advance(line);
+}
+
+void forget_statement(StatementScanState& state) {
+  state.parenthesis_depth = 0;
+  state.block_depth = 0;
+  start_next_statement(state);
 }
 
 bool has_visible_text(std::string_view text) {

@@ -27,10 +27,18 @@ struct StatementScanState {
   // Open "BEGIN ATOMIC" bodies and the "CASE" inside them, each closed by its
   // "END"; a ";" ends no statement while one is open.
   int block_depth = 0;
-  bool after_begin = false;  // the last word outside quotes and comments was BEGIN
-  int backslash_run = 0;     // backslashes directly before the current character
+  // How far the statement's first words have come towards a routine's header
+  // ("CREATE [OR REPLACE] FUNCTION|PROCEDURE"), the one place a body can open.
+  enum class Header : char { Start, Create, Or, Replace, Routine, Other };
+  Header header = Header::Start;
+  // The token before the current one outside quotes and comments, as far as
+  // the body rule needs it: after "AS" or "." any key word is a name.
+  enum class Previous : char { Other, Begin, As, Dot };
+  Previous previous = Previous::Other;
+  int backslash_run = 0;  // backslashes directly before the current character
   // The server reads '...' without backslash escapes (standard_conforming_strings
-  // on); set by the input loop before each line.
+  // on); set by the input loop before each line and after a statement that
+  // more text of its line follows.
   bool standard_strings = false;
 };
 
@@ -49,7 +57,7 @@ struct LineScan {
   int word_run = 0;  // the identifier before the current character: 0 none, 1 one character, 2 more
   // The ASCII word being read outside quotes, as typed; kNotAKeyword once it
   // is longer than any keyword the scan looks for or holds other characters.
-  char word[6] = {};
+  char word[9] = {};
   std::size_t word_length = 0;
   // Ends of the substituted values that enclose the position, innermost last:
   // a reference inside a value is scanned again, so the nesting must be bounded.
@@ -59,7 +67,7 @@ struct LineScan {
   std::size_t substituted_bytes = 0;  // value bytes brought into the line so far
 };
 
-inline constexpr std::size_t kNotAKeyword = 7;
+inline constexpr std::size_t kNotAKeyword = 10;
 
 // Substituted values may refer to further variables this deep, no deeper.
 inline constexpr std::size_t kMaxSubstitutionDepth = 16;
@@ -102,6 +110,10 @@ void drop_rest_of_line(LineScan& line);
 std::string take_statement(LineScan& line);
 // end: offset where the command's text stopped; that character is not examined.
 void resume_after_command(LineScan& line, std::size_t end);
+
+// The statement is over (sent or emptied by a command): what it left open
+// outside quotes and comments (parentheses, a body, its first words) goes.
+void forget_statement(StatementScanState& state);
 
 // Whether the text holds a byte other than blank, tab, newline and carriage return.
 bool has_visible_text(std::string_view text);

@@ -21,6 +21,14 @@ struct Terminal;
 // The server connection and what the terminal knows about it.
 struct ServerSession {
   PgConnection connection;
+  // The connection a reset could not bring back, kept only for the parameters
+  // it was made with (PQconninfo): the next \connect starts from them, as it
+  // would from a working one. Gone once a connection is adopted.
+  PgConnection lost_connection;
+  // The client encoding in force before "\encoding SQL_ASCII" (which pg_dump
+  // writes before a \connect), or -1: SQL_ASCII tells nothing of the bytes,
+  // so the names of a script are still read in the encoding it set before.
+  int encoding_before_sql_ascii = -1;
   int client_encoding = 0;
   bool user_is_superuser = false;
   // The server's name limit, and the connection it was asked of.

@@ -1,7 +1,9 @@
 // Times `\copy t from file` and `\copy t to file` of a million rows in kelmj
 // against a libpq-only program doing the same work (COPY in 64 KiB blocks, rows
 // written through a 64 KiB buffer), paired in the same run, in text and in CSV
-// (quoted fields with commas, doubled quotes and, in one row of 100, a CR LF). Each side runs as a
+// (quoted fields with commas, doubled quotes and, in one row of 100, a CR LF);
+// then the same rows as COPY ... FROM STDIN data inside a script run with -f
+// and piped to standard input, in text and in CSV. Each side runs as a
 // child process, so its client CPU comes from the kernel's account of it.
 // Both sides start as new programs, so both pay for loading libpq and
 // connecting. Prints the ratios; nothing here passes or fails.
@@ -89,6 +91,19 @@ void write_csv_rows(const std::string& path, int rows) {
   std::fclose(file);
 }
 
+// A script: the statement, the data, its end.
+void write_script(const std::string& path, const char* statement, const std::string& data) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  std::fprintf(file, "%s\n", statement);
+  std::fwrite(data.data(), 1, data.size(), file);
+  std::fputs("\\.\n", file);
+  std::fclose(file);
+}
+
 // Runs the function in a child process; its cost as the kernel counts it.
 template <typename Work>
 Cost in_child(Work work) {
@@ -173,6 +188,28 @@ bool kelmj_copy(const char* kelmj, const std::string& command) {
                         setting("PGUSER"),
                         "-c",
                         command.c_str(),
+                        nullptr};
+  execv(kelmj, const_cast<char* const*>(argv));
+  return false;
+}
+
+// kelmj running a script, from -f or as its standard input.
+bool kelmj_script(const char* kelmj, const std::string& path, bool piped) {
+  const std::string port = setting("PGPORT");
+  if (piped && std::freopen(path.c_str(), "rb", stdin) == nullptr) return false;
+  const char* argv[] = {kelmj,
+                        "-X",
+                        "-q",
+                        "-h",
+                        setting("PGHOST"),
+                        "-p",
+                        port.c_str(),
+                        "-d",
+                        setting("PGDATABASE"),
+                        "-U",
+                        setting("PGUSER"),
+                        piped ? nullptr : "-f",
+                        path.c_str(),
                         nullptr};
   execv(kelmj, const_cast<char* const*>(argv));
   return false;
@@ -301,11 +338,41 @@ int main(int argc, char** argv) {
         "files written are identical (kelmj's and libpq's) and hold the source's lines: %s\n",
         same_bytes ? "yes" : "NO");
   }
+
+  // COPY data inside a script, read from the script's own stream.
+  const std::string text_script = folder + "/text.sql";
+  const std::string csv_script = folder + "/csv.sql";
+  write_script(text_script, "COPY copy_bench_rows FROM STDIN;", file_bytes(text_source));
+  write_script(csv_script, "COPY copy_bench_rows FROM STDIN (FORMAT csv);", file_bytes(csv_source));
+  Pairs script_text, script_csv, piped_text;
+  for (int round = 0; round < rounds; ++round) {
+    const bool kit_first = round % 2 == 0;
+    for (Pairs* pairs : {&script_text, &script_csv, &piped_text}) {
+      const bool csv = pairs == &script_csv;
+      Cost kit, base;
+      for (int side = 0; side < 2; ++side) {
+        run_or_die(connection, "TRUNCATE copy_bench_rows");
+        if ((side == 0) == kit_first)
+          kit = in_child([&] {
+            return kelmj_script(kelmj, csv ? csv_script : text_script, pairs == &piped_text);
+          });
+        else
+          base = in_child(
+              [&] { return baseline("--baseline-in", csv ? csv_source : text_source, csv); });
+      }
+      pairs->add(kit, base);
+      all_ok = all_ok && kit.ok && base.ok;
+    }
+  }
+  script_text.print("COPY data in a script");
+  script_csv.print("CSV data in a script");
+  piped_text.print("COPY data, stdin");
   std::printf("all copies succeeded: %s\n", all_ok ? "yes" : "NO");
 
   run_or_die(connection, "DROP TABLE copy_bench_rows");
   PQfinish(connection);
-  for (const std::string& path : {text_source, csv_source, kit_out, base_out})
+  for (const std::string& path :
+       {text_source, csv_source, kit_out, base_out, text_script, csv_script})
     std::remove(path.c_str());
   rmdir(folder.c_str());
   return 0;

@@ -65,6 +65,15 @@ std::string write_statement(std::size_t size, bool escape_string) {
   return write_file(text);
 }
 
+// An E'...' statement of about `size` bytes made of `piece` again and again:
+// the densities of backslashes an escape string can have.
+std::string write_escape_statement(std::size_t size, const std::string& piece) {
+  std::string text = "SELECT length(E'";
+  while (text.size() < size) text += piece;
+  text += "');\n";
+  return write_file(text);
+}
+
 // kelmj on the server of the environment, quiet, unaligned, tuples only.
 std::vector<std::string> kelmj_command(const std::string& kelmj) {
   std::vector<std::string> command = kelmj_connected(kelmj);
@@ -72,9 +81,16 @@ std::vector<std::string> kelmj_command(const std::string& kelmj) {
   return command;
 }
 
+void measure_file(const char* label, const std::string& kelmj, const std::string& self,
+                  const std::string& path);
+
 void measure(const char* label, const std::string& kelmj, const std::string& self, std::size_t size,
              bool escape_string) {
-  const std::string path = write_statement(size, escape_string);
+  measure_file(label, kelmj, self, write_statement(size, escape_string));
+}
+
+void measure_file(const char* label, const std::string& kelmj, const std::string& self,
+                  const std::string& path) {
   const std::vector<std::string> connect = kelmj_command(kelmj);
   std::vector<std::string> with_file = connect;
   with_file.push_back("-f");
@@ -152,6 +168,15 @@ int main(int argc, char** argv) {
   measure("64 MB line", argv[1], self, std::size_t{64} << 20, false);
   measure("16 MB line, E''", argv[1], self, std::size_t{16} << 20, true);
   measure("64 MB line, E''", argv[1], self, std::size_t{64} << 20, true);
+  // Every density of backslashes: one in two bytes (x\n), one in eight, one in
+  // 64 of Japanese text with 0x5C second bytes, none.
+  const std::size_t sixteen = std::size_t{16} << 20;
+  measure_file("16 MB E'', x\\n", argv[1], self, write_escape_statement(sixteen, "x\\n"));
+  measure_file("16 MB E'', 1 in 8", argv[1], self, write_escape_statement(sixteen, "abcd\\tef"));
+  measure_file(
+      "16 MB E'', 1 in 50", argv[1], self,
+      write_escape_statement(sixteen, "表示能力ソフトのデータを読み込みます。表ソ十予能xyz\\\\"));
+  measure_file("16 MB E'', none", argv[1], self, write_escape_statement(sixteen, "表示能力ソフト"));
   measure_substitution(argv[1], 7);
   measure_substitution(argv[1], 8);
   return 0;

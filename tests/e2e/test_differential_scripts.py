@@ -1,12 +1,16 @@
 """Random scripts through kelmj -f against the real server: every value a
 script stores must come back byte for byte as it was meant.
 
-Each script takes one of both string settings and one of both line ends and
-stores values through INSERT (standard, escape, continued and dollar-quoted
-strings, an SQL-standard function body) and COPY (also two in one query),
-with Shift_JIS characters whose second byte is 0x5C, quotes, backslashes,
-semicolons, colons, CR and LF inside, comments of both kinds between the
-statements and variables for the keys. The values are read back with libpq.
+Each script takes one of both string settings and one of three line ends (LF,
+CR LF, CR alone) and stores values through INSERT (standard, escape, continued
+and dollar-quoted strings, an SQL-standard function body with key words as
+labels and names, a table named begin with the alias atomic) and COPY (also two
+in one query, one of them failing, and CSV with "\\." lines inside quoted
+fields), with Shift_JIS characters whose second byte is 0x5C, quotes,
+backslashes, semicolons, colons, CR and LF inside, comments of both kinds (a
+"--" one ended by a CR too) between the statements, "\\r" inside an unfinished
+body, "\\." CR LF ending data in LF scripts, and variables for the keys. The
+values are read back with libpq.
 
 KELM_DIFFERENTIAL_SCRIPTS sets the number of scripts (a few hundred by
 default), KELM_DIFFERENTIAL_SEED the first seed; a failure names the seed
@@ -30,8 +34,8 @@ CHARACTERS = (["ソ", "表", "能", "予", "十", "ｱ", "漢", "a", "Z", "0", "
                "'", "\\", ";", ":", '"', "$", "(", ")", "-", "/", "*", "E", "\r", "\n"])
 
 
-def random_value(rng):
-    return "".join(rng.choice(CHARACTERS) for _ in range(rng.randrange(0, 12)))
+def random_value(rng, characters=CHARACTERS):
+    return "".join(rng.choice(characters) for _ in range(rng.randrange(0, 12)))
 
 
 def server_comment_end(text):
@@ -55,7 +59,9 @@ def server_comment_end(text):
 
 def random_comment(rng):
     if rng.random() < 0.4:
-        return "-- " + random_value(rng).replace("\n", " ").replace("\r", " ") + "\n"
+        # The server ends a "--" comment at a CR as at an LF.
+        return ("-- " + random_value(rng).replace("\n", " ").replace("\r", " ")
+                + rng.choice(["\n", "\n", "\r"]))
     while True:
         body = "".join(rng.choice("/*x ;'\n") for _ in range(rng.randrange(0, 8)))
         text = "/*" + body + "*/"
@@ -124,8 +130,21 @@ def copy_field(value):
             .replace("\n", "\\n").replace("\r", "\\r"))
 
 
+def csv_field(rng, value):
+    """A quoted CSV field; a line "\\." inside it is data for the server."""
+    if rng.random() < 0.5:
+        cut = rng.randrange(0, len(value) + 1)
+        value = value[:cut] + "\n\\.\n" + value[cut:]
+    return '"' + value.replace('"', '""') + '"', value
+
+
 def space(rng):
     return rng.choice([" ", " ", "\n", "  \n\t"])
+
+
+# Words the server takes as names where they stand: a label after AS, a name after a dot.
+KEYWORD_LABELS = ["SELECT 1 AS case;", "SELECT 1 AS end;", 'SELECT x.end FROM (SELECT 1 AS "end") x;',
+                  "SELECT x . case FROM (SELECT 2 AS case) x;"]
 
 
 class Script:
@@ -135,48 +154,95 @@ class Script:
         rng = random.Random(seed)
         self.standard = rng.random() < 0.5
         self.crlf = rng.random() < 0.4
+        # A file of classic CR line ends is one line to the reader; its values
+        # hold no LF, so that every LF of the text is a line end to turn into CR.
+        self.cr_only = not self.crlf and rng.random() < 0.15
         self.expected = {}
+        self.skips_copy_data = False
         self.table = f"diff_{seed}"
         parts = ["SET escape_string_warning = off; SET backslash_quote = on; "
                  "SET standard_conforming_strings = "
-                 + ("on" if self.standard else "off") + ";\n"]
+                 + ("on" if self.standard else "off") + ";\n"
+                 "CREATE TEMP TABLE begin (x int); INSERT INTO begin VALUES (1);\n"]
+        forms = ["insert", "insert", "atomic", "begin table"]
+        if not self.cr_only:
+            # A command or COPY data needs a line of its own.
+            forms += ["variable", "copy", "two copies", "failed copy of two", "csv copy",
+                      "aborted body"]
+        characters = [c for c in CHARACTERS if c != "\n"] if self.cr_only else CHARACTERS
         key = 0
         for _ in range(rng.randrange(3, 10)):
             if rng.random() < 0.3:
                 parts.append(random_comment(rng))
-            form = rng.choice(["insert", "insert", "variable", "copy", "two copies", "atomic"])
-            values = [random_value(rng) for _ in range(2 if form == "two copies" else 1)]
+            form = rng.choice(forms)
+            values = [random_value(rng, characters)
+                      for _ in range(2 if form in ("two copies", "failed copy of two") else 1)]
             keys = list(range(key + 1, key + 1 + len(values)))
             key = keys[-1]
-            for k, value in zip(keys, values):
-                self.expected[k] = value
-            parts.append(self.statement(rng, form, keys, values))
+            statement, values = self.statement(rng, form, keys, values)
+            if form != "failed copy of two":
+                for k, value in zip(keys, values):
+                    self.expected[k] = value
+            parts.append(statement)
         self.text = "".join(parts)
 
+    def terminator(self, rng):
+        # An LF script may end its data with "\\." CR LF too.
+        return rng.choice(["\\.\n", "\\.\n", "\\.\r\n"])
+
     def statement(self, rng, form, keys, values):
+        """The statement's text and the values it stores."""
         table, standard = self.table, self.standard
         if form in ("copy", "two copies"):
             copies = "".join(f"COPY {table} FROM STDIN;" + (" " if i + 1 < len(keys) else "\n")
                              for i in range(len(keys)))
             if form == "two copies":
                 copies = copies.replace("; ", "\\; ", 1) if rng.random() < 0.5 else copies
-            data = "".join(f"{k}\t{copy_field(v)}\n\\.\n" for k, v in zip(keys, values))
-            return copies + data
+            data = "".join(f"{k}\t{copy_field(v)}\n{self.terminator(rng)}"
+                           for k, v in zip(keys, values))
+            return copies + data, values
+        if form == "failed copy of two":
+            # The first copy's data has a column too many; the second never
+            # starts, and its data, lines that are statements, is skipped.
+            self.skips_copy_data = True
+            first, second = keys
+            return (f"COPY {table} FROM STDIN\\; COPY {table} FROM STDIN;\n"
+                    f"{first}\t{copy_field(values[0])}\textra\n{self.terminator(rng)}"
+                    f"INSERT INTO {table} VALUES ({second}, 'run as SQL');\n"
+                    f"{self.terminator(rng)}"), values
+        if form == "csv copy":
+            field, value = csv_field(rng, values[0])
+            # A line end inside a quoted field is data as it came, CR LF in a CR LF file.
+            stored = value.replace("\n", "\r\n") if self.crlf else value
+            return (f"COPY {table} FROM STDIN (FORMAT csv);\n{keys[0]},{field}\n"
+                    f"{self.terminator(rng)}"), [stored]
         key, value = keys[0], values[0]
         insert = (f"INSERT INTO{space(rng)}{table} VALUES{space(rng)}("
                   f"{{key}},{space(rng)}{literal(rng, value, standard)}){space(rng) if rng.random() < 0.3 else ''};")
         if form == "variable":
-            return f"\\set k {key}\n" + insert.replace("{key}", ":k") + "\n"
+            return f"\\set k {key}\n" + insert.replace("{key}", ":k") + "\n", values
         if form == "atomic":
             body = insert.replace("{key}", str(key))
+            label = rng.choice(KEYWORD_LABELS) + space(rng) if rng.random() < 0.5 else ""
             return (f"CREATE FUNCTION {table}_{key}() RETURNS void LANGUAGE sql{space(rng)}"
-                    f"BEGIN ATOMIC{space(rng)}{body}{space(rng)}"
+                    f"BEGIN ATOMIC{space(rng)}{label}{body}{space(rng)}"
                     f"SELECT CASE WHEN true THEN 1 END;{space(rng)}END;\n"
-                    f"SELECT {table}_{key}();\n")
-        return insert.replace("{key}", str(key)) + rng.choice(["\n", " "])
+                    f"SELECT {table}_{key}();\n"), values
+        if form == "begin table":
+            return (f"INSERT INTO {table} SELECT {key}, {literal(rng, value, standard)}"
+                    f" FROM begin atomic;{space(rng)}UPDATE begin atomic SET x = 1;\n"), values
+        if form == "aborted body":
+            # "\\r" empties the buffer and closes the body it held.
+            return (f"CREATE FUNCTION {table}_gone() RETURNS int LANGUAGE sql BEGIN ATOMIC"
+                    f"{space(rng)}SELECT 1;\n\\r\n" + insert.replace("{key}", str(key)) + "\n"), values
+        return insert.replace("{key}", str(key)) + rng.choice(["\n", " "]), values
 
     def file_bytes(self):
-        text = self.text.replace("\n", "\r\n") if self.crlf else self.text
+        text = self.text
+        if self.crlf:
+            text = text.replace("\n", "\r\n")
+        elif self.cr_only:
+            text = text.replace("\n", "\r")
         return text.encode("cp932")
 
 
@@ -252,8 +318,14 @@ class DifferentialScripts(unittest.TestCase):
             proc, stored = self.run_script(script)
             meant = {str(k).encode(): v.encode("cp932") for k, v in script.expected.items()}
             with self.subTest(seed=seed):
-                self.assertEqual((proc.stderr.decode("cp932", "replace"), proc.returncode), ("", 0),
-                                 script.text)
+                errors = proc.stderr.decode("cp932", "replace")
+                if script.skips_copy_data:
+                    # The failed copy's error and the skipped data's message, nothing else.
+                    skipped = [line for line in errors.splitlines()
+                               if "実行されなかった COPY のデータ" in line]
+                    self.assertTrue(skipped, errors)
+                    errors = ""
+                self.assertEqual((errors, proc.returncode), ("", 0), script.text)
                 self.assertEqual(stored, meant, script.text)
         if SCRIPTS >= 20:
             self.assertEqual(len(settings), 4)

@@ -393,5 +393,42 @@ class SqlBodiesNamesAndLineEnds(unittest.TestCase):
             target.stop()
 
 
+
+class JapaneseNames(unittest.TestCase):
+    """A cluster whose database and role names are Japanese, dumped whole by
+    pg_dumpall in its default encoding (UTF-8: it writes SET client_encoding
+    = 'UTF8' and then \\connect with the names in UTF-8)."""
+
+    def test_a_default_dumpall_restores_exactly(self):
+        source = Cluster()
+        self.addCleanup(source.stop)
+        source.execute("postgres", "CREATE ROLE 営業 LOGIN",
+                       "CREATE DATABASE 販売db OWNER 営業 TEMPLATE template0 ENCODING 'UTF8'",
+                       'CREATE DATABASE "MixedCase" TEMPLATE template0 ENCODING \'UTF8\'')
+        source.execute("販売db", "CREATE TABLE 顧客 (名前 text)", "INSERT INTO 顧客 VALUES ('表ソ')",
+                       "ALTER TABLE 顧客 OWNER TO 営業")
+        source.execute("MixedCase", "CREATE TABLE t (x text)", "INSERT INTO t VALUES ('x')")
+        script = source.dump(None, tool="pg_dumpall")
+        self.assertIn(b"SET client_encoding = 'UTF8';", script)
+        self.assertIn("\\connect -reuse-previous=on \"dbname='販売db'\"".encode(), script)
+        target = Cluster()
+        self.addCleanup(target.stop)
+        # The fresh cluster's own test database would collide with the source's.
+        target.execute("postgres", "DROP DATABASE kelmtest")
+        with tempfile.NamedTemporaryFile(suffix=".sql") as file:
+            file.write(script)
+            file.flush()
+            out, err, code = target.kelmj("postgres", ["-f", file.name])
+        unexpected = [line for line in err.decode("cp932", "replace").split("\n")
+                      if line and not re.search(r'ERROR:  role "[^"]+" already exists$', line)]
+        self.assertEqual((unexpected, code), ([], 0))
+        source_dump = comparable(source.dump(None, tool="pg_dumpall"))
+        restored = comparable(target.dump(None, tool="pg_dumpall"))
+        differences = list(difflib.diff_bytes(difflib.unified_diff, source_dump, restored,
+                                              lineterm=b"", n=0))
+        self.assertEqual(differences[:12], [])
+        self.assertIn("販売db".encode(), b"\n".join(restored))
+
+
 if __name__ == "__main__":
     main()

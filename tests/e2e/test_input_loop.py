@@ -238,16 +238,18 @@ class ServerStringRules(ScriptTest):
     def test_standard_conforming_strings_off_keeps_the_backslash_rule(self):
         # -e shows each statement as it goes to the server. The server refuses
         # \' with a Shift_JIS client; what counts is where the statements end.
-        # A SET takes effect from the next line on; E'...' keeps its escapes.
+        # A SET takes effect from the next statement on, on its own line too,
+        # as the server reads the statements; E'...' keeps its escapes.
         script = (b"SET standard_conforming_strings = off;\n"
                   b"SELECT 'C:\\\\temp', 'a\\'; SELECT 2';\n"
-                  b"SET standard_conforming_strings = on; SELECT 'same line\\'; b';\n"
+                  b"SET standard_conforming_strings = on; SELECT 'same line\\'; SELECT 'b';\n"
                   b"SELECT 'next line\\', E'\\'; c';\n")
         for out, err, code in self.run_both_ways(script, "-e"):
             self.assertEqual(out, b"SET standard_conforming_strings = off;\n"
                                   b"SELECT 'C:\\\\temp', 'a\\'; SELECT 2';\n"
                                   b"SET standard_conforming_strings = on;\n"
-                                  b" SELECT 'same line\\'; b';\n"
+                                  b" SELECT 'same line\\';\nsame line\\\n"
+                                  b" SELECT 'b';\nb\n"
                                   b"SELECT 'next line\\', E'\\'; c';\n")
             self.assertEqual(err.count(b"unsafe use of \\' in a string literal"), 2, err)
 

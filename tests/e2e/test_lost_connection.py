@@ -184,6 +184,33 @@ class ServerGoneBetweenStatements(ThrowawayServerCase):
         session.send(b"\\q\r")
         self.assertEqual(session.finish()[1], 0)
 
+    def test_a_failed_reset_keeps_the_server_for_the_next_connect(self):
+        # The environment names another server; after a reset that fails, \c
+        # still starts from the connection's own socket and port, never from it.
+        other = ThrowawayServer()
+        self.addCleanup(other.remove)
+        kelmj_on(other, "-c", "ALTER SYSTEM SET log_connections = on")
+        kelmj_on(other, "-c", "SELECT pg_reload_conf()")
+        log = os.path.join(other.root, "server.log")
+        wait_for(lambda: kelmj_on(other, "-c", "SELECT 1") and
+                 b"connection received" in open(log, "rb").read(), "logging of connections")
+        reached_before = open(log, "rb").read().count(b"connection received")
+        env = base_env(TERM="dumb", PAGER="cat", PGHOST=other.socket, PGPORT=other.port)
+        session = PtySession([*self.server.args(), "-X", "-n"], env=env, connect=False)
+        session.read_until(b"=# ")
+        self.server.stop()
+        session.send(b"SELECT 1;\r")
+        session.read_until(b"Attempting reset: Failed.\r\n")
+        session.read_until(b"!# ")
+        self.server.start()
+        session.send(b"\\c postgres\r")
+        session.read_until(b"=# ")
+        session.send(b"SHOW port;\r")
+        session.read_until(f" {self.server.port}\r\n".encode())
+        session.send(b"\\q\r")
+        self.assertEqual(session.finish()[1], 0)
+        self.assertEqual(open(log, "rb").read().count(b"connection received"), reached_before)
+
 
 class MinusC(unittest.TestCase):
     def test_a_lost_connection_under_minus_c_exits_2(self):

@@ -10,6 +10,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kelmtest  # noqa: E402
@@ -135,13 +136,15 @@ class Script(unittest.TestCase):
         self.assertEqual((out, err, code),
                          (b"", sjis(f"kelmj:{path}:1: \\connect: " + MISSING_DB_FAILURE), 2))
 
-    def test_failure_as_the_one_command(self):
-        # Only an unquoted "-" names the current database.
+    def test_failure_in_a_command_step_ends_the_run_as_in_a_script(self):
+        # Only an unquoted "-" names the current database. The steps after the
+        # failed one do not run, and the run ends with 2, as a script's does.
         for argument, database in ((MISSING_DB, MISSING_DB), ("'-'", "-")):
-            with self.subTest(argument):
-                out, err, code = run(["-X", "-c", f"\\c {argument}"])
-                failure = server_failure(f'FATAL:  database "{database}" does not exist')
-                self.assertEqual((out, err, code), (b"", sjis("\\connect: " + failure), 1))
+            for steps in (["-c", f"\\c {argument}"], ["-c", f"\\c {argument}", "-c", "SELECT 1"]):
+                with self.subTest(argument=argument, steps=len(steps) // 2):
+                    out, err, code = run(["-X", *steps])
+                    failure = server_failure(f'FATAL:  database "{database}" does not exist')
+                    self.assertEqual((out, err, code), (b"", sjis("\\connect: " + failure), 2))
 
     def test_superuser_question_cuts_and_quotes_the_name(self):
         # The server keeps the first 63 bytes of a longer name, at the role and
@@ -268,6 +271,65 @@ class ReusePrevious(unittest.TestCase):
 def console_bytes(text):
     """Text as the pseudo-terminal shows it: Shift_JIS, newlines as CR LF."""
     return sjis(text).replace(b"\n", b"\r\n")
+
+
+class NamesInTheClientEncodingInForce(unittest.TestCase):
+    """Names read out of a script in the client encoding it set, sent in the
+    server's; libpq's messages shown in the console's charset."""
+
+    NAME = f"販売db_{os.getpid()}"
+    MISSING = "存在しないdb"
+
+    @classmethod
+    def setUpClass(cls):
+        out, err, code = sql(sjis(f'CREATE DATABASE "{cls.NAME}"'))
+        assert code == 0, err
+
+    @classmethod
+    def tearDownClass(cls):
+        sql(sjis(f'DROP DATABASE IF EXISTS "{cls.NAME}" WITH (FORCE)'))
+
+    def test_names_and_uris_after_set_client_encoding(self):
+        utf8_uri = "postgresql:///" + urllib.parse.quote(self.NAME.encode("utf-8"))
+        sjis_uri = "postgresql:///" + urllib.parse.quote(self.NAME.encode("cp932"))
+        cases = [
+            # As a default pg_dumpall writes it.
+            ("reuse-previous", "SET client_encoding = 'UTF8';",
+             f"\\connect -reuse-previous=on \"dbname='{self.NAME}'\"", "utf-8"),
+            ("quoted name", "SET client_encoding = 'UTF8';", f'\\c "{self.NAME}"', "utf-8"),
+            ("percent-encoded UTF-8 URI", "SET client_encoding = 'UTF8';", f"\\c {utf8_uri}",
+             "utf-8"),
+            # Under the default client encoding the bytes are Shift_JIS.
+            ("percent-encoded Shift_JIS URI", "", f"\\c {sjis_uri}", "cp932"),
+            ("plain name", "", f"\\c {self.NAME}", "cp932"),
+        ]
+        for name, setting, command, encoding in cases:
+            with self.subTest(name):
+                stdin = (setting + "\n").encode() + command.encode(encoding) + b"\n"
+                stdin += b"SELECT current_database();\n"
+                out, err, code = run(["-X", "-A", "-t", "-q"], stdin=stdin)
+                self.assertEqual((err, code), (b"", 0))
+                # The new connection speaks Shift_JIS again.
+                self.assertEqual(out, sjis(f"{self.NAME}\n"))
+                out, err, code = run(["-X", "-A", "-t"], stdin=stdin)
+                # The message shows the name as the terminal's text.
+                self.assertEqual((out, err, code), (sjis(("SET\n" if setting else "")
+                                                         + f"データベース {self.NAME} に接続しました。\n"
+                                                         + f"{self.NAME}\n"), b"", 0))
+
+    def test_a_refused_name_is_readable_on_a_utf8_terminal(self):
+        env = kelmtest.base_env(TERM="dumb", PAGER="cat", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        del env["KELM_CONSOLE_CONVERSION"]
+        env.pop("KELM_SYSTEM_CHARSET", None)
+        expected = f'FATAL:  database "{self.MISSING}" does not exist'.encode("utf-8")
+        for way, args in [("\\c", ["-X", "-c", f"\\c {self.MISSING}"]),
+                          ("start-up", ["-X", "-h", HOST, "-p", PORT, "-U", USER,
+                                        "-d", self.MISSING])]:
+            with self.subTest(way):
+                connect = way == "\\c"
+                screen, code = kelmtest.run_on_terminal(args, env=env, connect=connect)
+                self.assertIn(expected, screen)
+                self.assertEqual(code, 2)
 
 
 class Console(unittest.TestCase):

@@ -6,7 +6,7 @@ import shutil
 import tempfile
 import unittest
 
-from kelmtest import main, run, sql
+from kelmtest import PtySession, main, run, sql
 
 CREATE_ATOMIC = (b"CREATE FUNCTION si_add(n int) RETURNS void LANGUAGE sql\n"
                  b"BEGIN ATOMIC\n"
@@ -125,6 +125,122 @@ class SeveralCopies(ScriptCase):
             with self.subTest(way=way):
                 self.assertEqual((out, err, code), (b"2\n", b"", 0))
                 self.assertEqual(self.rows(), b"1|first\n2|second\n")
+
+
+
+class ScriptsAsTheServerReadsThem(ScriptCase):
+    """Each script once as it was found to go wrong: lost or merged statements,
+    data run as SQL. The output is one row per statement the server ran."""
+
+    CASES = [
+        ("a key word as a label in a body",
+         b"CREATE FUNCTION si_f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1 AS case; END;\n"
+         b"SELECT 'a';\nSELECT si_f();\n",
+         b"a\n1\n", b""),
+        ("a key word as a name after a dot in a body",
+         b"CREATE OR REPLACE FUNCTION si_g() RETURNS int LANGUAGE sql\n"
+         b"BEGIN ATOMIC SELECT x.end FROM (SELECT 1 AS \"end\") x; SELECT 2; END;\n"
+         b"SELECT 'a';\nSELECT si_g();\n",
+         b"a\n2\n", b""),
+        ("a table named begin with the alias atomic",
+         b"CREATE TABLE begin (x int); INSERT INTO begin VALUES (1);\n"
+         b"SELECT atomic.x FROM begin atomic;\nUPDATE begin atomic SET x = 2;\n"
+         b"SELECT x FROM begin; DROP TABLE begin;\nSELECT 'after';\n",
+         b"1\n2\nafter\n", b""),
+        ("\\r inside an unfinished body",
+         b"CREATE FUNCTION si_f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1;\n\\r\n"
+         b"SELECT 'a';\nSELECT 'b';\n",
+         b"a\nb\n", b""),
+        ("\\g inside an unfinished body",
+         b"CREATE FUNCTION si_f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; \\g\n"
+         b"SELECT 'a';\nSELECT 'b';\n",
+         b"a\nb\n", b"syntax error"),
+        ("\\. CR LF in an LF script",
+         b"COPY si_rows FROM STDIN;\n1\tone\n\\.\r\nSELECT count(*) FROM si_rows;\n",
+         b"1\n", b""),
+        ("a comment ended by a CR",
+         b"INSERT INTO si_rows VALUES (1,'a') -- note\r, (2,'b');\n"
+         b"SELECT count(*) FROM si_rows;\n",
+         b"2\n", b""),
+        ("a CR-only file",
+         b"SELECT 1;\r-- a comment\rINSERT INTO si_rows VALUES (1, 'a');\r"
+         b"SELECT count(*) FROM si_rows;\r",
+         b"1\n1\n", b""),
+        ("a failed first COPY of two",
+         b"COPY si_rows FROM STDIN\\; COPY si_rows FROM STDIN;\n1\tone\nbad\n\\.\n"
+         b"INSERT INTO si_rows VALUES (9, 'data run as SQL');\n\\.\n"
+         b"SELECT count(*) FROM si_rows;\n",
+         b"0\n", "実行されなかった COPY のデータとして 5 行目から 6 行目までの 2 行を".encode("cp932")),
+        ("a COPY of two that never started",
+         b"COPY si_nosuch FROM STDIN\\; COPY si_rows FROM STDIN;\n"
+         b"INSERT INTO si_rows VALUES (8, 'data run as SQL');\n\\.\n"
+         b"INSERT INTO si_rows VALUES (9, 'data run as SQL');\n\\.\n"
+         b"SELECT count(*) FROM si_rows;\n",
+         b"0\n", "2 行目から 5 行目までの 4 行を".encode("cp932")),
+        ("\\. inside a quoted CSV field",
+         b"COPY si_rows FROM STDIN (FORMAT csv);\n1,\"a\n\\.\n"
+         b"INSERT INTO si_rows VALUES (9, 'data run as SQL');\n\"\n\\.\n"
+         b"SELECT count(*), max(note) FROM si_rows;\n",
+         b"1|a\n\\.\nINSERT INTO si_rows VALUES (9, 'data run as SQL');\n\n", b""),
+    ]
+
+    def test_each_statement_runs_as_the_server_would_run_it(self):
+        for name, script, out_expected, err_expected in self.CASES:
+            for way, (out, err, code) in self.both_ways(script):
+                with self.subTest(case=name, way=way):
+                    self.assertEqual(out, out_expected)
+                    if err_expected:
+                        self.assertIn(err_expected, err)
+                    else:
+                        self.assertEqual(err, b"")
+                    self.assertEqual(code, 0)
+                sql("DROP FUNCTION IF EXISTS si_f; DROP FUNCTION IF EXISTS si_g; "
+                    "DROP TABLE IF EXISTS begin")
+
+    def test_long_copy_data_keeps_its_lines_and_quotes_across_blocks(self):
+        # More than one 64 KiB block of data, in text and in CSV: quoted fields
+        # that hold a "\\." line and cross the blocks' ends, a NUL byte, and the
+        # line of the statement after the data in the message.
+        csv, text, csv_lines = [], [], 0
+        for i in range(4000):
+            field = f"a\n\\.\nb{'x' * (i % 50)}" if i % 397 == 0 else f"row {i} {'y' * (i % 40)}"
+            csv.append(f'{i},"{field}"\n')
+            csv_lines += field.count("\n") + 1
+            text.append(f"{i}\tn\0ul\n" if i == 1234 else f"{i}\trow {i}\n")
+        for name, statement, data, lines in [
+                ("csv", "COPY si_rows FROM STDIN (FORMAT csv);", "".join(csv), csv_lines),
+                ("text", "COPY si_rows FROM STDIN;", "".join(text), 4000)]:
+            script = (f"{statement}\n{data}\\.\nSELECT count(*) FROM si_rows;\nSELECT 1 / 0;\n"
+                      .encode())
+            for way, (out, err, code) in self.both_ways(script):
+                with self.subTest(case=name, way=way):
+                    self.assertEqual((out, code), (b"4000\n", 0))
+                    # The statement, the data, "\\." and the count come before it
+                    # (standard input has no name, nor a line in its messages).
+                    at = f":{lines + 4}: " if way == "-f" else ""
+                    self.assertIn(f"{at}ERROR:  division by zero".encode(), err)
+                    if name == "text":
+                        self.assertIn("入力行の NUL 文字を無視しました。".encode("cp932"), err)
+                        self.assertIn(b"1234|nul\n", self.rows())
+                    else:
+                        self.assertIn(b"397|a\n\\.\nb" + b"x" * 47 + b"\n", self.rows())
+
+
+class ConsoleBodies(unittest.TestCase):
+    def test_reset_in_a_body_leaves_its_prompt(self):
+        # At the console \r inside an unfinished body brings the first prompt
+        # back, and the next ";" ends a statement again.
+        session = PtySession(["-X", "-n", "-A", "-t"])
+        session.read_until(b"kelmtest=# ")
+        session.send(b"CREATE FUNCTION si_p() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1;\r")
+        session.read_until(b"kelmtestB# ")
+        session.buffer = b""
+        session.send(b"\\r\r")
+        session.read_until(b"kelmtest=# ")
+        session.send(b"SELECT 'after';\r")
+        session.read_until(b"after\r\nkelmtest=# ")
+        session.send(b"\\q\r")
+        self.assertEqual(session.finish()[1], 0)
 
 
 if __name__ == "__main__":

@@ -2,12 +2,16 @@
 // statements end at ";", backslash commands take their text up to the next
 // backslash, and ":name" references (and :'name', :"name") are substituted
 // from a small set of variables, some of which refer to others or to themselves.
+// Each statement's COPY statements are read as a failed query's are, and \r
+// and \g forget the statement they end.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "terminal/core/copy_statements.h"
 #include "terminal/core/statement_scanner.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
@@ -66,11 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       if (stop == ScanStop::StatementEnd) {
-        (void)has_visible_text(text_before_stop(line, stop));
+        const std::string_view statement = text_before_stop(line, stop);
+        (void)has_visible_text(statement);
+        // The COPY statements of what would be sent, as a failed query reads them.
+        (void)copy_statements(statement, terminal.session.client_encoding, state.standard_strings);
         resume_after_statement(line);
       } else if (stop == ScanStop::BackslashCommand) {
         (void)text_before_stop(line, stop);
-        (void)command_text(line);
+        // \r and \g empty or send the buffer, and the statement with it.
+        const char name = *command_text(line);
+        if (name == 'r' || name == 'g') forget_statement(state);
         resume_after_command(line, command_end(line));
       }
     }

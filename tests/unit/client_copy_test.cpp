@@ -286,7 +286,8 @@ TEST_F(ClientCopyTest, TellsTheCsvQuotesFromTheOptions) {
   for (const QuotingCase& row : cases) {
     std::optional<ClientCopyRequest> got = parse_copy_arguments(terminal, row.text);
     ASSERT_TRUE(got.has_value()) << row.text;
-    const CsvQuoting quoting = copy_csv_quoting(*got);
+    const CopyDataRule quoting = copy_data_rule(*got);
+    EXPECT_TRUE(quoting.csv) << row.text;
     EXPECT_EQ(quoting.quote, row.quote) << row.text;
     EXPECT_EQ(quoting.escape, row.escape) << row.text;
   }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/text/shift_jis.h"
+
 namespace {
 
 using Variables = std::map<std::string, std::string>;
@@ -330,6 +332,11 @@ TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
     for (int i = 0; i < 300; ++i) run += "表";
     return run;
   }();
+  const std::string dense = [] {
+    std::string run;
+    for (int i = 0; i < 40; ++i) run += "x\\n";
+    return run;
+  }();
   // Each is one statement and then "SELECT 2;", under either setting.
   const std::vector<std::string> bodies = {
       "E'ソ'",                     // a second byte 0x5C before the quote
@@ -339,8 +346,13 @@ TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
       "E'\x83@\\''",               // a pair with a trail below 0x5C, then an escaped quote
       "E'a\x81\\'",                // a lone lead takes the 0x5C as its trail
       "E'" + kanji_run + "\\\\'",  // a long run, then an escaped backslash
-      "E'" + kanji_run + "ソ\\'" + kanji_run + "'",
-      "E'\\\\\\'ソ\\\\'",
+      "E'" + kanji_run + "ソ\\'" + kanji_run + "'", "E'\\\\\\'ソ\\\\'",
+      // Dense backslashes are stepped, sparse ones searched: the way from one
+      // to the other, with a second byte 0x5C or a protected quote at the turn.
+      "E'" + dense + "'", "E'" + dense + kanji_run + "ソ\\'" + dense + "\\'" + kanji_run + "'",
+      "E'" + dense + "0123456789abcdefソ\\'xx'",
+      "E'" + dense + "0123456789abcde\\'x" + dense + "表'",
+      "E'\\ソ0123456789abcdef\x81\\'",  // the lone lead's trail is the 0x5C
   };
   for (const std::string& body : bodies) {
     SCOPED_TRACE(body);
@@ -349,6 +361,50 @@ TEST(StatementScanner, EscapeStringsStepWholeCharactersAtEveryJump) {
                 "[SELECT " + body + ";][ SELECT 2;]()");
     }
   }
+}
+
+enum class EscapeEnd { Early, AtTheLastQuote, Open };
+
+// The escape-string rule stepped character by character, as the server reads
+// it: where `E'` + body + `'` ends.
+EscapeEnd escape_string_end(const std::string& body) {
+  const std::string text = body + "'";
+  const int sjis = pg_char_to_encoding("SJIS");
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == '\'') {
+      if (at + 1 == text.size()) return EscapeEnd::AtTheLastQuote;
+      if (text[at + 1] != '\'') return EscapeEnd::Early;
+      at += 2;  // a doubled quote goes on
+      continue;
+    }
+    if (text[at] == '\\' && ++at == text.size()) break;
+    at += character_length(text.data() + at, text.size() - at, sjis);
+  }
+  return EscapeEnd::Open;
+}
+
+TEST(StatementScanner, EscapeStringsEndWhereAStepByStepReadingEndsThem) {
+  // Backslashes, quotes, pairs with a 0x5C second byte, lone leads and half-width
+  // katakana in every mix and length, across the 16-byte blocks of the search.
+  const std::vector<std::string> pieces = {"x",    "\\",   "\\", "'",        "\x83\x5c", "\x95\x5c",
+                                           "\xb1", "\x81", "ab", "\x88\x9f", "\x81\x40"};
+  unsigned seed = 29;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  int asked = 0;
+  for (int sample = 0; sample < 4000; ++sample) {
+    std::string body;
+    const unsigned length = next() % 60;
+    for (unsigned i = 0; i < length; ++i) body += pieces[next() % pieces.size()];
+    // Only bodies whose string the last quote closes or leaves open are asked about.
+    const EscapeEnd end = escape_string_end(body);
+    if (end == EscapeEnd::Early) continue;
+    ++asked;
+    StatementScanState state;
+    LineScan line = start_line_scan("SELECT E'" + body + "'", pg_char_to_encoding("SJIS"));
+    while (scan_line(state, line, nullptr) != ScanStop::LineEnd) resume_after_statement(line);
+    EXPECT_EQ(state.quote == '\'', end == EscapeEnd::Open) << body;
+  }
+  EXPECT_GT(asked, 500);
 }
 
 TEST(StatementScanner, AtomicBodiesEndAtTheirOwnEnd) {
@@ -380,6 +436,81 @@ TEST(StatementScanner, AtomicBodiesEndAtTheirOwnEnd) {
       {{"SELECT CASE WHEN true THEN 1 END; SELECT 2;"},
        "[SELECT CASE WHEN true THEN 1 END;][ SELECT 2;]()"},
   });
+}
+
+TEST(StatementScanner, BodyWordsCountOnlyWhereTheyAreKeywords) {
+  const std::string create = "CREATE FUNCTION f() RETURNS int LANGUAGE sql ";
+  expect_traces({
+      // Any key word is a label after AS and a name after a dot.
+      {{create + "BEGIN ATOMIC SELECT 1 AS case; END; SELECT 2;"},
+       "[" + create + "BEGIN ATOMIC SELECT 1 AS case; END;][ SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT x.end FROM (SELECT 1 AS \"end\") x; END; SELECT 2;"},
+       "[" + create +
+           "BEGIN ATOMIC SELECT x.end FROM (SELECT 1 AS \"end\") x; END;][ SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT x . end, 1 AS /* c */ END FROM t x; END; SELECT 2;"},
+       "[" + create +
+           "BEGIN ATOMIC SELECT x . end, 1 AS /* c */ END FROM t x; END;][ SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT CASE WHEN true THEN 1 END AS end; END; SELECT 2;"},
+       "[" + create + "BEGIN ATOMIC SELECT CASE WHEN true THEN 1 END AS end; END;][ SELECT 2;]()"},
+      // A body opens only after a routine's header, in any order of its clauses.
+      {{"CREATE OR REPLACE PROCEDURE p(a int) LANGUAGE sql BEGIN ATOMIC SELECT 1; END; SELECT 2;"},
+       "[CREATE OR REPLACE PROCEDURE p(a int) LANGUAGE sql BEGIN ATOMIC SELECT 1; END;][ SELECT "
+       "2;]()"},
+      {{"create function s.f(a int = 1) language sql immutable returns int begin atomic select a; "
+        "end; select 2;"},
+       "[create function s.f(a int = 1) language sql immutable returns int begin atomic select a; "
+       "end;][ select 2;]()"},
+      // Never after FROM, JOIN, UPDATE, INTO or a table's name.
+      {{"SELECT * FROM begin atomic; SELECT 2;"}, "[SELECT * FROM begin atomic;][ SELECT 2;]()"},
+      {{"UPDATE begin atomic SET x = 1; SELECT 2;"},
+       "[UPDATE begin atomic SET x = 1;][ SELECT 2;]()"},
+      {{"SELECT * FROM t JOIN begin atomic ON true; INSERT INTO begin atomic VALUES (1); SELECT "
+        "2;"},
+       "[SELECT * FROM t JOIN begin atomic ON true;][ INSERT INTO begin atomic VALUES (1);][ "
+       "SELECT 2;]()"},
+      {{create + "BEGIN ATOMIC SELECT * FROM begin atomic; END; SELECT 2;"},
+       "[" + create + "BEGIN ATOMIC SELECT * FROM begin atomic; END;][ SELECT 2;]()"},
+      {{"CREATE TABLE begin (x int); SELECT 2;"}, "[CREATE TABLE begin (x int);][ SELECT 2;]()"},
+      // A header of its own after each statement end, an escaped one too.
+      {{"SELECT 1; " + create + "BEGIN ATOMIC SELECT 1; END; SELECT 2;"},
+       "[SELECT 1;][ " + create + "BEGIN ATOMIC SELECT 1; END;][ SELECT 2;]()"},
+      {{"SELECT 1\\; " + create + "BEGIN ATOMIC SELECT 1; END; SELECT 2;"},
+       "[SELECT 1; " + create + "BEGIN ATOMIC SELECT 1; END;][ SELECT 2;]()"},
+  });
+}
+
+TEST(StatementScanner, AVariableMayHoldARoutineWithItsBody) {
+  const Variables variables = {
+      {"routine", "CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; END"}};
+  expect_traces({{{":routine; SELECT 2;"},
+                  "[CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC SELECT 1; END;][ "
+                  "SELECT 2;]()"}},
+                variables);
+}
+
+TEST(StatementScanner, DashCommentsEndAtACarriageReturnToo) {
+  expect_traces({
+      {{"VALUES (1,'a') -- note\r, (2,'b');"}, "[VALUES (1,'a') \r, (2,'b');]()"},
+      {{"-- one\rSELECT 1;\r-- two\rSELECT 2;\r"}, "[\rSELECT 1;][\r\rSELECT 2;](\r)"},
+  });
+  // A carriage return is a line end between continued strings as well: the
+  // second string keeps the first one's escapes.
+  expect_traces({{{"SELECT E'a' -- c\r'\\';';"}, "[SELECT E'a' \r'\\';';]()"}}, {}, true);
+}
+
+TEST(StatementScanner, ForgettingTheStatementClosesItsBody) {
+  StatementScanState state;
+  LineScan line = start_line_scan("CREATE FUNCTION f() RETURNS int LANGUAGE sql BEGIN ATOMIC (",
+                                  pg_char_to_encoding("SJIS"));
+  ASSERT_EQ(scan_line(state, line, nullptr), ScanStop::LineEnd);
+  EXPECT_EQ(state.block_depth, 1);
+  forget_statement(state);
+  EXPECT_EQ(state.block_depth, 0);
+  EXPECT_EQ(state.parenthesis_depth, 0);
+  // The next text starts a statement of its own.
+  line = start_line_scan("SELECT * FROM begin atomic; SELECT 2;", pg_char_to_encoding("SJIS"));
+  ASSERT_EQ(scan_line(state, line, nullptr), ScanStop::StatementEnd);
+  EXPECT_EQ(text_before_stop(line, ScanStop::StatementEnd), "SELECT * FROM begin atomic");
 }
 
 TEST(StatementScanner, CommandsAfterReferencesLeaveNoGrowingGap) {
