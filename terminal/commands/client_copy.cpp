@@ -15,6 +15,7 @@
 #include "platform/system_text.h"
 #include "terminal/commands/copy_tokenizer.h"
 #include "terminal/core/cancel_on_interrupt.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
@@ -264,7 +265,7 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& loca
   FILE* stream = local_end.get();
   PGconn* connection = terminal.session.connection.get();
   if (!result) {
-    report_error(terminal, "\\copy: %s", PQerrorMessage(connection));
+    report_error(terminal, "\\copy: %s", libpq_error_shown(connection).c_str());
     return false;
   }
   const ExecStatusType status = PQresultStatus(result.get());
@@ -281,7 +282,7 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& loca
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
-      report_error(terminal, "\\copy: %s", PQerrorMessage(connection));
+      report_error(terminal, "\\copy: %s", libpq_error_shown(connection).c_str());
       return false;
     case PGRES_EMPTY_QUERY:
     case PGRES_COMMAND_OK:
@@ -485,7 +486,7 @@ bool run_client_copy(Terminal& terminal, const char* arguments) {
   std::optional<std::string> command =
       copy_command_text(*request, connection, session.client_encoding, identifier_limit(session));
   if (!command) {
-    report_error(terminal, "\\copy: %s", PQerrorMessage(connection));
+    report_error(terminal, "\\copy: %s", libpq_error_shown(connection).c_str());
     return false;
   }
 

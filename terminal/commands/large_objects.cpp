@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/system_text.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/query_output.h"
@@ -103,7 +104,7 @@ bool store_comment(Terminal& terminal, Oid object_id, const char* comment) {
   const std::string literal =
       sql_literal_body(terminal.session.connection.get(), comment, &invalid);
   if (invalid) {
-    report_error(terminal, "%s", PQerrorMessage(connection));
+    report_error(terminal, "%s", libpq_error_shown(connection).c_str());
     return false;
   }
   // The comment catalog is open to superusers only now; COMMENT ON files the

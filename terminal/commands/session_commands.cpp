@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "terminal/commands/argument_scanner.h"
 #include "terminal/commands/command_table.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/sql_literal.h"
@@ -84,12 +85,12 @@ CommandStatus password_command(CommandCall& call) {
   // Only the hash goes to the server, so the password is in no statement and no log.
   const PqText hash(PQencryptPasswordConn(connection, first.text().c_str(), user.c_str(), nullptr));
   if (!hash) {
-    report_error(terminal, "\\%s: %s", call.name, PQerrorMessage(connection));
+    report_error(terminal, "\\%s: %s", call.name, libpq_error_shown(connection).c_str());
     return CommandStatus::CommandFailed;
   }
   char* quoted_user = PQescapeIdentifier(connection, user.c_str(), user.size());
   if (quoted_user == nullptr) {
-    report_error(terminal, "\\%s: %s", call.name, PQerrorMessage(connection));
+    report_error(terminal, "\\%s: %s", call.name, libpq_error_shown(connection).c_str());
     return CommandStatus::CommandFailed;
   }
   const std::string statement = std::string("ALTER USER ") + quoted_user + " PASSWORD '" +

@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
@@ -20,6 +21,7 @@ std::optional<std::string> quoted_variable(const Terminal& terminal, const std::
     return std::nullopt;
   }
   std::optional<std::string> quoted = sql_quoted_by_connection(connection, value, quote);
-  if (!quoted) report_error(terminal, "変数 %s: %s", name.c_str(), PQerrorMessage(connection));
+  if (!quoted)
+    report_error(terminal, "変数 %s: %s", name.c_str(), libpq_error_shown(connection).c_str());
   return quoted;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/query_output.h"
@@ -31,7 +32,7 @@ std::string type_list_query(PGconn* connection, const PGresult* description) {
 
 bool reported(Terminal& terminal, const PGresult* result, ExecStatusType expected) {
   if (result != nullptr && PQresultStatus(result) == expected) return false;
-  report_error(terminal, "%s", PQerrorMessage(terminal.session.connection.get()));
+  report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
   connection_survived(terminal);
   return true;
 }
