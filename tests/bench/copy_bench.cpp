@@ -173,7 +173,9 @@ bool baseline(const char* direction, const std::string& path, bool csv) {
   return false;
 }
 
-bool kelmj_copy(const char* kelmj, const std::string& command) {
+// kelmj on the test server with one option and its value; a null option ends
+// the arguments there.
+bool exec_kelmj(const char* kelmj, const char* option, const std::string& value) {
   const std::string port = setting("PGPORT");
   const char* argv[] = {kelmj,
                         "-X",
@@ -186,33 +188,22 @@ bool kelmj_copy(const char* kelmj, const std::string& command) {
                         setting("PGDATABASE"),
                         "-U",
                         setting("PGUSER"),
-                        "-c",
-                        command.c_str(),
+                        option,
+                        value.c_str(),
                         nullptr};
   execv(kelmj, const_cast<char* const*>(argv));
   return false;
 }
 
+bool kelmj_copy(const char* kelmj, const std::string& command) {
+  return exec_kelmj(kelmj, "-c", command);
+}
+
 // kelmj running a script, from -f or as its standard input.
 bool kelmj_script(const char* kelmj, const std::string& path, bool piped) {
-  const std::string port = setting("PGPORT");
-  if (piped && std::freopen(path.c_str(), "rb", stdin) == nullptr) return false;
-  const char* argv[] = {kelmj,
-                        "-X",
-                        "-q",
-                        "-h",
-                        setting("PGHOST"),
-                        "-p",
-                        port.c_str(),
-                        "-d",
-                        setting("PGDATABASE"),
-                        "-U",
-                        setting("PGUSER"),
-                        piped ? nullptr : "-f",
-                        path.c_str(),
-                        nullptr};
-  execv(kelmj, const_cast<char* const*>(argv));
-  return false;
+  if (!piped) return exec_kelmj(kelmj, "-f", path);
+  if (std::freopen(path.c_str(), "rb", stdin) == nullptr) return false;
+  return exec_kelmj(kelmj, nullptr, path);
 }
 
 std::string file_bytes(const std::string& path) {

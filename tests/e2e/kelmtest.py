@@ -246,6 +246,22 @@ def skk_entries():
                     continue
 
 
+def make_locales(charmaps):
+    """Locales this machine may lack ({"ja_JP.SJIS": "SHIFT_JIS", ...}), made
+    from the ja_JP source with localedef into a folder of their own, for LOCPATH;
+    None when the machine cannot make them. The folder is open to the server's
+    account, which may need them too; the caller removes it."""
+    if shutil.which("localedef") is None or not os.path.exists("/usr/share/i18n/locales/ja_JP"):
+        return None
+    folder = tempfile.mkdtemp(prefix="kelm-locales-")
+    os.chmod(folder, 0o755)
+    for name, charmap in charmaps.items():
+        # -c: Shift_JIS is not ASCII-compatible, which localedef only warns about.
+        subprocess.run(["localedef", "-c", "-i", "ja_JP", "-f", charmap,
+                        os.path.join(folder, name)], capture_output=True)
+    return folder
+
+
 def readable(data):
     """Bytes as a person reads them: Shift_JIS decoded, any byte that does not
     decode shown as an escape."""

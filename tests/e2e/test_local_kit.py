@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import unittest
 
-from kelmtest import KELMJ, base_env, main
+from kelmtest import KELMJ, base_env, main, make_locales
 
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPT = os.path.join(TOP, "scripts", "kelmj-local.sh")
@@ -22,12 +22,7 @@ LOCALES = None
 
 def setUpModule():
     global LOCALES
-    if shutil.which("localedef") is None or not os.path.exists("/usr/share/i18n/locales/ja_JP"):
-        return
-    LOCALES = tempfile.mkdtemp(prefix="kelm-locales-")
-    os.chmod(LOCALES, 0o755)
-    subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8",
-                    os.path.join(LOCALES, "ja_JP.UTF-8")], capture_output=True)
+    LOCALES = make_locales({"ja_JP.UTF-8": "UTF-8"})
 
 
 def tearDownModule():

@@ -28,13 +28,7 @@ LOCALES = None
 
 def setUpModule():
     global LOCALES
-    if shutil.which("localedef") is None or not os.path.exists("/usr/share/i18n/locales/ja_JP"):
-        return
-    LOCALES = tempfile.mkdtemp(prefix="kelm-locales-")
-    for name, charmap in GENERATED.items():
-        # -c: Shift_JIS is not ASCII-compatible, which localedef only warns about.
-        subprocess.run(["localedef", "-c", "-i", "ja_JP", "-f", charmap,
-                        os.path.join(LOCALES, name)], capture_output=True)
+    LOCALES = kelmtest.make_locales(GENERATED)
 
 
 def tearDownModule():
