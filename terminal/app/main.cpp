@@ -118,7 +118,8 @@ int main(int system_argc, char** system_argv) {
   terminal.output.stream = stdout;
   variable_set(terminal.variables.get(), "VERSION",
                "PostgreSQL " KELM_VERSION " on Windows-NT, compiled by MS-cl ");
-  terminal.run.stdio_not_terminal = !(stream_is_terminal(stdin) && stream_is_terminal(stdout));
+  terminal.run.stdout_is_terminal = stream_is_terminal(stdout);
+  terminal.run.stdio_not_terminal = !(stream_is_terminal(stdin) && terminal.run.stdout_is_terminal);
 
   StartupOptions options;
   terminal.run.ask_password = false;

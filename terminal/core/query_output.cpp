@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
 #include "platform/system_text.h"
@@ -56,7 +55,7 @@ bool set_query_output(Terminal& terminal, const char* target) {
 TableOutput query_table_output(const Terminal& terminal) {
   // A pager only in front of a terminal: to a file or a pipe the table is
   // written directly, where its writes are checked.
-  const bool may_page = terminal.output.stream == stdout && stream_is_terminal(stdout);
+  const bool may_page = terminal.output.stream == stdout && terminal.run.stdout_is_terminal;
   return {terminal.output.stream, may_page, terminal.session.client_encoding};
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/query_execution.h"
@@ -24,16 +23,20 @@ bool echo_all(const Terminal& terminal) {
 bool run_result_cells(Terminal& terminal, const PGresult* result) {
   const int rows = PQntuples(result);
   const int columns = PQnfields(result);
+  // The cells are SQL, which changes neither ECHO nor the next send: both are
+  // read once. Each cell is sent from the result itself, which outlives the loop.
+  const bool echo = echo_all(terminal);
+  const NextSend plain;
   bool all_succeeded = true;
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       if (PQgetisnull(result, row, column)) continue;
-      const std::string statement = PQgetvalue(result, row, column);
-      if (echo_all(terminal)) {
-        std::printf("%s\n", statement.c_str());
+      const char* statement = PQgetvalue(result, row, column);
+      if (echo) {
+        std::printf("%s\n", statement);
         std::fflush(stdout);
       }
-      const bool succeeded = execute_statement(terminal, statement.c_str());
+      const bool succeeded = execute_statement_as(terminal, statement, plain);
       // Ctrl-C at the console cancels the cell that runs and ends the loop.
       if (interrupt_returns_to_prompt()) return false;
       if (succeeded) continue;

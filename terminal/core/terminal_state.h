@@ -73,6 +73,9 @@ struct QueryOutput {
 struct RunSettings {
   std::string program_name;
   bool stdio_not_terminal = false;
+  // Asked once: a pager may start only in front of a terminal, and asking the
+  // system for each result cost a call per statement.
+  bool stdout_is_terminal = false;
   bool ask_password = false;
   // \timing: each statement's round-trip time is shown after its result.
   bool timing = false;

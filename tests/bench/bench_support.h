@@ -130,3 +130,31 @@ inline std::string own_program_path() {
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   return length > 0 ? std::string(self, static_cast<std::size_t>(length)) : std::string();
 }
+
+// The lowest and highest of a set of ratios.
+struct Spread {
+  double low = 0;
+  double high = 0;
+};
+
+inline Spread spread_of(const std::vector<double>& values) {
+  if (values.empty()) return {};
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return {*low, *high};
+}
+
+// The machine's load averages over 1, 5 and 15 minutes and its processors,
+// as a line for the figures: what else ran bears on every ratio.
+inline std::string machine_load() {
+  char text[128] = "";
+  if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+    if (std::fgets(text, sizeof text, file) == nullptr) text[0] = '\0';
+    std::fclose(file);
+  }
+  double one = 0, five = 0, fifteen = 0;
+  if (std::sscanf(text, "%lf %lf %lf", &one, &five, &fifteen) != 3) return "unknown";
+  char line[128];
+  std::snprintf(line, sizeof line, "%.2f %.2f %.2f on %ld processors", one, five, fifteen,
+                sysconf(_SC_NPROCESSORS_ONLN));
+  return line;
+}

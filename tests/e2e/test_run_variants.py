@@ -74,6 +74,17 @@ class RunVariants(unittest.TestCase):
         out, err, code = piped("SELECT to_regclass('未作成') IS NULL AS absent;")
         self.assertIn(b" t\n", out)
 
+    def test_gexec_echoes_under_echo_all_skips_nulls_and_goes_on_after_a_failure(self):
+        out, err, code = piped(
+            r"\set ECHO all",
+            r"SELECT 'SELECT 1/0', NULL, 'SELECT ''後'' AS 列' \gexec",
+        )
+        self.assertEqual(out, sjis(
+            "SELECT 'SELECT 1/0', NULL, 'SELECT ''後'' AS 列' \\gexec\n"
+            "SELECT 1/0\n"
+            "SELECT '後' AS 列\n 列 \n----\n 後\n(1 row)\n\n"))
+        self.assertEqual((err, code), (b"ERROR:  division by zero\n", 0))
+
     def test_gdesc_shows_columns_without_running(self):
         out, err, code = piped(
             "CREATE TABLE 記録 (番号 int, 名前 varchar(10));",
