@@ -9,17 +9,7 @@
 set -euo pipefail
 kelmj=${1:?kelmj}
 bench=${2:?loop_bench}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export PGCLIENTENCODING=SJIS KELM_CONSOLE_CONVERSION=off
-unset PAGER
-
-# Instructions callgrind counted for one run of the command.
-instructions() {
-  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$@" \
-    >"$work/output" 2>"$work/log"
-  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
-}
+. "$(dirname "$0")/callgrind_support.sh"
 
 report() {  # NAME K2 K4 F2 F4
   awk -v name="$1" -v k=$((($3 - $2) / 2000)) -v f=$((($5 - $4) / 2000)) \

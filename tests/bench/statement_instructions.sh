@@ -8,17 +8,7 @@
 set -euo pipefail
 kelmj=${1:?kelmj}
 bench=${2:?statement_bench}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export PGCLIENTENCODING=SJIS KELM_CONSOLE_CONVERSION=off
-unset PAGER
-
-# Instructions callgrind counted for one run of the command.
-instructions() {
-  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$@" \
-    >"$work/output" 2>"$work/log"
-  sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
-}
+. "$(dirname "$0")/callgrind_support.sh"
 
 per_line() {  # NAME LINE-TEMPLATE (%d is the line's number)
   local name=$1 template=$2 n

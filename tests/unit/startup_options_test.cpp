@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "terminal/core/terminal_state.h"
@@ -17,16 +18,17 @@ namespace {
 
 constexpr const char* kLetters = "aAc:d:eEf:F:h:Hlno:p:P:qR:sStT:uU:v:VWxX?-";
 
-// Scans argv from the start; each step is the letter, and its argument after '='.
-std::string scan(std::vector<const char*> args, std::string* errors) {
+// Scans argv from the start with `next` (one of the scanners); each step is
+// the letter, and its argument after '='.
+template <typename Next>
+std::string scan_with(Next next, std::vector<const char*> args, std::string* errors) {
   std::vector<char*> argv;
   for (const char* a : args) argv.push_back(const_cast<char*>(a));
   OptionScanState state;
   testing::internal::CaptureStderr();
   std::string steps;
   int letter;
-  const int argc = static_cast<int>(argv.size());
-  while ((letter = next_option_letter(state, argc, argv.data(), kLetters)) != -1) {
+  while ((letter = next(state, static_cast<int>(argv.size()), argv.data())) != -1) {
     steps += static_cast<char>(letter);
     if (letter != '?' && state.argument != nullptr)
       steps += std::string("=") + state.argument + " ";
@@ -34,6 +36,13 @@ std::string scan(std::vector<const char*> args, std::string* errors) {
   *errors = testing::internal::GetCapturedStderr();
   steps += "|" + std::to_string(state.next_index);
   return steps;
+}
+
+// next_option_letter: the BSD scanner's letters.
+std::string scan(std::vector<const char*> args, std::string* errors) {
+  return scan_with([](OptionScanState& state, int argc,
+                      char** argv) { return next_option_letter(state, argc, argv, kLetters); },
+                   std::move(args), errors);
 }
 
 TEST(OptionScanner, BsdRules) {
@@ -61,20 +70,9 @@ TEST(OptionScanner, BsdRules) {
 
 // next_option: the letters as above, and the long forms of the table.
 std::string scan_long(std::vector<const char*> args, std::string* errors) {
-  std::vector<char*> argv;
-  for (const char* a : args) argv.push_back(const_cast<char*>(a));
-  OptionScanState state;
-  testing::internal::CaptureStderr();
-  std::string steps;
-  int letter;
-  while ((letter = next_option(state, static_cast<int>(argv.size()), argv.data())) != -1) {
-    steps += static_cast<char>(letter);
-    if (letter != '?' && state.argument != nullptr)
-      steps += std::string("=") + state.argument + " ";
-  }
-  *errors = testing::internal::GetCapturedStderr();
-  steps += "|" + std::to_string(state.next_index);
-  return steps;
+  return scan_with(
+      [](OptionScanState& state, int argc, char** argv) { return next_option(state, argc, argv); },
+      std::move(args), errors);
 }
 
 TEST(OptionScanner, LongFormsTakeTheirValueAfterAnEqualsSignOrAsTheNextArgument) {
