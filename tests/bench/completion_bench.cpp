@@ -5,9 +5,10 @@
 // relations are made by this program in a throwaway database of its own
 // (empty unlogged tables r000000..., created a thousand to a transaction),
 // which is dropped at the end. Pairs of alternating order in the same run;
-// each half of a pair is a batch of Tabs. Prints the medians of the paired
-// ratios (wall and this process's CPU), their spread, the time per Tab and
-// the machine's load; nothing here passes or fails.
+// each half of a pair is a batch of Tabs. A Tab later on a line takes the
+// search_path the first one read; the first on a line reads it again. Prints the medians of the
+// paired ratios (wall and this process's CPU), their spread, the time per Tab and the machine's
+// load; nothing here passes or fails.
 //
 //   tests/harness/with-cluster.sh STATE build/tests/bench/completion_bench [PAIRS]
 //
@@ -91,12 +92,14 @@ Half timed(const Tab& tab) {
 
 struct Case {
   const char* label;
-  std::string line;       // typed before the Tab
-  std::size_t found = 0;  // the candidates the Tab must offer
+  std::string line;            // typed before the Tab
+  std::size_t found = 0;       // the candidates the Tab must offer
+  bool first_on_line = false;  // a new line each time: the search_path read again
 };
 
 void compare(Terminal& terminal, PGconn* floor, const Case& tab_case, int pairs) {
   const auto tab = [&] {
+    if (tab_case.first_on_line) completion_set_statement_start("");
     const LineCompletion done =
         complete_for_terminal(terminal, tab_case.line, tab_case.line.size());
     if (done.candidates.size() != tab_case.found) {
@@ -157,9 +160,9 @@ int main(int argc, char** argv) {
   terminal.session.client_encoding = PQclientEncoding(terminal.session.connection.get());
 
   // r000120..r000129 match "r00012" at every size, and the schema list adds none.
-  const std::vector<Case> cases = {
-      {"SELECT * FROM r00012", "SELECT * FROM r00012", 10},
-      {"SELECT * FROM public.r00012", "SELECT * FROM public.r00012", 10}};
+  const std::vector<Case> cases = {{"r00012", "SELECT * FROM r00012", 10, false},
+                                   {"public.r00012", "SELECT * FROM public.r00012", 10, false},
+                                   {"r00012, first on line", "SELECT * FROM r00012", 10, true}};
   std::printf(
       "a Tab (complete_for_terminal) / one index-backed query (libpq), "
       "medians of %d pairs of %d Tabs each\n",
