@@ -3,9 +3,10 @@
 // in the same run: wall time and peak resident memory. Then the interactive
 // start under a pseudo-terminal, to the first prompt and "\q", with a history
 // file of 500 entries and completion ready, against the same start with -n
-// (no line editing, no history), and, when a second kelmj is given (a build of
-// an earlier version), against that one's interactive start.
-// Prints the medians of the paired ratios; nothing here passes or fails.
+// (no line editing, no history), the same with 500 long UTF-8 entries, and,
+// when a second kelmj is given (a build of an earlier version), against that
+// one's interactive start. Prints the medians of the paired ratios; nothing
+// here passes or fails.
 //
 //   tests/harness/with-cluster.sh STATE build/tests/bench/startup_bench
 //       build/terminal/kelmj [EARLIER_KELMJ]
@@ -103,6 +104,31 @@ std::string home_with_history() {
   return folder;
 }
 
+// A home folder with a UTF-8 history file of 500 long entries (about 2 KB
+// each, Japanese and ASCII mixed, as a terminal in UTF-8 leaves them).
+std::string home_with_long_history() {
+  char folder[] = "/tmp/kelm_startup_bench_XXXXXX";
+  if (mkdtemp(folder) == nullptr) std::exit(1);
+  const std::string path = std::string(folder) + "/.kelmj_history";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  for (int entry = 0; entry < 500; ++entry) {
+    std::string text = "SELECT " + std::to_string(entry) + " AS 番号";
+    for (int part = 0; text.size() < 2000; ++part)
+      text += ", '顧客の名前と住所 " + std::to_string(part) + "' AS 列_" + std::to_string(part);
+    text += " FROM 注文一覧;\n";
+    std::fputs(text.c_str(), file);
+  }
+  std::fclose(file);
+  chmod(path.c_str(), 0600);
+  return folder;
+}
+
+void remove_home(const std::string& home) {
+  const std::string history = home + "/.kelmj_history";
+  std::remove(history.c_str());
+  rmdir(home.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,15 +169,21 @@ int main(int argc, char** argv) {
   compare("editing, 500-entry history / -n",
           Run([&] { return run_on_terminal(interactive, home); }),
           Run([&] { return run_on_terminal(plain, home); }));
+  const std::string long_home = home_with_long_history();
+  compare("editing, 500 long UTF-8 entries / -n",
+          Run([&] { return run_on_terminal(interactive, long_home); }),
+          Run([&] { return run_on_terminal(plain, long_home); }));
   if (argc == 3) {
     std::vector<std::string> earlier = connection_options(argv[2]);
     earlier.push_back("-q");
     compare("editing, 500-entry history / earlier kelmj",
             Run([&] { return run_on_terminal(interactive, home); }),
             Run([&] { return run_on_terminal(earlier, home); }));
+    compare("editing, 500 long entries / earlier kelmj",
+            Run([&] { return run_on_terminal(interactive, long_home); }),
+            Run([&] { return run_on_terminal(earlier, long_home); }));
   }
-  const std::string history = home + "/.kelmj_history";
-  std::remove(history.c_str());
-  rmdir(home.c_str());
+  remove_home(home);
+  remove_home(long_home);
   return 0;
 }
