@@ -13,6 +13,7 @@
 //
 // The connection comes from PGHOST, PGPORT, PGUSER and PGDATABASE.
 
+#include <iconv.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,9 +105,23 @@ std::string home_with_history() {
   return folder;
 }
 
-// A home folder with a UTF-8 history file of 500 long entries (about 2 KB
-// each, Japanese and ASCII mixed, as a terminal in UTF-8 leaves them).
-std::string home_with_long_history() {
+// The text in Shift_JIS (the bench's own texts all convert).
+std::string in_shift_jis(const std::string& utf8) {
+  iconv_t converter = iconv_open("CP932", "UTF-8");
+  std::string input = utf8, output(utf8.size() * 2, '\0');
+  char* in = input.data();
+  char* out = output.data();
+  std::size_t in_left = input.size(), out_left = output.size();
+  iconv(converter, &in, &in_left, &out, &out_left);
+  iconv_close(converter);
+  output.resize(output.size() - out_left);
+  return output;
+}
+
+// A home folder with a history file of 500 long entries (about 2 KB each,
+// Japanese and ASCII mixed), in UTF-8 (a file from a UTF-8 terminal's tools)
+// or in Shift_JIS (as kelmj writes its entries).
+std::string home_with_long_history(bool shift_jis) {
   char folder[] = "/tmp/kelm_startup_bench_XXXXXX";
   if (mkdtemp(folder) == nullptr) std::exit(1);
   const std::string path = std::string(folder) + "/.kelmj_history";
@@ -116,7 +131,7 @@ std::string home_with_long_history() {
     for (int part = 0; text.size() < 2000; ++part)
       text += ", '顧客の名前と住所 " + std::to_string(part) + "' AS 列_" + std::to_string(part);
     text += " FROM 注文一覧;\n";
-    std::fputs(text.c_str(), file);
+    std::fputs((shift_jis ? in_shift_jis(text) : text).c_str(), file);
   }
   std::fclose(file);
   chmod(path.c_str(), 0600);
@@ -169,10 +184,14 @@ int main(int argc, char** argv) {
   compare("editing, 500-entry history / -n",
           Run([&] { return run_on_terminal(interactive, home); }),
           Run([&] { return run_on_terminal(plain, home); }));
-  const std::string long_home = home_with_long_history();
+  const std::string long_home = home_with_long_history(false);
+  const std::string long_sjis_home = home_with_long_history(true);
   compare("editing, 500 long UTF-8 entries / -n",
           Run([&] { return run_on_terminal(interactive, long_home); }),
           Run([&] { return run_on_terminal(plain, long_home); }));
+  compare("editing, 500 long Shift_JIS entries / -n",
+          Run([&] { return run_on_terminal(interactive, long_sjis_home); }),
+          Run([&] { return run_on_terminal(plain, long_sjis_home); }));
   if (argc == 3) {
     std::vector<std::string> earlier = connection_options(argv[2]);
     earlier.push_back("-q");
@@ -185,5 +204,6 @@ int main(int argc, char** argv) {
   }
   remove_home(home);
   remove_home(long_home);
+  remove_home(long_sjis_home);
   return 0;
 }
