@@ -340,7 +340,10 @@ void line_editor_history_add(const std::string& entry_cp932) {
 void line_editor_history_add_all(const std::vector<std::string>& entries_cp932) {
   if (!loaded) return;
   // NUL ends no typed entry and converts to itself: it separates them.
+  std::size_t size = 0;
+  for (const std::string& entry : entries_cp932) size += entry.size() + 1;
   std::string block;
+  block.reserve(size);
   for (const std::string& entry : entries_cp932) {
     block += entry;
     block.push_back('\0');
