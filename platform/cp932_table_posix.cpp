@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/cp932_table.h"
@@ -19,7 +20,9 @@ enum class Answer : std::uint8_t {
 struct Entry {
   Answer answer = Answer::Refused;
   std::uint8_t length = 0;
-  char bytes[3] = {};  // a CP932 character is one BMP code point: at most 3 in UTF-8
+  // A CP932 character is one BMP code point: at most 3 bytes in UTF-8; the
+  // fourth is room for writing all four at once.
+  char bytes[4] = {};
 };
 
 // Filled as far as a text needs it: the single bytes at once, a lead byte's
@@ -45,7 +48,7 @@ bool ask(iconv_t converter, const char* bytes, std::size_t size, bool alone, Ent
   const std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
   const std::size_t produced = static_cast<std::size_t>(out - buffer);
   if (result != static_cast<std::size_t>(-1)) {
-    if (in_left != 0 || produced == 0 || produced > sizeof entry.bytes) return false;
+    if (in_left != 0 || produced == 0 || produced > 3) return false;
     entry.answer = Answer::Converted;
     entry.length = static_cast<std::uint8_t>(produced);
     for (std::size_t i = 0; i < produced; ++i) entry.bytes[i] = buffer[i];
@@ -114,7 +117,7 @@ std::optional<std::string> cp932_to_utf8_by_table(std::string_view text) {
   std::string out(text.size() + text.size() / 2 + 16, '\0');
   std::size_t used = 0;
   const auto put = [&](const Entry& entry) {
-    for (std::size_t i = 0; i < entry.length; ++i) out[used + i] = entry.bytes[i];
+    std::memcpy(out.data() + used, entry.bytes, sizeof entry.bytes);
     used += entry.length;
   };
   const auto byte_at = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
