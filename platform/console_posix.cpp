@@ -10,10 +10,12 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/cp932_table.h"
 #include "platform/runtime.h"
 #include "platform/system_text.h"
 
@@ -180,6 +182,17 @@ int converting_close(void* cookie) {
 
 // The console speaks the system's charset: one rule for every door.
 const char* console_charset() { return system_charset().c_str(); }
+
+// Longer than this, a text is worth the filling of cp932_table's table.
+constexpr std::size_t kTableWorthIt = 64 * 1024;
+
+bool is_utf8(std::string_view charset) {
+  if (charset.size() != 5 && charset.size() != 4) return false;
+  std::string folded;
+  for (char c : charset)
+    if (c != '-') folded.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  return folded == "UTF8";
+}
 
 // The charsets were tried when the system's charset was chosen; the
 // converter opens when first needed.
@@ -363,6 +376,10 @@ ConsoleContentScope::~ConsoleContentScope() {
 
 std::string console_output_from_cp932(const std::string& text) {
   if (!converting) return text;
+  // A long text (the history at start) goes by the table, which costs its
+  // filling once: iconv spends about a hundred instructions on every byte.
+  if (text.size() >= kTableWorthIt && is_utf8(console_charset()))
+    if (std::optional<std::string> converted = cp932_to_utf8_by_table(text)) return *converted;
   iconv_t converter = iconv_open(console_charset(), "CP932");
   if (converter == reinterpret_cast<iconv_t>(-1)) return text;
   std::string input = text;

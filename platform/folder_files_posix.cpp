@@ -215,6 +215,11 @@ void unlock_file(int fd) { flock(fd, LOCK_UN); }
 
 std::optional<std::string> read_whole_file(int fd) {
   std::string content;
+  // Room for what the file holds now, so that a long file is not copied
+  // again at each doubling.
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && status.st_size > 0)
+    content.reserve(static_cast<std::size_t>(status.st_size));
   char block[64 * 1024];
   off_t offset = 0;
   while (true) {

@@ -340,16 +340,19 @@ void line_editor_history_add(const std::string& entry_cp932) {
 void line_editor_history_add_all(const std::vector<std::string>& entries_cp932) {
   if (!loaded) return;
   // NUL ends no typed entry and converts to itself: it separates them.
+  std::size_t size = 0;
+  for (const std::string& entry : entries_cp932) size += entry.size() + 1;
   std::string block;
+  block.reserve(size);
   for (const std::string& entry : entries_cp932) {
     block += entry;
     block.push_back('\0');
   }
-  const std::string shown = console_output_from_cp932(block);
-  std::size_t begin = 0;
-  for (std::size_t end = shown.find('\0'); end != std::string::npos;
-       begin = end + 1, end = shown.find('\0', begin))
-    rl.add_history(shown.substr(begin, end - begin).c_str());
+  block = console_output_from_cp932(block);
+  // Each entry ends at its NUL: readline copies it from where it lies.
+  for (std::size_t begin = 0, end = block.find('\0'); end != std::string::npos;
+       begin = end + 1, end = block.find('\0', begin))
+    rl.add_history(block.c_str() + begin);
 }
 
 std::vector<std::string> line_editor_history() {

@@ -11,6 +11,7 @@
 #include "terminal/app/completion_context.h"
 #include "terminal/catalog/completion_names.h"
 #include "terminal/commands/command_table.h"
+#include "terminal/core/side_query.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
@@ -106,9 +107,21 @@ std::vector<std::string> catalog_candidates(ServerSession& session,
   const int encoding = session.client_encoding;
   const TypedName typed = read_typed_name(request.word, encoding);
   std::vector<std::string> found;
+  // Without a dot typed, a relation may also be begun by its schema's name:
+  // both lists come from one lookup.
+  const bool with_schemas = request.kind == CompletionKind::Relation && !typed.qualified;
+  std::vector<std::string> schemas;
   switch (request.kind) {
     case CompletionKind::Relation:
-      found = catalog_relation_names(connection, request.relation_kinds, typed.schema, typed.name);
+      if (with_schemas) {
+        RelationAndSchemaNames names =
+            catalog_relation_and_schema_names(connection, request.relation_kinds, typed.name);
+        found = std::move(names.relations);
+        schemas = std::move(names.schemas);
+      } else {
+        found =
+            catalog_relation_names(connection, request.relation_kinds, typed.schema, typed.name);
+      }
       break;
     case CompletionKind::Column:
       found = request.relations.empty()
@@ -134,9 +147,8 @@ std::vector<std::string> catalog_candidates(ServerSession& session,
     const bool quote = typed.quoted || name_needs_quotes(name, encoding);
     candidates.push_back(qualifier + (quote ? sql_quoted_name(name) : name));
   }
-  // Without a dot typed, a relation may also be begun by its schema's name.
-  if (request.kind == CompletionKind::Relation && !typed.qualified) {
-    for (const std::string& schema : catalog_schema_names(connection, typed.name)) {
+  if (with_schemas) {
+    for (const std::string& schema : schemas) {
       if (starts_with(schema, "pg_") && !starts_with(typed.name, "pg_")) continue;
       if (schema == "information_schema" && !starts_with(typed.name, "inf")) continue;
       const bool quote = typed.quoted || name_needs_quotes(schema, encoding);
@@ -192,6 +204,9 @@ std::vector<std::string> variable_candidates(const VariableStore* store,
 
 void completion_set_statement_start(const std::string& earlier_lines) {
   statement_start = earlier_lines;
+  // Statements may have run since the last line: the first Tab of this one
+  // reads the user's search_path again, the later ones take it as read.
+  side_query_search_path_may_change();
 }
 
 LineCompletion complete_for_terminal(Terminal& terminal, const std::string& line,

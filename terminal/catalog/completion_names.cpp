@@ -25,11 +25,12 @@ constexpr const char* kVisibleRelations =
     " AND pg_catalog.pg_table_is_visible(c.oid)"
     " AND c.relname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN " ORDER BY 1 LIMIT 1000";
 
+// The schema's oid found first (names are unique): cheaper to plan than a join.
 constexpr const char* kSchemaRelations =
     "SELECT c.relname FROM pg_catalog.pg_class c"
-    " JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) c.relnamespace"
     " WHERE c.relkind OPERATOR(pg_catalog.=) ANY (pg_catalog.string_to_array($2, NULL)::\"char\"[])"
-    " AND n.nspname OPERATOR(pg_catalog.=) $3::name"
+    " AND c.relnamespace OPERATOR(pg_catalog.=) (SELECT n.oid FROM pg_catalog.pg_namespace n"
+    "     WHERE n.nspname OPERATOR(pg_catalog.=) $3::name)"
     " AND c.relname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN " ORDER BY 1 LIMIT 1000";
 
 // Other connections' temporary schemas and the toast schemas are nobody's to type.
@@ -38,6 +39,21 @@ constexpr const char* kSchemas =
     " WHERE n.nspname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN
     " AND n.nspname OPERATOR(pg_catalog.!~) '^pg_(toast|temp_)'"
     " ORDER BY 1 LIMIT 1000";
+
+// Both of the above in one round trip, for a Tab on a word that may begin a
+// relation's name or its schema's: each name behind a letter that says which
+// it is ('r' or 'n'), each list limited and ordered as on its own.
+constexpr const char* kVisibleRelationsAndSchemas =
+    "(SELECT 'r'::text OPERATOR(pg_catalog.||) c.relname::text FROM pg_catalog.pg_class c"
+    " WHERE c.relkind OPERATOR(pg_catalog.=) ANY (pg_catalog.string_to_array($2, NULL)::\"char\"[])"
+    " AND pg_catalog.pg_table_is_visible(c.oid)"
+    " AND c.relname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN
+    " ORDER BY c.relname LIMIT 1000)"
+    " UNION ALL"
+    " (SELECT 'n'::text OPERATOR(pg_catalog.||) n.nspname::text FROM pg_catalog.pg_namespace n"
+    " WHERE n.nspname OPERATOR(pg_catalog.~~) " KELM_PREFIX_PATTERN
+    " AND n.nspname OPERATOR(pg_catalog.!~) '^pg_(toast|temp_)'"
+    " ORDER BY n.nspname LIMIT 1000)";
 
 // The relations as the statement names them ($2, one a line), resolved as the
 // server resolves them.
@@ -76,6 +92,18 @@ std::vector<std::string> catalog_relation_names(PGconn* connection, std::string_
                                                 const std::string& prefix) {
   if (schema.empty()) return lookup(connection, kVisibleRelations, {prefix, std::string(kinds)});
   return lookup(connection, kSchemaRelations, {prefix, std::string(kinds), schema});
+}
+
+RelationAndSchemaNames catalog_relation_and_schema_names(PGconn* connection, std::string_view kinds,
+                                                         const std::string& prefix) {
+  RelationAndSchemaNames names;
+  for (std::string& tagged :
+       lookup(connection, kVisibleRelationsAndSchemas, {prefix, std::string(kinds)})) {
+    if (tagged.empty()) continue;
+    std::vector<std::string>& list = tagged[0] == 'r' ? names.relations : names.schemas;
+    list.push_back(tagged.substr(1));
+  }
+  return names;
 }
 
 std::vector<std::string> catalog_schema_names(PGconn* connection, const std::string& prefix) {

@@ -18,6 +18,14 @@ std::vector<std::string> catalog_relation_names(PGconn* connection, std::string_
                                                 const std::string& schema,
                                                 const std::string& prefix);
 std::vector<std::string> catalog_schema_names(PGconn* connection, const std::string& prefix);
+// Both lists for one prefix, in one lookup: the visible relations of the kinds
+// and the schemas (a word that may begin either).
+struct RelationAndSchemaNames {
+  std::vector<std::string> relations;
+  std::vector<std::string> schemas;
+};
+RelationAndSchemaNames catalog_relation_and_schema_names(PGconn* connection, std::string_view kinds,
+                                                         const std::string& prefix);
 // Columns of the relations named as typed in a statement (quotes, schema and all).
 std::vector<std::string> catalog_column_names(PGconn* connection,
                                               const std::vector<std::string>& relations,

@@ -90,7 +90,8 @@ struct SideConnection {
   PgConnection connection;
   PGconn* serves = nullptr;
   bool failed = false;
-  std::string search_path;  // the user's, as last given to it; empty: its own default
+  std::string search_path;     // the user's, as last given to it; empty: its own default
+  bool path_followed = false;  // the user's read since it could last have changed
 };
 
 SideConnection& side() {
@@ -141,12 +142,14 @@ PGconn* connection_beside(PGconn* user) {
     beside.serves = user;
     beside.failed = false;
     beside.search_path.clear();
+    beside.path_followed = false;
   }
   // One left busy or in a transaction by an abandoned lookup is made anew.
   if (beside.connection && (PQstatus(beside.connection.get()) != CONNECTION_OK ||
                             PQtransactionStatus(beside.connection.get()) != PQTRANS_IDLE)) {
     beside.connection.reset();
     beside.search_path.clear();
+    beside.path_followed = false;
   }
   if (!beside.connection && !beside.failed) {
     beside.connection = open_beside(user);
@@ -167,18 +170,23 @@ std::vector<std::string> first_column(const PGresult* result) {
 // A user who changed search_path (SET search_path) sees the same names offered:
 // the lookups' connection follows the user's path, read while it is idle.
 void follow_search_path(PGconn* user, PGconn* lookups, std::chrono::milliseconds time_limit) {
+  SideConnection& beside = side();
+  if (beside.path_followed) return;
   if (PQtransactionStatus(user) != PQTRANS_IDLE) return;
   if (!PQsendQuery(user, kShowSearchPath)) return;
   Answer shown = collect(user, Clock::now() + time_limit);
   if (shown.timed_out) abandon(user);
   if (!succeeded(shown, PGRES_TUPLES_OK) || PQntuples(shown.result.get()) != 1) return;
   const std::string path = PQgetvalue(shown.result.get(), 0, 0);
-  SideConnection& beside = side();
-  if (path == beside.search_path) return;
-  if (succeeded(run_lookup_query(lookups, kFollowSearchPath, {path}, Clock::now() + time_limit),
-                PGRES_TUPLES_OK))
-    beside.search_path = path;
+  if (path != beside.search_path &&
+      !succeeded(run_lookup_query(lookups, kFollowSearchPath, {path}, Clock::now() + time_limit),
+                 PGRES_TUPLES_OK))
+    return;
+  beside.search_path = path;
+  beside.path_followed = true;
 }
+
+void side_query_search_path_may_change() { side().path_followed = false; }
 
 std::optional<std::vector<std::string>> side_query_column(
     PGconn* connection, const char* sql, const std::vector<std::string>& parameters,
@@ -200,6 +208,7 @@ std::optional<std::vector<std::string>> side_query_column(
 void side_connection_close() {
   side().connection.reset();
   side().search_path.clear();
+  side().path_followed = false;
   side().serves = nullptr;
   side().failed = false;
 }

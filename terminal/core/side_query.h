@@ -22,5 +22,11 @@ std::optional<std::vector<std::string>> side_query_column(
     PGconn* connection, const char* sql, const std::vector<std::string>& parameters,
     std::chrono::milliseconds time_limit);
 
+// The user's connection may have run statements since the last lookup (a new
+// line is about to be read at the console): the next lookup reads the user's
+// search_path again. Lookups in between (the Tabs on one line, when nothing
+// else runs on the user's connection) follow the path read by the first.
+void side_query_search_path_may_change();
+
 // Closes the lookups' own connection (a new user connection, the session's end).
 void side_connection_close();

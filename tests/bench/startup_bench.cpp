@@ -3,15 +3,17 @@
 // in the same run: wall time and peak resident memory. Then the interactive
 // start under a pseudo-terminal, to the first prompt and "\q", with a history
 // file of 500 entries and completion ready, against the same start with -n
-// (no line editing, no history), and, when a second kelmj is given (a build of
-// an earlier version), against that one's interactive start.
-// Prints the medians of the paired ratios; nothing here passes or fails.
+// (no line editing, no history), the same with 500 long UTF-8 entries, and,
+// when a second kelmj is given (a build of an earlier version), against that
+// one's interactive start. Prints the medians of the paired ratios; nothing
+// here passes or fails.
 //
 //   tests/harness/with-cluster.sh STATE build/tests/bench/startup_bench
 //       build/terminal/kelmj [EARLIER_KELMJ]
 //
 // The connection comes from PGHOST, PGPORT, PGUSER and PGDATABASE.
 
+#include <iconv.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +105,45 @@ std::string home_with_history() {
   return folder;
 }
 
+// The text in Shift_JIS (the bench's own texts all convert).
+std::string in_shift_jis(const std::string& utf8) {
+  iconv_t converter = iconv_open("CP932", "UTF-8");
+  std::string input = utf8, output(utf8.size() * 2, '\0');
+  char* in = input.data();
+  char* out = output.data();
+  std::size_t in_left = input.size(), out_left = output.size();
+  iconv(converter, &in, &in_left, &out, &out_left);
+  iconv_close(converter);
+  output.resize(output.size() - out_left);
+  return output;
+}
+
+// A home folder with a history file of 500 long entries (about 2 KB each,
+// Japanese and ASCII mixed), in UTF-8 (a file from a UTF-8 terminal's tools)
+// or in Shift_JIS (as kelmj writes its entries).
+std::string home_with_long_history(bool shift_jis) {
+  char folder[] = "/tmp/kelm_startup_bench_XXXXXX";
+  if (mkdtemp(folder) == nullptr) std::exit(1);
+  const std::string path = std::string(folder) + "/.kelmj_history";
+  FILE* file = std::fopen(path.c_str(), "wb");
+  for (int entry = 0; entry < 500; ++entry) {
+    std::string text = "SELECT " + std::to_string(entry) + " AS 番号";
+    for (int part = 0; text.size() < 2000; ++part)
+      text += ", '顧客の名前と住所 " + std::to_string(part) + "' AS 列_" + std::to_string(part);
+    text += " FROM 注文一覧;\n";
+    std::fputs((shift_jis ? in_shift_jis(text) : text).c_str(), file);
+  }
+  std::fclose(file);
+  chmod(path.c_str(), 0600);
+  return folder;
+}
+
+void remove_home(const std::string& home) {
+  const std::string history = home + "/.kelmj_history";
+  std::remove(history.c_str());
+  rmdir(home.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,15 +184,26 @@ int main(int argc, char** argv) {
   compare("editing, 500-entry history / -n",
           Run([&] { return run_on_terminal(interactive, home); }),
           Run([&] { return run_on_terminal(plain, home); }));
+  const std::string long_home = home_with_long_history(false);
+  const std::string long_sjis_home = home_with_long_history(true);
+  compare("editing, 500 long UTF-8 entries / -n",
+          Run([&] { return run_on_terminal(interactive, long_home); }),
+          Run([&] { return run_on_terminal(plain, long_home); }));
+  compare("editing, 500 long Shift_JIS entries / -n",
+          Run([&] { return run_on_terminal(interactive, long_sjis_home); }),
+          Run([&] { return run_on_terminal(plain, long_sjis_home); }));
   if (argc == 3) {
     std::vector<std::string> earlier = connection_options(argv[2]);
     earlier.push_back("-q");
     compare("editing, 500-entry history / earlier kelmj",
             Run([&] { return run_on_terminal(interactive, home); }),
             Run([&] { return run_on_terminal(earlier, home); }));
+    compare("editing, 500 long entries / earlier kelmj",
+            Run([&] { return run_on_terminal(interactive, long_home); }),
+            Run([&] { return run_on_terminal(earlier, long_home); }));
   }
-  const std::string history = home + "/.kelmj_history";
-  std::remove(history.c_str());
-  rmdir(home.c_str());
+  remove_home(home);
+  remove_home(long_home);
+  remove_home(long_sjis_home);
   return 0;
 }
