@@ -358,11 +358,11 @@ void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, Copy
   for (;;) {
     // CSV in CR LF lines goes line by line: a CR LF inside a quoted field stays
     // as it came, which only a line's own quotes tell.
-    const LineEnds ends = stream_line_ends(input);
+    const LineEnds ends = stream_line_ends(terminal.input, input);
     if (in_place && ends != LineEnds::Undecided && !(rule.csv && ends == LineEnds::CrLf)) {
       ReadAhead taken;
-      while ((taken = send_lines_read_ahead(input, stream_line_ends(input), data_end, sender,
-                                            progress)) == ReadAhead::Lines) {
+      while ((taken = send_lines_read_ahead(input, stream_line_ends(terminal.input, input),
+                                            data_end, sender, progress)) == ReadAhead::Lines) {
       }
       if (taken == ReadAhead::DataEnded) return;
     }
@@ -371,11 +371,12 @@ void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, Copy
       std::fflush(stdout);
     }
     // Each row takes the storage of the one before.
-    line = read_file_line(terminal, input, line ? std::move(*line) : std::string());
+    LineRead read;
+    line = read_file_line(terminal, input, line ? std::move(*line) : std::string(), &read);
     if (!line) {
       // A read that failed is no end of the data: the copy is cancelled.
-      if (const int error = last_read_error(); error != 0) {
-        progress.read_error = error;
+      if (read.error != 0) {
+        progress.read_error = read.error;
         return;
       }
       send_terminator_for_end_of_input(terminal.input, sender, progress);
@@ -388,7 +389,7 @@ void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, Copy
     }
     sender.add(*line);
     // Inside a quoted CSV field the line end is data: its CR stays.
-    sender.add(data_end.in_quote() && last_line_dropped_cr() ? "\r\n" : "\n");
+    sender.add(data_end.in_quote() && read.dropped_cr ? "\r\n" : "\n");
   }
 }
 

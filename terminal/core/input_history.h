@@ -7,19 +7,20 @@
 #include <string>
 #include <vector>
 
+struct InputHistory;
 struct Terminal;
 
 // Whether a history is kept in this run.
-bool input_history_kept();
+bool input_history_kept(const Terminal& terminal);
 // Reads the history file into the line editor's recall list (interactive start).
-void input_history_start(const Terminal& terminal);
+void input_history_start(Terminal& terminal);
 // A line typed at the console; entry_complete when nothing of a statement is
 // left open after it, so that the lines collected so far make one entry.
-void input_history_note_line(const std::string& line, bool entry_complete);
+void input_history_note_line(Terminal& terminal, const std::string& line, bool entry_complete);
 // Drops the lines of a statement not yet complete (an interrupt discarded it).
-void input_history_drop_pending();
+void input_history_drop_pending(InputHistory& history);
 // Writes the history file (at every end of the interactive run).
-void input_history_finish(const Terminal& terminal);
+void input_history_finish(Terminal& terminal);
 // The entries, oldest first, as Shift_JIS.
 std::vector<std::string> input_history_entries(const Terminal& terminal);
 // Writes the entries as they are shown (each line of an entry on a line of its

@@ -21,7 +21,7 @@ std::pair<std::vector<std::string>, std::string> read_all(const std::string& byt
   std::rewind(stream);
   std::vector<std::string> lines;
   Terminal terminal;
-  const StreamLineEndsScope one_input(stream);
+  const StreamLineEndsScope one_input(terminal.input, stream);
   ::testing::internal::CaptureStderr();
   while (auto line = read_file_line(terminal, stream)) lines.push_back(*line);
   std::string error = ::testing::internal::GetCapturedStderr();
