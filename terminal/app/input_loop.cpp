@@ -23,7 +23,7 @@
 #include "terminal/commands/command_status.h"
 #include "terminal/commands/conditional_commands.h"
 #include "terminal/commands/dispatcher.h"
-#include "terminal/core/cancel_on_interrupt.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/input_history.h"
 #include "terminal/core/line_input.h"

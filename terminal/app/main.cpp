@@ -18,7 +18,6 @@
 #include "terminal/app/startup.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection.h"
-#include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_output.h"

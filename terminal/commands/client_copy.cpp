@@ -14,7 +14,6 @@
 #include "platform/shell.h"
 #include "platform/system_text.h"
 #include "terminal/commands/copy_tokenizer.h"
-#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/diagnostics.h"

@@ -7,7 +7,6 @@
 
 #include "terminal/commands/argument_scanner.h"
 #include "terminal/commands/command_table.h"
-#include "terminal/commands/reconnect.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_output.h"

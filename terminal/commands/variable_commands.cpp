@@ -12,7 +12,6 @@
 #include "platform/console.h"
 #include "terminal/commands/command_table.h"
 #include "terminal/core/connection.h"
-#include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_output.h"

@@ -17,9 +17,7 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/connection.h"
-#include "terminal/core/connection_variables.h"
 #include "terminal/core/copy_options.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/copy_statements.h"
@@ -40,37 +38,12 @@ namespace {
 
 constexpr const char* kNotConnected = "現在どのデータベースにも接続していません。\n";
 
-bool connection_is_bad(const ServerSession& session) {
-  return PQstatus(session.connection.get()) == CONNECTION_BAD;
-}
-
 // After a failure libpq may still call the connection good although the
 // server has gone (its last words were read, its end not yet): one look at the
 // socket settles it.
 void probe_after_failure(const ServerSession& session) {
   PGconn* connection = session.connection.get();
   if (connection != nullptr && PQstatus(connection) == CONNECTION_OK) PQconsumeInput(connection);
-}
-
-// Lost connection: the end of the run when not interactive, else one reset
-// attempt. Returns false when the terminal is left without a connection.
-bool recover_lost_connection(Terminal& terminal, const char* reset_message) {
-  if (!terminal.input.interactive) {
-    report_error(terminal, "サーバへの接続が失われました。\n");
-    throw TerminalExit{2};
-  }
-  fputs(reset_message, stderr);
-  PQreset(terminal.session.connection.get());
-  if (!connection_is_bad(terminal.session)) {
-    fputs("Succeeded.\n", stderr);
-    // A host list or a failover may have brought another server.
-    adopt_connection(terminal, true);
-    return true;
-  }
-  fputs("Failed.\n", stderr);
-  terminal.session.lost_connection = std::move(terminal.session.connection);
-  forget_connection_variables(terminal);
-  return false;
 }
 
 // The single-step question; false when the user cancels with "x".
@@ -435,10 +408,4 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
   probe_after_failure(terminal.session);
   connection_survived(terminal, kInternalResetMessage);
   return nullptr;
-}
-
-bool connection_survived(Terminal& terminal, const char* reset_message) {
-  if (!terminal.session.connection) return false;
-  if (!connection_is_bad(terminal.session)) return true;
-  return recover_lost_connection(terminal, reset_message);
 }
