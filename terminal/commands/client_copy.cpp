@@ -80,15 +80,6 @@ bool names_standard_stream(const char* token, char quote_used) {
   return quote_used == 0 && (is_word(token, "stdin") || is_word(token, "stdout"));
 }
 
-// The name in double quotes, so that its letter case counts, cut to the
-// server's name limit without splitting a character; a double quote inside it
-// is doubled, so the name cannot end early.
-std::string quoted_name(PGconn* connection, int encoding, const std::string& name,
-                        std::size_t limit) {
-  const std::size_t kept = identifier_cut(connection, encoding, name.data(), name.size(), limit);
-  return sql_quoted_name(std::string_view(name).substr(0, kept));
-}
-
 bool is_octal_digit(char c) { return c >= '0' && c <= '7'; }
 
 // The byte a one-letter escape stands for; any other letter stands for itself.
@@ -453,8 +444,12 @@ std::optional<std::string> copy_command_text(const ClientCopyRequest& request, P
     command += *request.query + " ";
   } else {
     if (request.schema)
-      command += quoted_name(connection, client_encoding, *request.schema, name_limit) + ".";
-    command += quoted_name(connection, client_encoding, request.table, name_limit) + " ";
+      command += server_name_quoted(connection, client_encoding, *request.schema, name_limit,
+                                    NameQuoting::Identifier) +
+                 ".";
+    command += server_name_quoted(connection, client_encoding, request.table, name_limit,
+                                  NameQuoting::Identifier) +
+               " ";
     if (request.columns) command += *request.columns + " ";
   }
   // PostgreSQL 12 and later have no table oids and refuse this clause; the

@@ -147,19 +147,16 @@ void tell_console_client_encoding(int encoding) {
 
 std::string superuser_query(PGconn* connection, const char* user, std::size_t name_limit,
                             int encoding) {
-  const std::size_t cut = boundary_cut(user, std::strlen(user), name_limit, encoding);
-  // The rest is escaped so that a quote in a user name cannot change the query.
   return "SELECT usesuper FROM pg_user WHERE usename = '" +
-         sql_literal_body(connection, std::string_view(user, cut)) + "'";
+         server_name_quoted(connection, encoding, user, name_limit, NameQuoting::LiteralBody) + "'";
 }
 
 bool query_superuser(Terminal& terminal, const char* user) {
   ServerSession& session = terminal.session;
   if (user == nullptr || !session.connection) return false;
   PGconn* connection = session.connection.get();
-  const std::size_t cut = identifier_cut(connection, session.client_encoding, user,
-                                         std::strlen(user), identifier_limit(session));
-  const std::string query = superuser_query(connection, user, cut, session.client_encoding);
+  const std::string query =
+      superuser_query(connection, user, identifier_limit(session), session.client_encoding);
   PgResult result = exec_internal_query(terminal, query.c_str());
   return result && PQntuples(result.get()) > 0 && PQnfields(result.get()) > 0 &&
          !PQgetisnull(result.get(), 0, 0) && std::strcmp(PQgetvalue(result.get(), 0, 0), "t") == 0;

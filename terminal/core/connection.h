@@ -76,8 +76,9 @@ void tell_console_client_encoding(int encoding);
 // Whether the server reports the user as a superuser; false without a user or
 // a connection. Asked through exec_internal_query, so ECHO_HIDDEN shows it.
 bool query_superuser(Terminal& terminal, const char* user);
-// The text of that question: the name cut to `name_limit` bytes on a character
-// boundary of the encoding, and quoted as a literal through the connection.
+// The text of that question: the name cut as the server keeps it at
+// `name_limit` bytes (on a character boundary; in the client encoding without
+// a connection) and quoted as a literal through the connection.
 std::string superuser_query(PGconn* connection, const char* user, std::size_t name_limit,
                             int encoding);
 
