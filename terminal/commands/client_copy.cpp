@@ -262,9 +262,10 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& loca
   switch (status) {
     case PGRES_COPY_OUT:
       if (PQbinaryTuples(result.get()))
-        return copy_binary_out_to_stream(terminal, stream, stream_error, command_status);
+        return copy_binary_out_to_stream(terminal.session, terminal.reporter, stream, stream_error,
+                                         command_status);
       // Windows line ends for a file or program that wants them.
-      return copy_out_to_local(terminal, stream,
+      return copy_out_to_local(terminal.session, terminal.reporter, stream,
                                local_end.is_own_file() && terminal_flag(terminal, "COPY_CRLF"),
                                stream_error, command_status);
     case PGRES_COPY_IN:

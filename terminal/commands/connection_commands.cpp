@@ -92,5 +92,5 @@ CommandStatus conninfo_command(CommandCall& call) {
                   "接続しています。\n",
          database.c_str(), user.c_str(), host != nullptr ? host : "", port != nullptr ? port : "");
   print_tls_line(connection);
-  return status_of(standard_output_written(terminal));
+  return status_of(standard_output_written(terminal.reporter));
 }

@@ -132,13 +132,14 @@ class DataEnd {
 // The copy's own result after its data, reported when it failed; its command
 // status in *command_status (when given). Only the copy's own result is taken:
 // the results of the statements after it in the same query are the caller's.
-bool take_copy_result(const Terminal& terminal, std::string* command_status) {
-  PGconn* connection = terminal.session.connection.get();
+bool take_copy_result(const ServerSession& session, const Reporter& reporter,
+                      std::string* command_status) {
+  PGconn* connection = session.connection.get();
   PGresult* result = PQgetResult(connection);
   if (result == nullptr) return false;
   const bool succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
   if (!succeeded)
-    report_error(terminal, "%s",
+    report_error(reporter, "%s",
                  libpq_message_shown(connection, PQresultErrorMessage(result)).c_str());
   if (succeeded && command_status != nullptr) *command_status = PQcmdStatus(result);
   PQclear(result);
@@ -148,18 +149,19 @@ bool take_copy_result(const Terminal& terminal, std::string* command_status) {
 // After the end of copy-out data, the statement's own result tells how the
 // copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
 // does with the server's error.
-bool finish_copy_out(const Terminal& terminal, int length, std::string* command_status) {
-  PGconn* connection = terminal.session.connection.get();
-  if (length == -2) report_error(terminal, "%s", libpq_error_shown(connection).c_str());
-  return take_copy_result(terminal, command_status);
+bool finish_copy_out(const ServerSession& session, const Reporter& reporter, int length,
+                     std::string* command_status) {
+  PGconn* connection = session.connection.get();
+  if (length == -2) report_error(reporter, "%s", libpq_error_shown(connection).c_str());
+  return take_copy_result(session, reporter, command_status);
 }
 
 // text: whether the data is lines, of which a line "\." would end it.
 // crlf: each row (one message of the server's, whatever line breaks its CSV
 // fields hold) ends in CR LF instead of its LF.
-bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error,
-                   std::string* command_status, bool crlf = false) {
-  PGconn* connection = terminal.session.connection.get();
+bool pump_copy_out(const ServerSession& session, const Reporter& reporter, FILE* output, bool text,
+                   int* write_error, std::string* command_status, bool crlf = false) {
+  PGconn* connection = session.connection.get();
   // COPY data is content: into a pipe or file it goes as the server sent it.
   output = console_content_stream(output);
   // On the heap: a block is too large for the stack.
@@ -181,7 +183,8 @@ bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write
   const int error = writer->finish();
   if (write_error != nullptr) *write_error = error;
   // A reader that went away (a pager or pipe the user quit) is no failure of the copy.
-  return finish_copy_out(terminal, length, command_status) && (error == 0 || error == EPIPE);
+  return finish_copy_out(session, reporter, length, command_status) &&
+         (error == 0 || error == EPIPE);
 }
 
 // Copy-in data on its way to the server, gathered into blocks; long runs go as
@@ -488,19 +491,19 @@ void cancel_copy_in(PGconn* connection, int read_error) {
 
 }  // namespace
 
-bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,
-                        std::string* command_status) {
-  return pump_copy_out(terminal, output, true, write_error, command_status);
+bool copy_out_to_stream(const ServerSession& session, const Reporter& reporter, FILE* output,
+                        int* write_error, std::string* command_status) {
+  return pump_copy_out(session, reporter, output, true, write_error, command_status);
 }
 
-bool copy_out_to_local(const Terminal& terminal, FILE* output, bool crlf, int* write_error,
-                       std::string* command_status) {
-  return pump_copy_out(terminal, output, true, write_error, command_status, crlf);
+bool copy_out_to_local(const ServerSession& session, const Reporter& reporter, FILE* output,
+                       bool crlf, int* write_error, std::string* command_status) {
+  return pump_copy_out(session, reporter, output, true, write_error, command_status, crlf);
 }
 
-bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,
-                               std::string* command_status) {
-  return pump_copy_out(terminal, output, false, write_error, command_status);
+bool copy_binary_out_to_stream(const ServerSession& session, const Reporter& reporter, FILE* output,
+                               int* write_error, std::string* command_status) {
+  return pump_copy_out(session, reporter, output, false, write_error, command_status);
 }
 
 std::uint32_t skip_copy_data(Terminal& terminal, FILE* input, const CopyDataRule& rule) {
@@ -571,7 +574,7 @@ bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how)
     while (PGresult* result = PQgetResult(connection)) PQclear(result);
     return false;
   }
-  const bool succeeded = take_copy_result(terminal, how.command_status);
+  const bool succeeded = take_copy_result(terminal.session, terminal.reporter, how.command_status);
   // Whatever else the connection answers belongs to no one: the copy was all we sent.
   while (PGresult* result = PQgetResult(connection)) PQclear(result);
   return succeeded;

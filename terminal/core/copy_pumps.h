@@ -14,6 +14,8 @@
 // (a script, standard input) gives up whole lines only, taken in place from its
 // read-ahead or read one at a time, so that its next line is the one after the
 // terminator; a local file that is the copy's alone is read in large blocks.
+struct Reporter;
+struct ServerSession;
 struct Terminal;
 
 enum class CopySource { SharedStream, OwnFile };
@@ -24,17 +26,17 @@ enum class CopySource { SharedStream, OwnFile };
 // every write succeeded, or failed only for a reader that went away (EPIPE).
 // *write_error (when given) gets the error number of the first write that
 // failed, or 0; nothing is written after it.
-// terminal: its connection, and where the copy's failure is reported.
+// session: its connection; reporter: where the copy's failure is reported.
 // *command_status (when given) gets the server's report of the copy ("COPY 3").
-bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr,
-                        std::string* command_status = nullptr);
+bool copy_out_to_stream(const ServerSession& session, const Reporter& reporter, FILE* output,
+                        int* write_error = nullptr, std::string* command_status = nullptr);
 // The same for a local file or program, whose rows end in CR LF when crlf is set.
-bool copy_out_to_local(const Terminal& terminal, FILE* output, bool crlf, int* write_error,
-                       std::string* command_status);
+bool copy_out_to_local(const ServerSession& session, const Reporter& reporter, FILE* output,
+                       bool crlf, int* write_error, std::string* command_status);
 // Writes the data of a binary copy-out unchanged, under the same rules.
 // Lines make no sense for it, so it has a pump of its own.
-bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr,
-                               std::string* command_status = nullptr);
+bool copy_binary_out_to_stream(const ServerSession& session, const Reporter& reporter, FILE* output,
+                               int* write_error = nullptr, std::string* command_status = nullptr);
 // Sends the lines of the stream to a copy-in until a line "\." or the end of
 // the stream; prompt (may be null) before each line when the stream is a
 // terminal. The input's first line decides its line ends: after a CR LF the CR

@@ -97,7 +97,7 @@ bool print_to_once_target(Terminal& terminal, const PGresult* result, OutputErro
                           const NextSend& send) {
   const std::string target = std::move(*terminal.output.once_target);
   terminal.output.once_target.reset();
-  const OutputTarget opened = open_output_target(terminal, target.c_str());
+  const OutputTarget opened = open_output_target(terminal.reporter, target.c_str());
   if (opened.stream == nullptr) return false;
   errors.note(render_result(result, options_for(terminal, send),
                             {opened.stream, false, terminal.session.client_encoding}));
@@ -204,10 +204,11 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
     case PGRES_COPY_OUT: {
       copies.note_served();
       int write_error = 0;
-      const bool copied =
-          PQbinaryTuples(result)
-              ? copy_binary_out_to_stream(terminal, terminal.output.stream, &write_error)
-              : copy_out_to_stream(terminal, terminal.output.stream, &write_error);
+      const bool copied = PQbinaryTuples(result)
+                              ? copy_binary_out_to_stream(terminal.session, terminal.reporter,
+                                                          terminal.output.stream, &write_error)
+                              : copy_out_to_stream(terminal.session, terminal.reporter,
+                                                   terminal.output.stream, &write_error);
       errors.note(write_error);
       return copied;
     }
@@ -227,7 +228,7 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
       report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
-      explain_sql_ascii_refusal(terminal, result);
+      explain_sql_ascii_refusal(terminal.session, terminal.reporter, result);
       remember_error(terminal.session, result);
       return false;
     case PGRES_COPY_BOTH:  // the terminal asks for none of these
@@ -402,7 +403,7 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
   }
   if (!report_refused_pattern(terminal, result.get(), pattern))
     report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
-  explain_sql_ascii_refusal(terminal, result.get());
+  explain_sql_ascii_refusal(terminal.session, terminal.reporter, result.get());
   remember_error(terminal.session, result.get());
   result.reset();
   probe_after_failure(terminal.session);

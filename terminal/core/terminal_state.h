@@ -112,6 +112,15 @@ struct RunSettings {
   int (*script_runner)(Terminal& terminal, const char* file_name) = nullptr;
 };
 
+// What a report (report_error) needs: the program name, the script's name and
+// line, and the query output, flushed before it. A function that only may
+// report takes this instead of the whole terminal.
+struct Reporter {
+  const RunSettings& run;
+  const InputSource& input;
+  const QueryOutput& output;
+};
+
 // How the next statement sent goes, as a variant of \g asked for it; taken
 // (and so forgotten) by the statement it applies to.
 struct NextSend {
@@ -132,6 +141,13 @@ struct Terminal {
   QueryFormatOptions print_options;
   std::unique_ptr<VariableStore> variables = variable_store_create();
   RunSettings run;
+  // Refers to the run, input and output above.
+  Reporter reporter{run, input, output};
+
+  Terminal() = default;
+  // The reporter refers to this terminal's own records: a copy's would not.
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
 };
 
 // Shorthands for the variable store of a terminal.
