@@ -160,10 +160,11 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
   if (loop.interactive) {
     // Completion reads the statement typed so far on earlier lines.
     completion_set_statement_start(loop.query_buffer);
-    return read_interactive_line(terminal, expand_prompt(terminal, prompt_kind(loop)));
+    return read_interactive_line(terminal.input, terminal.reporter,
+                                 expand_prompt(terminal, prompt_kind(loop)));
   }
   // A query buffer just sent and emptied lends the line its storage.
-  return read_file_line(terminal, stream,
+  return read_file_line(terminal.input, terminal.reporter, stream,
                         loop.query_buffer.empty() ? std::exchange(loop.query_buffer, {}) : "",
                         &loop.last_read);
 }

@@ -237,8 +237,9 @@ bool copy_into_table(Terminal& terminal, CopyStream& local_end, const ClientCopy
                      int* stream_error, std::string* command_status) {
   const CopyDataFormat format = copy_data_format(request);
   if (!local_end.is_own_file()) {
-    return copy_in_from_stream(terminal, local_end.get(), nullptr, CopySource::SharedStream,
-                               stream_error, copy_data_rule(request));
+    return copy_in_from_stream(terminal.session, terminal.input, terminal.reporter, local_end.get(),
+                               nullptr, CopySource::SharedStream, stream_error,
+                               copy_data_rule(request));
   }
   LocalCopyIn how;
   how.raw = format != CopyDataFormat::Text;
@@ -246,7 +247,8 @@ bool copy_into_table(Terminal& terminal, CopyStream& local_end, const ClientCopy
   how.command_status = command_status;
   if (local_end.is_program())
     how.source_finished = [&terminal, &local_end] { return local_end.close_program(terminal); };
-  return copy_in_from_local(terminal, local_end.get(), how);
+  return copy_in_from_local(terminal.session, terminal.input, terminal.reporter, local_end.get(),
+                            how);
 }
 
 bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& local_end,

@@ -353,19 +353,20 @@ ReadAhead send_lines_read_ahead(FILE* input, LineEnds ends, DataEnd& data_end, C
 // through the line reader the input loop uses, which keeps the stream's
 // line-end decision (COPY data in a script follows its script) and stops
 // right after the line it returns. At a terminal every line is its own read.
-void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, CopySender& sender,
-                       CopyInProgress& progress, const CopyDataRule& rule) {
-  DataEnd data_end(rule, PQclientEncoding(terminal.session.connection.get()));
+void send_stream_lines(const ServerSession& session, InputSource& current_input,
+                       const Reporter& reporter, FILE* input, const char* prompt,
+                       CopySender& sender, CopyInProgress& progress, const CopyDataRule& rule) {
+  DataEnd data_end(rule, PQclientEncoding(session.connection.get()));
   const bool in_place = prompt == nullptr && !stream_is_terminal(input);
   std::optional<std::string> line;
   for (;;) {
     // CSV in CR LF lines goes line by line: a CR LF inside a quoted field stays
     // as it came, which only a line's own quotes tell.
-    const LineEnds ends = stream_line_ends(terminal.input, input);
+    const LineEnds ends = stream_line_ends(current_input, input);
     if (in_place && ends != LineEnds::Undecided && !(rule.csv && ends == LineEnds::CrLf)) {
       ReadAhead taken;
-      while ((taken = send_lines_read_ahead(input, stream_line_ends(terminal.input, input),
-                                            data_end, sender, progress)) == ReadAhead::Lines) {
+      while ((taken = send_lines_read_ahead(input, stream_line_ends(current_input, input), data_end,
+                                            sender, progress)) == ReadAhead::Lines) {
       }
       if (taken == ReadAhead::DataEnded) return;
     }
@@ -375,14 +376,15 @@ void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, Copy
     }
     // Each row takes the storage of the one before.
     LineRead read;
-    line = read_file_line(terminal, input, line ? std::move(*line) : std::string(), &read);
+    line = read_file_line(current_input, reporter, input, line ? std::move(*line) : std::string(),
+                          &read);
     if (!line) {
       // A read that failed is no end of the data: the copy is cancelled.
       if (read.error != 0) {
         progress.read_error = read.error;
         return;
       }
-      send_terminator_for_end_of_input(terminal.input, sender, progress);
+      send_terminator_for_end_of_input(current_input, sender, progress);
       return;
     }
     ++progress.lines;
@@ -506,28 +508,31 @@ bool copy_binary_out_to_stream(const ServerSession& session, const Reporter& rep
   return pump_copy_out(session, reporter, output, false, write_error, command_status);
 }
 
-std::uint32_t skip_copy_data(Terminal& terminal, FILE* input, const CopyDataRule& rule) {
-  DataEnd data_end(rule, PQclientEncoding(terminal.session.connection.get()));
+std::uint32_t skip_copy_data(const ServerSession& session, InputSource& current_input,
+                             const Reporter& reporter, FILE* input, const CopyDataRule& rule) {
+  DataEnd data_end(rule, PQclientEncoding(session.connection.get()));
   std::uint32_t lines = 0;
   std::optional<std::string> line;
-  while ((line = read_file_line(terminal, input, line ? std::move(*line) : std::string()))) {
+  while ((line = read_file_line(current_input, reporter, input,
+                                line ? std::move(*line) : std::string()))) {
     ++lines;
     if (data_end.ends_data(*line)) break;
   }
-  if (input == terminal.input.stream) terminal.input.line_number += lines;
+  if (input == current_input.stream) current_input.line_number += lines;
   return lines;
 }
 
-bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, CopySource source,
-                         int* read_error, const CopyDataRule& rule) {
-  PGconn* connection = terminal.session.connection.get();
+bool copy_in_from_stream(const ServerSession& session, InputSource& current_input,
+                         const Reporter& reporter, FILE* input, const char* prompt,
+                         CopySource source, int* read_error, const CopyDataRule& rule) {
+  PGconn* connection = session.connection.get();
   if (!stream_is_terminal(input)) prompt = nullptr;
   CopySender sender(connection);
   CopyInProgress progress;
   if (source == CopySource::OwnFile) {
-    send_file_lines(terminal.input, input, sender, progress);
+    send_file_lines(current_input, input, sender, progress);
   } else {
-    send_stream_lines(terminal, input, prompt, sender, progress, rule);
+    send_stream_lines(session, current_input, reporter, input, prompt, sender, progress, rule);
   }
   // At a console the end of input ends only the data: the C library keeps the
   // end-of-file mark, and the next question or line would end at once.
@@ -542,19 +547,20 @@ bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, Co
   }
   // Only lines taken from the current input move its position; the lines of a
   // local file, or of standard input while a script runs, are not the script's.
-  if (input == terminal.input.stream) terminal.input.line_number += progress.lines;
+  if (input == current_input.stream) current_input.line_number += progress.lines;
   return succeeded;
 }
 
-bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how) {
-  PGconn* connection = terminal.session.connection.get();
+bool copy_in_from_local(const ServerSession& session, const InputSource& current_input,
+                        const Reporter& reporter, FILE* input, const LocalCopyIn& how) {
+  PGconn* connection = session.connection.get();
   CopySender sender(connection);
   CopyInProgress progress;
   if (how.raw) {
     send_raw_file(input, sender, progress);
   } else {
     // A file has no user to show the end marker to.
-    InputSource silent = terminal.input;
+    InputSource silent = current_input;
     silent.interactive = false;
     send_file_lines(silent, input, sender, progress);
   }
@@ -570,11 +576,11 @@ bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how)
   }
   sender.send_block();
   if (PQputCopyEnd(connection, nullptr) != 1) {
-    report_error(terminal, "%s", libpq_error_shown(connection).c_str());
+    report_error(reporter, "%s", libpq_error_shown(connection).c_str());
     while (PGresult* result = PQgetResult(connection)) PQclear(result);
     return false;
   }
-  const bool succeeded = take_copy_result(terminal.session, terminal.reporter, how.command_status);
+  const bool succeeded = take_copy_result(session, reporter, how.command_status);
   // Whatever else the connection answers belongs to no one: the copy was all we sent.
   while (PGresult* result = PQgetResult(connection)) PQclear(result);
   return succeeded;

@@ -14,9 +14,9 @@
 // (a script, standard input) gives up whole lines only, taken in place from its
 // read-ahead or read one at a time, so that its next line is the one after the
 // terminator; a local file that is the copy's alone is read in large blocks.
+struct InputSource;
 struct Reporter;
 struct ServerSession;
-struct Terminal;
 
 enum class CopySource { SharedStream, OwnFile };
 
@@ -43,17 +43,20 @@ bool copy_binary_out_to_stream(const ServerSession& session, const Reporter& rep
 // right before each LF is dropped, after an LF alone every CR is data. True when the copy ended
 // well. *read_error (when given) gets the error number of a read that failed,
 // or 0; the copy is then cancelled, so that no part of the data is kept.
-// terminal: its connection, and the input whose lines the copy may take.
+// session: its connection; current_input: the input whose lines the copy may
+// take (its position moves by them); reporter: where failures are reported.
 // rule: how the shared stream's data ends (a "\." line inside a quoted CSV
 // field is data). In CSV a line end inside a quoted field is data too, kept as
 // it came (CR LF in a CR LF input); only at a row's end does the line-end rule apply.
-bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt,
+bool copy_in_from_stream(const ServerSession& session, InputSource& current_input,
+                         const Reporter& reporter, FILE* input, const char* prompt,
                          CopySource source = CopySource::SharedStream, int* read_error = nullptr,
                          const CopyDataRule& rule = {});
 // Reads the data of a COPY that never started from the input, up to its "\."
 // line (or the end), as copy_in_from_stream would have sent it; the lines read
 // move the input's line number. Returns how many were read.
-std::uint32_t skip_copy_data(Terminal& terminal, FILE* input, const CopyDataRule& rule);
+std::uint32_t skip_copy_data(const ServerSession& session, InputSource& current_input,
+                             const Reporter& reporter, FILE* input, const CopyDataRule& rule);
 
 // A copy-in from a local file or a program's output, the copy's alone.
 struct LocalCopyIn {
@@ -69,4 +72,5 @@ struct LocalCopyIn {
   int* read_error = nullptr;              // as for copy_in_from_stream
   std::string* command_status = nullptr;  // the server's report ("COPY 3")
 };
-bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how);
+bool copy_in_from_local(const ServerSession& session, const InputSource& current_input,
+                        const Reporter& reporter, FILE* input, const LocalCopyIn& how);

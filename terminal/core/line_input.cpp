@@ -44,11 +44,12 @@ void note_line_ends(InputSource& input, FILE* stream, LineEnds ends) {
 
 // The input loop counts a line only once it has it: while its own stream is
 // read, the line being read is the one after the count.
-void report_for_line_being_read(Terminal& terminal, FILE* stream, const char* message) {
-  const bool not_yet_counted = stream == terminal.input.stream;
-  if (not_yet_counted) ++terminal.input.line_number;
-  report_error(terminal, "%s", message);
-  if (not_yet_counted) --terminal.input.line_number;
+void report_for_line_being_read(InputSource& input, const Reporter& reporter, FILE* stream,
+                                const char* message) {
+  const bool not_yet_counted = stream == input.stream;
+  if (not_yet_counted) ++input.line_number;
+  report_error(reporter, "%s", message);
+  if (not_yet_counted) --input.line_number;
 }
 
 }  // namespace
@@ -59,7 +60,8 @@ bool drop_nul_bytes(std::string& line) {
   return true;
 }
 
-std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt) {
+std::optional<std::string> read_interactive_line(InputSource& input, const Reporter& reporter,
+                                                 const char* prompt) {
   // An interrupt of what ran before the prompt is over with it.
   interrupt_forget();
   std::optional<std::string> line;
@@ -70,7 +72,7 @@ std::optional<std::string> read_interactive_line(Terminal& terminal, const char*
     } else {
       std::fputs(prompt, stdout);
       std::fflush(stdout);
-      line = read_file_line(terminal, stdin);
+      line = read_file_line(input, reporter, stdin);
     }
   }
   if (!interrupt_noted() && !ending_signal_pending()) return line;
@@ -84,8 +86,8 @@ std::optional<std::string> read_interactive_line(Terminal& terminal, const char*
 
 bool typed_line_interrupted() { return interrupt_noted() && !ending_signal_pending(); }
 
-std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std::string storage,
-                                          LineRead* read) {
+std::optional<std::string> read_file_line(InputSource& input, const Reporter& reporter,
+                                          FILE* stream, std::string storage, LineRead* read) {
   LineRead ignored;
   LineRead& outcome = read != nullptr ? *read : ignored;
   // The C library reads the stream in blocks and finds the line end in them;
@@ -109,7 +111,7 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std:
   std::string line = storage.capacity() > kKeptBlock ? std::string() : std::move(storage);
   line.assign(block, size);
   if (std::memchr(block, '\0', size) != nullptr && drop_nul_bytes(line))
-    report_for_line_being_read(terminal, stream, kNulBytesDropped);
+    report_for_line_being_read(input, reporter, stream, kNulBytesDropped);
   // Past a long line the block goes back, rather than stay for the whole run.
   if (capacity > kKeptBlock) {
     std::free(block);
@@ -117,10 +119,10 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std:
     capacity = 0;
   }
   if (!saw_newline && line.empty()) return std::nullopt;
-  LineEnds ends = line_ends_of(terminal.input, stream);
+  LineEnds ends = line_ends_of(input, stream);
   if (saw_newline && ends == LineEnds::Undecided) {
     ends = decide_line_ends(ends, line.data(), line.size() + 1);
-    note_line_ends(terminal.input, stream, ends);
+    note_line_ends(input, stream, ends);
   }
   // A Windows text stream: the CR of a CR LF line end goes, as the Windows
   // run-time delivers it; in an LF stream a CR is data wherever it is.

@@ -22,7 +22,8 @@ enum class PromptKind {
 // Prints the prompt and returns the typed line without its newline; none at
 // end of input, and none when an interrupt (Ctrl-C) or a signal that ends the
 // run broke off the typing.
-std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt);
+std::optional<std::string> read_interactive_line(InputSource& input, const Reporter& reporter,
+                                                 const char* prompt);
 // Whether the typing was broken off by an interrupt: the line is dropped and
 // a fresh prompt comes (after a signal that ends the run, the input ends).
 bool typed_line_interrupted();
@@ -30,7 +31,8 @@ bool typed_line_interrupted();
 // dropped (after the message); none at end of input.
 // The stream's first line decides its line ends: when it ends in CR LF, the
 // CR before each LF is dropped (Windows text); when in LF alone, every CR is data.
-// A NUL dropped is reported at the terminal's input position.
+// A NUL dropped is reported at the input's position (the reporter's input:
+// `input` is the one being read, whose line-end decisions it keeps).
 // The line takes the storage of `storage` (a string no longer needed), so that
 // a loop of lines need not allocate one for each. *read (when given) tells
 // how the read went.
@@ -42,8 +44,9 @@ struct LineRead {
   // put it back where the line end was data, as inside a quoted CSV field).
   bool dropped_cr = false;
 };
-std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream,
-                                          std::string storage = {}, LineRead* read = nullptr);
+std::optional<std::string> read_file_line(InputSource& input, const Reporter& reporter,
+                                          FILE* stream, std::string storage = {},
+                                          LineRead* read = nullptr);
 // Drops the NUL bytes of a line, which would cut it short wherever it is used
 // as C text; true when there were any, to be reported with this message.
 bool drop_nul_bytes(std::string& line);

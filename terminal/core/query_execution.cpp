@@ -169,7 +169,8 @@ void skip_data_of_copies_not_run(Terminal& terminal, QueryCopies& copies) {
   std::uint32_t skipped = 0;
   for (std::size_t at = copies.served(); at < statements.size(); ++at) {
     if (statements[at].from_stdin)
-      skipped += skip_copy_data(terminal, terminal.input.stream, statements[at].rule);
+      skipped += skip_copy_data(terminal.session, terminal.input, terminal.reporter,
+                                terminal.input.stream, statements[at].rule);
   }
   if (skipped == 0) return;
   report_error(terminal,
@@ -221,8 +222,9 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
               "End with a backslash and a period on a line by itself.");
         prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
       }
-      return copy_in_from_stream(terminal, terminal.input.stream, prompt, CopySource::SharedStream,
-                                 nullptr, copies.next_rule());
+      return copy_in_from_stream(terminal.session, terminal.input, terminal.reporter,
+                                 terminal.input.stream, prompt, CopySource::SharedStream, nullptr,
+                                 copies.next_rule());
     }
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
