@@ -264,7 +264,8 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
   const VariableLookup lookup(
       [&terminal](const std::string& name) { return terminal_variable(terminal, name.c_str()); });
   const QuotedVariableLookup quoted_lookup([&terminal](const std::string& name, char quote) {
-    return quoted_variable(terminal, name, quote);
+    return quoted_variable(terminal.variables.get(), terminal.session, terminal.reporter, name,
+                           quote);
   });
   // A branch not taken substitutes nothing; only commands change the branch,
   // and each ends a scan.

@@ -194,7 +194,9 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
       return true;
     }
     case PGRES_TUPLES_OK: {
-      if (send.gset_prefix) return store_row_in_variables(terminal, result, *send.gset_prefix);
+      if (send.gset_prefix)
+        return store_row_in_variables(terminal.variables.get(), terminal.reporter, result,
+                                      *send.gset_prefix);
       if (send.gexec) return true;  // its cells run once the result is in
       if (terminal.output.once_target) return print_to_once_target(terminal, result, errors, send);
       // The rows are content, in the client encoding, also on the console.
