@@ -353,7 +353,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     // A SET earlier in the session takes effect from the next statement on.
     loop.scan.standard_strings = server_uses_standard_strings(terminal);
     std::optional<std::string> typed;
-    if (loop.interactive && input_history_kept(terminal)) typed = *text;
+    if (loop.interactive && input_history_kept(terminal.history)) typed = *text;
     LineScan line = start_line_scan(std::move(*text), terminal.session.client_encoding);
     bool line_succeeded = false;
     try {

@@ -63,7 +63,7 @@ CommandStatus include_command(CommandCall& call) {
 CommandStatus save_history_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   const std::optional<std::string> file_name = next_argument(call);
-  if (!input_history_kept(terminal)) {
+  if (!input_history_kept(terminal.history)) {
     report_error(terminal, "\\%s: 行編集を使っていないので、コマンド履歴はありません。\n",
                  call.name);
     return CommandStatus::CommandFailed;

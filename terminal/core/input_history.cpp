@@ -205,7 +205,7 @@ void add_pending_entry(Terminal& terminal) {
 
 }  // namespace
 
-bool input_history_kept(const Terminal& terminal) { return terminal.history.kept; }
+bool input_history_kept(const InputHistory& history) { return history.kept; }
 
 void input_history_start(Terminal& terminal) {
   terminal.history.kept = line_editor_enabled();

@@ -11,7 +11,7 @@ struct InputHistory;
 struct Terminal;
 
 // Whether a history is kept in this run.
-bool input_history_kept(const Terminal& terminal);
+bool input_history_kept(const InputHistory& history);
 // Reads the history file into the line editor's recall list (interactive start).
 void input_history_start(Terminal& terminal);
 // A line typed at the console; entry_complete when nothing of a statement is
