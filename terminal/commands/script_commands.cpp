@@ -28,7 +28,8 @@ std::string_view restrict_key_of(const CommandCall& call) {
 }
 
 bool show_input_history(Terminal& terminal) {
-  const std::vector<std::string> entries = input_history_entries(terminal);
+  const std::vector<std::string> entries =
+      input_history_entries(terminal.history, terminal.variables.get());
   std::vector<const char*> cells;
   for (const std::string& entry : entries) cells.push_back(entry.c_str());
   cells.push_back(nullptr);
@@ -69,7 +70,7 @@ CommandStatus save_history_command(CommandCall& call) {
     return CommandStatus::CommandFailed;
   }
   if (!file_name) return status_of(show_input_history(terminal));
-  if (!input_history_write_shown(terminal, file_name->c_str())) {
+  if (!input_history_write_shown(terminal.history, terminal.variables.get(), file_name->c_str())) {
     report_error(terminal, "%s: %s\n", file_name->c_str(), std::strerror(errno));
     return CommandStatus::CommandFailed;
   }

@@ -45,8 +45,8 @@ std::optional<std::string> history_file_name(const Terminal& terminal) {
 
 // HISTSIZE as a count of entries: 500 when unset or not a number; a negative
 // value keeps every entry.
-std::size_t history_size(const Terminal& terminal) {
-  const char* value = terminal_variable(terminal, "HISTSIZE");
+std::size_t history_size(const VariableStore* variables) {
+  const char* value = variable_get(variables, "HISTSIZE");
   if (value == nullptr || *value == '\0') return kDefaultHistorySize;
   char* end = nullptr;
   const long size = std::strtol(value, &end, 10);
@@ -55,8 +55,9 @@ std::size_t history_size(const Terminal& terminal) {
 }
 
 // The last entries that HISTSIZE keeps.
-std::vector<std::string> kept_entries(const Terminal& terminal, std::vector<std::string> entries) {
-  const std::size_t size = history_size(terminal);
+std::vector<std::string> kept_entries(const VariableStore* variables,
+                                      std::vector<std::string> entries) {
+  const std::size_t size = history_size(variables);
   if (entries.size() > size)
     entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(size));
   return entries;
@@ -155,7 +156,7 @@ bool merge_into_file(const Terminal& terminal, const std::string& name,
   std::optional<std::string> content = read_whole_file(fd);
   if (!content) return false;
   std::vector<std::string> lines = stored_lines(*content);
-  const std::size_t size = history_size(terminal);
+  const std::size_t size = history_size(terminal.variables.get());
   if (lines.size() <= size) return true;
   lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(size));
   std::string kept;
@@ -211,7 +212,8 @@ void input_history_start(Terminal& terminal) {
   terminal.history.kept = line_editor_enabled();
   if (!terminal.history.kept) return;
   if (const std::optional<std::string> name = history_file_name(terminal)) {
-    std::vector<std::string> entries = kept_entries(terminal, read_history_file(terminal, *name));
+    std::vector<std::string> entries =
+        kept_entries(terminal.variables.get(), read_history_file(terminal, *name));
     for (std::string& entry : entries) entry = unmarked(std::move(entry));
     line_editor_history_add_all(entries);
     if (!entries.empty()) terminal.history.last_recalled = std::move(entries.back());
@@ -246,12 +248,14 @@ void input_history_finish(Terminal& terminal) {
   }
 }
 
-std::vector<std::string> input_history_entries(const Terminal& terminal) {
-  if (!terminal.history.kept) return {};
-  return kept_entries(terminal, line_editor_history());
+std::vector<std::string> input_history_entries(const InputHistory& history,
+                                               const VariableStore* variables) {
+  if (!history.kept) return {};
+  return kept_entries(variables, line_editor_history());
 }
 
-bool input_history_write_shown(const Terminal& terminal, const char* file_name) {
+bool input_history_write_shown(const InputHistory& history, const VariableStore* variables,
+                               const char* file_name) {
   const std::optional<std::string> name = system_text_from_sjis(file_name);
   if (!name) {
     errno = EILSEQ;
@@ -260,5 +264,5 @@ bool input_history_write_shown(const Terminal& terminal, const char* file_name) 
   FILE* file = std::fopen(name->c_str(), "wb");
   if (file == nullptr) return false;
   errno = 0;
-  return close_written(file, write_entries(file, input_history_entries(terminal), false));
+  return close_written(file, write_entries(file, input_history_entries(history, variables), false));
 }

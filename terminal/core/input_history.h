@@ -9,6 +9,7 @@
 
 struct InputHistory;
 struct Terminal;
+struct VariableStore;
 
 // Whether a history is kept in this run.
 bool input_history_kept(const InputHistory& history);
@@ -21,8 +22,10 @@ void input_history_note_line(Terminal& terminal, const std::string& line, bool e
 void input_history_drop_pending(InputHistory& history);
 // Writes the history file (at every end of the interactive run).
 void input_history_finish(Terminal& terminal);
-// The entries, oldest first, as Shift_JIS.
-std::vector<std::string> input_history_entries(const Terminal& terminal);
+// The entries, oldest first, as Shift_JIS: the last HISTSIZE of the variables.
+std::vector<std::string> input_history_entries(const InputHistory& history,
+                                               const VariableStore* variables);
 // Writes the entries as they are shown (each line of an entry on a line of its
 // own) to the file of the Shift_JIS name; false, with errno, on failure.
-bool input_history_write_shown(const Terminal& terminal, const char* file_name);
+bool input_history_write_shown(const InputHistory& history, const VariableStore* variables,
+                               const char* file_name);
