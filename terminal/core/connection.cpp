@@ -108,15 +108,14 @@ void adopt_connection(Terminal& terminal, bool ask_superuser) {
     terminal.session.client_encoding = PQclientEncoding(connection);
     tell_console_client_encoding(terminal.session.client_encoding);
   }
-  publish_connection_variables(terminal);
+  publish_connection_variables(terminal.session, terminal.variables.get());
   const std::string user = connection_user_name(connection);
   terminal.session.user_is_superuser =
       ask_superuser && PQuser(connection) != nullptr && query_superuser(terminal, user.c_str());
 }
 
-void publish_connection_variables(Terminal& terminal) {
-  PGconn* connection = terminal.session.connection.get();
-  VariableStore* variables = terminal.variables.get();
+void publish_connection_variables(const ServerSession& session, VariableStore* variables) {
+  PGconn* connection = session.connection.get();
   // A null value deletes the variable.
   // The names as the terminal shows them; the server may hold them in another encoding.
   const std::string database = connection_database_name(connection);
@@ -128,16 +127,16 @@ void publish_connection_variables(Terminal& terminal) {
   // Without a connection ENCODING names none, while the terminal goes on
   // reading its commands in the encoding it last had.
   variable_set(variables, "ENCODING",
-               connection != nullptr ? pg_encoding_to_char(terminal.session.client_encoding) : "");
+               connection != nullptr ? pg_encoding_to_char(session.client_encoding) : "");
 }
 
-void follow_client_encoding(Terminal& terminal) {
-  const PGconn* connection = terminal.session.connection.get();
+void follow_client_encoding(ServerSession& session, VariableStore* variables) {
+  const PGconn* connection = session.connection.get();
   if (connection == nullptr || PQstatus(connection) != CONNECTION_OK) return;
   const int encoding = PQclientEncoding(connection);
-  if (encoding < 0 || encoding == terminal.session.client_encoding) return;
-  terminal.session.client_encoding = encoding;
-  variable_set(terminal.variables.get(), "ENCODING", pg_encoding_to_char(encoding));
+  if (encoding < 0 || encoding == session.client_encoding) return;
+  session.client_encoding = encoding;
+  variable_set(variables, "ENCODING", pg_encoding_to_char(encoding));
   tell_console_client_encoding(encoding);
 }
 
@@ -187,7 +186,7 @@ bool recover_lost_connection(Terminal& terminal, const char* reset_message) {
   }
   fputs("Failed.\n", stderr);
   terminal.session.lost_connection = std::move(terminal.session.connection);
-  forget_connection_variables(terminal);
+  forget_connection_variables(terminal.session, terminal.variables.get());
   return false;
 }
 
@@ -208,10 +207,10 @@ void forget_connection_caches(ServerSession& session) {
   forget_cancel_request(session);
 }
 
-void forget_connection_variables(Terminal& terminal) {
-  forget_connection_caches(terminal.session);
+void forget_connection_variables(ServerSession& session, VariableStore* variables) {
+  forget_connection_caches(session);
   for (const char* name : {"DBNAME", "HOST", "PORT", "USER", "ENCODING"})
-    variable_delete(terminal.variables.get(), name);
+    variable_delete(variables, name);
 }
 
 /* === cancel === */
@@ -426,7 +425,7 @@ void report_failure(Terminal& terminal, PgConnection previous) {
 
 bool switch_connection(Terminal& terminal, Switch plan) {
   PgConnection previous = std::move(terminal.session.connection);
-  forget_connection_variables(terminal);
+  forget_connection_variables(terminal.session, terminal.variables.get());
 
   std::optional<std::string> prompted;
   if (terminal.run.ask_password) prompted = ask_password();

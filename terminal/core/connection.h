@@ -17,6 +17,7 @@
 
 struct ServerSession;
 struct Terminal;
+struct VariableStore;
 
 /* === open === */
 
@@ -66,11 +67,11 @@ void adopt_connection(Terminal& terminal, bool ask_superuser);
 // The variables that describe the connection: DBNAME, USER, HOST, PORT and
 // ENCODING. Sets them from the connection; a parameter the connection lacks (or no
 // connection at all) leaves its variable removed.
-void publish_connection_variables(Terminal& terminal);
+void publish_connection_variables(const ServerSession& session, VariableStore* variables);
 // Takes the connection's client encoding when a statement changed it (SET
 // client_encoding in a script, a dump's first lines): the terminal reads the
 // input that follows in it, and ENCODING names it.
-void follow_client_encoding(Terminal& terminal);
+void follow_client_encoding(ServerSession& session, VariableStore* variables);
 // The console's content charset for the encoding (a connection made, \encoding).
 void tell_console_client_encoding(int encoding);
 // Whether the server reports the user as a superuser; false without a user or
@@ -103,7 +104,7 @@ bool connection_survived(Terminal& terminal, const char* reset_message = kStatem
 // the SQL_ASCII hint given, the cancel request): the connection is changing.
 void forget_connection_caches(ServerSession& session);
 // Removes all five, and what the terminal knew of the old connection.
-void forget_connection_variables(Terminal& terminal);
+void forget_connection_variables(ServerSession& session, VariableStore* variables);
 
 /* === cancel === */
 

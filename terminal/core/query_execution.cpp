@@ -345,7 +345,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
     return false;
   }
   if (timed) print_round_trip(answered - sent);
-  follow_client_encoding(terminal);
+  follow_client_encoding(terminal.session, terminal.variables.get());
   if (!success) probe_after_failure(terminal.session);
   if (!connection_survived(terminal)) {
     errors.report(terminal);
