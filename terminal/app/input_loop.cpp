@@ -23,7 +23,7 @@
 #include "terminal/commands/command_status.h"
 #include "terminal/commands/conditional_commands.h"
 #include "terminal/commands/dispatcher.h"
-#include "terminal/core/cancel_on_interrupt.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/input_history.h"
 #include "terminal/core/line_input.h"
@@ -44,6 +44,8 @@ struct InputLoop {
   CommandStatus last_status = CommandStatus::NotACommand;
   int result = 0;
   long end_of_file_count = 0;
+  // How the last line read from a stream went (its read error).
+  LineRead last_read;
 };
 
 // The outer loop's input fields come back when a nested loop (\i) returns;
@@ -125,22 +127,23 @@ bool end_of_input_ends_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
 }
 
 // A script or standard input that cannot be read is a failed line, never its end.
-void report_read_error(Terminal& terminal, FILE* stream) {
+void report_read_error(Terminal& terminal, FILE* stream, int error) {
   const char* name =
       stream == stdin || !terminal.input.file_name ? "標準入力" : terminal.input.file_name->c_str();
   ++terminal.input.line_number;  // the line that could not be read
-  report_error(terminal, "%s: %s\n", name, std::strerror(last_read_error()));
+  report_error(terminal, "%s: %s\n", name, std::strerror(error));
 }
 
 // A statement typed over several lines becomes one history entry once
 // nothing of it is left open.
-void note_typed_line(const Terminal& terminal, const InputLoop& loop, const std::string& typed,
+void note_typed_line(Terminal& terminal, const InputLoop& loop, const std::string& typed,
                      LineScan& line) {
   const bool statement_open = loop.scan.quote != 0 || has_visible_text(remaining_text(line)) ||
                               prompt_kind(loop) != PromptKind::AwaitingStatement;
   // In single-line mode the line end sends what the line holds.
-  input_history_note_line(typed, loop.last_status == CommandStatus::QuitLoop || !statement_open ||
-                                     terminal_flag(terminal, Setting::SingleLine));
+  input_history_note_line(terminal, typed,
+                          loop.last_status == CommandStatus::QuitLoop || !statement_open ||
+                              terminal_flag(terminal, Setting::SingleLine));
 }
 
 std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, FILE* stream) {
@@ -157,11 +160,13 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
   if (loop.interactive) {
     // Completion reads the statement typed so far on earlier lines.
     completion_set_statement_start(loop.query_buffer);
-    return read_interactive_line(terminal, expand_prompt(terminal, prompt_kind(loop)));
+    return read_interactive_line(terminal.input, terminal.reporter,
+                                 expand_prompt(terminal, prompt_kind(loop)));
   }
   // A query buffer just sent and emptied lends the line its storage.
-  return read_file_line(terminal, stream,
-                        loop.query_buffer.empty() ? std::exchange(loop.query_buffer, {}) : "");
+  return read_file_line(terminal.input, terminal.reporter, stream,
+                        loop.query_buffer.empty() ? std::exchange(loop.query_buffer, {}) : "",
+                        &loop.last_read);
 }
 
 // Standard output was flushed before a script's line was read; only an echo
@@ -259,7 +264,8 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
   const VariableLookup lookup(
       [&terminal](const std::string& name) { return terminal_variable(terminal, name.c_str()); });
   const QuotedVariableLookup quoted_lookup([&terminal](const std::string& name, char quote) {
-    return quoted_variable(terminal, name, quote);
+    return quoted_variable(terminal.variables.get(), terminal.session, terminal.reporter, name,
+                           quote);
   });
   // A branch not taken substitutes nothing; only commands change the branch,
   // and each ends a scan.
@@ -307,10 +313,10 @@ bool scan_and_run_line(Terminal& terminal, InputLoop& loop, LineScan& line, bool
 
 // Ctrl-C at the prompt: the line being typed and the statement it continues
 // are dropped, and a fresh prompt comes.
-void discard_typed_statement(InputLoop& loop) {
+void discard_typed_statement(Terminal& terminal, InputLoop& loop) {
   loop.query_buffer.clear();
   loop.scan = StatementScanState{};
-  input_history_drop_pending();
+  input_history_drop_pending(terminal.history);
 }
 
 int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
@@ -327,12 +333,12 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     std::optional<std::string> text = read_next_line(terminal, loop, stream);
     const bool on_error_stop = terminal_flag(terminal, Setting::OnErrorStop);
     if (!text && loop.interactive && typed_line_interrupted()) {
-      discard_typed_statement(loop);
+      discard_typed_statement(terminal, loop);
       continue;
     }
     if (!text) {
-      if (!loop.interactive && last_read_error() != 0) {
-        report_read_error(terminal, stream);
+      if (!loop.interactive && loop.last_read.error != 0) {
+        report_read_error(terminal, stream, loop.last_read.error);
         loop.result = on_error_stop ? 3 : 1;
         break;
       }
@@ -347,14 +353,14 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
     // A SET earlier in the session takes effect from the next statement on.
     loop.scan.standard_strings = server_uses_standard_strings(terminal);
     std::optional<std::string> typed;
-    if (loop.interactive && input_history_kept()) typed = *text;
+    if (loop.interactive && input_history_kept(terminal.history)) typed = *text;
     LineScan line = start_line_scan(std::move(*text), terminal.session.client_encoding);
     bool line_succeeded = false;
     try {
       line_succeeded = scan_and_run_line(terminal, loop, line, on_error_stop);
     } catch (const TerminalExit&) {
       // The line that ended the run (a lost connection) is in the history too.
-      if (typed) input_history_note_line(*typed, true);
+      if (typed) input_history_note_line(terminal, *typed, true);
       throw;
     }
     if (typed) note_typed_line(terminal, loop, *typed, line);
@@ -413,7 +419,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
 
 int run_input_loop(Terminal& terminal, FILE* stream) {
   SavedInputFields saved(terminal.input);
-  const StreamLineEndsScope line_ends(stream);
+  const StreamLineEndsScope line_ends(terminal.input, stream);
   terminal.input.stream = stream;
   terminal.input.interactive = stream == stdin && !terminal.run.stdio_not_terminal;
   terminal.input.line_number = 0;

@@ -18,7 +18,6 @@
 #include "terminal/app/startup.h"
 #include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection.h"
-#include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_output.h"
@@ -49,7 +48,7 @@ int connect_and_run(Terminal& terminal, const StartupOptions& options,
 
   sockets_cleanup();
   terminal.session.connection.reset();
-  set_query_output(terminal, nullptr);
+  set_query_output(terminal.output, terminal.reporter, nullptr);
   return result;
 }
 
@@ -91,7 +90,8 @@ int main(int system_argc, char** system_argv) {
     static char block[std::size_t{64} << 10];  // the C library would take the size only with one
     std::setvbuf(stdin, block, _IOFBF, sizeof block);
   }
-  install_out_of_memory_handler(terminal);  // fatal everywhere, with the script position in front
+  install_out_of_memory_handler(
+      terminal.reporter);  // fatal everywhere, with the script position in front
   printer_report = [](const char* message) {
     report_error(terminal, "%s", message);
   };  // pager failures

@@ -25,7 +25,7 @@ namespace {
 
 // Writes the history when the interactive run ends, however it ends.
 struct LineInputFinish {
-  const Terminal& terminal;
+  Terminal& terminal;
   ~LineInputFinish() { finish_line_input(terminal); }
 };
 

@@ -194,7 +194,7 @@ constexpr StartupOption kStartupOptions[] = {
      }},
     {'o', true, "output", kListed,
      [](const char* target, CommandLineScan& scan) -> RunGoesOn {
-       set_query_output(scan.terminal, target);
+       set_query_output(scan.terminal.output, scan.terminal.reporter, target);
        return kGoOn;
      }},
     {'p', true, "port", kListed,

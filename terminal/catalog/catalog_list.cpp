@@ -55,9 +55,8 @@ std::string name_pattern_literal(ServerSession& session, std::string_view patter
   // A plain Japanese name is cut as the server cuts the names it stores, so that
   // a name longer than the server keeps still finds its relation.
   if (is_plain_japanese_name(session, pattern))
-    pattern = pattern.substr(
-        0, identifier_cut(session.connection.get(), session.client_encoding, pattern.data(),
-                          pattern.size(), identifier_limit(session)));
+    return server_name_quoted(session.connection.get(), session.client_encoding, pattern,
+                              identifier_limit(session), NameQuoting::LiteralBody);
   return sql_literal_body(session.connection.get(), pattern);
 }
 
@@ -82,7 +81,7 @@ bool print_catalog_list(Terminal& terminal, const PGresult* result, const std::s
   // The names are content; the title, the program's own, is shown in their encoding.
   options.title = content_from_sjis(title);
   const ConsoleContentScope content;
-  return query_output_written(terminal,
+  return query_output_written(terminal.reporter,
                               render_result(result, options, query_table_output(terminal)));
 }
 

@@ -208,5 +208,5 @@ bool list_relations(Terminal& terminal, const char* type_letters, const NamePatt
   const bool failed =
       std::fputs(pattern != nullptr ? kNoMatchingRelationsMessage : kNoRelationsMessage,
                  terminal.output.stream) < 0;
-  return query_output_written(terminal, failed ? errno : 0);
+  return query_output_written(terminal.reporter, failed ? errno : 0);
 }

@@ -152,9 +152,9 @@ PgResult query_for(Terminal& terminal, const char* format, const std::string& oi
 // Longer names are looked up, titled and reported by the first bytes the server
 // keeps of a name, whole characters only.
 std::string cut_to_identifier(Terminal& terminal, const std::string& name) {
-  return name.substr(
-      0, identifier_cut(terminal.session.connection.get(), terminal.session.client_encoding,
-                        name.c_str(), name.size(), identifier_limit(terminal.session)));
+  return std::string(server_kept_name(terminal.session.connection.get(),
+                                      terminal.session.client_encoding, name,
+                                      identifier_limit(terminal.session)));
 }
 
 // The facts query for the relation the search path finds by the name, or the
@@ -469,10 +469,10 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
   QueryFormatOptions options = terminal.print_options;
   options.title = relation_title(facts->kind, shown);
   const ConsoleContentScope content;
-  return query_output_written(
-      terminal, render_table(options.title->c_str(), headers.data(), cells.data(),
-                             footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,
-                             query_table_output(terminal)));
+  return query_output_written(terminal.reporter,
+                              render_table(options.title->c_str(), headers.data(), cells.data(),
+                                           footer_lines.empty() ? nullptr : footers.data(), "llll",
+                                           options.table, query_table_output(terminal)));
 }
 
 bool describe_matching_relations(Terminal& terminal, const NamePattern& pattern, bool verbose) {

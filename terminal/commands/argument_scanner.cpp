@@ -169,7 +169,9 @@ std::optional<std::string> scan_argument(const Terminal& terminal, const char*& 
       if (name.size() > 2 && (name[0] == '\'' || name[0] == '"') && name.back() == name[0]) {
         const std::string inner = name.substr(1, name.size() - 2);
         if (variable_name_is_valid(inner.c_str()))
-          return quoted_variable(terminal, inner, name[0]).value_or(std::string(start, end));
+          return quoted_variable(terminal.variables.get(), terminal.session, terminal.reporter,
+                                 inner, name[0])
+              .value_or(std::string(start, end));
       }
       return variable_value(terminal, name);
     }

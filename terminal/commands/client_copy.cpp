@@ -14,7 +14,6 @@
 #include "platform/shell.h"
 #include "platform/system_text.h"
 #include "terminal/commands/copy_tokenizer.h"
-#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/diagnostics.h"
@@ -79,15 +78,6 @@ bool is_table_name(const std::vector<CopyTokenizer::NamePart>& names) {
 
 bool names_standard_stream(const char* token, char quote_used) {
   return quote_used == 0 && (is_word(token, "stdin") || is_word(token, "stdout"));
-}
-
-// The name in double quotes, so that its letter case counts, cut to the
-// server's name limit without splitting a character; a double quote inside it
-// is doubled, so the name cannot end early.
-std::string quoted_name(PGconn* connection, int encoding, const std::string& name,
-                        std::size_t limit) {
-  const std::size_t kept = identifier_cut(connection, encoding, name.data(), name.size(), limit);
-  return sql_quoted_name(std::string_view(name).substr(0, kept));
 }
 
 bool is_octal_digit(char c) { return c >= '0' && c <= '7'; }
@@ -247,8 +237,9 @@ bool copy_into_table(Terminal& terminal, CopyStream& local_end, const ClientCopy
                      int* stream_error, std::string* command_status) {
   const CopyDataFormat format = copy_data_format(request);
   if (!local_end.is_own_file()) {
-    return copy_in_from_stream(terminal, local_end.get(), nullptr, CopySource::SharedStream,
-                               stream_error, copy_data_rule(request));
+    return copy_in_from_stream(terminal.session, terminal.input, terminal.reporter, local_end.get(),
+                               nullptr, CopySource::SharedStream, stream_error,
+                               copy_data_rule(request));
   }
   LocalCopyIn how;
   how.raw = format != CopyDataFormat::Text;
@@ -256,7 +247,8 @@ bool copy_into_table(Terminal& terminal, CopyStream& local_end, const ClientCopy
   how.command_status = command_status;
   if (local_end.is_program())
     how.source_finished = [&terminal, &local_end] { return local_end.close_program(terminal); };
-  return copy_in_from_local(terminal, local_end.get(), how);
+  return copy_in_from_local(terminal.session, terminal.input, terminal.reporter, local_end.get(),
+                            how);
 }
 
 bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& local_end,
@@ -272,9 +264,10 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& loca
   switch (status) {
     case PGRES_COPY_OUT:
       if (PQbinaryTuples(result.get()))
-        return copy_binary_out_to_stream(terminal, stream, stream_error, command_status);
+        return copy_binary_out_to_stream(terminal.session, terminal.reporter, stream, stream_error,
+                                         command_status);
       // Windows line ends for a file or program that wants them.
-      return copy_out_to_local(terminal, stream,
+      return copy_out_to_local(terminal.session, terminal.reporter, stream,
                                local_end.is_own_file() && terminal_flag(terminal, "COPY_CRLF"),
                                stream_error, command_status);
     case PGRES_COPY_IN:
@@ -454,8 +447,12 @@ std::optional<std::string> copy_command_text(const ClientCopyRequest& request, P
     command += *request.query + " ";
   } else {
     if (request.schema)
-      command += quoted_name(connection, client_encoding, *request.schema, name_limit) + ".";
-    command += quoted_name(connection, client_encoding, request.table, name_limit) + " ";
+      command += server_name_quoted(connection, client_encoding, *request.schema, name_limit,
+                                    NameQuoting::Identifier) +
+                 ".";
+    command += server_name_quoted(connection, client_encoding, request.table, name_limit,
+                                  NameQuoting::Identifier) +
+               " ";
     if (request.columns) command += *request.columns + " ";
   }
   // PostgreSQL 12 and later have no table oids and refuse this clause; the

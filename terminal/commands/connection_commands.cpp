@@ -7,7 +7,6 @@
 
 #include "terminal/commands/argument_scanner.h"
 #include "terminal/commands/command_table.h"
-#include "terminal/commands/reconnect.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/query_output.h"
@@ -93,5 +92,5 @@ CommandStatus conninfo_command(CommandCall& call) {
                   "接続しています。\n",
          database.c_str(), user.c_str(), host != nullptr ? host : "", port != nullptr ? port : "");
   print_tls_line(connection);
-  return status_of(standard_output_written(terminal));
+  return status_of(standard_output_written(terminal.reporter));
 }

@@ -148,7 +148,7 @@ CommandStatus show_definition(CommandCall& call, ObjectKind kind) {
   const std::optional<std::string> text = definition_of(terminal, kind, name);
   if (!text) return CommandStatus::CommandFailed;
   write_definition(terminal.output.stream, kind, *text, std::strchr(call.name, '+') != nullptr);
-  return status_of(query_output_written(terminal, 0));
+  return status_of(query_output_written(terminal.reporter, 0));
 }
 
 CommandStatus edit_definition(CommandCall& call, ObjectKind kind) {

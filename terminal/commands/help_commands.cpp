@@ -15,8 +15,8 @@ CommandStatus command_help_command(CommandCall& call) {
   // Without a connection there is no database to name.
   const std::string database = connection_database_name(terminal.session.connection.get());
   return status_of(standard_output_written(
-      terminal, print_command_help({database.c_str(), terminal.print_options.table,
-                                    !terminal.run.stdio_not_terminal})));
+      terminal.reporter, print_command_help({database.c_str(), terminal.print_options.table,
+                                             !terminal.run.stdio_not_terminal})));
 }
 
 // Raw: the topic may hold blanks ("\h create table").

@@ -30,7 +30,8 @@ CommandStatus apply_argument(Terminal& terminal, CommandCall& call, const char* 
 CommandStatus output_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   const std::optional<std::string> target = next_argument(call);
-  return status_of(set_query_output(terminal, target ? target->c_str() : nullptr));
+  return status_of(
+      set_query_output(terminal.output, terminal.reporter, target ? target->c_str() : nullptr));
 }
 
 CommandStatus toggle_aligned_command(CommandCall& call) {

@@ -28,7 +28,8 @@ std::string_view restrict_key_of(const CommandCall& call) {
 }
 
 bool show_input_history(Terminal& terminal) {
-  const std::vector<std::string> entries = input_history_entries(terminal);
+  const std::vector<std::string> entries =
+      input_history_entries(terminal.history, terminal.variables.get());
   std::vector<const char*> cells;
   for (const std::string& entry : entries) cells.push_back(entry.c_str());
   cells.push_back(nullptr);
@@ -39,8 +40,8 @@ bool show_input_history(Terminal& terminal) {
   options.tuples_only = true;
   options.record_separator = std::string(1, '\n');
   return query_output_written(
-      terminal, render_table(nullptr, kHeaders, cells.data(), nullptr, nullptr, options,
-                             query_table_output(terminal)));
+      terminal.reporter, render_table(nullptr, kHeaders, cells.data(), nullptr, nullptr, options,
+                                      query_table_output(terminal)));
 }
 
 }  // namespace
@@ -63,13 +64,13 @@ CommandStatus include_command(CommandCall& call) {
 CommandStatus save_history_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   const std::optional<std::string> file_name = next_argument(call);
-  if (!input_history_kept()) {
+  if (!input_history_kept(terminal.history)) {
     report_error(terminal, "\\%s: 行編集を使っていないので、コマンド履歴はありません。\n",
                  call.name);
     return CommandStatus::CommandFailed;
   }
   if (!file_name) return status_of(show_input_history(terminal));
-  if (!input_history_write_shown(terminal, file_name->c_str())) {
+  if (!input_history_write_shown(terminal.history, terminal.variables.get(), file_name->c_str())) {
     report_error(terminal, "%s: %s\n", file_name->c_str(), std::strerror(errno));
     return CommandStatus::CommandFailed;
   }

@@ -12,7 +12,6 @@
 #include "platform/console.h"
 #include "terminal/commands/command_table.h"
 #include "terminal/core/connection.h"
-#include "terminal/core/connection_variables.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_output.h"
@@ -83,13 +82,13 @@ CommandStatus unset_command(CommandCall& call) {
 CommandStatus echo_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   echo_arguments(call, stdout);
-  return status_of(standard_output_written(terminal));
+  return status_of(standard_output_written(terminal.reporter));
 }
 
 CommandStatus query_echo_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   echo_arguments(call, terminal.output.stream);
-  return status_of(query_output_written(terminal, 0));
+  return status_of(query_output_written(terminal.reporter, 0));
 }
 
 CommandStatus warn_command(CommandCall& call) {

@@ -132,13 +132,14 @@ class DataEnd {
 // The copy's own result after its data, reported when it failed; its command
 // status in *command_status (when given). Only the copy's own result is taken:
 // the results of the statements after it in the same query are the caller's.
-bool take_copy_result(const Terminal& terminal, std::string* command_status) {
-  PGconn* connection = terminal.session.connection.get();
+bool take_copy_result(const ServerSession& session, const Reporter& reporter,
+                      std::string* command_status) {
+  PGconn* connection = session.connection.get();
   PGresult* result = PQgetResult(connection);
   if (result == nullptr) return false;
   const bool succeeded = PQresultStatus(result) == PGRES_COMMAND_OK;
   if (!succeeded)
-    report_error(terminal, "%s",
+    report_error(reporter, "%s",
                  libpq_message_shown(connection, PQresultErrorMessage(result)).c_str());
   if (succeeded && command_status != nullptr) *command_status = PQcmdStatus(result);
   PQclear(result);
@@ -148,18 +149,19 @@ bool take_copy_result(const Terminal& terminal, std::string* command_status) {
 // After the end of copy-out data, the statement's own result tells how the
 // copy ended. A failure is passed on as a notice, as libpq's end-of-copy call
 // does with the server's error.
-bool finish_copy_out(const Terminal& terminal, int length, std::string* command_status) {
-  PGconn* connection = terminal.session.connection.get();
-  if (length == -2) report_error(terminal, "%s", libpq_error_shown(connection).c_str());
-  return take_copy_result(terminal, command_status);
+bool finish_copy_out(const ServerSession& session, const Reporter& reporter, int length,
+                     std::string* command_status) {
+  PGconn* connection = session.connection.get();
+  if (length == -2) report_error(reporter, "%s", libpq_error_shown(connection).c_str());
+  return take_copy_result(session, reporter, command_status);
 }
 
 // text: whether the data is lines, of which a line "\." would end it.
 // crlf: each row (one message of the server's, whatever line breaks its CSV
 // fields hold) ends in CR LF instead of its LF.
-bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write_error,
-                   std::string* command_status, bool crlf = false) {
-  PGconn* connection = terminal.session.connection.get();
+bool pump_copy_out(const ServerSession& session, const Reporter& reporter, FILE* output, bool text,
+                   int* write_error, std::string* command_status, bool crlf = false) {
+  PGconn* connection = session.connection.get();
   // COPY data is content: into a pipe or file it goes as the server sent it.
   output = console_content_stream(output);
   // On the heap: a block is too large for the stack.
@@ -181,7 +183,8 @@ bool pump_copy_out(const Terminal& terminal, FILE* output, bool text, int* write
   const int error = writer->finish();
   if (write_error != nullptr) *write_error = error;
   // A reader that went away (a pager or pipe the user quit) is no failure of the copy.
-  return finish_copy_out(terminal, length, command_status) && (error == 0 || error == EPIPE);
+  return finish_copy_out(session, reporter, length, command_status) &&
+         (error == 0 || error == EPIPE);
 }
 
 // Copy-in data on its way to the server, gathered into blocks; long runs go as
@@ -350,19 +353,20 @@ ReadAhead send_lines_read_ahead(FILE* input, LineEnds ends, DataEnd& data_end, C
 // through the line reader the input loop uses, which keeps the stream's
 // line-end decision (COPY data in a script follows its script) and stops
 // right after the line it returns. At a terminal every line is its own read.
-void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, CopySender& sender,
-                       CopyInProgress& progress, const CopyDataRule& rule) {
-  DataEnd data_end(rule, PQclientEncoding(terminal.session.connection.get()));
+void send_stream_lines(const ServerSession& session, InputSource& current_input,
+                       const Reporter& reporter, FILE* input, const char* prompt,
+                       CopySender& sender, CopyInProgress& progress, const CopyDataRule& rule) {
+  DataEnd data_end(rule, PQclientEncoding(session.connection.get()));
   const bool in_place = prompt == nullptr && !stream_is_terminal(input);
   std::optional<std::string> line;
   for (;;) {
     // CSV in CR LF lines goes line by line: a CR LF inside a quoted field stays
     // as it came, which only a line's own quotes tell.
-    const LineEnds ends = stream_line_ends(input);
+    const LineEnds ends = stream_line_ends(current_input, input);
     if (in_place && ends != LineEnds::Undecided && !(rule.csv && ends == LineEnds::CrLf)) {
       ReadAhead taken;
-      while ((taken = send_lines_read_ahead(input, stream_line_ends(input), data_end, sender,
-                                            progress)) == ReadAhead::Lines) {
+      while ((taken = send_lines_read_ahead(input, stream_line_ends(current_input, input), data_end,
+                                            sender, progress)) == ReadAhead::Lines) {
       }
       if (taken == ReadAhead::DataEnded) return;
     }
@@ -371,14 +375,16 @@ void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, Copy
       std::fflush(stdout);
     }
     // Each row takes the storage of the one before.
-    line = read_file_line(terminal, input, line ? std::move(*line) : std::string());
+    LineRead read;
+    line = read_file_line(current_input, reporter, input, line ? std::move(*line) : std::string(),
+                          &read);
     if (!line) {
       // A read that failed is no end of the data: the copy is cancelled.
-      if (const int error = last_read_error(); error != 0) {
-        progress.read_error = error;
+      if (read.error != 0) {
+        progress.read_error = read.error;
         return;
       }
-      send_terminator_for_end_of_input(terminal.input, sender, progress);
+      send_terminator_for_end_of_input(current_input, sender, progress);
       return;
     }
     ++progress.lines;
@@ -388,7 +394,7 @@ void send_stream_lines(Terminal& terminal, FILE* input, const char* prompt, Copy
     }
     sender.add(*line);
     // Inside a quoted CSV field the line end is data: its CR stays.
-    sender.add(data_end.in_quote() && last_line_dropped_cr() ? "\r\n" : "\n");
+    sender.add(data_end.in_quote() && read.dropped_cr ? "\r\n" : "\n");
   }
 }
 
@@ -487,43 +493,46 @@ void cancel_copy_in(PGconn* connection, int read_error) {
 
 }  // namespace
 
-bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,
-                        std::string* command_status) {
-  return pump_copy_out(terminal, output, true, write_error, command_status);
+bool copy_out_to_stream(const ServerSession& session, const Reporter& reporter, FILE* output,
+                        int* write_error, std::string* command_status) {
+  return pump_copy_out(session, reporter, output, true, write_error, command_status);
 }
 
-bool copy_out_to_local(const Terminal& terminal, FILE* output, bool crlf, int* write_error,
-                       std::string* command_status) {
-  return pump_copy_out(terminal, output, true, write_error, command_status, crlf);
+bool copy_out_to_local(const ServerSession& session, const Reporter& reporter, FILE* output,
+                       bool crlf, int* write_error, std::string* command_status) {
+  return pump_copy_out(session, reporter, output, true, write_error, command_status, crlf);
 }
 
-bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error,
-                               std::string* command_status) {
-  return pump_copy_out(terminal, output, false, write_error, command_status);
+bool copy_binary_out_to_stream(const ServerSession& session, const Reporter& reporter, FILE* output,
+                               int* write_error, std::string* command_status) {
+  return pump_copy_out(session, reporter, output, false, write_error, command_status);
 }
 
-std::uint32_t skip_copy_data(Terminal& terminal, FILE* input, const CopyDataRule& rule) {
-  DataEnd data_end(rule, PQclientEncoding(terminal.session.connection.get()));
+std::uint32_t skip_copy_data(const ServerSession& session, InputSource& current_input,
+                             const Reporter& reporter, FILE* input, const CopyDataRule& rule) {
+  DataEnd data_end(rule, PQclientEncoding(session.connection.get()));
   std::uint32_t lines = 0;
   std::optional<std::string> line;
-  while ((line = read_file_line(terminal, input, line ? std::move(*line) : std::string()))) {
+  while ((line = read_file_line(current_input, reporter, input,
+                                line ? std::move(*line) : std::string()))) {
     ++lines;
     if (data_end.ends_data(*line)) break;
   }
-  if (input == terminal.input.stream) terminal.input.line_number += lines;
+  if (input == current_input.stream) current_input.line_number += lines;
   return lines;
 }
 
-bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, CopySource source,
-                         int* read_error, const CopyDataRule& rule) {
-  PGconn* connection = terminal.session.connection.get();
+bool copy_in_from_stream(const ServerSession& session, InputSource& current_input,
+                         const Reporter& reporter, FILE* input, const char* prompt,
+                         CopySource source, int* read_error, const CopyDataRule& rule) {
+  PGconn* connection = session.connection.get();
   if (!stream_is_terminal(input)) prompt = nullptr;
   CopySender sender(connection);
   CopyInProgress progress;
   if (source == CopySource::OwnFile) {
-    send_file_lines(terminal.input, input, sender, progress);
+    send_file_lines(current_input, input, sender, progress);
   } else {
-    send_stream_lines(terminal, input, prompt, sender, progress, rule);
+    send_stream_lines(session, current_input, reporter, input, prompt, sender, progress, rule);
   }
   // At a console the end of input ends only the data: the C library keeps the
   // end-of-file mark, and the next question or line would end at once.
@@ -538,19 +547,20 @@ bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt, Co
   }
   // Only lines taken from the current input move its position; the lines of a
   // local file, or of standard input while a script runs, are not the script's.
-  if (input == terminal.input.stream) terminal.input.line_number += progress.lines;
+  if (input == current_input.stream) current_input.line_number += progress.lines;
   return succeeded;
 }
 
-bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how) {
-  PGconn* connection = terminal.session.connection.get();
+bool copy_in_from_local(const ServerSession& session, const InputSource& current_input,
+                        const Reporter& reporter, FILE* input, const LocalCopyIn& how) {
+  PGconn* connection = session.connection.get();
   CopySender sender(connection);
   CopyInProgress progress;
   if (how.raw) {
     send_raw_file(input, sender, progress);
   } else {
     // A file has no user to show the end marker to.
-    InputSource silent = terminal.input;
+    InputSource silent = current_input;
     silent.interactive = false;
     send_file_lines(silent, input, sender, progress);
   }
@@ -566,11 +576,11 @@ bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how)
   }
   sender.send_block();
   if (PQputCopyEnd(connection, nullptr) != 1) {
-    report_error(terminal, "%s", libpq_error_shown(connection).c_str());
+    report_error(reporter, "%s", libpq_error_shown(connection).c_str());
     while (PGresult* result = PQgetResult(connection)) PQclear(result);
     return false;
   }
-  const bool succeeded = take_copy_result(terminal, how.command_status);
+  const bool succeeded = take_copy_result(session, reporter, how.command_status);
   // Whatever else the connection answers belongs to no one: the copy was all we sent.
   while (PGresult* result = PQgetResult(connection)) PQclear(result);
   return succeeded;

@@ -14,7 +14,9 @@
 // (a script, standard input) gives up whole lines only, taken in place from its
 // read-ahead or read one at a time, so that its next line is the one after the
 // terminator; a local file that is the copy's alone is read in large blocks.
-struct Terminal;
+struct InputSource;
+struct Reporter;
+struct ServerSession;
 
 enum class CopySource { SharedStream, OwnFile };
 
@@ -24,34 +26,37 @@ enum class CopySource { SharedStream, OwnFile };
 // every write succeeded, or failed only for a reader that went away (EPIPE).
 // *write_error (when given) gets the error number of the first write that
 // failed, or 0; nothing is written after it.
-// terminal: its connection, and where the copy's failure is reported.
+// session: its connection; reporter: where the copy's failure is reported.
 // *command_status (when given) gets the server's report of the copy ("COPY 3").
-bool copy_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr,
-                        std::string* command_status = nullptr);
+bool copy_out_to_stream(const ServerSession& session, const Reporter& reporter, FILE* output,
+                        int* write_error = nullptr, std::string* command_status = nullptr);
 // The same for a local file or program, whose rows end in CR LF when crlf is set.
-bool copy_out_to_local(const Terminal& terminal, FILE* output, bool crlf, int* write_error,
-                       std::string* command_status);
+bool copy_out_to_local(const ServerSession& session, const Reporter& reporter, FILE* output,
+                       bool crlf, int* write_error, std::string* command_status);
 // Writes the data of a binary copy-out unchanged, under the same rules.
 // Lines make no sense for it, so it has a pump of its own.
-bool copy_binary_out_to_stream(const Terminal& terminal, FILE* output, int* write_error = nullptr,
-                               std::string* command_status = nullptr);
+bool copy_binary_out_to_stream(const ServerSession& session, const Reporter& reporter, FILE* output,
+                               int* write_error = nullptr, std::string* command_status = nullptr);
 // Sends the lines of the stream to a copy-in until a line "\." or the end of
 // the stream; prompt (may be null) before each line when the stream is a
 // terminal. The input's first line decides its line ends: after a CR LF the CR
 // right before each LF is dropped, after an LF alone every CR is data. True when the copy ended
 // well. *read_error (when given) gets the error number of a read that failed,
 // or 0; the copy is then cancelled, so that no part of the data is kept.
-// terminal: its connection, and the input whose lines the copy may take.
+// session: its connection; current_input: the input whose lines the copy may
+// take (its position moves by them); reporter: where failures are reported.
 // rule: how the shared stream's data ends (a "\." line inside a quoted CSV
 // field is data). In CSV a line end inside a quoted field is data too, kept as
 // it came (CR LF in a CR LF input); only at a row's end does the line-end rule apply.
-bool copy_in_from_stream(Terminal& terminal, FILE* input, const char* prompt,
+bool copy_in_from_stream(const ServerSession& session, InputSource& current_input,
+                         const Reporter& reporter, FILE* input, const char* prompt,
                          CopySource source = CopySource::SharedStream, int* read_error = nullptr,
                          const CopyDataRule& rule = {});
 // Reads the data of a COPY that never started from the input, up to its "\."
 // line (or the end), as copy_in_from_stream would have sent it; the lines read
 // move the input's line number. Returns how many were read.
-std::uint32_t skip_copy_data(Terminal& terminal, FILE* input, const CopyDataRule& rule);
+std::uint32_t skip_copy_data(const ServerSession& session, InputSource& current_input,
+                             const Reporter& reporter, FILE* input, const CopyDataRule& rule);
 
 // A copy-in from a local file or a program's output, the copy's alone.
 struct LocalCopyIn {
@@ -67,4 +72,5 @@ struct LocalCopyIn {
   int* read_error = nullptr;              // as for copy_in_from_stream
   std::string* command_status = nullptr;  // the server's report ("COPY 3")
 };
-bool copy_in_from_local(Terminal& terminal, FILE* input, const LocalCopyIn& how);
+bool copy_in_from_local(const ServerSession& session, const InputSource& current_input,
+                        const Reporter& reporter, FILE* input, const LocalCopyIn& how);

@@ -22,16 +22,6 @@ namespace {
 constexpr long kDefaultHistorySize = 500;
 constexpr char kLineBreakMark = '\x01';
 
-bool history_kept = false;
-std::string pending_entry;  // the lines of a statement not yet complete
-// The entries typed in this session that go to the file at the end (not those
-// that carry a password), as Shift_JIS; and the last entry recalled, for
-// HISTCONTROL's ignoredups.
-std::vector<std::string> session_entries;
-std::optional<std::string> last_recalled;
-// The terminal whose variables (HISTCONTROL) rule the entries, set at start.
-const Terminal* history_terminal = nullptr;
-
 // Where the history lives, as the core's text; none without a home. HOME is
 // the system's text, HISTFILE the core's.
 std::optional<std::string> history_file_name(const Terminal& terminal) {
@@ -55,8 +45,8 @@ std::optional<std::string> history_file_name(const Terminal& terminal) {
 
 // HISTSIZE as a count of entries: 500 when unset or not a number; a negative
 // value keeps every entry.
-std::size_t history_size(const Terminal& terminal) {
-  const char* value = terminal_variable(terminal, "HISTSIZE");
+std::size_t history_size(const VariableStore* variables) {
+  const char* value = variable_get(variables, "HISTSIZE");
   if (value == nullptr || *value == '\0') return kDefaultHistorySize;
   char* end = nullptr;
   const long size = std::strtol(value, &end, 10);
@@ -65,8 +55,9 @@ std::size_t history_size(const Terminal& terminal) {
 }
 
 // The last entries that HISTSIZE keeps.
-std::vector<std::string> kept_entries(const Terminal& terminal, std::vector<std::string> entries) {
-  const std::size_t size = history_size(terminal);
+std::vector<std::string> kept_entries(const VariableStore* variables,
+                                      std::vector<std::string> entries) {
+  const std::size_t size = history_size(variables);
   if (entries.size() > size)
     entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(size));
   return entries;
@@ -106,10 +97,7 @@ std::string unmarked(std::string entry) {
   return entry;
 }
 
-// The history file as found at start: usable (read), missing (made at the
-// end) or refused (never read nor written, after one warning).
-enum class FileUse { Usable, Missing, Refused };
-FileUse file_use = FileUse::Missing;
+using FileUse = InputHistory::FileUse;
 
 void warn_refused(const Terminal& terminal, const std::string& name, const char* why) {
   std::fflush(stdout);
@@ -119,7 +107,8 @@ void warn_refused(const Terminal& terminal, const std::string& name, const char*
 
 // Reads the file's entries as stored, under a shared lock so that no other
 // session's rewrite is seen half done.
-std::vector<std::string> read_history_file(const Terminal& terminal, const std::string& name) {
+std::vector<std::string> read_history_file(Terminal& terminal, const std::string& name) {
+  FileUse& file_use = terminal.history.file_use;
   PrivateFile opened = open_private_file_checked(system_text_or_bytes(name), false);
   if (opened.check == PrivateFileCheck::Missing) {
     file_use = FileUse::Missing;
@@ -167,7 +156,7 @@ bool merge_into_file(const Terminal& terminal, const std::string& name,
   std::optional<std::string> content = read_whole_file(fd);
   if (!content) return false;
   std::vector<std::string> lines = stored_lines(*content);
-  const std::size_t size = history_size(terminal);
+  const std::size_t size = history_size(terminal.variables.get());
   if (lines.size() <= size) return true;
   lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(size));
   std::string kept;
@@ -203,50 +192,53 @@ bool histcontrol_has(const Terminal& terminal, const char* word) {
   return std::strcmp(value, word) == 0 || std::strcmp(value, "ignoreboth") == 0;
 }
 
-void add_pending_entry(const Terminal& terminal) {
-  std::string entry = std::move(pending_entry);
-  pending_entry.clear();
+void add_pending_entry(Terminal& terminal) {
+  InputHistory& history = terminal.history;
+  std::string entry = std::move(history.pending_entry);
+  history.pending_entry.clear();
   if (entry.find_first_not_of(" \t\n\r") == std::string::npos) return;
   if (histcontrol_has(terminal, "ignorespace") && (entry[0] == ' ' || entry[0] == '\t')) return;
-  if (histcontrol_has(terminal, "ignoredups") && last_recalled == entry) return;
+  if (histcontrol_has(terminal, "ignoredups") && history.last_recalled == entry) return;
   line_editor_history_add(entry);
-  if (!carries_password(entry)) session_entries.push_back(entry);
-  last_recalled = std::move(entry);
+  if (!carries_password(entry)) history.session_entries.push_back(entry);
+  history.last_recalled = std::move(entry);
 }
 
 }  // namespace
 
-bool input_history_kept() { return history_kept; }
+bool input_history_kept(const InputHistory& history) { return history.kept; }
 
-void input_history_start(const Terminal& terminal) {
-  history_kept = line_editor_enabled();
-  if (!history_kept) return;
-  history_terminal = &terminal;
+void input_history_start(Terminal& terminal) {
+  terminal.history.kept = line_editor_enabled();
+  if (!terminal.history.kept) return;
   if (const std::optional<std::string> name = history_file_name(terminal)) {
-    std::vector<std::string> entries = kept_entries(terminal, read_history_file(terminal, *name));
+    std::vector<std::string> entries =
+        kept_entries(terminal.variables.get(), read_history_file(terminal, *name));
     for (std::string& entry : entries) entry = unmarked(std::move(entry));
     line_editor_history_add_all(entries);
-    if (!entries.empty()) last_recalled = std::move(entries.back());
+    if (!entries.empty()) terminal.history.last_recalled = std::move(entries.back());
   }
 }
 
-void input_history_note_line(const std::string& line, bool entry_complete) {
-  if (!history_kept) return;
-  if (!pending_entry.empty()) pending_entry.push_back('\n');
-  pending_entry += line;
-  if (entry_complete) add_pending_entry(*history_terminal);
+void input_history_note_line(Terminal& terminal, const std::string& line, bool entry_complete) {
+  InputHistory& history = terminal.history;
+  if (!history.kept) return;
+  if (!history.pending_entry.empty()) history.pending_entry.push_back('\n');
+  history.pending_entry += line;
+  if (entry_complete) add_pending_entry(terminal);
 }
 
-void input_history_drop_pending() { pending_entry.clear(); }
+void input_history_drop_pending(InputHistory& history) { history.pending_entry.clear(); }
 
-void input_history_finish(const Terminal& terminal) {
-  if (!history_kept) return;
+void input_history_finish(Terminal& terminal) {
+  InputHistory& history = terminal.history;
+  if (!history.kept) return;
   add_pending_entry(terminal);
   const std::optional<std::string> name = history_file_name(terminal);
   // A session that typed nothing leaves the file as it is, byte for byte.
-  if (!name || file_use == FileUse::Refused || session_entries.empty()) return;
-  std::vector<std::string> entries = std::move(session_entries);
-  session_entries.clear();
+  if (!name || history.file_use == FileUse::Refused || history.session_entries.empty()) return;
+  std::vector<std::string> entries = std::move(history.session_entries);
+  history.session_entries.clear();
   errno = 0;
   if (!merge_into_file(terminal, *name, entries)) {
     if (errno == 0) errno = EIO;
@@ -256,12 +248,14 @@ void input_history_finish(const Terminal& terminal) {
   }
 }
 
-std::vector<std::string> input_history_entries(const Terminal& terminal) {
-  if (!history_kept) return {};
-  return kept_entries(terminal, line_editor_history());
+std::vector<std::string> input_history_entries(const InputHistory& history,
+                                               const VariableStore* variables) {
+  if (!history.kept) return {};
+  return kept_entries(variables, line_editor_history());
 }
 
-bool input_history_write_shown(const Terminal& terminal, const char* file_name) {
+bool input_history_write_shown(const InputHistory& history, const VariableStore* variables,
+                               const char* file_name) {
   const std::optional<std::string> name = system_text_from_sjis(file_name);
   if (!name) {
     errno = EILSEQ;
@@ -270,5 +264,5 @@ bool input_history_write_shown(const Terminal& terminal, const char* file_name) 
   FILE* file = std::fopen(name->c_str(), "wb");
   if (file == nullptr) return false;
   errno = 0;
-  return close_written(file, write_entries(file, input_history_entries(terminal), false));
+  return close_written(file, write_entries(file, input_history_entries(history, variables), false));
 }

@@ -7,21 +7,25 @@
 #include <string>
 #include <vector>
 
+struct InputHistory;
 struct Terminal;
+struct VariableStore;
 
 // Whether a history is kept in this run.
-bool input_history_kept();
+bool input_history_kept(const InputHistory& history);
 // Reads the history file into the line editor's recall list (interactive start).
-void input_history_start(const Terminal& terminal);
+void input_history_start(Terminal& terminal);
 // A line typed at the console; entry_complete when nothing of a statement is
 // left open after it, so that the lines collected so far make one entry.
-void input_history_note_line(const std::string& line, bool entry_complete);
+void input_history_note_line(Terminal& terminal, const std::string& line, bool entry_complete);
 // Drops the lines of a statement not yet complete (an interrupt discarded it).
-void input_history_drop_pending();
+void input_history_drop_pending(InputHistory& history);
 // Writes the history file (at every end of the interactive run).
-void input_history_finish(const Terminal& terminal);
-// The entries, oldest first, as Shift_JIS.
-std::vector<std::string> input_history_entries(const Terminal& terminal);
+void input_history_finish(Terminal& terminal);
+// The entries, oldest first, as Shift_JIS: the last HISTSIZE of the variables.
+std::vector<std::string> input_history_entries(const InputHistory& history,
+                                               const VariableStore* variables);
 // Writes the entries as they are shown (each line of an entry on a line of its
 // own) to the file of the Shift_JIS name; false, with errno, on failure.
-bool input_history_write_shown(const Terminal& terminal, const char* file_name);
+bool input_history_write_shown(const InputHistory& history, const VariableStore* variables,
+                               const char* file_name);

@@ -23,43 +23,33 @@ namespace {
 
 constexpr std::size_t kKeptBlock = std::size_t{1} << 20;
 
-int read_error = 0;
-// Whether the last line read lost the CR of a CR LF line end.
-bool cr_dropped = false;
-
-struct StreamDecision {
-  FILE* stream;
-  LineEnds ends;
-};
-// The streams being read; a handful at most (nested scripts, standard input).
-std::vector<StreamDecision> decisions;
-
-StreamDecision* decision_of(FILE* stream) {
-  auto found = std::find_if(decisions.begin(), decisions.end(),
-                            [stream](const StreamDecision& d) { return d.stream == stream; });
-  return found == decisions.end() ? nullptr : &*found;
+StreamLineEnds* decision_of(InputSource& input, FILE* stream) {
+  auto found = std::find_if(input.line_ends.begin(), input.line_ends.end(),
+                            [stream](const StreamLineEnds& d) { return d.stream == stream; });
+  return found == input.line_ends.end() ? nullptr : &*found;
 }
 
 // Standard input read outside its own loop (by \copy while a script runs)
 // keeps its decision for the run; any other stream read outside a scope, of
 // which none is known, lets each line decide for itself.
-LineEnds line_ends_of(FILE* stream) {
-  if (StreamDecision* decision = decision_of(stream)) return decision->ends;
-  if (stream == stdin) decisions.push_back({stream, LineEnds::Undecided});
+LineEnds line_ends_of(InputSource& input, FILE* stream) {
+  if (StreamLineEnds* decision = decision_of(input, stream)) return decision->ends;
+  if (stream == stdin) input.line_ends.push_back({stream, LineEnds::Undecided});
   return LineEnds::Undecided;
 }
 
-void note_line_ends(FILE* stream, LineEnds ends) {
-  if (StreamDecision* decision = decision_of(stream)) decision->ends = ends;
+void note_line_ends(InputSource& input, FILE* stream, LineEnds ends) {
+  if (StreamLineEnds* decision = decision_of(input, stream)) decision->ends = ends;
 }
 
 // The input loop counts a line only once it has it: while its own stream is
 // read, the line being read is the one after the count.
-void report_for_line_being_read(Terminal& terminal, FILE* stream, const char* message) {
-  const bool not_yet_counted = stream == terminal.input.stream;
-  if (not_yet_counted) ++terminal.input.line_number;
-  report_error(terminal, "%s", message);
-  if (not_yet_counted) --terminal.input.line_number;
+void report_for_line_being_read(InputSource& input, const Reporter& reporter, FILE* stream,
+                                const char* message) {
+  const bool not_yet_counted = stream == input.stream;
+  if (not_yet_counted) ++input.line_number;
+  report_error(reporter, "%s", message);
+  if (not_yet_counted) --input.line_number;
 }
 
 }  // namespace
@@ -70,7 +60,8 @@ bool drop_nul_bytes(std::string& line) {
   return true;
 }
 
-std::optional<std::string> read_interactive_line(Terminal& terminal, const char* prompt) {
+std::optional<std::string> read_interactive_line(InputSource& input, const Reporter& reporter,
+                                                 const char* prompt) {
   // An interrupt of what ran before the prompt is over with it.
   interrupt_forget();
   std::optional<std::string> line;
@@ -81,7 +72,7 @@ std::optional<std::string> read_interactive_line(Terminal& terminal, const char*
     } else {
       std::fputs(prompt, stdout);
       std::fflush(stdout);
-      line = read_file_line(terminal, stdin);
+      line = read_file_line(input, reporter, stdin);
     }
   }
   if (!interrupt_noted() && !ending_signal_pending()) return line;
@@ -95,20 +86,22 @@ std::optional<std::string> read_interactive_line(Terminal& terminal, const char*
 
 bool typed_line_interrupted() { return interrupt_noted() && !ending_signal_pending(); }
 
-std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std::string storage) {
+std::optional<std::string> read_file_line(InputSource& input, const Reporter& reporter,
+                                          FILE* stream, std::string storage, LineRead* read) {
+  LineRead ignored;
+  LineRead& outcome = read != nullptr ? *read : ignored;
   // The C library reads the stream in blocks and finds the line end in them;
   // what it leaves in the stream is there for the next reader (COPY data).
   static char* block = nullptr;
   static std::size_t capacity = 0;
   errno = 0;
   const ssize_t got = getline(&block, &capacity, stream);
-  read_error = 0;
-  cr_dropped = false;
+  outcome = LineRead{};
   if (got < 0) {
     // A line longer than the memory left is the out-of-memory rule's (getline
     // need not mark the stream for it); any other failure is no end of the input.
     if (errno == ENOMEM) out_of_memory();
-    if (std::ferror(stream)) read_error = errno_or_eio();
+    if (std::ferror(stream)) outcome.error = errno_or_eio();
   }
   if (got <= 0) return std::nullopt;
   std::size_t size = static_cast<std::size_t>(got);
@@ -118,7 +111,7 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std:
   std::string line = storage.capacity() > kKeptBlock ? std::string() : std::move(storage);
   line.assign(block, size);
   if (std::memchr(block, '\0', size) != nullptr && drop_nul_bytes(line))
-    report_for_line_being_read(terminal, stream, kNulBytesDropped);
+    report_for_line_being_read(input, reporter, stream, kNulBytesDropped);
   // Past a long line the block goes back, rather than stay for the whole run.
   if (capacity > kKeptBlock) {
     std::free(block);
@@ -126,16 +119,16 @@ std::optional<std::string> read_file_line(Terminal& terminal, FILE* stream, std:
     capacity = 0;
   }
   if (!saw_newline && line.empty()) return std::nullopt;
-  LineEnds ends = line_ends_of(stream);
+  LineEnds ends = line_ends_of(input, stream);
   if (saw_newline && ends == LineEnds::Undecided) {
     ends = decide_line_ends(ends, line.data(), line.size() + 1);
-    note_line_ends(stream, ends);
+    note_line_ends(input, stream, ends);
   }
   // A Windows text stream: the CR of a CR LF line end goes, as the Windows
   // run-time delivers it; in an LF stream a CR is data wherever it is.
   if (saw_newline && ends == LineEnds::CrLf && !line.empty() && line.back() == '\r') {
     line.pop_back();
-    cr_dropped = true;
+    outcome.dropped_cr = true;
   }
   return line;
 }
@@ -146,27 +139,24 @@ LineEnds decide_line_ends(LineEnds decided, const char* line, std::size_t length
                                                                            : LineEnds::Lf;
 }
 
-StreamLineEndsScope::StreamLineEndsScope(FILE* stream)
-    : stream_(stream), owner_(decision_of(stream) == nullptr) {
-  if (owner_) decisions.push_back({stream, LineEnds::Undecided});
+StreamLineEndsScope::StreamLineEndsScope(InputSource& input, FILE* stream)
+    : input_(input), stream_(stream), owner_(decision_of(input, stream) == nullptr) {
+  if (owner_) input.line_ends.push_back({stream, LineEnds::Undecided});
 }
 
 StreamLineEndsScope::~StreamLineEndsScope() {
   if (!owner_) return;
-  std::erase_if(decisions, [this](const StreamDecision& d) { return d.stream == stream_; });
+  std::erase_if(input_.line_ends, [this](const StreamLineEnds& d) { return d.stream == stream_; });
 }
 
-int last_read_error() { return read_error; }
+LineEnds stream_line_ends(InputSource& input, FILE* stream) { return line_ends_of(input, stream); }
 
-bool last_line_dropped_cr() { return cr_dropped; }
-LineEnds stream_line_ends(FILE* stream) { return line_ends_of(stream); }
-
-void start_line_input(const Terminal& terminal, bool use_line_editing) {
+void start_line_input(Terminal& terminal, bool use_line_editing) {
   line_editor_enable(use_line_editing);
   input_history_start(terminal);
 }
 
-void finish_line_input(const Terminal& terminal) { input_history_finish(terminal); }
+void finish_line_input(Terminal& terminal) { input_history_finish(terminal); }
 
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo) {
   std::string buffer(static_cast<size_t>(max_length) + 2, '\0');

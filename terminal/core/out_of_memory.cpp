@@ -9,9 +9,9 @@
 
 namespace {
 
-// The handler of operator new takes no parameters: the terminal whose script
+// The handler of operator new takes no parameters: the reporter whose script
 // position its message carries is the one the top layer installed it for.
-const Terminal* installed_for = nullptr;
+const Reporter* installed_for = nullptr;
 
 }  // namespace
 
@@ -29,8 +29,8 @@ void out_of_memory_in(const char* allocation) {
   std::exit(1);
 }
 
-void install_out_of_memory_handler(const Terminal& terminal) {
-  installed_for = &terminal;
+void install_out_of_memory_handler(const Reporter& reporter) {
+  installed_for = &reporter;
   std::set_new_handler(out_of_memory);
   printer_out_of_memory = out_of_memory_in;
 }

@@ -1,5 +1,5 @@
 #pragma once
-struct Terminal;
+struct Reporter;
 
 // Running out of memory ends the terminal with exit code 1. This is the one
 // handler, and the one place below main that ends the process.
@@ -11,5 +11,5 @@ struct Terminal;
 [[noreturn]] void out_of_memory_in(const char* allocation);
 // Makes out_of_memory the handler of operator new, and out_of_memory_in the
 // printer's (the printer sits a floor below and cannot call it itself).
-// The terminal: whose script position the message carries.
-void install_out_of_memory_handler(const Terminal& terminal);
+// The reporter: whose script position the message carries.
+void install_out_of_memory_handler(const Reporter& reporter);

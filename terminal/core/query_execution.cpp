@@ -17,9 +17,7 @@
 
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "terminal/core/cancel_on_interrupt.h"
 #include "terminal/core/connection.h"
-#include "terminal/core/connection_variables.h"
 #include "terminal/core/copy_options.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/copy_statements.h"
@@ -40,37 +38,12 @@ namespace {
 
 constexpr const char* kNotConnected = "現在どのデータベースにも接続していません。\n";
 
-bool connection_is_bad(const ServerSession& session) {
-  return PQstatus(session.connection.get()) == CONNECTION_BAD;
-}
-
 // After a failure libpq may still call the connection good although the
 // server has gone (its last words were read, its end not yet): one look at the
 // socket settles it.
 void probe_after_failure(const ServerSession& session) {
   PGconn* connection = session.connection.get();
   if (connection != nullptr && PQstatus(connection) == CONNECTION_OK) PQconsumeInput(connection);
-}
-
-// Lost connection: the end of the run when not interactive, else one reset
-// attempt. Returns false when the terminal is left without a connection.
-bool recover_lost_connection(Terminal& terminal, const char* reset_message) {
-  if (!terminal.input.interactive) {
-    report_error(terminal, "サーバへの接続が失われました。\n");
-    throw TerminalExit{2};
-  }
-  fputs(reset_message, stderr);
-  PQreset(terminal.session.connection.get());
-  if (!connection_is_bad(terminal.session)) {
-    fputs("Succeeded.\n", stderr);
-    // A host list or a failover may have brought another server.
-    adopt_connection(terminal, true);
-    return true;
-  }
-  fputs("Failed.\n", stderr);
-  terminal.session.lost_connection = std::move(terminal.session.connection);
-  forget_connection_variables(terminal);
-  return false;
 }
 
 // The single-step question; false when the user cancels with "x".
@@ -124,7 +97,7 @@ bool print_to_once_target(Terminal& terminal, const PGresult* result, OutputErro
                           const NextSend& send) {
   const std::string target = std::move(*terminal.output.once_target);
   terminal.output.once_target.reset();
-  const OutputTarget opened = open_output_target(terminal, target.c_str());
+  const OutputTarget opened = open_output_target(terminal.reporter, target.c_str());
   if (opened.stream == nullptr) return false;
   errors.note(render_result(result, options_for(terminal, send),
                             {opened.stream, false, terminal.session.client_encoding}));
@@ -196,7 +169,8 @@ void skip_data_of_copies_not_run(Terminal& terminal, QueryCopies& copies) {
   std::uint32_t skipped = 0;
   for (std::size_t at = copies.served(); at < statements.size(); ++at) {
     if (statements[at].from_stdin)
-      skipped += skip_copy_data(terminal, terminal.input.stream, statements[at].rule);
+      skipped += skip_copy_data(terminal.session, terminal.input, terminal.reporter,
+                                terminal.input.stream, statements[at].rule);
   }
   if (skipped == 0) return;
   report_error(terminal,
@@ -220,7 +194,9 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
       return true;
     }
     case PGRES_TUPLES_OK: {
-      if (send.gset_prefix) return store_row_in_variables(terminal, result, *send.gset_prefix);
+      if (send.gset_prefix)
+        return store_row_in_variables(terminal.variables.get(), terminal.reporter, result,
+                                      *send.gset_prefix);
       if (send.gexec) return true;  // its cells run once the result is in
       if (terminal.output.once_target) return print_to_once_target(terminal, result, errors, send);
       // The rows are content, in the client encoding, also on the console.
@@ -231,10 +207,11 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
     case PGRES_COPY_OUT: {
       copies.note_served();
       int write_error = 0;
-      const bool copied =
-          PQbinaryTuples(result)
-              ? copy_binary_out_to_stream(terminal, terminal.output.stream, &write_error)
-              : copy_out_to_stream(terminal, terminal.output.stream, &write_error);
+      const bool copied = PQbinaryTuples(result)
+                              ? copy_binary_out_to_stream(terminal.session, terminal.reporter,
+                                                          terminal.output.stream, &write_error)
+                              : copy_out_to_stream(terminal.session, terminal.reporter,
+                                                   terminal.output.stream, &write_error);
       errors.note(write_error);
       return copied;
     }
@@ -247,14 +224,15 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
               "End with a backslash and a period on a line by itself.");
         prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
       }
-      return copy_in_from_stream(terminal, terminal.input.stream, prompt, CopySource::SharedStream,
-                                 nullptr, copies.next_rule());
+      return copy_in_from_stream(terminal.session, terminal.input, terminal.reporter,
+                                 terminal.input.stream, prompt, CopySource::SharedStream, nullptr,
+                                 copies.next_rule());
     }
     case PGRES_BAD_RESPONSE:
     case PGRES_NONFATAL_ERROR:
     case PGRES_FATAL_ERROR:
       report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
-      explain_sql_ascii_refusal(terminal, result);
+      explain_sql_ascii_refusal(terminal.session, terminal.reporter, result);
       remember_error(terminal.session, result);
       return false;
     case PGRES_COPY_BOTH:  // the terminal asks for none of these
@@ -367,7 +345,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
     return false;
   }
   if (timed) print_round_trip(answered - sent);
-  follow_client_encoding(terminal);
+  follow_client_encoding(terminal.session, terminal.variables.get());
   if (!success) probe_after_failure(terminal.session);
   if (!connection_survived(terminal)) {
     errors.report(terminal);
@@ -429,16 +407,10 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
   }
   if (!report_refused_pattern(terminal, result.get(), pattern))
     report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
-  explain_sql_ascii_refusal(terminal, result.get());
+  explain_sql_ascii_refusal(terminal.session, terminal.reporter, result.get());
   remember_error(terminal.session, result.get());
   result.reset();
   probe_after_failure(terminal.session);
   connection_survived(terminal, kInternalResetMessage);
   return nullptr;
-}
-
-bool connection_survived(Terminal& terminal, const char* reset_message) {
-  if (!terminal.session.connection) return false;
-  if (!connection_is_bad(terminal.session)) return true;
-  return recover_lost_connection(terminal, reset_message);
 }

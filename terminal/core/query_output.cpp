@@ -10,11 +10,11 @@
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/block_writer.h"
 
-OutputTarget open_output_target(const Terminal& terminal, const char* target) {
+OutputTarget open_output_target(const Reporter& reporter, const char* target) {
   OutputTarget opened;
   opened.is_pipe = target[0] == '|';
   opened.stream = opened.is_pipe ? shell_pipe_open(target + 1, "w") : file_open(target, "w");
-  if (opened.stream == nullptr) report_error(terminal, "%s: %s\n", target, std::strerror(errno));
+  if (opened.stream == nullptr) report_error(reporter, "%s: %s\n", target, std::strerror(errno));
   return opened;
 }
 
@@ -31,24 +31,24 @@ int close_output_target(const OutputTarget& target) {
   return errno_or_eio();
 }
 
-bool set_query_output(Terminal& terminal, const char* target) {
-  const OutputTarget current{terminal.output.stream, terminal.output.is_pipe};
-  terminal.output.stream = stdout;
-  terminal.output.is_pipe = false;
+bool set_query_output(QueryOutput& output, const Reporter& reporter, const char* target) {
+  const OutputTarget current{output.stream, output.is_pipe};
+  output.stream = stdout;
+  output.is_pipe = false;
   bool closed = true;
   if (current.stream != nullptr && current.stream != stdout && current.stream != stderr) {
     // What the closed stream still held may be lost here: say so.
     if (const int error = close_output_target(current); error != 0 && error != EPIPE) {
-      report_error(terminal, "%s\n", std::strerror(error));
+      report_error(reporter, "%s\n", std::strerror(error));
       closed = false;
     }
   }
   if (target == nullptr || *target == '\0') return closed;
 
-  const OutputTarget opened = open_output_target(terminal, target);
+  const OutputTarget opened = open_output_target(reporter, target);
   if (opened.stream == nullptr) return false;
-  terminal.output.stream = opened.stream;
-  terminal.output.is_pipe = opened.is_pipe;
+  output.stream = opened.stream;
+  output.is_pipe = opened.is_pipe;
   return closed;
 }
 
@@ -59,18 +59,18 @@ TableOutput query_table_output(const Terminal& terminal) {
   return {terminal.output.stream, may_page, terminal.session.client_encoding};
 }
 
-bool standard_output_written(const Terminal& terminal, int error) {
+bool standard_output_written(const Reporter& reporter, int error) {
   errno = 0;
   if (error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) error = errno_or_eio();
   clearerr(stdout);  // the next command's writes are judged on their own
   if (error == 0 || error == EPIPE) return true;
-  report_error(terminal, "%s\n", std::strerror(error));
+  report_error(reporter, "%s\n", std::strerror(error));
   return false;
 }
 
-bool query_output_written(const Terminal& terminal, int error) {
-  if (error == 0 && std::fflush(terminal.output.stream) != 0) error = errno_or_eio();
+bool query_output_written(const Reporter& reporter, int error) {
+  if (error == 0 && std::fflush(reporter.output.stream) != 0) error = errno_or_eio();
   if (error == 0 || error == EPIPE) return true;
-  report_error(terminal, "%s\n", std::strerror(error));
+  report_error(reporter, "%s\n", std::strerror(error));
   return false;
 }

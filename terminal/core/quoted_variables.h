@@ -5,10 +5,13 @@
 #include <optional>
 #include <string>
 
-struct Terminal;
+struct Reporter;
+struct ServerSession;
+struct VariableStore;
 
 // The variable's value as a string literal (quote '\'') or an identifier
 // (quote '"'); none when the variable is unset, and, after a message, when
 // there is no connection to quote with or the value cannot be quoted.
-std::optional<std::string> quoted_variable(const Terminal& terminal, const std::string& name,
-                                           char quote);
+std::optional<std::string> quoted_variable(const VariableStore* variables,
+                                           const ServerSession& session, const Reporter& reporter,
+                                           const std::string& name, char quote);

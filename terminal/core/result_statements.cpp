@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "terminal/core/cancel_on_interrupt.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 

@@ -10,6 +10,7 @@
 #include "platform/system_text.h"
 #include "platform/wire_text.h"
 #include "terminal/core/pq_handles.h"
+#include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 
@@ -65,4 +66,20 @@ std::size_t identifier_cut(PGconn* connection, int client_encoding, const char* 
     kept += length;
   }
   return kept;
+}
+
+std::string_view server_kept_name(PGconn* connection, int client_encoding, std::string_view name,
+                                  std::size_t limit) {
+  return name.substr(0,
+                     identifier_cut(connection, client_encoding, name.data(), name.size(), limit));
+}
+
+std::string server_name_quoted(PGconn* connection, int client_encoding, std::string_view name,
+                               std::size_t limit, NameQuoting quoting) {
+  const std::string_view kept = server_kept_name(connection, client_encoding, name, limit);
+  switch (quoting) {
+    case NameQuoting::LiteralBody: return sql_literal_body(connection, kept);
+    case NameQuoting::Identifier: return sql_quoted_name(kept);
+  }
+  return sql_quoted_name(kept);
 }

@@ -4,6 +4,8 @@
 #include <libpq-fe.h>
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 struct ServerSession;
 
@@ -17,3 +19,16 @@ std::size_t identifier_limit(ServerSession& session);
 // connection's bytes are the client's, in client_encoding.
 std::size_t identifier_cut(PGconn* connection, int client_encoding, const char* name,
                            std::size_t size, std::size_t limit);
+
+// The name as the server keeps it: its first bytes up to identifier_cut.
+std::string_view server_kept_name(PGconn* connection, int client_encoding, std::string_view name,
+                                  std::size_t limit);
+// How a name goes into a query the terminal builds.
+enum class NameQuoting {
+  LiteralBody,  // the inside of a single-quoted literal, escaped by the connection
+  Identifier,   // in double quotes, so that its letter case counts
+};
+// The name cut as the server keeps it (server_kept_name), then quoted, so that
+// a quote in it cannot end it early.
+std::string server_name_quoted(PGconn* connection, int client_encoding, std::string_view name,
+                               std::size_t limit, NameQuoting quoting);

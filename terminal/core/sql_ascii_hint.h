@@ -6,7 +6,9 @@
 // After the server's message for a refused statement: when the database's
 // encoding is SQL_ASCII and a byte beyond ASCII was the reason, says once per
 // connection what such a database keeps and how to send the bytes unchanged.
-struct Terminal;
+struct Reporter;
+struct ServerSession;
 
-// The terminal: its connection, the hint's record and its diagnostics.
-void explain_sql_ascii_refusal(Terminal& terminal, const PGresult* result);
+// The session: its connection and the hint's record.
+void explain_sql_ascii_refusal(ServerSession& session, const Reporter& reporter,
+                               const PGresult* result);

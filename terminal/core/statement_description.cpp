@@ -48,11 +48,11 @@ bool describe_statement(Terminal& terminal, const char* text) {
   if (reported(terminal, description.get(), PGRES_COMMAND_OK)) return false;
   if (PQnfields(description.get()) == 0) {
     std::printf("この文は結果を返さないか、結果に列がありません。\n");
-    return standard_output_written(terminal);
+    return standard_output_written(terminal.reporter);
   }
   const PgResult types =
       exec_internal_query(terminal, type_list_query(connection, description.get()).c_str());
   if (!types) return false;
-  return query_output_written(
-      terminal, render_result(types.get(), terminal.print_options, query_table_output(terminal)));
+  return query_output_written(terminal.reporter, render_result(types.get(), terminal.print_options,
+                                                               query_table_output(terminal)));
 }

@@ -46,6 +46,15 @@ struct ServerSession {
   std::string pattern_in_query;
 };
 
+// How a stream's lines end, once its first line has told.
+enum class LineEnds { Undecided, CrLf, Lf };
+// A stream being read as one input (a script, \i, standard input) and what
+// its first line decided.
+struct StreamLineEnds {
+  FILE* stream;
+  LineEnds ends;
+};
+
 // The input being read: standard input or the script of -f or \i.
 struct InputSource {
   FILE* stream = stdin;
@@ -59,6 +68,26 @@ struct InputSource {
   std::optional<std::string> restrict_key;
   // The \if blocks of the input being read; a nested input starts with none.
   ConditionalStack conditionals;
+  // The streams being read (nested scripts, standard input; a handful at most)
+  // with their line-end decisions, each kept while its StreamLineEndsScope lasts.
+  std::vector<StreamLineEnds> line_ends;
+};
+
+// The history of what is typed at the console in this run; kept only while
+// the line editor serves the console.
+struct InputHistory {
+  bool kept = false;
+  // The lines of a statement not yet complete.
+  std::string pending_entry;
+  // The entries typed in this session that go to the file at the end (not
+  // those that carry a password), as Shift_JIS; and the last entry recalled,
+  // for HISTCONTROL's ignoredups.
+  std::vector<std::string> session_entries;
+  std::optional<std::string> last_recalled;
+  // The history file as found at start: usable (read), missing (made at the
+  // end) or refused (never read nor written, after one warning).
+  enum class FileUse { Usable, Missing, Refused };
+  FileUse file_use = FileUse::Missing;
 };
 
 // Where query results go: standard output, or the file or pipe of -o and \o.
@@ -83,6 +112,15 @@ struct RunSettings {
   int (*script_runner)(Terminal& terminal, const char* file_name) = nullptr;
 };
 
+// What a report (report_error) needs: the program name, the script's name and
+// line, and the query output, flushed before it. A function that only may
+// report takes this instead of the whole terminal.
+struct Reporter {
+  const RunSettings& run;
+  const InputSource& input;
+  const QueryOutput& output;
+};
+
 // How the next statement sent goes, as a variant of \g asked for it; taken
 // (and so forgotten) by the statement it applies to.
 struct NextSend {
@@ -97,11 +135,19 @@ struct NextSend {
 struct Terminal {
   ServerSession session;
   InputSource input;
+  InputHistory history;
   QueryOutput output;
   NextSend next_send;
   QueryFormatOptions print_options;
   std::unique_ptr<VariableStore> variables = variable_store_create();
   RunSettings run;
+  // Refers to the run, input and output above.
+  Reporter reporter{run, input, output};
+
+  Terminal() = default;
+  // The reporter refers to this terminal's own records: a copy's would not.
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
 };
 
 // Shorthands for the variable store of a terminal.

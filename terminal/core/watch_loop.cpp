@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "terminal/core/cancel_on_interrupt.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 

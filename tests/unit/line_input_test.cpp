@@ -21,12 +21,13 @@ std::pair<std::vector<std::string>, std::string> read_all(const std::string& byt
   std::rewind(stream);
   std::vector<std::string> lines;
   Terminal terminal;
-  const StreamLineEndsScope one_input(stream);
+  const StreamLineEndsScope one_input(terminal.input, stream);
   ::testing::internal::CaptureStderr();
-  while (auto line = read_file_line(terminal, stream)) lines.push_back(*line);
+  while (auto line = read_file_line(terminal.input, terminal.reporter, stream))
+    lines.push_back(*line);
   std::string error = ::testing::internal::GetCapturedStderr();
   // End of input stays end of input.
-  EXPECT_FALSE(read_file_line(terminal, stream).has_value());
+  EXPECT_FALSE(read_file_line(terminal.input, terminal.reporter, stream).has_value());
   std::fclose(stream);
   return {lines, error};
 }
@@ -81,7 +82,7 @@ TEST(LineInputTest, NulMessageNamesTheLineItIsIn) {
   terminal.input.line_number = 0;
   ::testing::internal::CaptureStderr();
   // Counted as the input loop counts: after each line read.
-  while (read_file_line(terminal, stream)) ++terminal.input.line_number;
+  while (read_file_line(terminal.input, terminal.reporter, stream)) ++terminal.input.line_number;
   const std::string error = ::testing::internal::GetCapturedStderr();
   const std::string message = "入力行の NUL 文字を無視しました。\n";
   EXPECT_EQ(error, "kelmj:run.sql:1: " + message + "kelmj:run.sql:3: " + message +
