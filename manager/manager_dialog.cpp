@@ -71,7 +71,7 @@ void ManagerDialog::on_init_dialog(wxInitDialogEvent& event) {
   for (wxWindow* child : GetChildren()) {
     if (auto* picture = dynamic_cast<wxStaticBitmap*>(child)) picture->SetIcon(icon_);
   }
-  session_.open();
+  session_.open_dialog();
 }
 
 void ManagerDialog::on_ok(wxCommandEvent&) {
@@ -101,7 +101,7 @@ void ManagerDialog::on_reset_xlog(wxCommandEvent&) {
 void ManagerDialog::on_left_double_click(wxMouseEvent&) { Iconize(true); }
 
 void ManagerDialog::show_buttons() {
-  ButtonStates buttons = buttons_for(session_.state());
+  ButtonStates buttons = buttons_for(session_.manager_state());
   enable_button(kStartupId, buttons.startup);
   enable_button(kResetId, buttons.reset);
   enable_button(kCancelId, buttons.cancel);

@@ -55,14 +55,14 @@ ManagerSession::ManagerSession(std::string data_folder,
                    .log_file = log_file_of(data_folder_),
                    .log_lines_shown = log_lines_shown}) {}
 
-ManagerState ManagerSession::state() const {
+ManagerState ManagerSession::manager_state() const {
   if (state_ == ManagerState::Supervising && supervisor_.ended_for_a_new_start()) {
     return ManagerState::Ready;
   }
   return state_;
 }
 
-void ManagerSession::open() {
+void ManagerSession::open_dialog() {
   if (parent_writable_by_others(data_folder_))
     report_failure_(parent_open_warning(data_folder_).c_str());
   remove_stale_pid_file(pid_file_of(data_folder_));

@@ -30,12 +30,12 @@ class ManagerSession {
 
   // Supervising until Cancel, or until supervision ends by itself on a server
   // that cannot stay up, when Startup may try again.
-  ManagerState state() const;
+  ManagerState manager_state() const;
 
   // As the dialog opens: a data folder whose parent others may write draws a
   // warning through report_failure, an old server's leftover process-id file
   // goes, then the manager waits a second.
-  void open();
+  void open_dialog();
   // Startup: the stale process-id file goes, minimize (the front's, may be
   // empty) is called, a second's wait, then the supervisor thread. False on a
   // thread error; the state is Supervising either way, so that only Cancel is left.

@@ -218,11 +218,11 @@ int run_text_front(const ManagerStart& start) {
 
   ConsoleKeys keys(console_stream_descriptor(stdin));  // keys one at a time, unseen, until the end
   restore_console_on_ending_signals();
-  session.open();
+  session.open_dialog();
 
   while (true) {
-    show_lines(dialog_screen(session.state()));
-    ButtonStates buttons = buttons_for(session.state());
+    show_lines(dialog_screen(session.manager_state()));
+    ButtonStates buttons = buttons_for(session.manager_state());
     int key = next_key(true);
     if (key == kMessageReady) {
       show_pending_messages();

@@ -68,12 +68,12 @@ CommandStatus if_command(CommandCall& call) {
   if (!blocks(call).active()) {
     // A block inside a branch not run: only its nesting counts.
     pass_over_arguments(call);
-    blocks(call).open(BranchState::Passed);
+    blocks(call).open_block(BranchState::Passed);
     return CommandStatus::CommandDone;
   }
   bool readable = false;
   const bool holds = condition_holds(call, readable);
-  blocks(call).open(holds ? BranchState::Taken : BranchState::Waiting);
+  blocks(call).open_block(holds ? BranchState::Taken : BranchState::Waiting);
   return status_of(readable);
 }
 

@@ -24,7 +24,7 @@ class ConditionalStack {
   bool active() const { return blocks_.empty() || blocks_.back().state == BranchState::Taken; }
   bool empty() const { return blocks_.empty(); }
   std::size_t depth() const { return blocks_.size(); }
-  void open(BranchState state) { blocks_.push_back({state}); }
+  void open_block(BranchState state) { blocks_.push_back({state}); }
   // The innermost block; only while one is open.
   OpenBlock& innermost() { return blocks_.back(); }
   void close() { blocks_.pop_back(); }

@@ -85,7 +85,7 @@ TEST_F(PromptTest, EachKindUsesItsTemplateAndCharacter) {
     EXPECT_EQ(expand_prompt(terminal, kind), prompt);
   }
   // In a branch not taken a statement's prompts show "@"; an open quote still shows itself.
-  terminal.input.conditionals.open(BranchState::Waiting);
+  terminal.input.conditionals.open_block(BranchState::Waiting);
   EXPECT_STREQ(expand_prompt(terminal, PromptKind::AwaitingStatement), "1@");
   EXPECT_STREQ(expand_prompt(terminal, PromptKind::InsideStatement), "2@");
   EXPECT_STREQ(expand_prompt(terminal, PromptKind::InsideSingleQuotes), "2'");
