@@ -26,7 +26,8 @@ for name in "${targets[@]}"; do
     tail -n 60 "$work/log"
     failed+=("$name")
   else
-    grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$work/log" | tr '\n' ' '
+    # -a: a target's log may hold the bytes of the inputs it printed.
+    grep -a -E '^stat::number_of_executed_units|^stat::new_units_added' "$work/log" | tr '\n' ' '
     echo
   fi
 done
