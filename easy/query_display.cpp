@@ -16,7 +16,7 @@ bool word_byte(unsigned char byte) { return std::isalnum(byte) || byte == '_' ||
 
 // The end of a quoted run starting at `at` (the opening quote); a doubled
 // quote stays inside; with backslashes, a backslash escapes the next byte.
-std::size_t quoted_end(std::string_view text, std::size_t at, char quote, bool backslashes) {
+std::size_t quoted_value_end(std::string_view text, std::size_t at, char quote, bool backslashes) {
   for (std::size_t i = at + 1; i < text.size(); ++i) {
     if (backslashes && text[i] == '\\') {
       ++i;
@@ -53,7 +53,7 @@ bool literal_at(std::string_view text, std::size_t at, Literal& literal) {
       at + 1 < text.size() && (text[at] == 'E' || text[at] == 'e') && text[at + 1] == '\'';
   const std::size_t quote = escape ? at + 1 : at;
   if (quote < text.size() && text[quote] == '\'') {
-    const std::size_t end = quoted_end(text, quote, '\'', escape);
+    const std::size_t end = quoted_value_end(text, quote, '\'', escape);
     literal = {at, end, quote + 1, end > quote + 1 ? end - 1 : quote + 1};
     return true;
   }
@@ -99,7 +99,7 @@ std::vector<std::string> password_literals(const std::string& query) {
       after_password = false;
       i = literal.end;
     } else if (byte == '"') {
-      i = quoted_end(text, i, '"', false);
+      i = quoted_value_end(text, i, '"', false);
       after_password = false;
     } else if (word_byte(byte)) {
       std::size_t end = i;

@@ -85,7 +85,7 @@ Table started_table() {
 }
 
 // The table (kept for the process, its converter with it).
-Table& table() {
+Table& cp932_answers() {
   static Table started = started_table();
   return started;
 }
@@ -110,7 +110,7 @@ const Entry* row_of(Table& table, unsigned char lead) {
 }  // namespace
 
 std::optional<std::string> cp932_to_utf8_by_table(std::string_view text) {
-  Table& known = table();
+  Table& known = cp932_answers();
   if (!known.usable || !known.ascii_as_is) return std::nullopt;
   // Written through a pointer, room made before each character (at most
   // three bytes out of one or two in).

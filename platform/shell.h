@@ -35,7 +35,7 @@ class EditFile {
   // The file's name as the core's text (the name asked for when none was made).
   const std::string& name() const { return name_; }
   // Writes the text as the file's whole content; false with errno set.
-  bool write(const std::string& text);
+  bool write_content(const std::string& text);
   // What the file holds now; none, with errno set, when it cannot be read.
   std::optional<std::string> read() const;
 

@@ -100,7 +100,7 @@ EditFile::~EditFile() {
   }
 }
 
-bool EditFile::write(const std::string& text) {
+bool EditFile::write_content(const std::string& text) {
   if (ftruncate(file_, 0) != 0) return false;
   std::size_t written = 0;
   while (written < text.size()) {

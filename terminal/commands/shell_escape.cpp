@@ -78,7 +78,7 @@ bool edit_through_temporary_file(const Terminal& terminal, std::string* query_bu
     return false;
   }
   if (query_buffer->empty() || query_buffer->back() != '\n') query_buffer->push_back('\n');
-  if (!file.write(system_text_or_bytes(*query_buffer))) {
+  if (!file.write_content(system_text_or_bytes(*query_buffer))) {
     report_file_error(terminal, file.name(), errno);
     return false;
   }
