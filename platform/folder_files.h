@@ -92,6 +92,6 @@ std::optional<std::string> read_whole_file(int fd);
 // Writes bytes at the file's end; on failure the file is cut back to the
 // length it had, so no partial line remains, and false (errno kept).
 bool append_to_file(int fd, const std::string& bytes);
-// Makes bytes the file's content, writing over it from the start; meant for a
-// content no longer than the file's, which needs no more room on the disk.
+// Makes bytes the file's content, writing over it from the start (a content no
+// longer than the file's needs no more room on the disk).
 bool rewrite_file(int fd, const std::string& bytes);

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/folder_files.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
 #include "platform/system_text.h"
@@ -100,21 +101,7 @@ EditFile::~EditFile() {
   }
 }
 
-bool EditFile::write_content(const std::string& text) {
-  if (ftruncate(file_, 0) != 0) return false;
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t put =
-        pwrite(file_, text.data() + written, text.size() - written, static_cast<off_t>(written));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (put == 0) errno = EIO;
-      return false;
-    }
-    written += static_cast<std::size_t>(put);
-  }
-  return true;
-}
+bool EditFile::write_content(const std::string& text) { return rewrite_file(file_, text); }
 
 std::optional<std::string> EditFile::read() const {
   // Our descriptor, unless the editor put a new file at the name (in our own

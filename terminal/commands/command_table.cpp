@@ -291,6 +291,22 @@ std::optional<std::string> next_argument(CommandCall& call, char* quote_kind) {
   return argument.value;
 }
 
+std::string_view trimmed_arguments(const CommandCall& call) {
+  constexpr std::string_view kBlanks = " \t\n\r";
+  std::string_view text = call.arguments != nullptr ? call.arguments : "";
+  const std::size_t start = text.find_first_not_of(kBlanks);
+  if (start == std::string_view::npos) return {};
+  text.remove_prefix(start);
+  return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+PGconn* connection_or_report(const CommandCall& call) {
+  PGconn* connection = call.terminal.session.connection.get();
+  if (connection == nullptr)
+    report_error(call.terminal, "現在どのデータベースにも接続していません。\n");
+  return connection;
+}
+
 CommandStatus report_missing_argument(const CommandCall& call) {
   report_error(call.terminal, "\\%s: 必要な引数がありません。\n", call.name);
   return CommandStatus::CommandFailed;

@@ -2,10 +2,13 @@
 // The terminal's command vocabulary: one row per command name, read by the
 // dispatcher to find a command, to scan its arguments and to report surplus ones.
 
+#include <libpq-fe.h>
+
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "terminal/commands/argument_scanner.h"
@@ -112,6 +115,12 @@ bool scan_arguments(CommandCall& call);
 
 // The next argument the call has not taken yet.
 std::optional<std::string> next_argument(CommandCall& call, char* quote_kind = nullptr);
+// The command's whole text, without the blanks around it (for a command that
+// reads its text unscanned: a function with its argument list, a key).
+std::string_view trimmed_arguments(const CommandCall& call);
+// The connection the command works on; null after the design's "not
+// connected" message when there is none.
+PGconn* connection_or_report(const CommandCall& call);
 
 // The status of a command whose result is its operation's success.
 inline CommandStatus status_of(bool succeeded) {

@@ -75,11 +75,8 @@ CommandStatus connect_command(CommandCall& call) {
 
 CommandStatus conninfo_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
-  PGconn* connection = terminal.session.connection.get();
-  if (connection == nullptr) {
-    report_error(terminal, "現在どのデータベースにも接続していません。\n");
-    return CommandStatus::CommandFailed;
-  }
+  PGconn* connection = connection_or_report(call);
+  if (connection == nullptr) return CommandStatus::CommandFailed;
   const std::string database = connection_database_name(connection);
   const std::string user = connection_user_name(connection);
   const char* host = PQhost(connection);

@@ -35,16 +35,9 @@ constexpr const char* kViewTemplate =
 
 enum class ObjectKind { Function, View };
 
-// The object's name as typed: the command's whole text, blanks around it
-// dropped, so that an argument list may hold blanks (f(integer, text)).
-std::string typed_object(const CommandCall& call) {
-  constexpr std::string_view kBlanks = " \t\n\r";
-  std::string_view text = call.arguments != nullptr ? call.arguments : "";
-  const std::size_t start = text.find_first_not_of(kBlanks);
-  if (start == std::string_view::npos) return {};
-  text.remove_prefix(start);
-  return std::string(text.substr(0, text.find_last_not_of(kBlanks) + 1));
-}
+// The object's name as typed, so that an argument list may hold blanks
+// (f(integer, text)).
+std::string typed_object(const CommandCall& call) { return std::string(trimmed_arguments(call)); }
 
 // One text value of a query of the terminal's own; none after its message.
 std::optional<std::string> single_value(Terminal& terminal, const std::string& query) {

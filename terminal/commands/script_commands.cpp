@@ -17,16 +17,6 @@
 
 namespace {
 
-// The key: the command's whole text, without the blanks around it.
-std::string_view restrict_key_of(const CommandCall& call) {
-  constexpr std::string_view kBlanks = " \t\n\r";
-  std::string_view text = call.arguments != nullptr ? call.arguments : "";
-  const std::size_t start = text.find_first_not_of(kBlanks);
-  if (start == std::string_view::npos) return {};
-  text.remove_prefix(start);
-  return text.substr(0, text.find_last_not_of(kBlanks) + 1);
-}
-
 bool show_input_history(Terminal& terminal) {
   const std::vector<std::string> entries =
       input_history_entries(terminal.history, terminal.variables.get());
@@ -80,7 +70,7 @@ CommandStatus save_history_command(CommandCall& call) {
 
 CommandStatus restrict_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
-  const std::string_view key = restrict_key_of(call);
+  const std::string_view key = trimmed_arguments(call);
   if (key.empty()) return report_missing_argument(call);
   terminal.input.restrict_key = std::string(key);
   return CommandStatus::CommandDone;
@@ -89,7 +79,7 @@ CommandStatus restrict_command(CommandCall& call) {
 // While restricted, the one command the dispatcher lets through.
 CommandStatus unrestrict_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
-  const std::string_view key = restrict_key_of(call);
+  const std::string_view key = trimmed_arguments(call);
   if (!terminal.input.restrict_key) {
     report_error(terminal, "\\%s: 制限モードではありません。\n", call.name);
     return CommandStatus::CommandFailed;

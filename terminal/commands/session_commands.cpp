@@ -63,11 +63,8 @@ CommandStatus error_verbose_command(CommandCall& call) {
 
 CommandStatus password_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
-  PGconn* connection = terminal.session.connection.get();
-  if (connection == nullptr) {
-    report_error(terminal, "現在どのデータベースにも接続していません。\n");
-    return CommandStatus::CommandFailed;
-  }
+  PGconn* connection = connection_or_report(call);
+  if (connection == nullptr) return CommandStatus::CommandFailed;
   const std::optional<std::string> typed = next_argument(call);
   const std::string user =
       typed ? dequoted_name(*typed, terminal.session.client_encoding) : PQuser(connection);

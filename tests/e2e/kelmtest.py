@@ -246,6 +246,14 @@ def skk_entries():
                     continue
 
 
+def write_file(folder, name, data):
+    """Writes the bytes into a file of the folder; returns its path."""
+    path = os.path.join(folder, name)
+    with open(path, "wb") as file:
+        file.write(data)
+    return path
+
+
 def make_locales(charmaps):
     """Locales this machine may lack ({"ja_JP.SJIS": "SHIFT_JIS", ...}), made
     from the ja_JP source with localedef into a folder of their own, for LOCPATH;

@@ -7,7 +7,7 @@ import shutil
 import tempfile
 import unittest
 
-from kelmtest import main, run, sjis, sjis_lines, sql
+from kelmtest import main, run, sjis, sjis_lines, sql, write_file
 
 
 class ConditionalScripts(unittest.TestCase):
@@ -21,10 +21,7 @@ class ConditionalScripts(unittest.TestCase):
         sql("DROP TABLE IF EXISTS cond_rows")
 
     def path(self, name, data):
-        path = os.path.join(self.folder, name)
-        with open(path, "wb") as file:
-            file.write(data)
-        return path
+        return write_file(self.folder, name, data)
 
     def rows(self):
         out, err, code = sql("SELECT string_agg(branch, ',' ORDER BY branch) FROM cond_rows",

@@ -6,7 +6,7 @@ import shutil
 import tempfile
 import unittest
 
-from kelmtest import PtySession, main, run, sql
+from kelmtest import PtySession, main, run, sql, write_file
 
 CREATE_ATOMIC = (b"CREATE FUNCTION si_add(n int) RETURNS void LANGUAGE sql\n"
                  b"BEGIN ATOMIC\n"
@@ -26,10 +26,7 @@ class ScriptCase(unittest.TestCase):
         sql("DROP TABLE IF EXISTS si_rows CASCADE")
 
     def path(self, name, data):
-        path = os.path.join(self.folder, name)
-        with open(path, "wb") as file:
-            file.write(data)
-        return path
+        return write_file(self.folder, name, data)
 
     def rows(self):
         out, err, code = sql("SELECT id, note FROM si_rows ORDER BY id, note", "-A", "-t")
