@@ -1,5 +1,6 @@
-// The aligned printers. Widths are byte counts, so a double-byte character
-// takes two columns, which is also what the console shows for it. A value
+// The aligned printers. Widths are the columns a text takes on the terminal
+// in the client encoding (DisplayWidth): in Shift_JIS its byte count, as a
+// double-byte character takes two columns and a half-width katakana one. A value
 // holding line breaks is drawn one line under the other inside its cell, a
 // "+" in the border after each line that the value continues below.
 
@@ -42,8 +43,9 @@ void put_row_start(unsigned border, TableWriter& out) {
   if (border == 1) out.put(' ');
 }
 
-void put_aligned_title(const char* title, long total_width, TableWriter& out) {
-  const long length = static_cast<long>(std::strlen(title));
+void put_aligned_title(const char* title, long total_width, const DisplayWidth& width,
+                       TableWriter& out) {
+  const long length = static_cast<long>(width.of(title, std::strlen(title)));
   if (length < total_width) out.spaces(static_cast<std::size_t>((total_width - length) / 2));
   out.put(title);
   out.put('\n');
@@ -88,7 +90,7 @@ void put_header_line(const PrintedTable& table, const std::size_t* widths, Table
       bool continues = false;
       const std::string_view line = headers[c].take(continues);
       more = more || continues;
-      const std::size_t room = widths[c] - line.size();
+      const std::size_t room = widths[c] - table.width.of(line.data(), line.size());
       out.spaces(room / 2);
       out.put(line.data(), line.size());
       out.spaces(room - room / 2);
@@ -115,33 +117,34 @@ void put_cell(const PrintedTable& table, std::size_t cell_index, std::size_t wid
   const char* cell = table.cells[cell_index];
   const std::size_t length = std::strlen(cell);
   if (column_right_aligned(table, column)) {
-    out.spaces(width - length);
+    out.spaces(width - table.width.of(cell, length));
     out.put(cell, length);
   } else if (column == table.column_count - 1 && table.border != 2) {
     out.put(cell, length);
   } else {
     out.put(cell, length);
-    out.spaces(width - length);
+    out.spaces(width - table.width.of(cell, length));
   }
 }
 
 template <typename List>
-std::size_t longest(const List& list, std::size_t count) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < count; ++i) width = std::max(width, std::strlen(list[i]));
-  return width;
+std::size_t longest(const List& list, std::size_t count, const DisplayWidth& width) {
+  std::size_t longest_width = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    longest_width = std::max(longest_width, width.of(list[i], std::strlen(list[i])));
+  return longest_width;
 }
 
 // The widest line of any value of the list.
 template <typename List>
-std::size_t longest_value_line(const List& list, std::size_t count) {
-  std::size_t width = 0;
+std::size_t longest_value_line(const List& list, std::size_t count, const DisplayWidth& width) {
+  std::size_t longest_width = 0;
   bool breaks = false;
   for (std::size_t i = 0; i < count; ++i) {
     const char* value = list[i];
-    width = std::max(width, longest_line(value, std::strlen(value), breaks));
+    longest_width = std::max(longest_width, longest_line(value, std::strlen(value), width, breaks));
   }
-  return width;
+  return longest_width;
 }
 
 // The column widths (headers and the longest line of each value); whether
@@ -151,12 +154,13 @@ bool measure_columns(const PrintedTable& table, std::size_t* widths) {
   bool breaks = false;
   for (std::size_t c = 0; c < n; ++c) {
     bool header_breaks = false;  // drawn by the header line, not the rows
-    widths[c] = longest_line(table.headers[c], std::strlen(table.headers[c]), header_breaks);
+    widths[c] =
+        longest_line(table.headers[c], std::strlen(table.headers[c]), table.width, header_breaks);
   }
   for (std::size_t i = 0; i < table.cell_count; ++i) {
     std::size_t& width = widths[i % n];
     const char* cell = table.cells[i];
-    width = std::max(width, longest_line(cell, std::strlen(cell), breaks));
+    width = std::max(width, longest_line(cell, std::strlen(cell), table.width, breaks));
   }
   return breaks;
 }
@@ -195,7 +199,7 @@ void put_row_lines(const PrintedTable& table, std::size_t first, const std::size
       const std::string_view line = values[c].take(continues);
       more = more || continues;
       const bool last = c == n - 1;
-      const std::size_t room = widths[c] - line.size();
+      const std::size_t room = widths[c] - table.width.of(line.data(), line.size());
       if (column_right_aligned(table, c)) {
         out.spaces(room);
         out.put(line.data(), line.size());
@@ -224,8 +228,9 @@ void put_row_lines(const PrintedTable& table, std::size_t first, const std::size
 // A value with line breaks in the expanded form: its first line follows the
 // header already written, the others stand under it; a "+" after the value's
 // room on each line it continues below.
-void put_value_lines(const char* cell, std::size_t length, std::size_t header_width,
-                     std::size_t cell_width, unsigned border, TableWriter& out) {
+void put_value_lines(const PrintedTable& table, const char* cell, std::size_t length,
+                     std::size_t header_width, std::size_t cell_width, TableWriter& out) {
+  const unsigned border = table.border;
   ValueLines value{cell, cell + length};
   for (bool first = true;; first = false) {
     if (!first) {
@@ -240,7 +245,7 @@ void put_value_lines(const char* cell, std::size_t length, std::size_t header_wi
     bool continues = false;
     const std::string_view line = value.take(continues);
     out.put(line.data(), line.size());
-    if (border == 2 || continues) out.spaces(cell_width - line.size());
+    if (border == 2 || continues) out.spaces(cell_width - table.width.of(line.data(), line.size()));
     if (border == 2) {
       out.put(continues ? "+|\n" : " |\n", 3);
     } else {
@@ -266,7 +271,8 @@ void print_aligned_table(const PrintedTable& table, TableWriter& out) {
   const bool breaks = measure_columns(table, widths.get());
 
   if (!table.options.tuples_only) {
-    if (table.title) put_aligned_title(table.title, total_width(table, widths.get()), out);
+    if (table.title)
+      put_aligned_title(table.title, total_width(table, widths.get()), table.width, out);
     put_header_line(table, widths.get(), out);
   }
 
@@ -307,8 +313,8 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
   }
   const unsigned border = table.border;
   const bool tuples_only = table.options.tuples_only;
-  const std::size_t header_width = longest(table.headers, table.column_count);
-  const std::size_t cell_width = longest_value_line(table.cells, table.cell_count);
+  const std::size_t header_width = longest(table.headers, table.column_count, table.width);
+  const std::size_t cell_width = longest_value_line(table.cells, table.cell_count, table.width);
 
   if (!tuples_only && table.title) {
     out.put(table.title);
@@ -359,7 +365,7 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
     const char* header = table.headers[column];
     const std::size_t header_length = std::strlen(header);
     out.put(header, header_length);
-    out.spaces(header_width - header_length);
+    out.spaces(header_width - table.width.of(header, header_length));
     if (border == 0) {
       out.put(' ');
     } else {
@@ -368,12 +374,12 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
     const char* cell = table.cells[i];
     const std::size_t length = std::strlen(cell);
     if (std::memchr(cell, '\n', length) != nullptr) {
-      put_value_lines(cell, length, header_width, cell_width, border, out);
+      put_value_lines(table, cell, length, header_width, cell_width, out);
       continue;
     }
     out.put(cell, length);
     if (border == 2) {
-      out.spaces(cell_width - length);
+      out.spaces(cell_width - table.width.of(cell, length));
       out.put(" |\n", 3);
     } else {
       out.put('\n');

@@ -14,6 +14,7 @@
 
 #include "platform/free_deleter.h"
 #include "terminal/output/block_writer.h"
+#include "terminal/output/display_width.h"
 #include "terminal/output/print_format.h"
 #include "terminal/output/print_formats.h"
 #include "terminal/output/table_printer.h"
@@ -73,6 +74,8 @@ struct PrintedTable {
   int encoding;
   // Printed in the expanded form: asked for, or chosen by \x auto (prints_expanded).
   bool expanded = false;
+  // The columns of a text in that encoding, which the aligned formats pad by.
+  DisplayWidth width{encoding};
 };
 
 // The border drawn: the text formats know no style above 2.
@@ -96,18 +99,19 @@ bool prints_expanded(const PrintedTable& table, const TableOutput& output);
 // The width of the table's lines in the aligned format (the title aside).
 std::size_t aligned_table_width(const PrintedTable& table);
 
-// The byte count of a text's longest line; `breaks` is set when it has more
+// The columns of a text's longest line; `breaks` is set when it has more
 // than one. A value's lines are drawn one under the other in the aligned
 // formats, so its column is as wide as the longest.
-inline std::size_t longest_line(const char* text, std::size_t length, bool& breaks) {
+inline std::size_t longest_line(const char* text, std::size_t length, const DisplayWidth& width,
+                                bool& breaks) {
   const char* newline = static_cast<const char*>(std::memchr(text, '\n', length));
-  if (newline == nullptr) return length;
+  if (newline == nullptr) return width.of(text, length);
   breaks = true;
   std::size_t longest = 0;
   const char* end = text + length;
   for (const char* line = text;;) {
     const char* stop = newline != nullptr ? newline : end;
-    longest = std::max(longest, static_cast<std::size_t>(stop - line));
+    longest = std::max(longest, width.of(line, static_cast<std::size_t>(stop - line)));
     if (newline == nullptr) return longest;
     line = newline + 1;
     newline =

@@ -110,11 +110,11 @@ int write_bytes(FILE* stream, const char* bytes, std::size_t length) {
 // wider than it, starts the pager, which gets what was held and all that
 // follows; a table that ends first goes to the stream. So no more than a
 // screen (and a block of the writer) is ever held, whatever the table's size.
-// Widths are byte counts, as the aligned format's are.
+// Widths are columns in the client encoding, as the aligned format's are.
 class FittingSink final : public BlockSink {
  public:
-  FittingSink(FILE* direct, const char* command, TerminalSize size)
-      : direct_(direct), command_(command), size_(size) {}
+  FittingSink(FILE* direct, const char* command, TerminalSize size, const DisplayWidth& width)
+      : direct_(direct), command_(command), size_(size), width_(width), columns_(width) {}
 
   int write(const char* bytes, std::size_t length) override {
     switch (state_) {
@@ -156,7 +156,9 @@ class FittingSink final : public BlockSink {
     for (const char* line = bytes; line < end;) {
       const char* newline =
           static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-      line_width_ += static_cast<std::size_t>((newline != nullptr ? newline : end) - line);
+      const auto length = static_cast<std::size_t>((newline != nullptr ? newline : end) - line);
+      line_width_ +=
+          width_.counts_bytes() ? length : columns_.add(line, length, newline != nullptr);
       if (line_width_ > size_.columns) return false;
       if (newline == nullptr) break;
       line_width_ = 0;
@@ -181,6 +183,8 @@ class FittingSink final : public BlockSink {
   FILE* direct_;
   const char* command_;
   TerminalSize size_;
+  const DisplayWidth& width_;
+  PieceColumns columns_;  // the line's characters split between two blocks
   State state_ = State::Held;
   std::string held_;
   std::size_t lines_ = 0;
@@ -189,7 +193,7 @@ class FittingSink final : public BlockSink {
 };
 
 int write_fitting(const PrintedTable& table, FILE* direct, const char* command) {
-  FittingSink sink(direct, command, terminal_size(direct));
+  FittingSink sink(direct, command, terminal_size(direct), table.width);
   int error = 0;
   {
     TableWriter writer(sink);

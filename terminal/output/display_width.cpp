@@ -1,0 +1,164 @@
+#include "terminal/output/display_width.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "terminal/output/unicode_width_ranges.h"
+#include "terminal/text/shift_jis.h"
+
+namespace {
+
+bool is_encoding(int encoding, const char* name) { return encoding == pg_char_to_encoding(name); }
+
+// The encodings in which a character may take fewer columns than bytes; in
+// every other one a character of n bytes takes n columns.
+bool encoding_is_utf8(int encoding) {
+  static const int utf8 = pg_char_to_encoding("UTF8");
+  return encoding == utf8;
+}
+
+bool encoding_is_euc_jp(int encoding) {
+  return is_encoding(encoding, "EUC_JP") || is_encoding(encoding, "EUC_JIS_2004");
+}
+
+bool encoding_has_long_characters(int encoding) {
+  return is_encoding(encoding, "EUC_TW") || is_encoding(encoding, "GB18030") ||
+         is_encoding(encoding, "MULE_INTERNAL");
+}
+
+constexpr CharacterColumns kSingleByte{1, 1, false};
+constexpr CharacterColumns kPartial{1, 1, true};
+
+CharacterColumns utf8_character(const char* text, std::size_t available) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t code_point = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code_point = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code_point = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code_point = lead & 0x07u;
+  } else {
+    return kSingleByte;  // ASCII, a continuation byte or no UTF-8 lead at all
+  }
+  for (std::size_t at = 1; at < length; ++at) {
+    if (at >= available) return kPartial;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if ((byte & 0xC0u) != 0x80u) return kSingleByte;
+    code_point = code_point << 6 | (byte & 0x3Fu);
+  }
+  return {length, code_point_columns(code_point), false};
+}
+
+}  // namespace
+
+std::size_t code_point_columns(char32_t code_point) {
+  if (code_point < kUnicodeWidthRanges[0].first) return 1;
+  const auto* end = std::end(kUnicodeWidthRanges);
+  // The last range that begins at or before the code point.
+  const auto* after = std::upper_bound(
+      std::begin(kUnicodeWidthRanges), end, code_point,
+      [](char32_t point, const UnicodeWidthRange& range) { return point < range.first; });
+  const UnicodeWidthRange& range = *(after - 1);
+  return code_point <= range.last ? range.columns : 1;
+}
+
+DisplayWidth::DisplayWidth(int encoding) : rule_(Rule::Bytes), encoding_(encoding) {
+  if (encoding == shift_jis_encoding()) return;
+  if (encoding_is_utf8(encoding)) {
+    rule_ = Rule::Utf8;
+  } else if (encoding_is_euc_jp(encoding)) {
+    rule_ = Rule::EucJp;
+  } else if (encoding_has_long_characters(encoding)) {
+    rule_ = Rule::Multibyte;
+  }
+}
+
+CharacterColumns DisplayWidth::character(const char* text, std::size_t available) const {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return kSingleByte;
+  switch (rule_) {
+    case Rule::Bytes: return kSingleByte;
+    case Rule::Utf8: return utf8_character(text, available);
+    case Rule::Multibyte:
+    case Rule::EucJp: break;
+  }
+  // A high byte leads a character of two bytes or more here; GB18030 tells
+  // its length by the second byte, which must not be read past the text.
+  if (available < 2) return kPartial;
+  const int wanted = PQmblen(text, encoding_);
+  if (wanted > 1 && available < static_cast<std::size_t>(wanted)) return kPartial;
+  const std::size_t bytes = character_length(text, available, encoding_);
+  if (bytes < 2) return kSingleByte;
+  const bool half_width = rule_ == Rule::EucJp && lead == 0x8E;  // SS2: a half-width katakana
+  return {bytes, half_width ? 1u : 2u, false};
+}
+
+std::size_t DisplayWidth::measured(const char* text, std::size_t length) const {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < length;) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++columns;
+      ++at;
+      continue;
+    }
+    const CharacterColumns found = character(text + at, length - at);
+    columns += found.columns;
+    at += found.bytes;
+  }
+  return columns;
+}
+
+std::size_t PieceColumns::add(const char* piece, std::size_t length, bool line_ends) {
+  if (width_.counts_bytes()) return length;
+  std::size_t columns = 0;
+  std::size_t at = 0;
+  if (held_length_ > 0) columns += finish_held(piece, length, at);
+  while (held_length_ == 0 && at < length) {
+    const CharacterColumns found = width_.character(piece + at, length - at);
+    if (found.partial) {
+      held_length_ = std::min(length - at, sizeof held_);
+      std::memcpy(held_, piece + at, held_length_);
+      break;
+    }
+    columns += found.columns;
+    at += found.bytes;
+  }
+  if (line_ends) {
+    columns += held_length_;
+    held_length_ = 0;
+  }
+  return columns;
+}
+
+std::size_t PieceColumns::finish_held(const char* piece, std::size_t length, std::size_t& used) {
+  // The held bytes and enough of the piece for any character begun among them.
+  char joined[2 * sizeof held_];
+  const std::size_t taken = std::min(length, sizeof joined - held_length_);
+  std::memcpy(joined, held_, held_length_);
+  std::memcpy(joined + held_length_, piece, taken);
+  const std::size_t size = held_length_ + taken;
+  std::size_t columns = 0;
+  std::size_t at = 0;
+  while (at < held_length_) {
+    const CharacterColumns found = width_.character(joined + at, size - at);
+    if (found.partial) {  // the piece is too short to finish it as well
+      held_length_ = std::min(size - at, sizeof held_);
+      std::memmove(held_, joined + at, held_length_);
+      used = length;
+      return columns;
+    }
+    columns += found.columns;
+    at += found.bytes;
+  }
+  used = at - held_length_;
+  held_length_ = 0;
+  return columns;
+}

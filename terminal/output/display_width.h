@@ -1,0 +1,67 @@
+#pragma once
+// The columns a text takes on the terminal, measured in the client encoding
+// its bytes are in: the aligned format pads, centres and draws its borders
+// by them, and the pager's measure of what fits counts them.
+
+#include <cstddef>
+
+// The bytes and columns of one character; `partial` when the text ended
+// inside it (its bytes and columns are then those of a single byte).
+struct CharacterColumns {
+  std::size_t bytes;
+  std::size_t columns;
+  bool partial;
+};
+
+class DisplayWidth {
+ public:
+  explicit DisplayWidth(int encoding);
+
+  // Whether a text takes as many columns as it has bytes: Shift_JIS (a
+  // double-byte character two columns, a half-width katakana one), SQL_ASCII
+  // and the single-byte and double-byte encodings.
+  bool counts_bytes() const { return rule_ == Rule::Bytes; }
+  // The columns of the `length` bytes at `text`; a control character (a
+  // line break, a tab) counts one, as a byte that begins no whole character does.
+  std::size_t of(const char* text, std::size_t length) const {
+    return rule_ == Rule::Bytes ? length : measured(text, length);
+  }
+  // The character at `text`, never past `available` (at least 1).
+  CharacterColumns character(const char* text, std::size_t available) const;
+
+ private:
+  // UTF-8 is decoded and its code point looked up; in EUC-JP a half-width
+  // katakana (SS2, two bytes) takes one column; in those and the other
+  // encodings whose characters may be longer than their columns, any other
+  // character of several bytes takes two.
+  enum class Rule { Bytes, Utf8, Multibyte, EucJp };
+
+  std::size_t measured(const char* text, std::size_t length) const;
+
+  Rule rule_;
+  int encoding_;
+};
+
+// The columns of a text that arrives in pieces (the printer's blocks), a
+// character possibly split between two of them.
+class PieceColumns {
+ public:
+  explicit PieceColumns(const DisplayWidth& width) : width_(width) {}
+
+  // The columns of the piece with what an earlier piece left unfinished.
+  // A character the piece ends inside of is counted with the next piece;
+  // with `line_ends` (a line break follows) it is counted now, by its bytes.
+  std::size_t add(const char* piece, std::size_t length, bool line_ends);
+
+ private:
+  // A character is at most 4 bytes: 3 of them may wait for the next piece.
+  std::size_t finish_held(const char* piece, std::size_t length, std::size_t& used);
+
+  const DisplayWidth& width_;
+  char held_[4] = {};
+  std::size_t held_length_ = 0;
+};
+
+// The columns of a Unicode code point: 2 for East Asian Wide and Fullwidth,
+// 0 for combining marks and format characters, else 1.
+std::size_t code_point_columns(char32_t code_point);
