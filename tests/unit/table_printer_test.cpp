@@ -48,7 +48,8 @@ struct TableInput {
   const char* alignment;
 };
 
-std::string render(const TableInput& input, const TableFormatOptions& options) {
+// The table's texts in the client encoding `encoding`.
+std::string render_in(const TableInput& input, const TableFormatOptions& options, int encoding) {
   std::vector<const char*> headers = input.headers;
   std::vector<const char*> cells = input.cells;
   std::vector<const char*> footers = input.footers;
@@ -57,12 +58,19 @@ std::string render(const TableInput& input, const TableFormatOptions& options) {
   footers.push_back(nullptr);
   FILE* file = std::tmpfile();
   EXPECT_EQ(render_table(input.title, headers.data(), cells.data(), footers.data(), input.alignment,
-                         options, to_file(file)),
+                         options, {file, false, encoding}),
             0);
   std::string text = read_all(file);
   std::fclose(file);
   return text;
 }
+
+std::string render(const TableInput& input, const TableFormatOptions& options) {
+  return render_in(input, options, shift_jis_encoding());
+}
+
+// A UTF-8 text (u8 literals keep their encoding; plain ones are Shift_JIS).
+const char* utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 TableFormatOptions options_for(OutputFormat format, unsigned border, bool expanded = false,
                                bool tuples_only = false) {
@@ -263,6 +271,103 @@ TEST(TablePrinter, LineBreaksInAlignedCells) {
       {"unaligned", record, options_for(OutputFormat::FormatUnaligned, 1),
        "name|body\nls|NAME\n  ls - list\n"},
   });
+}
+
+// In UTF-8 and EUC-JP a character's bytes are not its columns: the aligned
+// formats pad, centre and draw by columns (kanji and kana two, half-width
+// katakana one, a combining mark none, an emoji of 4 bytes two).
+TEST(TablePrinter, AlignedCountsColumnsInTheClientEncoding) {
+  const int utf8_encoding = pg_char_to_encoding("UTF8");
+  const TableInput table{
+      utf8(u8"一覧"),
+      {utf8(u8"名前"), utf8(u8"数")},
+      {utf8(u8"漢字かな"), "1", utf8(u8"ｱｲｳ"), "22", utf8(u8"cafe\u0301"), "333"},
+      {"(3 rows)"},
+      "lr"};
+  const TableInput lines{nullptr, {"a"}, {utf8(u8"😀😀\nx")}, {}, "l"};
+  const struct {
+    const char* name;
+    const TableInput& input;
+    TableFormatOptions options;
+    const char8_t* expected;
+  } cases[] = {
+      {"aligned", table, options_for(OutputFormat::FormatAligned, 1),
+       u8"      一覧\n"
+       u8"   名前   | 数  \n"
+       u8"----------+-----\n"
+       u8" 漢字かな |   1\n"
+       u8" ｱｲｳ      |  22\n"
+       u8" cafe\u0301     | 333\n"
+       u8"(3 rows)\n"
+       u8"\n"},
+      {"expanded", table, options_for(OutputFormat::FormatAligned, 1, true),
+       u8"一覧\n"
+       u8"-[ RECORD 1 ]--\n"
+       u8"名前 | 漢字かな\n"
+       u8"数   | 1\n"
+       u8"-[ RECORD 2 ]--\n"
+       u8"名前 | ｱｲｳ\n"
+       u8"数   | 22\n"
+       u8"-[ RECORD 3 ]--\n"
+       u8"名前 | cafe\u0301\n"
+       u8"数   | 333\n"
+       u8"\n"
+       u8"(3 rows)\n"
+       u8"\n"},
+      {"expanded border 2", table, options_for(OutputFormat::FormatAligned, 2, true),
+       u8"一覧\n"
+       u8"+-[ RECORD 1 ]----+\n"
+       u8"| 名前 | 漢字かな |\n"
+       u8"| 数   | 1        |\n"
+       u8"+-[ RECORD 2 ]----+\n"
+       u8"| 名前 | ｱｲｳ      |\n"
+       u8"| 数   | 22       |\n"
+       u8"+-[ RECORD 3 ]----+\n"
+       u8"| 名前 | cafe\u0301     |\n"
+       u8"| 数   | 333      |\n"
+       u8"+------+----------+\n"
+       u8"(3 rows)\n"
+       u8"\n"},
+      {"lines of a value, border 2", lines, options_for(OutputFormat::FormatAligned, 2),
+       u8"+------+\n"
+       u8"|  a   |\n"
+       u8"+------+\n"
+       u8"| 😀😀+|\n"
+       u8"| x    |\n"
+       u8"+------+\n"
+       u8"\n"},
+      {"lines of a value, expanded border 2", lines,
+       options_for(OutputFormat::FormatAligned, 2, true),
+       u8"+-[ RECORD 1 ]\n"
+       u8"| a | 😀😀+|\n"
+       u8"|   | x    |\n"
+       u8"+---+------+\n"
+       u8"\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(render_in(c.input, c.options, utf8_encoding), utf8(c.expected)) << c.name;
+  }
+
+  // EUC-JP: 名前 and 漢字 two columns a character, ｱｲｳ (SS2) one.
+  const std::string name = "\xCC\xBE\xC1\xB0";
+  const std::string kana = "\x8E\xB1\x8E\xB2\x8E\xB3";
+  const std::string kanji = "\xB4\xC1\xBB\xFA";
+  const TableInput euc{nullptr, {name.c_str()}, {kana.c_str(), kanji.c_str()}, {}, "l"};
+  EXPECT_EQ(
+      render_in(euc, options_for(OutputFormat::FormatAligned, 2), pg_char_to_encoding("EUC_JP")),
+      "+------+\n"
+      "| " +
+          name +
+          " |\n"
+          "+------+\n"
+          "| " +
+          kana +
+          "  |\n"
+          "| " +
+          kanji +
+          " |\n"
+          "+------+\n"
+          "\n");
 }
 
 // RFC 4180 fields: quoted when they hold the separator, a quote, CR or LF,
@@ -763,11 +868,15 @@ TEST_F(PagerTest, OnlyWhatDoesNotFitIsPaged) {
     std::vector<std::string> cells(count, value);
     return cells;
   };
+  std::string kanji;  // 10 characters: 20 columns, 30 bytes in UTF-8
+  for (int i = 0; i < 10; ++i) kanji += utf8(u8"漢");
   struct FitCase {
     const char* name;
     std::vector<std::string> cells;
     bool paged;
+    int encoding = shift_jis_encoding();
   };
+  const int utf8_encoding = pg_char_to_encoding("UTF8");
   const std::vector<FitCase> cases = {
       {"nine lines", rows(9, "1"), false},
       {"ten lines, no room for the prompt", rows(10, "1"), true},
@@ -775,6 +884,9 @@ TEST_F(PagerTest, OnlyWhatDoesNotFitIsPaged) {
       {"a line of 21 columns", rows(1, std::string(21, 'x')), true},
       // More than a block of the writer: what was held comes first.
       {"a large table", rows(200000, "12345"), true},
+      // Columns, not bytes, in the client encoding in force.
+      {"UTF-8: a line of 20 columns", rows(1, kanji), false, utf8_encoding},
+      {"UTF-8: a line of 21 columns", rows(1, kanji + "x"), true, utf8_encoding},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -788,8 +900,7 @@ TEST_F(PagerTest, OnlyWhatDoesNotFitIsPaged) {
     cells.push_back(nullptr);
     const char* headers[] = {"a", nullptr};
     testing::internal::CaptureStdout();
-    render_table(nullptr, headers, cells.data(), nullptr, "l", options,
-                 {stdout, true, shift_jis_encoding()});
+    render_table(nullptr, headers, cells.data(), nullptr, "l", options, {stdout, true, c.encoding});
     std::fflush(stdout);
     const std::string direct = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(direct == (c.paged ? "" : all));
