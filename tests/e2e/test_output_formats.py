@@ -299,6 +299,38 @@ class LatexOfJapaneseText(unittest.TestCase):
         self.assertEqual((out, err, code), (expected, b"", 0))
 
 
+class ColumnsInTheClientEncoding(unittest.TestCase):
+    """After \\encoding UTF8 the rows are UTF-8, whose characters are not as
+    wide as their bytes: the table is drawn by columns (kanji and kana two,
+    half-width katakana one, a combining mark none, an emoji of 4 bytes two)."""
+
+    def test_a_japanese_table_after_encoding_utf8(self):
+        select = ("SELECT * FROM (VALUES (1, '漢字かな'), (22, 'ｱｲｳ'), (333, 'cafe\u0301😀'))"
+                  " AS t(番号, 名前) ORDER BY 1;\n")
+        script = ("\\encoding UTF8\n\\pset title 一覧\n" + select + "\\x\n" + select).encode()
+        out, err, code = run(["-X", "-q"], stdin=script)
+        self.assertEqual((out.decode("utf-8"), err, code), (
+            "      一覧\n"
+            " 番号 |   名前   \n"
+            "------+----------\n"
+            "    1 | 漢字かな\n"
+            "   22 | ｱｲｳ\n"
+            "  333 | cafe\u0301😀\n"
+            "(3 rows)\n"
+            "\n"
+            "一覧\n"
+            "-[ RECORD 1 ]--\n"
+            "番号 | 1\n"
+            "名前 | 漢字かな\n"
+            "-[ RECORD 2 ]--\n"
+            "番号 | 22\n"
+            "名前 | ｱｲｳ\n"
+            "-[ RECORD 3 ]--\n"
+            "番号 | 333\n"
+            "名前 | cafe\u0301😀\n"
+            "\n", b"", 0))
+
+
 class Pager(unittest.TestCase):
     def test_empty_pager_counts_as_unset(self):
         with tempfile.TemporaryDirectory(prefix="kelm_pager_") as folder:
