@@ -3,6 +3,8 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -29,10 +31,37 @@ bool encoding_has_long_characters(int encoding) {
          is_encoding(encoding, "MULE_INTERNAL");
 }
 
+// The columns of every code point of the Basic Multilingual Plane, two bits
+// each, made from the ranges when the program is built: a table's rows are
+// measured one character after another, and most of them lie here.
+constexpr char32_t kPlaneSize = 0x10000;
+using PlaneColumns = std::array<std::uint8_t, kPlaneSize / 4>;
+
+constexpr PlaneColumns plane_columns() {
+  PlaneColumns packed{};
+  for (char32_t point = 0; point < kPlaneSize; ++point) packed[point / 4] |= 1u << (point % 4 * 2);
+  for (const UnicodeWidthRange& range : kUnicodeWidthRanges) {
+    for (char32_t point = range.first; point <= range.last && point < kPlaneSize; ++point) {
+      const unsigned shift = point % 4 * 2;
+      packed[point / 4] = static_cast<std::uint8_t>((packed[point / 4] & ~(3u << shift)) |
+                                                    static_cast<unsigned>(range.columns) << shift);
+    }
+  }
+  return packed;
+}
+
+constexpr PlaneColumns kPlaneColumns = plane_columns();
+
+std::size_t plane_code_point_columns(char32_t code_point) {
+  return kPlaneColumns[code_point / 4] >> (code_point % 4 * 2) & 3u;
+}
+
 constexpr CharacterColumns kSingleByte{1, 1, false};
 constexpr CharacterColumns kPartial{1, 1, true};
 
-CharacterColumns utf8_character(const char* text, std::size_t available) {
+// Inline in the measuring loop, which meets it for every character of a text.
+[[gnu::always_inline]] inline CharacterColumns utf8_character(const char* text,
+                                                              std::size_t available) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 0;
   char32_t code_point = 0;
@@ -54,13 +83,16 @@ CharacterColumns utf8_character(const char* text, std::size_t available) {
     if ((byte & 0xC0u) != 0x80u) return kSingleByte;
     code_point = code_point << 6 | (byte & 0x3Fu);
   }
-  return {length, code_point_columns(code_point), false};
+  return {length,
+          code_point < kPlaneSize ? plane_code_point_columns(code_point)
+                                  : code_point_columns(code_point),
+          false};
 }
 
 }  // namespace
 
 std::size_t code_point_columns(char32_t code_point) {
-  if (code_point < kUnicodeWidthRanges[0].first) return 1;
+  if (code_point < kPlaneSize) return plane_code_point_columns(code_point);
   const auto* end = std::end(kUnicodeWidthRanges);
   // The last range that begins at or before the code point.
   const auto* after = std::upper_bound(
@@ -104,12 +136,23 @@ CharacterColumns DisplayWidth::character(const char* text, std::size_t available
 std::size_t DisplayWidth::measured(const char* text, std::size_t length) const {
   std::size_t columns = 0;
   for (std::size_t at = 0; at < length;) {
+    // Runs of ASCII, the most of most texts, eight bytes at a time.
+    std::uint64_t eight = 0;
+    if (length - at >= sizeof eight) {
+      std::memcpy(&eight, text + at, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        columns += sizeof eight;
+        at += sizeof eight;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(text[at]) < 0x80) {
       ++columns;
       ++at;
       continue;
     }
-    const CharacterColumns found = character(text + at, length - at);
+    const CharacterColumns found = rule_ == Rule::Utf8 ? utf8_character(text + at, length - at)
+                                                       : character(text + at, length - at);
     columns += found.columns;
     at += found.bytes;
   }
