@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "platform/shell.h"
 #include "platform/system_text.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/block_writer.h"
@@ -56,7 +57,9 @@ TableOutput query_table_output(const Terminal& terminal) {
   // A pager only in front of a terminal: to a file or a pipe the table is
   // written directly, where its writes are checked.
   const bool may_page = terminal.output.stream == stdout && terminal.run.stdout_is_terminal;
-  return {terminal.output.stream, may_page, terminal.session.client_encoding};
+  // The rows' encoding: a SET client_encoding earlier in the same statement
+  // text has changed it before the terminal follows it.
+  return {terminal.output.stream, may_page, client_encoding_in_force(terminal.session)};
 }
 
 bool standard_output_written(const Reporter& reporter, int error) {

@@ -330,6 +330,11 @@ class ColumnsInTheClientEncoding(unittest.TestCase):
             "名前 | cafe\u0301😀\n"
             "\n", b"", 0))
 
+    def test_rows_after_set_client_encoding_in_the_same_statement_text(self):
+        out, err, code = run(["-X", "-c", sjis("SET client_encoding TO 'UTF8'; SELECT 'ｱｲｳ' AS x, 1 AS n")])
+        self.assertEqual((out.decode("utf-8"), err, code),
+                         ("  x  | n \n-----+---\n ｱｲｳ | 1\n(1 row)\n\n", b"", 0))
+
 
 class Pager(unittest.TestCase):
     def test_empty_pager_counts_as_unset(self):
