@@ -42,6 +42,12 @@ class DisplayWidth {
   int encoding_;
 };
 
+// The measure of DisplayWidth where it counts bytes, for code made for
+// either measure: the byte count is the length the caller holds already.
+struct ByteWidth {
+  std::size_t of(const char* /*text*/, std::size_t length) const { return length; }
+};
+
 // The columns of a text that arrives in pieces (the printer's blocks), a
 // character possibly split between two of them.
 class PieceColumns {

@@ -43,9 +43,10 @@ void put_row_start(unsigned border, TableWriter& out) {
   if (border == 1) out.put(' ');
 }
 
-void put_aligned_title(const char* title, long total_width, const DisplayWidth& width,
+template <typename Measure>
+void put_aligned_title(const char* title, long total_width, const Measure& measure,
                        TableWriter& out) {
-  const long length = static_cast<long>(width.of(title, std::strlen(title)));
+  const long length = static_cast<long>(measure.of(title, std::strlen(title)));
   if (length < total_width) out.spaces(static_cast<std::size_t>((total_width - length) / 2));
   out.put(title);
   out.put('\n');
@@ -76,7 +77,9 @@ struct ValueLines {
 
 // Each header centred in its width; one with line breaks takes a line for
 // each of its lines, a "+" after those it continues below, as a value does.
-void put_header_line(const PrintedTable& table, const std::size_t* widths, TableWriter& out) {
+template <typename Measure>
+void put_header_line(const PrintedTable& table, const std::size_t* widths, const Measure& measure,
+                     TableWriter& out) {
   const unsigned border = table.border;
   const std::size_t n = table.column_count;
   if (border == 2) put_rule_line(table, widths, out);
@@ -90,7 +93,7 @@ void put_header_line(const PrintedTable& table, const std::size_t* widths, Table
       bool continues = false;
       const std::string_view line = headers[c].take(continues);
       more = more || continues;
-      const std::size_t room = widths[c] - table.width.of(line.data(), line.size());
+      const std::size_t room = widths[c] - measure.of(line.data(), line.size());
       out.spaces(room / 2);
       out.put(line.data(), line.size());
       out.spaces(room - room / 2);
@@ -111,56 +114,58 @@ void put_header_line(const PrintedTable& table, const std::size_t* widths, Table
   put_rule_line(table, widths, out);
 }
 
+template <typename Measure>
 void put_cell(const PrintedTable& table, std::size_t cell_index, std::size_t width,
-              TableWriter& out) {
+              const Measure& measure, TableWriter& out) {
   const std::size_t column = cell_index % table.column_count;
   const char* cell = table.cells[cell_index];
   const std::size_t length = std::strlen(cell);
   if (column_right_aligned(table, column)) {
-    out.spaces(width - table.width.of(cell, length));
+    out.spaces(width - measure.of(cell, length));
     out.put(cell, length);
   } else if (column == table.column_count - 1 && table.border != 2) {
     out.put(cell, length);
   } else {
     out.put(cell, length);
-    out.spaces(width - table.width.of(cell, length));
+    out.spaces(width - measure.of(cell, length));
   }
 }
 
-template <typename List>
-std::size_t longest(const List& list, std::size_t count, const DisplayWidth& width) {
-  std::size_t longest_width = 0;
+template <typename List, typename Measure>
+std::size_t longest(const List& list, std::size_t count, const Measure& measure) {
+  std::size_t width = 0;
   for (std::size_t i = 0; i < count; ++i)
-    longest_width = std::max(longest_width, width.of(list[i], std::strlen(list[i])));
-  return longest_width;
+    width = std::max(width, measure.of(list[i], std::strlen(list[i])));
+  return width;
 }
 
 // The widest line of any value of the list.
-template <typename List>
-std::size_t longest_value_line(const List& list, std::size_t count, const DisplayWidth& width) {
-  std::size_t longest_width = 0;
+template <typename List, typename Measure>
+std::size_t longest_value_line(const List& list, std::size_t count, const Measure& measure) {
+  std::size_t width = 0;
   bool breaks = false;
   for (std::size_t i = 0; i < count; ++i) {
     const char* value = list[i];
-    longest_width = std::max(longest_width, longest_line(value, std::strlen(value), width, breaks));
+    width = std::max(width, longest_line(value, std::strlen(value), measure, breaks));
   }
-  return longest_width;
+  return width;
 }
 
 // The column widths (headers and the longest line of each value); whether
 // any value holds a line break.
-bool measure_columns(const PrintedTable& table, std::size_t* widths) {
+template <typename Measure>
+bool measure_columns(const PrintedTable& table, const Measure& measure, std::size_t* widths) {
   const std::size_t n = table.column_count;
   bool breaks = false;
   for (std::size_t c = 0; c < n; ++c) {
     bool header_breaks = false;  // drawn by the header line, not the rows
     widths[c] =
-        longest_line(table.headers[c], std::strlen(table.headers[c]), table.width, header_breaks);
+        longest_line(table.headers[c], std::strlen(table.headers[c]), measure, header_breaks);
   }
   for (std::size_t i = 0; i < table.cell_count; ++i) {
     std::size_t& width = widths[i % n];
     const char* cell = table.cells[i];
-    width = std::max(width, longest_line(cell, std::strlen(cell), table.width, breaks));
+    width = std::max(width, longest_line(cell, std::strlen(cell), measure, breaks));
   }
   return breaks;
 }
@@ -183,8 +188,9 @@ bool row_breaks(const PrintedTable& table, std::size_t first) {
 // One row whose values hold line breaks: as many lines as its tallest value.
 // The byte after a cell's room (its gap's space, or the border's) becomes
 // "+" on each line its value continues below.
+template <typename Measure>
 void put_row_lines(const PrintedTable& table, std::size_t first, const std::size_t* widths,
-                   ValueLines* values, TableWriter& out) {
+                   const Measure& measure, ValueLines* values, TableWriter& out) {
   const std::size_t n = table.column_count;
   const unsigned border = table.border;
   for (std::size_t c = 0; c < n; ++c) {
@@ -199,7 +205,7 @@ void put_row_lines(const PrintedTable& table, std::size_t first, const std::size
       const std::string_view line = values[c].take(continues);
       more = more || continues;
       const bool last = c == n - 1;
-      const std::size_t room = widths[c] - table.width.of(line.data(), line.size());
+      const std::size_t room = widths[c] - measure.of(line.data(), line.size());
       if (column_right_aligned(table, c)) {
         out.spaces(room);
         out.put(line.data(), line.size());
@@ -228,9 +234,10 @@ void put_row_lines(const PrintedTable& table, std::size_t first, const std::size
 // A value with line breaks in the expanded form: its first line follows the
 // header already written, the others stand under it; a "+" after the value's
 // room on each line it continues below.
-void put_value_lines(const PrintedTable& table, const char* cell, std::size_t length,
-                     std::size_t header_width, std::size_t cell_width, TableWriter& out) {
-  const unsigned border = table.border;
+template <typename Measure>
+void put_value_lines(const char* cell, std::size_t length, std::size_t header_width,
+                     std::size_t cell_width, unsigned border, const Measure& measure,
+                     TableWriter& out) {
   ValueLines value{cell, cell + length};
   for (bool first = true;; first = false) {
     if (!first) {
@@ -245,7 +252,7 @@ void put_value_lines(const PrintedTable& table, const char* cell, std::size_t le
     bool continues = false;
     const std::string_view line = value.take(continues);
     out.put(line.data(), line.size());
-    if (border == 2 || continues) out.spaces(cell_width - table.width.of(line.data(), line.size()));
+    if (border == 2 || continues) out.spaces(cell_width - measure.of(line.data(), line.size()));
     if (border == 2) {
       out.put(continues ? "+|\n" : " |\n", 3);
     } else {
@@ -256,24 +263,23 @@ void put_value_lines(const PrintedTable& table, const char* cell, std::size_t le
   }
 }
 
-}  // namespace
-
-std::size_t aligned_table_width(const PrintedTable& table) {
+template <typename Measure>
+std::size_t measured_table_width(const PrintedTable& table, const Measure& measure) {
   PrinterBuffer<std::size_t> widths = printer_array<std::size_t>(table.column_count);
-  measure_columns(table, widths.get());
+  measure_columns(table, measure, widths.get());
   return static_cast<std::size_t>(std::max(0L, total_width(table, widths.get())));
 }
 
-void print_aligned_table(const PrintedTable& table, TableWriter& out) {
+template <typename Measure>
+void aligned_table(const PrintedTable& table, const Measure& measure, TableWriter& out) {
   const std::size_t n = table.column_count;
   const unsigned border = table.border;
   PrinterBuffer<std::size_t> widths = printer_array<std::size_t>(n);
-  const bool breaks = measure_columns(table, widths.get());
+  const bool breaks = measure_columns(table, measure, widths.get());
 
   if (!table.options.tuples_only) {
-    if (table.title)
-      put_aligned_title(table.title, total_width(table, widths.get()), table.width, out);
-    put_header_line(table, widths.get(), out);
+    if (table.title) put_aligned_title(table.title, total_width(table, widths.get()), measure, out);
+    put_header_line(table, widths.get(), measure, out);
   }
 
   // Only a table with line breaks in its values pays for looking for them.
@@ -281,12 +287,12 @@ void print_aligned_table(const PrintedTable& table, TableWriter& out) {
   for (std::size_t i = 0; i < table.cell_count; ++i) {
     const std::size_t column = i % n;
     if (breaks && column == 0 && row_breaks(table, i)) {
-      put_row_lines(table, i, widths.get(), values.get(), out);
+      put_row_lines(table, i, widths.get(), measure, values.get(), out);
       i += n - 1;
       continue;
     }
     if (column == 0) put_row_start(border, out);
-    put_cell(table, i, widths[column], out);
+    put_cell(table, i, widths[column], measure, out);
     if (!last_in_row(table, i)) {
       put_column_gap(border, out);
     } else {
@@ -305,7 +311,8 @@ void print_aligned_table(const PrintedTable& table, TableWriter& out) {
   out.put('\n');
 }
 
-void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
+template <typename Measure>
+void aligned_expanded(const PrintedTable& table, const Measure& measure, TableWriter& out) {
   if (table.cell_count == 0) {
     out.put("(No rows)\n");
     out.put('\n');
@@ -313,8 +320,8 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
   }
   const unsigned border = table.border;
   const bool tuples_only = table.options.tuples_only;
-  const std::size_t header_width = longest(table.headers, table.column_count, table.width);
-  const std::size_t cell_width = longest_value_line(table.cells, table.cell_count, table.width);
+  const std::size_t header_width = longest(table.headers, table.column_count, measure);
+  const std::size_t cell_width = longest_value_line(table.cells, table.cell_count, measure);
 
   if (!tuples_only && table.title) {
     out.put(table.title);
@@ -365,7 +372,7 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
     const char* header = table.headers[column];
     const std::size_t header_length = std::strlen(header);
     out.put(header, header_length);
-    out.spaces(header_width - table.width.of(header, header_length));
+    out.spaces(header_width - measure.of(header, header_length));
     if (border == 0) {
       out.put(' ');
     } else {
@@ -374,12 +381,12 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
     const char* cell = table.cells[i];
     const std::size_t length = std::strlen(cell);
     if (std::memchr(cell, '\n', length) != nullptr) {
-      put_value_lines(table, cell, length, header_width, cell_width, out);
+      put_value_lines(cell, length, header_width, cell_width, border, measure, out);
       continue;
     }
     out.put(cell, length);
     if (border == 2) {
-      out.spaces(cell_width - table.width.of(cell, length));
+      out.spaces(cell_width - measure.of(cell, length));
       out.put(" |\n", 3);
     } else {
       out.put('\n');
@@ -398,4 +405,30 @@ void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
     }
   }
   out.put('\n');
+}
+
+}  // namespace
+
+// Each printer is made twice: counting bytes, for Shift_JIS and the other
+// encodings whose characters take their bytes' columns, a path as lean as
+// when widths were always bytes; and measuring columns for the rest.
+std::size_t aligned_table_width(const PrintedTable& table) {
+  if (table.width.counts_bytes()) return measured_table_width(table, ByteWidth{});
+  return measured_table_width(table, table.width);
+}
+
+void print_aligned_table(const PrintedTable& table, TableWriter& out) {
+  if (table.width.counts_bytes()) {
+    aligned_table(table, ByteWidth{}, out);
+  } else {
+    aligned_table(table, table.width, out);
+  }
+}
+
+void print_aligned_expanded(const PrintedTable& table, TableWriter& out) {
+  if (table.width.counts_bytes()) {
+    aligned_expanded(table, ByteWidth{}, out);
+  } else {
+    aligned_expanded(table, table.width, out);
+  }
 }

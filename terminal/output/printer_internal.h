@@ -102,16 +102,18 @@ std::size_t aligned_table_width(const PrintedTable& table);
 // The columns of a text's longest line; `breaks` is set when it has more
 // than one. A value's lines are drawn one under the other in the aligned
 // formats, so its column is as wide as the longest.
-inline std::size_t longest_line(const char* text, std::size_t length, const DisplayWidth& width,
+// `measure` is a DisplayWidth or a ByteWidth.
+template <typename Measure>
+inline std::size_t longest_line(const char* text, std::size_t length, const Measure& measure,
                                 bool& breaks) {
   const char* newline = static_cast<const char*>(std::memchr(text, '\n', length));
-  if (newline == nullptr) return width.of(text, length);
+  if (newline == nullptr) return measure.of(text, length);
   breaks = true;
   std::size_t longest = 0;
   const char* end = text + length;
   for (const char* line = text;;) {
     const char* stop = newline != nullptr ? newline : end;
-    longest = std::max(longest, width.of(line, static_cast<std::size_t>(stop - line)));
+    longest = std::max(longest, measure.of(line, static_cast<std::size_t>(stop - line)));
     if (newline == nullptr) return longest;
     line = newline + 1;
     newline =

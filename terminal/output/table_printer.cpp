@@ -152,13 +152,25 @@ class FittingSink final : public BlockSink {
   enum class State { Held, Paging, Direct };
 
   bool fits(const char* bytes, std::size_t length) {
+    if (width_.counts_bytes()) {
+      return fits_lines(bytes, length,
+                        [](const char*, std::size_t bytes_of_line, bool) { return bytes_of_line; });
+    }
+    return fits_lines(bytes, length,
+                      [this](const char* line, std::size_t bytes_of_line, bool ends) {
+                        return columns_.add(line, bytes_of_line, ends);
+                      });
+  }
+
+  // `columns` measures a piece of a line: (text, its bytes, whether a line break follows).
+  template <typename Columns>
+  bool fits_lines(const char* bytes, std::size_t length, const Columns& columns) {
     const char* end = bytes + length;
     for (const char* line = bytes; line < end;) {
       const char* newline =
           static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-      const auto length = static_cast<std::size_t>((newline != nullptr ? newline : end) - line);
-      line_width_ +=
-          width_.counts_bytes() ? length : columns_.add(line, length, newline != nullptr);
+      const auto line_bytes = static_cast<std::size_t>((newline != nullptr ? newline : end) - line);
+      line_width_ += columns(line, line_bytes, newline != nullptr);
       if (line_width_ > size_.columns) return false;
       if (newline == nullptr) break;
       line_width_ = 0;
