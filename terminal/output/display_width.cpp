@@ -89,6 +89,25 @@ constexpr CharacterColumns kPartial{1, 1, true};
           false};
 }
 
+// The columns of UTF-8 text: a loop of its own that calls nothing for the
+// Basic Multilingual Plane, as the
+// printers measure every cell of a table with it (twice in the aligned format).
+std::size_t utf8_columns(const char* text, std::size_t length) {
+  std::size_t columns = 0;
+  std::size_t at = 0;
+  while (at < length) {
+    // A run of ASCII, the most of most texts, a column a byte.
+    const std::size_t run_start = at;
+    while (at < length && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    columns += at - run_start;
+    if (at == length) break;
+    const CharacterColumns found = utf8_character(text + at, length - at);
+    columns += found.columns;
+    at += found.bytes;
+  }
+  return columns;
+}
+
 }  // namespace
 
 std::size_t code_point_columns(char32_t code_point) {
@@ -134,25 +153,10 @@ CharacterColumns DisplayWidth::character(const char* text, std::size_t available
 }
 
 std::size_t DisplayWidth::measured(const char* text, std::size_t length) const {
+  if (rule_ == Rule::Utf8) return utf8_columns(text, length);
   std::size_t columns = 0;
   for (std::size_t at = 0; at < length;) {
-    // Runs of ASCII, the most of most texts, eight bytes at a time.
-    std::uint64_t eight = 0;
-    if (length - at >= sizeof eight) {
-      std::memcpy(&eight, text + at, sizeof eight);
-      if ((eight & 0x8080808080808080u) == 0) {
-        columns += sizeof eight;
-        at += sizeof eight;
-        continue;
-      }
-    }
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
-      ++columns;
-      ++at;
-      continue;
-    }
-    const CharacterColumns found = rule_ == Rule::Utf8 ? utf8_character(text + at, length - at)
-                                                       : character(text + at, length - at);
+    const CharacterColumns found = character(text + at, length - at);
     columns += found.columns;
     at += found.bytes;
   }
