@@ -90,8 +90,8 @@ constexpr CharacterColumns kPartial{1, 1, true};
 }
 
 // The columns of UTF-8 text: a loop of its own that calls nothing for the
-// Basic Multilingual Plane, as the
-// printers measure every cell of a table with it (twice in the aligned format).
+// Basic Multilingual Plane, as the printers measure every cell of a table
+// with it (twice in the aligned format).
 std::size_t utf8_columns(const char* text, std::size_t length) {
   std::size_t columns = 0;
   std::size_t at = 0;
