@@ -51,6 +51,14 @@ class Pager(unittest.TestCase):
         paged, _ = self.paged_and_shown("-A", "-t", "-c", "SELECT repeat('x', 81)")
         self.assertEqual(paged, b"x" * 81 + b"\n")
 
+    def test_widths_are_columns_in_the_client_encoding(self):
+        # After \encoding UTF8 a kanji is 3 bytes and 2 columns: 40 of them fill the 80.
+        line = "SELECT repeat('漢', {})"
+        paged, screen = self.paged_and_shown("-A", "-t", "-c", "\\encoding UTF8", "-c", line.format(40))
+        self.assertEqual((paged, screen), (None, "漢".encode() * 40 + b"\n"))
+        paged, screen = self.paged_and_shown("-A", "-t", "-c", "\\encoding UTF8", "-c", line.format(41))
+        self.assertEqual((paged, screen), ("漢".encode() * 41 + b"\n", b""))
+
     def test_always_pages_every_table_and_off_none(self):
         paged, screen = self.paged_and_shown("-c", "SELECT 1 AS n", pager_options=("-P", "pager=always"))
         self.assertEqual((paged, screen), (b" n \n---\n 1\n(1 row)\n\n", b""))
