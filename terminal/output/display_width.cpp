@@ -63,6 +63,14 @@ constexpr CharacterColumns kPartial{1, 1, true};
 [[gnu::always_inline]] inline CharacterColumns utf8_character(const char* text,
                                                               std::size_t available) {
   const auto lead = static_cast<unsigned char>(text[0]);
+  // Three bytes, as kana and kanji are: decoded without the loop.
+  if (lead >= 0xE0 && lead <= 0xEF && available >= 3) {
+    const auto second = static_cast<unsigned char>(text[1]);
+    const auto third = static_cast<unsigned char>(text[2]);
+    if ((second & 0xC0u) != 0x80u || (third & 0xC0u) != 0x80u) return kSingleByte;
+    const char32_t code_point = (lead & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu);
+    return {3, plane_code_point_columns(code_point), false};
+  }
   std::size_t length = 0;
   char32_t code_point = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
