@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string utf8_bytes(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 struct WidthCase {
   const char* encoding;
@@ -29,16 +29,16 @@ const WidthCase kWidthCases[] = {
     {"SJIS", "half-width katakana", "ｱｲｳ", 3},
     {"SJIS", "a lead byte at the end", "a\x82", 2},
     {"UTF8", "ASCII", "abc", 3},
-    {"UTF8", "kana, 9 bytes", utf8(u8"あいう"), 6},
-    {"UTF8", "kanji", utf8(u8"漢字"), 4},
-    {"UTF8", "half-width katakana, 3 bytes each", utf8(u8"ｱｲｳ"), 3},
-    {"UTF8", "fullwidth letter", utf8(u8"Ａ"), 2},
-    {"UTF8", "Latin letter of two bytes", utf8(u8"é"), 1},
-    {"UTF8", "combining acute accent", utf8(u8"e\u0301"), 1},
-    {"UTF8", "combining voiced sound mark", utf8(u8"か\u3099"), 2},
-    {"UTF8", "zero width space", utf8(u8"a\u200Bb"), 2},
-    {"UTF8", "emoji of 4 bytes", utf8(u8"😀"), 2},
-    {"UTF8", "kanji outside the BMP", utf8(u8"𠮷"), 2},
+    {"UTF8", "kana, 9 bytes", utf8_bytes(u8"あいう"), 6},
+    {"UTF8", "kanji", utf8_bytes(u8"漢字"), 4},
+    {"UTF8", "half-width katakana, 3 bytes each", utf8_bytes(u8"ｱｲｳ"), 3},
+    {"UTF8", "fullwidth letter", utf8_bytes(u8"Ａ"), 2},
+    {"UTF8", "Latin letter of two bytes", utf8_bytes(u8"é"), 1},
+    {"UTF8", "combining acute accent", utf8_bytes(u8"e\u0301"), 1},
+    {"UTF8", "combining voiced sound mark", utf8_bytes(u8"か\u3099"), 2},
+    {"UTF8", "zero width space", utf8_bytes(u8"a\u200Bb"), 2},
+    {"UTF8", "emoji of 4 bytes", utf8_bytes(u8"😀"), 2},
+    {"UTF8", "kanji outside the BMP", utf8_bytes(u8"𠮷"), 2},
     {"UTF8", "a line break and a tab count one each", "a\n\tb", 4},
     {"UTF8", "a byte that leads nothing",
      "a\xFF"
