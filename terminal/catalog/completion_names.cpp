@@ -13,33 +13,38 @@ constexpr std::chrono::milliseconds kLookupTimeLimit{500};
 // Each query takes the typed start as $1, cast to name so that the server cuts
 // it to its name limit as it cuts names (on a character's boundary), and finds
 // the names that begin with it through a range of the catalog's name index
-// (C collation), so that a lookup costs the same on 200 relations as on
-// 200,000. Every operator and function is pg_catalog's, whatever search_path
-// says. Each comes in two forms:
-// - for a start of ASCII characters, the range itself: from the cut start up
-//   to the same with its last character the next one, which is ASCII in every
-//   encoding. It is planned once for all starts;
-// - for any other start (or none), a LIKE prefix with its own wildcards
-//   escaped, which the planner turns into the range for the start it is
-//   given.
-#define KELM_IN_ASCII_RANGE(column)                                                      \
-  "(" column " OPERATOR(pg_catalog.>=) $1::name AND " column                             \
-  " OPERATOR(pg_catalog.<) (pg_catalog.left($1::name::text, -1) OPERATOR(pg_catalog.||)" \
-  " pg_catalog.chr(pg_catalog.ascii(pg_catalog.right($1::name::text, 1))"                \
-  " OPERATOR(pg_catalog.+) 1))::name)"
+// (C collation: byte order), so that a lookup costs the same on 200 relations
+// as on 200,000. Every operator and function is pg_catalog's, whatever
+// search_path says. Each comes in three forms:
+// - with no start, every name from the first;
+// - with a start whose next character the server can name (ASCII in every
+//   encoding, any character in UTF-8, where byte order is the characters'),
+//   the range from the cut start up to the same with its last character the
+//   next one (past the surrogates; U+10FFFF has none and finds nothing);
+// - with any other start, a LIKE prefix with its own wildcards escaped, which
+//   the planner turns into the range for the start it is given.
+// The first two are planned once for all starts, the third for each.
+#define KELM_FROM_FIRST(column) "(" column " OPERATOR(pg_catalog.>=) $1::name)"
+#define KELM_LAST_CODE "pg_catalog.ascii(pg_catalog.right($1::name::text, 1))"
+#define KELM_IN_RANGE(column)                                                                 \
+  "(" column " OPERATOR(pg_catalog.>=) $1::name AND " column                                  \
+  " OPERATOR(pg_catalog.<) (pg_catalog.left($1::name::text, -1) OPERATOR(pg_catalog.||)"      \
+  " pg_catalog.chr(LEAST(" KELM_LAST_CODE " OPERATOR(pg_catalog.+) CASE WHEN " KELM_LAST_CODE \
+  " OPERATOR(pg_catalog.=) 55295 THEN 2049 ELSE 1 END, 1114111)))::name)"
 #define KELM_WITH_PREFIX(column)                                                                   \
   "(" column                                                                                       \
   " OPERATOR(pg_catalog.~~) (pg_catalog.replace(pg_catalog.replace(pg_catalog.replace("            \
   "$1::name::text, E'\\\\', E'\\\\\\\\'), '%', E'\\\\%'), '_', E'\\\\_') OPERATOR(pg_catalog.||) " \
   "'%'))"
 
-// A lookup's query in both forms.
+// A lookup's query in the three forms.
 struct NameLookup {
-  const char* in_ascii_range;
+  const char* from_first;
+  const char* in_range;
   const char* with_prefix;
 };
 #define KELM_NAME_LOOKUP(query) \
-  { query(KELM_IN_ASCII_RANGE), query(KELM_WITH_PREFIX) }
+  { query(KELM_FROM_FIRST), query(KELM_IN_RANGE), query(KELM_WITH_PREFIX) }
 
 #define KELM_VISIBLE_RELATIONS(matching)                                                           \
   "SELECT c.relname FROM pg_catalog.pg_class c"                                                    \
@@ -109,21 +114,27 @@ constexpr NameLookup kSchemaFunctions = KELM_NAME_LOOKUP(KELM_SCHEMA_FUNCTIONS);
   " WHERE " matching("d.datname") " ORDER BY 1 LIMIT 1000"
 constexpr NameLookup kDatabases = KELM_NAME_LOOKUP(KELM_DATABASES);
 
-// Whether the start is ASCII characters only, with a next one after its last:
-// then its bytes are the same in every encoding, and so are the cut and the
-// range's end.
-bool ascii_start(const std::string& start) {
-  return !start.empty() &&
-         std::all_of(start.begin(), start.end(), [](char c) { return c > 0 && c < 0x7f; });
+bool ascii_only(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7f; });
+}
+
+bool server_in_utf8(PGconn* connection) {
+  const char* encoding = PQparameterStatus(connection, "server_encoding");
+  return encoding != nullptr && std::string_view(encoding) == "UTF8";
 }
 
 // The names found for the typed start ($1) with the other parameters.
 std::vector<std::string> lookup(PGconn* connection, const NameLookup& query,
                                 const std::vector<std::string>& parameters) {
-  const bool ranged = ascii_start(parameters.front());
-  return side_query_column(connection, ranged ? query.in_ascii_range : query.with_prefix,
-                           parameters, ranged ? LookupPlan::OnceForAll : LookupPlan::ForItsValues,
-                           kLookupTimeLimit)
+  const std::string& start = parameters.front();
+  const char* sql = query.with_prefix;
+  if (start.empty())
+    sql = query.from_first;
+  else if (ascii_only(start) || server_in_utf8(connection))
+    sql = query.in_range;
+  const LookupPlan plan =
+      sql == query.with_prefix ? LookupPlan::ForItsValues : LookupPlan::OnceForAll;
+  return side_query_column(connection, sql, parameters, plan, kLookupTimeLimit)
       .value_or(std::vector<std::string>{});
 }
 

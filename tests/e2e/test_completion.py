@@ -194,6 +194,37 @@ CREATE OPERATOR public.+ (leftarg = int, rightarg = int, function = public.plus)
         session.send(b"\\q\r")
         session.finish()
 
+    def test_names_in_a_database_not_in_utf8(self):
+        # In EUC_JP a start that is not ASCII is looked up as a LIKE prefix,
+        # cut by the server to its name limit in that encoding (31 kanji).
+        db = f"kelm_compl_euc_{os.getpid()}"
+        out, err, code = sql(f"CREATE DATABASE {db} ENCODING 'EUC_JP' LC_COLLATE 'C'"
+                             " LC_CTYPE 'C' TEMPLATE template0")
+        self.assertEqual(code, 0, err)
+        self.addCleanup(sql, f"DROP DATABASE IF EXISTS {db} WITH (FORCE)")
+        longer = LONG_TABLE * 2
+        setup = ("".join(f'CREATE TABLE "{name}" ();' for name in WILDCARD_TABLES)
+                 + f"CREATE TABLE {longer} ({COLUMN} int); INSERT INTO {longer} VALUES (4242);")
+        out, err, code = kelmtest.command_in(db, setup)
+        self.assertEqual(code, 0, err)
+        session = PtySession(["-X", "-d", db], env=utf8_console_env(self.home))
+        self.session, previous = session, self.session
+        self.addCleanup(lambda: setattr(self, "session", previous))
+        session.read_until(b"=# ")
+        rows = [
+            ("a Japanese name with % _ and \\", 'SELECT 0 AS n FROM "表%p_\\\t;', "(0 rows)"),
+            ("an ASCII name with % _ and \\", 'SELECT 0 AS n FROM "compl%p_\\\t;', "(0 rows)"),
+            ("a Japanese start over the limit", f'SELECT * FROM "{longer}\t;', "4242\r\n(1 row)"),
+            ("a Japanese column", f"SELECT * FROM {longer[:31]} WHERE 顧\t= 4242;",
+             "4242\r\n(1 row)"),
+        ]
+        for label, typed, expected in rows:
+            with self.subTest(label):
+                self.type_line(typed, expected)
+                session.read_until(b"=# ")
+        session.send(b"\\q\r")
+        session.finish()
+
     def test_names_follow_the_users_own_search_path(self):
         out, err, code = sql("CREATE SCHEMA compl_path_schema;"
                              " CREATE TABLE compl_path_schema.compl_path_table (p int)")
