@@ -22,17 +22,17 @@ constexpr const char* kConnectTimeout = "2";
 // what is visible to the user is visible to the lookups): every operator and
 // function the lookups use is pg_catalog's, and nothing of another schema can
 // take their place. Itself qualified, as the path is the default one still.
-// Plans for the values given, whatever the user's settings say (the lookups'
-// LIKE prefixes need them).
 constexpr const char* kFixSearchPath =
     "SELECT pg_catalog.set_config('search_path', 'pg_catalog' OPERATOR(pg_catalog.||)"
     " pg_catalog.concat(VARIADIC ARRAY(SELECT ', ' OPERATOR(pg_catalog.||) "
     "pg_catalog.quote_ident(s)"
-    " FROM pg_catalog.unnest(pg_catalog.current_schemas(false)) AS s)), false),"
-    " pg_catalog.set_config('plan_cache_mode', 'force_custom_plan', false)";
+    " FROM pg_catalog.unnest(pg_catalog.current_schemas(false)) AS s)), false)";
 
 // The server's choice between a plan for the values and one for all is the
-// session's: set when the next lookup wants the other.
+// session's (from PostgreSQL 12): set at the start, whatever the user's
+// settings say, and again when the next lookup wants the other. An older
+// server plans every lookup for its values.
+constexpr int kPlanModeVersion = 120000;
 constexpr const char* kPlanForItsValues =
     "SELECT pg_catalog.set_config('plan_cache_mode', 'force_custom_plan', false)";
 constexpr const char* kPlanOnceForAll =
@@ -165,6 +165,10 @@ PgConnection open_beside(PGconn* user) {
       !succeeded(run_lookup_query(opened.get(), kFixSearchPath, {}, Clock::now() + kCleanupTime),
                  PGRES_TUPLES_OK))
     return {};
+  if (PQserverVersion(opened.get()) >= kPlanModeVersion &&
+      !succeeded(run_lookup_query(opened.get(), kPlanForItsValues, {}, Clock::now() + kCleanupTime),
+                 PGRES_TUPLES_OK))
+    return {};
   return opened;
 }
 
@@ -231,6 +235,7 @@ bool send_lookup(SideConnection& beside, const char* sql, const std::vector<cons
                  LookupPlan plan, Clock::time_point deadline) {
   PGconn* lookups = beside.session.connection.get();
   const int count = static_cast<int>(values.size());
+  if (PQserverVersion(lookups) < kPlanModeVersion) plan = LookupPlan::ForItsValues;
   if (!plans_set(beside.session, plan, deadline)) return false;
   switch (plan) {
     case LookupPlan::ForItsValues:
