@@ -31,8 +31,8 @@
 namespace {
 
 constexpr const char* kDatabase = "kelm_completion_bench";
-constexpr int kTabsPerHalf = 100;
-constexpr int kBatch = 1000;  // tables made in one transaction (each holds a lock)
+constexpr int kTabsPerHalf = 500;  // a half of tens of ms, past the scheduler's noise
+constexpr int kBatch = 1000;       // tables made in one transaction (each holds a lock)
 
 // The floor: what a Tab on "r00012" needs, as one query the name index serves
 // (the range's ends are the case's).
