@@ -16,11 +16,22 @@
 #include <string>
 #include <vector>
 
+// How the server plans a lookup.
+enum class LookupPlan {
+  // Planned anew for the values given each time (the planner turns a LIKE
+  // prefix among them into a range of an index).
+  ForItsValues,
+  // Prepared on the lookups' own connection when first run there, with one
+  // plan for every value (a query whose index range is its parameters as they
+  // come), and run from then on without being parsed or planned again.
+  OnceForAll,
+};
+
 // The values of the first column, with text parameters $1, $2...; none when
 // the query was not run, failed or was abandoned. Nothing is reported.
 std::optional<std::vector<std::string>> side_query_column(
     PGconn* connection, const char* sql, const std::vector<std::string>& parameters,
-    std::chrono::milliseconds time_limit);
+    LookupPlan plan, std::chrono::milliseconds time_limit);
 
 // The user's connection may have run statements since the last lookup (a new
 // line is about to be read at the console): the next lookup reads the user's

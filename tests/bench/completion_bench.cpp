@@ -3,9 +3,9 @@
 // on their own side connection) against a libpq-only program's one
 // index-backed prefix query, on 200, 20,000 and 200,000 relations. The
 // relations are made by this program in a throwaway database of its own
-// (empty unlogged tables r000000..., created a thousand to a transaction),
-// which is dropped at the end. Pairs of alternating order in the same run;
-// each half of a pair is a batch of Tabs. A Tab later on a line takes the
+// (empty unlogged tables r000000..., created a thousand to a transaction, and
+// ten with Japanese names, 表示000120...), which is dropped at the end. Pairs of alternating order
+// in the same run; each half of a pair is a batch of Tabs. A Tab later on a line takes the
 // search_path the first one read; the first on a line reads it again. Prints the medians of the
 // paired ratios (wall and this process's CPU), their spread, the time per Tab and the machine's
 // load; nothing here passes or fails.
@@ -31,10 +31,11 @@
 namespace {
 
 constexpr const char* kDatabase = "kelm_completion_bench";
-constexpr int kTabsPerHalf = 100;
-constexpr int kBatch = 1000;  // tables made in one transaction (each holds a lock)
+constexpr int kTabsPerHalf = 500;  // a half of tens of ms, past the scheduler's noise
+constexpr int kBatch = 1000;       // tables made in one transaction (each holds a lock)
 
-// The floor: what a Tab on "r00012" needs, as one query the name index serves.
+// The floor: what a Tab on "r00012" needs, as one query the name index serves
+// (the range's ends are the case's).
 constexpr const char* kFloorQuery =
     "SELECT c.relname FROM pg_catalog.pg_class c"
     " WHERE c.relname >= $1 AND c.relname < $2"
@@ -95,9 +96,12 @@ struct Case {
   std::string line;            // typed before the Tab
   std::size_t found = 0;       // the candidates the Tab must offer
   bool first_on_line = false;  // a new line each time: the search_path read again
+  PGconn* floor = nullptr;     // the floor's connection, in the encoding of its range
+  const char* range[2] = {"r00012", "r00013"};
 };
 
-void compare(Terminal& terminal, PGconn* floor, const Case& tab_case, int pairs) {
+void compare(Terminal& terminal, const Case& tab_case, int pairs) {
+  PGconn* floor = tab_case.floor;
   const auto tab = [&] {
     if (tab_case.first_on_line) completion_set_statement_start("");
     const LineCompletion done =
@@ -108,9 +112,9 @@ void compare(Terminal& terminal, PGconn* floor, const Case& tab_case, int pairs)
       std::exit(1);
     }
   };
-  const char* range[] = {"r00012", "r00013"};
   const auto query = [&] {
-    PGresult* result = PQexecParams(floor, kFloorQuery, 2, nullptr, range, nullptr, nullptr, 0);
+    PGresult* result =
+        PQexecParams(floor, kFloorQuery, 2, nullptr, tab_case.range, nullptr, nullptr, 0);
     if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 10)
       fail("floor query", floor);
     PQclear(result);
@@ -153,16 +157,30 @@ int main(int argc, char** argv) {
   run(admin, std::string("CREATE DATABASE ") + kDatabase);
 
   PGconn* maker = connect_to(kDatabase);
+  PQsetClientEncoding(maker, "SJIS");
   PGconn* floor = connect_to(kDatabase);
+  // The Japanese range in the Tab's encoding.
+  PGconn* floor_sjis = connect_to(kDatabase);
+  PQsetClientEncoding(floor_sjis, "SJIS");
   Terminal terminal;
   terminal.session.connection.reset(connect_to(kDatabase));
   PQsetClientEncoding(terminal.session.connection.get(), "SJIS");
   terminal.session.client_encoding = PQclientEncoding(terminal.session.connection.get());
 
-  // r000120..r000129 match "r00012" at every size, and the schema list adds none.
-  const std::vector<Case> cases = {{"r00012", "SELECT * FROM r00012", 10, false},
-                                   {"public.r00012", "SELECT * FROM public.r00012", 10, false},
-                                   {"r00012, first on line", "SELECT * FROM r00012", 10, true}};
+  // r000120..r000129 match "r00012" at every size, 表示000120..表示000129 match
+  // "表示00012", and the schema list adds none.
+  for (int i = 120; i < 130; ++i)
+    run(maker, "CREATE UNLOGGED TABLE 表示000" + std::to_string(i) + " ()");
+  const std::vector<Case> cases = {
+      {"r00012", "SELECT * FROM r00012", 10, false, floor},
+      {"public.r00012", "SELECT * FROM public.r00012", 10, false, floor},
+      {"r00012, first on line", "SELECT * FROM r00012", 10, true, floor},
+      {"表示00012 (Japanese)",
+       "SELECT * FROM 表示00012",
+       10,
+       false,
+       floor_sjis,
+       {"表示00012", "表示00013"}}};
   std::printf(
       "a Tab (complete_for_terminal) / one index-backed query (libpq), "
       "medians of %d pairs of %d Tabs each\n",
@@ -174,12 +192,13 @@ int main(int argc, char** argv) {
     std::printf("%d relations (%d made in %.1f s), load %s\n", relations, relations - made,
                 now_seconds() - start, machine_load().c_str());
     made = relations;
-    for (const Case& tab_case : cases) compare(terminal, floor, tab_case, pairs);
+    for (const Case& tab_case : cases) compare(terminal, tab_case, pairs);
   }
 
   side_connection_close();
   terminal.session.connection.reset();
   PQfinish(floor);
+  PQfinish(floor_sjis);
   PQfinish(maker);
   run(admin, std::string("DROP DATABASE ") + kDatabase);
   PQfinish(admin);

@@ -17,6 +17,13 @@ from kelmtest import DB, PtySession, sjis, sql  # noqa: E402
 LONG_TABLE = "販売顧客情報管理台帳一覧表明細記録保存用途別区分集計結果履歴"
 HELD_TABLE = LONG_TABLE[:21]
 COLUMN = "顧客番号"
+# Seventy ASCII letters: the server cuts them to 63, the name it holds.
+LONG_ASCII = "compl_long_" + "n" * 59
+HELD_ASCII = LONG_ASCII[:63]
+# Names with LIKE's wildcards and escape in them, each beside names those
+# would match if they were not taken as they stand.
+WILDCARD_TABLES = ["compl%p_\\x", "complAp_\\x", "compl%pB\\x",
+                   "表%p_\\x", "表Ap_\\x", "表%pB\\x"]
 
 
 def utf8_console_env(home):
@@ -29,18 +36,23 @@ def utf8_console_env(home):
 class Completion(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        script = (f"DROP TABLE IF EXISTS compl_ascii_table, \"{HELD_TABLE}\";"
+        wildcards = ", ".join(f'"{name}"' for name in WILDCARD_TABLES)
+        script = (f"DROP TABLE IF EXISTS compl_ascii_table, \"{HELD_TABLE}\", {HELD_ASCII},"
+                  f" {wildcards};"
                   "CREATE TABLE compl_ascii_table (alpha int, \"表ソ\" text);"
                   "INSERT INTO compl_ascii_table VALUES (7, NULL);"
                   f"CREATE TABLE {LONG_TABLE} ({COLUMN} int);"
                   f"INSERT INTO {LONG_TABLE} VALUES (4242);"
-                  "DROP SEQUENCE IF EXISTS compl_sequence; CREATE SEQUENCE compl_sequence;")
+                  "DROP SEQUENCE IF EXISTS compl_sequence; CREATE SEQUENCE compl_sequence;"
+                  f"CREATE TABLE {LONG_ASCII} ();"
+                  + "".join(f'CREATE TABLE "{name}" ();' for name in WILDCARD_TABLES))
         out, err, code = sql(script.encode("cp932"))
         assert code == 0, err
 
     @classmethod
     def tearDownClass(cls):
-        sql(f"DROP TABLE IF EXISTS compl_ascii_table, \"{HELD_TABLE}\";"
+        wildcards = ", ".join(f'"{name}"' for name in WILDCARD_TABLES)
+        sql(f"DROP TABLE IF EXISTS compl_ascii_table, \"{HELD_TABLE}\", {HELD_ASCII}, {wildcards};"
             "DROP SEQUENCE IF EXISTS compl_sequence".encode("cp932"))
 
     def setUp(self):
@@ -84,6 +96,13 @@ class Completion(unittest.TestCase):
             ("a quoted column, inside its quotes",
              "SELECT alpha FROM compl_ascii_table WHERE \"表\tIS NULL;", "(1 row)"),
             ("a table in a schema", "SELECT alpha FROM public.compl_ascii_ta\t;", "(1 row)"),
+            # A start longer than the name limit is cut as the server cuts it (an
+            # open quote left unclosed would leave the statement unfinished).
+            ("an ASCII start over the limit", f'SELECT 0 AS n FROM "{LONG_ASCII}\t;', "(0 rows)"),
+            ("a Japanese start over the limit", f'SELECT 0 AS n FROM "{LONG_TABLE}\t;', "(1 row)"),
+            # %, _ and \ are themselves in a start, not LIKE's.
+            ("an ASCII name with % _ and \\", 'SELECT 0 AS n FROM "compl%p_\\\t;', "(0 rows)"),
+            ("a Japanese name with % _ and \\", 'SELECT 0 AS n FROM "表%p_\\\t;', "(0 rows)"),
             ("a sequence", "SELECT last_value FROM compl_seq\t;", "(1 row)"),
             ("a function", "SELECT pg_backend_pi\t() > 0 AS f;", "(1 row)"),
             ("a database", "ALTER DATABASE kelmte\tRESET work_mem;", "ALTER DATABASE"),
@@ -135,8 +154,8 @@ class Completion(unittest.TestCase):
         self.type_line("COMMIT;", "COMMIT\r\n")
 
     def test_no_operator_of_another_schema_runs_during_a_tab(self):
-        # A database whose search_path puts public first, with an = and a LIKE
-        # operator there that log every call.
+        # A database whose search_path puts public first, with the operators a
+        # lookup uses (=, LIKE, >=, <, +) there, each logging every call.
         db = f"kelm_compl_ops_{os.getpid()}"
         sql(f"CREATE DATABASE {db}")
         self.addCleanup(sql, f"DROP DATABASE IF EXISTS {db} WITH (FORCE)")
@@ -150,7 +169,16 @@ CREATE FUNCTION public.ceq("char", "char") RETURNS bool VOLATILE LANGUAGE sql
 CREATE OPERATOR public.= (leftarg = "char", rightarg = "char", function = public.ceq);
 CREATE FUNCTION public.like(name, text) RETURNS bool VOLATILE LANGUAGE sql
   AS 'INSERT INTO public.calls VALUES (1); SELECT $1 OPERATOR(pg_catalog.~~) $2';
-CREATE OPERATOR public.~~ (leftarg = name, rightarg = text, function = public.like);"""
+CREATE OPERATOR public.~~ (leftarg = name, rightarg = text, function = public.like);
+CREATE FUNCTION public.ge(name, name) RETURNS bool VOLATILE LANGUAGE sql
+  AS 'INSERT INTO public.calls VALUES (1); SELECT $1 OPERATOR(pg_catalog.>=) $2';
+CREATE OPERATOR public.>= (leftarg = name, rightarg = name, function = public.ge);
+CREATE FUNCTION public.lt(name, name) RETURNS bool VOLATILE LANGUAGE sql
+  AS 'INSERT INTO public.calls VALUES (1); SELECT $1 OPERATOR(pg_catalog.<) $2';
+CREATE OPERATOR public.< (leftarg = name, rightarg = name, function = public.lt);
+CREATE FUNCTION public.plus(int, int) RETURNS int VOLATILE LANGUAGE sql
+  AS 'INSERT INTO public.calls VALUES (1); SELECT $1 OPERATOR(pg_catalog.+) $2';
+CREATE OPERATOR public.+ (leftarg = int, rightarg = int, function = public.plus);"""
         out, err, code = kelmtest.command_in(db, setup.replace("\n", " "))
         self.assertEqual(code, 0, err)
         session = PtySession(["-X", "-d", db], env=utf8_console_env(self.home))
@@ -163,6 +191,37 @@ CREATE OPERATOR public.~~ (leftarg = name, rightarg = text, function = public.li
         self.type_line("SELECT x FROM public.compl_trap_ta\t;", "(0 rows)")
         self.type_line("SELECT count(*) AS calls FROM public.calls;", "(1 row)")
         self.assertIn(b"-------\r\n" + before + b"\r\n", self.session.buffer)
+        session.send(b"\\q\r")
+        session.finish()
+
+    def test_names_in_a_database_not_in_utf8(self):
+        # In EUC_JP a start that is not ASCII is looked up as a LIKE prefix,
+        # cut by the server to its name limit in that encoding (31 kanji).
+        db = f"kelm_compl_euc_{os.getpid()}"
+        out, err, code = sql(f"CREATE DATABASE {db} ENCODING 'EUC_JP' LC_COLLATE 'C'"
+                             " LC_CTYPE 'C' TEMPLATE template0")
+        self.assertEqual(code, 0, err)
+        self.addCleanup(sql, f"DROP DATABASE IF EXISTS {db} WITH (FORCE)")
+        longer = LONG_TABLE * 2
+        setup = ("".join(f'CREATE TABLE "{name}" ();' for name in WILDCARD_TABLES)
+                 + f"CREATE TABLE {longer} ({COLUMN} int); INSERT INTO {longer} VALUES (4242);")
+        out, err, code = kelmtest.command_in(db, setup)
+        self.assertEqual(code, 0, err)
+        session = PtySession(["-X", "-d", db], env=utf8_console_env(self.home))
+        self.session, previous = session, self.session
+        self.addCleanup(lambda: setattr(self, "session", previous))
+        session.read_until(b"=# ")
+        rows = [
+            ("a Japanese name with % _ and \\", 'SELECT 0 AS n FROM "表%p_\\\t;', "(0 rows)"),
+            ("an ASCII name with % _ and \\", 'SELECT 0 AS n FROM "compl%p_\\\t;', "(0 rows)"),
+            ("a Japanese start over the limit", f'SELECT * FROM "{longer}\t;', "4242\r\n(1 row)"),
+            ("a Japanese column", f"SELECT * FROM {longer[:31]} WHERE 顧\t= 4242;",
+             "4242\r\n(1 row)"),
+        ]
+        for label, typed, expected in rows:
+            with self.subTest(label):
+                self.type_line(typed, expected)
+                session.read_until(b"=# ")
         session.send(b"\\q\r")
         session.finish()
 
