@@ -234,7 +234,10 @@ CREATE OPERATOR public.+ (leftarg = int, rightarg = int, function = public.plus)
         self.type_line("SELECT p FROM compl_path_ta\t;", "(0 rows)")
 
     def test_a_slow_lookup_is_abandoned(self):
-        # Another connection holds the catalog, so the lookup would wait.
+        # A first Tab opens the lookups' own connection (each line is dropped
+        # with Ctrl-U; the echo shows when the keyboard is given back) ...
+        self.type_line("SELECT 1 FROM compl_ascii_ta\t\x15\\echo opened", "opened\r\n")
+        # ... then another connection holds the catalog, so the lookup would wait.
         holder = subprocess.Popen(
             [kelmtest.KELMJ, *kelmtest.connect_args(), "-X", "-q", "-c",
              "BEGIN; LOCK TABLE pg_catalog.pg_class IN ACCESS EXCLUSIVE MODE;"
@@ -245,7 +248,7 @@ CREATE OPERATOR public.+ (leftarg = int, rightarg = int, function = public.plus)
         self.type_line("BEGIN;", "BEGIN\r\n")
         time.sleep(0.5)
         started = time.monotonic()
-        self.type_line("\\echo compl_ascii_ta\t alive", "alive")
+        self.type_line("SELECT 1 FROM compl_ascii_ta\t\x15\\echo alive", "alive\r\n")
         waited = time.monotonic() - started
         holder.wait()
         # The transaction was not harmed by the cancelled lookup.
