@@ -208,7 +208,7 @@ bool close_open_transaction(Terminal& terminal) {
     }
   }
   // Looked up again: a lost connection may have been dropped meanwhile.
-  PQsetNoticeProcessor(terminal.session.connection.get(), previous, &terminal);
+  PQsetNoticeProcessor(terminal.session.connection.get(), previous, &terminal.notices);
   return ended;
 }
 

@@ -101,7 +101,7 @@ void adopt_connection(Terminal& terminal, bool ask_superuser) {
   terminal.session.encoding_before_sql_ascii = -1;
   forget_connection_caches(terminal.session);
   side_connection_close();  // the lookups' connection belonged to the previous one
-  PQsetNoticeProcessor(connection, forward_notice, &terminal);
+  PQsetNoticeProcessor(connection, forward_notice, &terminal.notices);
   // Without a connection the terminal keeps reading its commands in the last
   // encoding it had (libpq would say -1: byte by byte).
   if (connection != nullptr) {

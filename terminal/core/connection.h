@@ -60,9 +60,10 @@ void wipe(std::optional<std::string>& secret);
 /* === adopt === */
 
 // Makes the terminal's connection (possibly none) the one it describes: its
-// notices to forward_notice (with the terminal), the client encoding, DBNAME, USER, HOST, PORT and
-// ENCODING, and, when asked, whether its user is a superuser. Start-up, the
-// reset after a lost connection and \connect all end with it.
+// notices to forward_notice (with the terminal's NoticeRecipient), the client
+// encoding, DBNAME, USER, HOST, PORT and ENCODING, and, when asked, whether its
+// user is a superuser. Start-up, the reset after a lost connection and
+// \connect all end with it.
 void adopt_connection(Terminal& terminal, bool ask_superuser);
 // The variables that describe the connection: DBNAME, USER, HOST, PORT and
 // ENCODING. Sets them from the connection; a parameter the connection lacks (or no

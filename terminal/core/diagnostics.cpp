@@ -36,8 +36,8 @@ void report_error(const Terminal& terminal, const char* format, ...) {
 }
 
 void forward_notice(void* argument, const char* message) {
-  const Terminal& terminal = *static_cast<const Terminal*>(argument);
+  const NoticeRecipient& notices = *static_cast<const NoticeRecipient*>(argument);
   // In the client encoding in force, which a script may have set to another.
-  report_error(terminal, "%s",
-               libpq_message_shown(terminal.session.connection.get(), message).c_str());
+  report_error(notices.reporter, "%s",
+               libpq_message_shown(notices.session.connection.get(), message).c_str());
 }

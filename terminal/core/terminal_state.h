@@ -121,6 +121,14 @@ struct Reporter {
   const QueryOutput& output;
 };
 
+// Where a connection's notices go: reported as the reporter reports, in the
+// encoding the session's connection names. Every connection's notice
+// processor holds it, so it lives as long as the terminal.
+struct NoticeRecipient {
+  const Reporter& reporter;
+  const ServerSession& session;
+};
+
 // How the next statement sent goes, as a variant of \g asked for it; taken
 // (and so forgotten) by the statement it applies to.
 struct NextSend {
@@ -143,9 +151,11 @@ struct Terminal {
   RunSettings run;
   // Refers to the run, input and output above.
   Reporter reporter{run, input, output};
+  // Refers to the reporter and the session above.
+  NoticeRecipient notices{reporter, session};
 
   Terminal() = default;
-  // The reporter refers to this terminal's own records: a copy's would not.
+  // The reporter and the notices refer to this terminal's own records: a copy's would not.
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 };
