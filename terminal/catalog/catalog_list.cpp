@@ -185,7 +185,7 @@ bool run_catalog_list(Terminal& terminal, const CatalogList& list, const NamePat
     return false;
   }
   const std::string query = catalog_list_query(session, list, pattern, verbose, system);
-  PgResult result = exec_internal_query(terminal, query.c_str());
+  PgResult result = exec_internal_query(terminal.link, query.c_str());
   if (!result) return false;
   // The connection is known good only once the answer is there.
   std::string title = list.title;

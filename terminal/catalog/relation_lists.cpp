@@ -200,7 +200,7 @@ bool list_relations(Terminal& terminal, const char* type_letters, const NamePatt
   const std::string query = relation_list_query(
       terminal, selection_from_letters(type_letters, terminal.session.client_encoding), pattern,
       verbose);
-  const PgResult result = exec_internal_query(terminal, query.c_str());
+  const PgResult result = exec_internal_query(terminal.link, query.c_str());
   if (!result) return false;
 
   if (PQntuples(result.get()) > 0 || terminal_flag(terminal, Setting::Quiet))

@@ -146,7 +146,7 @@ std::string format_text(const char* format, ...) {
 }
 
 PgResult query_for(Terminal& terminal, const char* format, const std::string& oid) {
-  return exec_internal_query(terminal, format_text(format, oid.c_str()).c_str());
+  return exec_internal_query(terminal.link, format_text(format, oid.c_str()).c_str());
 }
 
 // Longer names are looked up, titled and reported by the first bytes the server
@@ -178,7 +178,7 @@ std::string facts_query(Terminal& terminal, const NamePattern& relation) {
 // error); else the facts and the relation's oid.
 std::optional<RelationFacts> read_facts(Terminal& terminal, const NamePattern& relation,
                                         const std::string& name, std::string& oid) {
-  PgResult result = exec_internal_query(terminal, facts_query(terminal, relation).c_str());
+  PgResult result = exec_internal_query(terminal.link, facts_query(terminal, relation).c_str());
   if (!result) return std::nullopt;
   if (PQntuples(result.get()) == 0) {
     if (!terminal_flag(terminal, Setting::Quiet))
@@ -246,7 +246,7 @@ std::optional<std::string> column_modifier(Terminal& terminal, const PGresult* a
   if (is_true(PQgetvalue(attributes, row, 3))) {
     const std::string query =
         format_text(sql::kColumnDefault, oid.c_str(), PQgetvalue(attributes, row, 4));
-    PgResult answer = exec_internal_query(terminal, query.c_str());
+    PgResult answer = exec_internal_query(terminal.link, query.c_str());
     if (!answer) return std::nullopt;
     // No row only when the default went away since the attribute query: nothing to show.
     if (PQntuples(answer.get()) > 0) {
@@ -428,7 +428,7 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
   const std::size_t column_count = headers.size() - 1;
 
   // The Attribute, Type and Description cells point into this result until printed.
-  PgResult attributes = exec_internal_query(terminal, attribute_query(oid, verbose).c_str());
+  PgResult attributes = exec_internal_query(terminal.link, attribute_query(oid, verbose).c_str());
   if (!attributes) return false;
 
   std::optional<std::string> view_definition;
@@ -485,7 +485,7 @@ bool describe_matching_relations(Terminal& terminal, const NamePattern& pattern,
     query +=
         "  AND c.relname ~ '^" + name_pattern_literal(terminal.session, pattern.name_match) + "'\n";
   query += "ORDER BY 1, 2";
-  PgResult matches = exec_internal_query(terminal, query.c_str());
+  PgResult matches = exec_internal_query(terminal.link, query.c_str());
   if (!matches) return false;
   const int rows = PQntuples(matches.get());
   if (rows == 0) {

@@ -95,23 +95,24 @@ PgConnection open_connection(const ConnectionParameters& parameters,
 
 /* === adopt === */
 
-void adopt_connection(Terminal& terminal, bool ask_superuser) {
-  PGconn* connection = terminal.session.connection.get();
-  if (connection != nullptr) terminal.session.lost_connection.reset();
-  terminal.session.encoding_before_sql_ascii = -1;
-  forget_connection_caches(terminal.session);
+void adopt_connection(const ServerLink& link, bool ask_superuser) {
+  ServerSession& session = link.session;
+  PGconn* connection = session.connection.get();
+  if (connection != nullptr) session.lost_connection.reset();
+  session.encoding_before_sql_ascii = -1;
+  forget_connection_caches(session);
   side_connection_close();  // the lookups' connection belonged to the previous one
-  PQsetNoticeProcessor(connection, forward_notice, &terminal.notices);
+  PQsetNoticeProcessor(connection, forward_notice, &link.notices);
   // Without a connection the terminal keeps reading its commands in the last
   // encoding it had (libpq would say -1: byte by byte).
   if (connection != nullptr) {
-    terminal.session.client_encoding = PQclientEncoding(connection);
-    tell_console_client_encoding(terminal.session.client_encoding);
+    session.client_encoding = PQclientEncoding(connection);
+    tell_console_client_encoding(session.client_encoding);
   }
-  publish_connection_variables(terminal.session, terminal.variables.get());
+  publish_connection_variables(session, link.variables);
   const std::string user = connection_user_name(connection);
-  terminal.session.user_is_superuser =
-      ask_superuser && PQuser(connection) != nullptr && query_superuser(terminal, user.c_str());
+  session.user_is_superuser =
+      ask_superuser && PQuser(connection) != nullptr && query_superuser(link, user.c_str());
 }
 
 void publish_connection_variables(const ServerSession& session, VariableStore* variables) {
@@ -150,13 +151,13 @@ std::string superuser_query(PGconn* connection, const char* user, std::size_t na
          server_name_quoted(connection, encoding, user, name_limit, NameQuoting::LiteralBody) + "'";
 }
 
-bool query_superuser(Terminal& terminal, const char* user) {
-  ServerSession& session = terminal.session;
+bool query_superuser(const ServerLink& link, const char* user) {
+  ServerSession& session = link.session;
   if (user == nullptr || !session.connection) return false;
   PGconn* connection = session.connection.get();
   const std::string query =
       superuser_query(connection, user, identifier_limit(session), session.client_encoding);
-  PgResult result = exec_internal_query(terminal, query.c_str());
+  PgResult result = exec_internal_query(link, query.c_str());
   return result && PQntuples(result.get()) > 0 && PQnfields(result.get()) > 0 &&
          !PQgetisnull(result.get(), 0, 0) && std::strcmp(PQgetvalue(result.get(), 0, 0), "t") == 0;
 }
@@ -171,31 +172,32 @@ namespace {
 
 // Lost connection: the end of the run when not interactive, else one reset
 // attempt. Returns false when the terminal is left without a connection.
-bool recover_lost_connection(Terminal& terminal, const char* reset_message) {
-  if (!terminal.input.interactive) {
-    report_error(terminal, "サーバへの接続が失われました。\n");
+bool recover_lost_connection(const ServerLink& link, const char* reset_message) {
+  ServerSession& session = link.session;
+  if (!link.input.interactive) {
+    report_error(link.reporter, "サーバへの接続が失われました。\n");
     throw TerminalExit{2};
   }
   fputs(reset_message, stderr);
-  PQreset(terminal.session.connection.get());
-  if (!connection_is_bad(terminal.session)) {
+  PQreset(session.connection.get());
+  if (!connection_is_bad(session)) {
     fputs("Succeeded.\n", stderr);
     // A host list or a failover may have brought another server.
-    adopt_connection(terminal, true);
+    adopt_connection(link, true);
     return true;
   }
   fputs("Failed.\n", stderr);
-  terminal.session.lost_connection = std::move(terminal.session.connection);
-  forget_connection_variables(terminal.session, terminal.variables.get());
+  session.lost_connection = std::move(session.connection);
+  forget_connection_variables(session, link.variables);
   return false;
 }
 
 }  // namespace
 
-bool connection_survived(Terminal& terminal, const char* reset_message) {
-  if (!terminal.session.connection) return false;
-  if (!connection_is_bad(terminal.session)) return true;
-  return recover_lost_connection(terminal, reset_message);
+bool connection_survived(const ServerLink& link, const char* reset_message) {
+  if (!link.session.connection) return false;
+  if (!connection_is_bad(link.session)) return true;
+  return recover_lost_connection(link, reset_message);
 }
 
 /* === forget === */
@@ -403,7 +405,7 @@ void print_connected(Terminal& terminal, const Switch& plan) {
 void leave_without_connection_unless_interactive(Terminal& terminal) {
   if (!terminal.input.interactive) {
     terminal.session.connection.reset();
-    adopt_connection(terminal, false);
+    adopt_connection(terminal.link, false);
   }
 }
 
@@ -442,7 +444,7 @@ bool switch_connection(Terminal& terminal, Switch plan) {
   } else {
     report_failure(terminal, std::move(previous));
   }
-  adopt_connection(terminal, true);
+  adopt_connection(terminal.link, true);
   return connected;
 }
 

@@ -15,6 +15,7 @@
 
 #include "terminal/core/pq_handles.h"
 
+struct ServerLink;
 struct ServerSession;
 struct Terminal;
 struct VariableStore;
@@ -59,12 +60,12 @@ void wipe(std::optional<std::string>& secret);
 
 /* === adopt === */
 
-// Makes the terminal's connection (possibly none) the one it describes: its
-// notices to forward_notice (with the terminal's NoticeRecipient), the client
+// Makes the session's connection (possibly none) the one it describes: its
+// notices to forward_notice (with the link's NoticeRecipient), the client
 // encoding, DBNAME, USER, HOST, PORT and ENCODING, and, when asked, whether its
 // user is a superuser. Start-up, the reset after a lost connection and
 // \connect all end with it.
-void adopt_connection(Terminal& terminal, bool ask_superuser);
+void adopt_connection(const ServerLink& link, bool ask_superuser);
 // The variables that describe the connection: DBNAME, USER, HOST, PORT and
 // ENCODING. Sets them from the connection; a parameter the connection lacks (or no
 // connection at all) leaves its variable removed.
@@ -77,7 +78,7 @@ void follow_client_encoding(ServerSession& session, VariableStore* variables);
 void tell_console_client_encoding(int encoding);
 // Whether the server reports the user as a superuser; false without a user or
 // a connection. Asked through exec_internal_query, so ECHO_HIDDEN shows it.
-bool query_superuser(Terminal& terminal, const char* user);
+bool query_superuser(const ServerLink& link, const char* user);
 // The text of that question: the name cut as the server keeps it at
 // `name_limit` bytes (on a character boundary; in the client encoding without
 // a connection) and quoted as a literal through the connection.
@@ -96,8 +97,9 @@ inline constexpr const char* kInternalResetMessage =
 bool connection_is_bad(const ServerSession& session);
 // After any libpq call that may have found the connection gone (a COPY, \copy,
 // a large-object call): a lost connection ends a script with exit 2 and is
-// reset once interactively. False when the terminal is left without one.
-bool connection_survived(Terminal& terminal, const char* reset_message = kStatementResetMessage);
+// reset once interactively. False when the session is left without one.
+bool connection_survived(const ServerLink& link,
+                         const char* reset_message = kStatementResetMessage);
 
 /* === forget === */
 

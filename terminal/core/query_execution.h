@@ -5,9 +5,9 @@
 
 #include "terminal/core/pq_handles.h"
 
-struct Terminal;
-
 struct NextSend;
+struct ServerLink;
+struct Terminal;
 
 // Sends a statement typed or read by the user and prints what comes back, in
 // the way the terminal's next send asks (\gx, \gset, \watch ...), which it takes.
@@ -15,4 +15,4 @@ bool execute_statement(Terminal& terminal, const char* text);
 // Sends it once in the way `send` asks, its watch and its description aside.
 bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& send);
 // Sends a query the terminal built; null when not connected, not sent or failed.
-PgResult exec_internal_query(Terminal& terminal, const char* text);
+PgResult exec_internal_query(const ServerLink& link, const char* text);

@@ -33,7 +33,7 @@ std::string type_list_query(PGconn* connection, const PGresult* description) {
 bool reported(Terminal& terminal, const PGresult* result, ExecStatusType expected) {
   if (result != nullptr && PQresultStatus(result) == expected) return false;
   report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
-  connection_survived(terminal);
+  connection_survived(terminal.link);
   return true;
 }
 
@@ -51,7 +51,7 @@ bool describe_statement(Terminal& terminal, const char* text) {
     return standard_output_written(terminal.reporter);
   }
   const PgResult types =
-      exec_internal_query(terminal, type_list_query(connection, description.get()).c_str());
+      exec_internal_query(terminal.link, type_list_query(connection, description.get()).c_str());
   if (!types) return false;
   return query_output_written(terminal.reporter, render_result(types.get(), terminal.print_options,
                                                                query_table_output(terminal)));

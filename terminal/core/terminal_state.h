@@ -129,6 +129,18 @@ struct NoticeRecipient {
   const ServerSession& session;
 };
 
+// What the connection's adopt and reset and the terminal's own queries use:
+// the session, the variables (ECHO_HIDDEN, and the five that describe the
+// connection), the input (a lost connection ends a script, is reset at the
+// console), the reporter, and where the connection's notices go.
+struct ServerLink {
+  ServerSession& session;
+  VariableStore* variables;
+  const InputSource& input;
+  const Reporter& reporter;
+  NoticeRecipient& notices;
+};
+
 // How the next statement sent goes, as a variant of \g asked for it; taken
 // (and so forgotten) by the statement it applies to.
 struct NextSend {
@@ -153,9 +165,12 @@ struct Terminal {
   Reporter reporter{run, input, output};
   // Refers to the reporter and the session above.
   NoticeRecipient notices{reporter, session};
+  // Refers to the session, variables, input, reporter and notices above.
+  ServerLink link{session, variables.get(), input, reporter, notices};
 
   Terminal() = default;
-  // The reporter and the notices refer to this terminal's own records: a copy's would not.
+  // The reporter, the notices and the link refer to this terminal's own
+  // records: a copy's would not.
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 };
