@@ -81,8 +81,10 @@ bool print_catalog_list(Terminal& terminal, const PGresult* result, const std::s
   // The names are content; the title, the program's own, is shown in their encoding.
   options.title = content_from_sjis(title);
   const ConsoleContentScope content;
-  return query_output_written(terminal.reporter,
-                              render_result(result, options, query_table_output(terminal)));
+  return query_output_written(
+      terminal.reporter,
+      render_result(result, options,
+                    query_table_output(terminal.output, terminal.run, terminal.session)));
 }
 
 namespace {

@@ -469,10 +469,11 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
   QueryFormatOptions options = terminal.print_options;
   options.title = relation_title(facts->kind, shown);
   const ConsoleContentScope content;
-  return query_output_written(terminal.reporter,
-                              render_table(options.title->c_str(), headers.data(), cells.data(),
-                                           footer_lines.empty() ? nullptr : footers.data(), "llll",
-                                           options.table, query_table_output(terminal)));
+  return query_output_written(
+      terminal.reporter,
+      render_table(options.title->c_str(), headers.data(), cells.data(),
+                   footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,
+                   query_table_output(terminal.output, terminal.run, terminal.session)));
 }
 
 bool describe_matching_relations(Terminal& terminal, const NamePattern& pattern, bool verbose) {

@@ -181,8 +181,10 @@ bool lo_list_command(Terminal& terminal) {
   // The descriptions are content; the title is shown in their encoding.
   options.title = content_from_sjis("ラージオブジェクト");
   const ConsoleContentScope content;
-  return query_output_written(terminal.reporter,
-                              render_result(result.get(), options, query_table_output(terminal)));
+  return query_output_written(
+      terminal.reporter,
+      render_result(result.get(), options,
+                    query_table_output(terminal.output, terminal.run, terminal.session)));
 }
 
 bool close_open_transaction(Terminal& terminal) {

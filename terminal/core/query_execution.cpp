@@ -201,7 +201,9 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
       if (terminal.output.once_target) return print_to_once_target(terminal, result, errors, send);
       // The rows are content, in the client encoding, also on the console.
       const ConsoleContentScope content;
-      errors.note(render_result(result, options_for(terminal, send), query_table_output(terminal)));
+      errors.note(
+          render_result(result, options_for(terminal, send),
+                        query_table_output(terminal.output, terminal.run, terminal.session)));
       return true;
     }
     case PGRES_COPY_OUT: {

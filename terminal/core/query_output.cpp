@@ -52,11 +52,12 @@ bool set_query_output(QueryOutput& output, const Reporter& reporter, const char*
   return closed;
 }
 
-TableOutput query_table_output(const Terminal& terminal) {
+TableOutput query_table_output(const QueryOutput& output, const RunSettings& run,
+                               const ServerSession& session) {
   // A pager only in front of a terminal: to a file or a pipe the table is
   // written directly, where its writes are checked.
-  const bool may_page = terminal.output.stream == stdout && terminal.run.stdout_is_terminal;
-  return {terminal.output.stream, may_page, terminal.session.client_encoding};
+  const bool may_page = output.stream == stdout && run.stdout_is_terminal;
+  return {output.stream, may_page, session.client_encoding};
 }
 
 bool standard_output_written(const Reporter& reporter, int error) {

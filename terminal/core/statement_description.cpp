@@ -53,6 +53,8 @@ bool describe_statement(Terminal& terminal, const char* text) {
   const PgResult types =
       exec_internal_query(terminal.link, type_list_query(connection, description.get()).c_str());
   if (!types) return false;
-  return query_output_written(terminal.reporter, render_result(types.get(), terminal.print_options,
-                                                               query_table_output(terminal)));
+  return query_output_written(
+      terminal.reporter,
+      render_result(types.get(), terminal.print_options,
+                    query_table_output(terminal.output, terminal.run, terminal.session)));
 }
