@@ -39,7 +39,7 @@ int connect_and_run(Terminal& terminal, const StartupOptions& options,
   adopt_connection(terminal.link, options.action == StartupAction::RunInteractive);
 
   if (options.action == StartupAction::ShowDatabaseList) {
-    bool listed = list_databases(terminal, false);
+    bool listed = list_databases(terminal.catalog, false);
     terminal.session.connection.reset();
     return listed ? 0 : 1;
   }

@@ -141,6 +141,16 @@ struct ServerLink {
   NoticeRecipient& notices;
 };
 
+// What a list or description of the catalog uses: the link its queries go
+// through, and the print settings, query output and run (whether a pager may
+// start) its answer is printed with.
+struct CatalogAccess {
+  const ServerLink& link;
+  const QueryFormatOptions& print_options;
+  const QueryOutput& output;
+  const RunSettings& run;
+};
+
 // How the next statement sent goes, as a variant of \g asked for it; taken
 // (and so forgotten) by the statement it applies to.
 struct NextSend {
@@ -167,10 +177,12 @@ struct Terminal {
   NoticeRecipient notices{reporter, session};
   // Refers to the session, variables, input, reporter and notices above.
   ServerLink link{session, variables.get(), input, reporter, notices};
+  // Refers to the link, print options, output and run above.
+  CatalogAccess catalog{link, print_options, output, run};
 
   Terminal() = default;
-  // The reporter, the notices and the link refer to this terminal's own
-  // records: a copy's would not.
+  // The reporter, the notices, the link and the catalog access refer to this
+  // terminal's own records: a copy's would not.
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 };
