@@ -224,7 +224,8 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
           puts(
               "Enter data to be copied followed by a newline.\n"
               "End with a backslash and a period on a line by itself.");
-        prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
+        prompt = expand_prompt(terminal.session, terminal.variables.get(), terminal.input,
+                               PromptKind::CopyDataLine);
       }
       return copy_in_from_stream(terminal.session, terminal.input, terminal.reporter,
                                  terminal.input.stream, prompt, CopySource::SharedStream, nullptr,
