@@ -17,7 +17,6 @@
 
 struct ServerLink;
 struct ServerSession;
-struct Terminal;
 struct VariableStore;
 
 /* === open === */
@@ -145,12 +144,14 @@ void forget_cancel_request(ServerSession& session);
 
 // The work behind \connect: true when the new connection is in use. A database
 // or user given as "" is the current connection's; none is libpq's default.
-bool reconnect(Terminal& terminal, const char* database, const char* user);
+// ask_first (-W): the password is asked before the first try.
+bool reconnect(const ServerLink& link, bool ask_first, const char* database, const char* user);
 // \connect -reuse-previous=on|off with a database name or a connection string
 // ("dbname='x' ..."): with reuse, what the argument leaves out (host, port,
 // database, user, password) comes from the current connection; without, from
 // libpq's defaults. The user, when given, is as for reconnect.
-bool reconnect_with(Terminal& terminal, const char* target, const char* user, bool reuse_previous);
+bool reconnect_with(const ServerLink& link, bool ask_first, const char* target, const char* user,
+                    bool reuse_previous);
 
 /* === names and messages of a connection === */
 
