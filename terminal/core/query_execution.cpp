@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr const char* kNotConnected = "現在どのデータベースにも接続していません。\n";
-
 // After a failure libpq may still call the connection good although the
 // server has gone (its last words were read, its end not yet): one look at the
 // socket settles it.
@@ -295,13 +293,13 @@ PGresult* send_statement(PGconn* connection, const char* text, const NextSend& s
 bool execute_statement(Terminal& terminal, const char* text) {
   const NextSend send = std::exchange(terminal.next_send, {});
   if (send.watch_seconds) return watch_statement(terminal, text, send);
-  if (send.describe_only) return describe_statement(terminal, text);
+  if (send.describe_only) return describe_statement(terminal.catalog, text);
   return execute_statement_as(terminal, text, send);
 }
 
 bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& send) {
   if (!terminal.session.connection) {
-    report_error(terminal, "%s", kNotConnected);
+    report_error(terminal, "%s", kNotConnectedMessage);
     return false;
   }
   if (terminal_flag(terminal, Setting::SingleStep)) {
@@ -384,7 +382,7 @@ PgResult exec_internal_query(const ServerLink& link, const char* text) {
   ServerSession& session = link.session;
   const std::string pattern = std::exchange(session.pattern_in_query, std::string());
   if (!session.connection) {
-    report_error(link.reporter, "%s", kNotConnected);
+    report_error(link.reporter, "%s", kNotConnectedMessage);
     return nullptr;
   }
   if (const char* echo_hidden = variable_get(link.variables, Setting::EchoHidden)) {

@@ -9,6 +9,9 @@ struct NextSend;
 struct ServerLink;
 struct Terminal;
 
+// What a statement, and a query of the terminal's own, says without a connection.
+inline constexpr const char* kNotConnectedMessage = "現在どのデータベースにも接続していません。\n";
+
 // Sends a statement typed or read by the user and prints what comes back, in
 // the way the terminal's next send asks (\gx, \gset, \watch ...), which it takes.
 bool execute_statement(Terminal& terminal, const char* text);

@@ -141,9 +141,10 @@ struct ServerLink {
   NoticeRecipient& notices;
 };
 
-// What a list or description of the catalog uses: the link its queries go
-// through, and the print settings, query output and run (whether a pager may
-// start) its answer is printed with.
+// What a list or description from the catalog uses (the \d family, \l, the
+// column types of \gdesc): the link its queries go through, and the print
+// settings, query output and run (whether a pager may start) its answer is
+// printed with.
 struct CatalogAccess {
   const ServerLink& link;
   const QueryFormatOptions& print_options;
