@@ -170,7 +170,8 @@ struct Terminal {
   QueryOutput output;
   NextSend next_send;
   QueryFormatOptions print_options;
-  std::unique_ptr<VariableStore> variables = variable_store_create();
+  // Made once with the terminal: the link below keeps its address.
+  const std::unique_ptr<VariableStore> variables = variable_store_create();
   RunSettings run;
   // Refers to the run, input and output above.
   Reporter reporter{run, input, output};
