@@ -95,6 +95,18 @@ PgConnection open_connection(const ConnectionParameters& parameters,
 
 /* === adopt === */
 
+namespace {
+
+// The notice processor of every connection; argument: its NoticeRecipient.
+void forward_notice(void* argument, const char* message) {
+  const NoticeRecipient& notices = *static_cast<const NoticeRecipient*>(argument);
+  // In the client encoding in force, which a script may have set to another.
+  report_error(notices.reporter, "%s",
+               libpq_message_shown(notices.session.connection.get(), message).c_str());
+}
+
+}  // namespace
+
 void adopt_connection(const ServerLink& link, bool ask_superuser) {
   ServerSession& session = link.session;
   PGconn* connection = session.connection.get();
