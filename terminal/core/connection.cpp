@@ -421,7 +421,9 @@ void leave_without_connection_unless_interactive(const ServerLink& link) {
   }
 }
 
-void report_failure(const ServerLink& link, PgConnection previous) {
+// The switch failed: said so; at the console the previous connection is kept,
+// a script goes on with none.
+void report_failed_switch(const ServerLink& link, PgConnection previous) {
   ServerSession& session = link.session;
   const std::string shown = libpq_error_shown(session.connection.get());
   const char* message = shown.c_str();
@@ -457,7 +459,7 @@ bool switch_connection(const ServerLink& link, bool ask_first, Switch plan) {
     print_connected(link, plan);
     previous.reset();
   } else {
-    report_failure(link, std::move(previous));
+    report_failed_switch(link, std::move(previous));
   }
   adopt_connection(link, true);
   return connected;
