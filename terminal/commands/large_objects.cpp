@@ -192,8 +192,7 @@ bool close_open_transaction(Terminal& terminal) {
   const bool commit = transaction_mode_is(terminal, "commit");
 
   NoticeCapture capture{terminal.session.client_encoding, {}};
-  const PQnoticeProcessor previous =
-      PQsetNoticeProcessor(terminal.session.connection.get(), capture_notice, &capture);
+  PQsetNoticeProcessor(terminal.session.connection.get(), capture_notice, &capture);
   const bool ended = exec_internal_query(terminal.link, commit ? "COMMIT" : "ROLLBACK") != nullptr;
   const std::string& captured = capture.text;
   if (ended) {
@@ -210,7 +209,7 @@ bool close_open_transaction(Terminal& terminal) {
     }
   }
   // Looked up again: a lost connection may have been dropped meanwhile.
-  PQsetNoticeProcessor(terminal.session.connection.get(), previous, &terminal.notices);
+  forward_notices(terminal.link);
   return ended;
 }
 

@@ -98,7 +98,7 @@ PgConnection open_connection(const ConnectionParameters& parameters,
 namespace {
 
 // The notice processor of every connection; argument: its NoticeRecipient.
-void forward_notice(void* argument, const char* message) {
+void report_notice(void* argument, const char* message) {
   const NoticeRecipient& notices = *static_cast<const NoticeRecipient*>(argument);
   // In the client encoding in force, which a script may have set to another.
   report_error(notices.reporter, "%s",
@@ -107,6 +107,10 @@ void forward_notice(void* argument, const char* message) {
 
 }  // namespace
 
+void forward_notices(const ServerLink& link) {
+  PQsetNoticeProcessor(link.session.connection.get(), report_notice, &link.notices);
+}
+
 void adopt_connection(const ServerLink& link, bool ask_superuser) {
   ServerSession& session = link.session;
   PGconn* connection = session.connection.get();
@@ -114,7 +118,7 @@ void adopt_connection(const ServerLink& link, bool ask_superuser) {
   session.encoding_before_sql_ascii = -1;
   forget_connection_caches(session);
   side_connection_close();  // the lookups' connection belonged to the previous one
-  PQsetNoticeProcessor(connection, forward_notice, &link.notices);
+  forward_notices(link);
   // Without a connection the terminal keeps reading its commands in the last
   // encoding it had (libpq would say -1: byte by byte).
   if (connection != nullptr) {

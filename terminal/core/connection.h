@@ -60,11 +60,14 @@ void wipe(std::optional<std::string>& secret);
 /* === adopt === */
 
 // Makes the session's connection (possibly none) the one it describes: its
-// notices to forward_notice (with the link's NoticeRecipient), the client
-// encoding, DBNAME, USER, HOST, PORT and ENCODING, and, when asked, whether its
-// user is a superuser. Start-up, the reset after a lost connection and
-// \connect all end with it.
+// notices to the link's NoticeRecipient, the client encoding, DBNAME, USER,
+// HOST, PORT and ENCODING, and, when asked, whether its user is a superuser.
+// Start-up, the reset after a lost connection and \connect all end with it.
 void adopt_connection(const ServerLink& link, bool ask_superuser);
+// The session's connection reports its notices through the link's
+// NoticeRecipient, as adopting it sets; a command that captured them for a
+// while hands them back with it.
+void forward_notices(const ServerLink& link);
 // The variables that describe the connection: DBNAME, USER, HOST, PORT and
 // ENCODING. Sets them from the connection; a parameter the connection lacks (or no
 // connection at all) leaves its variable removed.
