@@ -9,7 +9,8 @@ struct NextSend;
 struct ServerLink;
 struct Terminal;
 
-// What a statement, and a query of the terminal's own, says without a connection.
+// What a statement, a query of the terminal's own and a command that needs a
+// connection say without one.
 inline constexpr const char* kNotConnectedMessage = "現在どのデータベースにも接続していません。\n";
 
 // Sends a statement typed or read by the user and prints what comes back, in
