@@ -41,7 +41,7 @@ int run_step(Terminal& terminal, const StartupStep& step) {
 // BEGIN, COMMIT or ROLLBACK around the steps of -1: the terminal's own
 // statements (shown under ECHO_HIDDEN, their status line not printed).
 bool transaction_statement(Terminal& terminal, const char* text) {
-  return static_cast<bool>(exec_internal_query(terminal, text));
+  return static_cast<bool>(exec_internal_query(terminal.link, text));
 }
 
 }  // namespace

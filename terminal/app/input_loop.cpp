@@ -161,7 +161,8 @@ std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, F
     // Completion reads the statement typed so far on earlier lines.
     completion_set_statement_start(loop.query_buffer);
     return read_interactive_line(terminal.input, terminal.reporter,
-                                 expand_prompt(terminal, prompt_kind(loop)));
+                                 expand_prompt(terminal.session, terminal.variables.get(),
+                                               terminal.input, prompt_kind(loop)));
   }
   // A query buffer just sent and emptied lends the line its storage.
   return read_file_line(terminal.input, terminal.reporter, stream,

@@ -36,10 +36,10 @@ int connect_and_run(Terminal& terminal, const StartupOptions& options,
   }
   if (!connect_to_server(terminal, options, std::move(user), std::move(password))) return 2;
   // Only the interactive action shows whether the user is a superuser.
-  adopt_connection(terminal, options.action == StartupAction::RunInteractive);
+  adopt_connection(terminal.link, options.action == StartupAction::RunInteractive);
 
   if (options.action == StartupAction::ShowDatabaseList) {
-    bool listed = list_databases(terminal, false);
+    bool listed = list_databases(terminal.catalog, false);
     terminal.session.connection.reset();
     return listed ? 0 : 1;
   }

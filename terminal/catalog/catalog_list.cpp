@@ -75,14 +75,17 @@ bool restricts_names(const NamePattern* pattern) {
   return pattern != nullptr && (!pattern->name.empty() || !pattern->schema);
 }
 
-bool print_catalog_list(Terminal& terminal, const PGresult* result, const std::string& title) {
-  QueryFormatOptions options = terminal.print_options;
+bool print_catalog_list(const CatalogAccess& access, const PGresult* result,
+                        const std::string& title) {
+  QueryFormatOptions options = access.print_options;
   options.null_display.reset();
   // The names are content; the title, the program's own, is shown in their encoding.
   options.title = content_from_sjis(title);
   const ConsoleContentScope content;
-  return query_output_written(terminal.reporter,
-                              render_result(result, options, query_table_output(terminal)));
+  return query_output_written(
+      access.link.reporter,
+      render_result(result, options,
+                    query_table_output(access.output, access.run, access.link.session)));
 }
 
 namespace {
@@ -175,17 +178,17 @@ std::string unavailable_list_message(const CatalogList& list, int server_version
          "がありません (" + version_text(list.server_version) + " 以降にあります)。\n";
 }
 
-bool run_catalog_list(Terminal& terminal, const CatalogList& list, const NamePattern* pattern,
-                      bool verbose, bool system) {
-  ServerSession& session = terminal.session;
+bool run_catalog_list(const CatalogAccess& access, const CatalogList& list,
+                      const NamePattern* pattern, bool verbose, bool system) {
+  ServerSession& session = access.link.session;
   // Without a connection the version is 0, and the query reports what is wrong.
   const int version = session.connection ? PQserverVersion(session.connection.get()) : 0;
   if (const std::string message = unavailable_list_message(list, version); !message.empty()) {
-    report_error(terminal, "%s", message.c_str());
+    report_error(access.link.reporter, "%s", message.c_str());
     return false;
   }
   const std::string query = catalog_list_query(session, list, pattern, verbose, system);
-  PgResult result = exec_internal_query(terminal, query.c_str());
+  PgResult result = exec_internal_query(access.link, query.c_str());
   if (!result) return false;
   // The connection is known good only once the answer is there.
   std::string title = list.title;
@@ -193,5 +196,5 @@ bool run_catalog_list(Terminal& terminal, const CatalogList& list, const NamePat
     const char* database = PQdb(session.connection.get());
     title.replace(at, 2, database != nullptr ? database : "");
   }
-  return print_catalog_list(terminal, result.get(), title);
+  return print_catalog_list(access, result.get(), title);
 }

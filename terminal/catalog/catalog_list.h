@@ -10,8 +10,8 @@
 
 #include "terminal/catalog/name_pattern.h"
 
+struct CatalogAccess;
 struct ServerSession;
-struct Terminal;
 
 // The pattern's first bytes (whole characters, 320 bytes at most) as the body
 // of a quoted literal: a quote in it is matched as a quote and cannot end the
@@ -76,9 +76,10 @@ std::string unavailable_list_message(const CatalogList& list, int server_version
 // Runs the list and prints it under its title. The pattern may be null; system
 // is the command's S. False when the server has no such objects (said in
 // Japanese), or the query failed, or the output could not be written.
-bool run_catalog_list(Terminal& terminal, const CatalogList& list, const NamePattern* pattern,
-                      bool verbose, bool system);
+bool run_catalog_list(const CatalogAccess& access, const CatalogList& list,
+                      const NamePattern* pattern, bool verbose, bool system);
 
 // The answer under `title`, with the user's print settings except that NULL
 // cells print empty. False when the output could not be written.
-bool print_catalog_list(Terminal& terminal, const PGresult* result, const std::string& title);
+bool print_catalog_list(const CatalogAccess& access, const PGresult* result,
+                        const std::string& title);

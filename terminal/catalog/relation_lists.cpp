@@ -171,17 +171,16 @@ void append_block(std::string& query, const RelationBlock& block, const char* ki
                 filters);
 }
 
-std::string relation_list_query(Terminal& terminal, const RelationSelection& selection,
+std::string relation_list_query(ServerSession& session, const RelationSelection& selection,
                                 const NamePattern* pattern, bool verbose) {
   SelectFilters filters;
   filters.verbose = verbose;
   filters.system = selection.system;
-  filters.scope_filter = schema_scope_filter(terminal.session, pattern, kVisible);
+  filters.scope_filter = schema_scope_filter(session, pattern, kVisible);
   filters.system_filter_applies = pattern == nullptr || !pattern->schema;
   if (restricts_names(pattern))
-    filters.name_filter = kNameFilterHead +
-                          name_pattern_literal(terminal.session, pattern->name_match) +
-                          kNameFilterTail;
+    filters.name_filter =
+        kNameFilterHead + name_pattern_literal(session, pattern->name_match) + kNameFilterTail;
 
   std::string query;
   if (selection.tables) append_block(query, kTablesBlock, nullptr, filters);
@@ -195,18 +194,18 @@ std::string relation_list_query(Terminal& terminal, const RelationSelection& sel
 
 }  // namespace
 
-bool list_relations(Terminal& terminal, const char* type_letters, const NamePattern* pattern,
-                    bool verbose) {
+bool list_relations(const CatalogAccess& access, const char* type_letters,
+                    const NamePattern* pattern, bool verbose) {
   const std::string query = relation_list_query(
-      terminal, selection_from_letters(type_letters, terminal.session.client_encoding), pattern,
-      verbose);
-  const PgResult result = exec_internal_query(terminal, query.c_str());
+      access.link.session,
+      selection_from_letters(type_letters, access.link.session.client_encoding), pattern, verbose);
+  const PgResult result = exec_internal_query(access.link, query.c_str());
   if (!result) return false;
 
-  if (PQntuples(result.get()) > 0 || terminal_flag(terminal, Setting::Quiet))
-    return print_catalog_list(terminal, result.get(), kListTitle);
+  if (PQntuples(result.get()) > 0 || variable_get_bool(access.link.variables, Setting::Quiet))
+    return print_catalog_list(access, result.get(), kListTitle);
   const bool failed =
       std::fputs(pattern != nullptr ? kNoMatchingRelationsMessage : kNoRelationsMessage,
-                 terminal.output.stream) < 0;
-  return query_output_written(terminal.reporter, failed ? errno : 0);
+                 access.output.stream) < 0;
+  return query_output_written(access.link.reporter, failed ? errno : 0);
 }

@@ -145,30 +145,27 @@ std::string format_text(const char* format, ...) {
   return text;
 }
 
-PgResult query_for(Terminal& terminal, const char* format, const std::string& oid) {
-  return exec_internal_query(terminal, format_text(format, oid.c_str()).c_str());
+PgResult query_for(const ServerLink& link, const char* format, const std::string& oid) {
+  return exec_internal_query(link, format_text(format, oid.c_str()).c_str());
 }
 
 // Longer names are looked up, titled and reported by the first bytes the server
 // keeps of a name, whole characters only.
-std::string cut_to_identifier(Terminal& terminal, const std::string& name) {
-  return std::string(server_kept_name(terminal.session.connection.get(),
-                                      terminal.session.client_encoding, name,
-                                      identifier_limit(terminal.session)));
+std::string cut_to_identifier(ServerSession& session, const std::string& name) {
+  return std::string(server_kept_name(session.connection.get(), session.client_encoding, name,
+                                      identifier_limit(session)));
 }
 
 // The facts query for the relation the search path finds by the name, or the
 // one of that name in the schema the pattern names.
-std::string facts_query(Terminal& terminal, const NamePattern& relation) {
-  std::string text =
-      sql::kFacts + sql_literal_body(terminal.session.connection.get(), relation.name);
+std::string facts_query(const ServerSession& session, const NamePattern& relation) {
+  std::string text = sql::kFacts + sql_literal_body(session.connection.get(), relation.name);
   if (!relation.schema) {
     text += sql::kVisibleScope;
   } else if (*relation.schema == "pg_temp") {
     text += sql::kOwnTemporaryScope;
   } else {
-    text += sql::kSchemaScope +
-            sql_literal_body(terminal.session.connection.get(), *relation.schema) +
+    text += sql::kSchemaScope + sql_literal_body(session.connection.get(), *relation.schema) +
             sql::kSchemaScopeEnd;
   }
   return text;
@@ -176,12 +173,12 @@ std::string facts_query(Terminal& terminal, const NamePattern& relation) {
 
 // Absent when the query failed or the relation does not exist (said on standard
 // error); else the facts and the relation's oid.
-std::optional<RelationFacts> read_facts(Terminal& terminal, const NamePattern& relation,
+std::optional<RelationFacts> read_facts(const ServerLink& link, const NamePattern& relation,
                                         const std::string& name, std::string& oid) {
-  PgResult result = exec_internal_query(terminal, facts_query(terminal, relation).c_str());
+  PgResult result = exec_internal_query(link, facts_query(link.session, relation).c_str());
   if (!result) return std::nullopt;
   if (PQntuples(result.get()) == 0) {
-    if (!terminal_flag(terminal, Setting::Quiet))
+    if (!variable_get_bool(link.variables, Setting::Quiet))
       std::fprintf(stderr, "\"%s\" という名前のリレーションはありません。\n", name.c_str());
     return std::nullopt;
   }
@@ -230,8 +227,8 @@ std::string without_outer_parentheses(const std::string& expression) {
 
 // The column's collation when not its type's, "not null", and then its default,
 // generated expression or identity; absent when the default query failed.
-std::optional<std::string> column_modifier(Terminal& terminal, const PGresult* attributes, int row,
-                                           const std::string& oid) {
+std::optional<std::string> column_modifier(const ServerLink& link, const PGresult* attributes,
+                                           int row, const std::string& oid) {
   std::string modifier;
   const auto add = [&modifier](const std::string& part) {
     if (!modifier.empty()) modifier += ' ';
@@ -246,7 +243,7 @@ std::optional<std::string> column_modifier(Terminal& terminal, const PGresult* a
   if (is_true(PQgetvalue(attributes, row, 3))) {
     const std::string query =
         format_text(sql::kColumnDefault, oid.c_str(), PQgetvalue(attributes, row, 4));
-    PgResult answer = exec_internal_query(terminal, query.c_str());
+    PgResult answer = exec_internal_query(link, query.c_str());
     if (!answer) return std::nullopt;
     // No row only when the default went away since the attribute query: nothing to show.
     if (PQntuples(answer.get()) > 0) {
@@ -267,8 +264,9 @@ bool has_modifier_column(char kind) {
 }
 
 // The access method line of an index; false when the query failed.
-bool add_index_footer(Terminal& terminal, const std::string& oid, std::vector<std::string>& lines) {
-  PgResult answer = query_for(terminal, sql::kIndexMethod, oid);
+bool add_index_footer(const ServerLink& link, const std::string& oid,
+                      std::vector<std::string>& lines) {
+  PgResult answer = query_for(link, sql::kIndexMethod, oid);
   if (!answer) return false;
   // No row only when the index went away since the facts query: no line then.
   if (PQntuples(answer.get()) == 0) return true;
@@ -312,12 +310,12 @@ bool group_wanted(FooterCondition condition, const RelationFacts& facts) {
 }
 
 // The groups of the relation, each looked up when wanted; false when a lookup failed.
-bool add_footer_groups(Terminal& terminal, std::span<const FooterGroup> groups,
+bool add_footer_groups(const ServerLink& link, std::span<const FooterGroup> groups,
                        const RelationFacts& facts, const std::string& oid,
                        std::vector<std::string>& lines) {
   for (const FooterGroup& group : groups) {
     if (!group_wanted(group.condition, facts)) continue;
-    PgResult answer = query_for(terminal, group.query, oid);
+    PgResult answer = query_for(link, group.query, oid);
     if (!answer) return false;
     add_group_lines(answer.get(), group, lines);
   }
@@ -347,35 +345,33 @@ void add_storage_lines(const RelationFacts& facts, std::vector<std::string>& lin
 
 // A table's footers: what it is part of, its groups, row security right after
 // the policies, then where it is kept.
-bool add_table_footers(Terminal& terminal, const RelationFacts& facts, const std::string& oid,
+bool add_table_footers(const ServerLink& link, const RelationFacts& facts, const std::string& oid,
                        std::vector<std::string>& lines) {
   const std::span<const FooterGroup> groups = kTableGroups;
   add_partition_lines(facts, lines);
-  if (!add_footer_groups(terminal, groups.first(kRowSecurityAfter), facts, oid, lines))
-    return false;
+  if (!add_footer_groups(link, groups.first(kRowSecurityAfter), facts, oid, lines)) return false;
   add_row_security_line(facts, lines);
-  if (!add_footer_groups(terminal, groups.subspan(kRowSecurityAfter), facts, oid, lines))
-    return false;
+  if (!add_footer_groups(link, groups.subspan(kRowSecurityAfter), facts, oid, lines)) return false;
   add_storage_lines(facts, lines);
   return true;
 }
 
 // The footers of each kind: the index's method, a view's definition, a
 // sequence's parameters, or the groups of a table; false when a lookup failed.
-bool add_footers(Terminal& terminal, const RelationFacts& facts, const std::string& oid,
+bool add_footers(const ServerLink& link, const RelationFacts& facts, const std::string& oid,
                  const std::optional<std::string>& view_definition,
                  std::vector<std::string>& lines) {
-  if (facts.kind == 'i' || facts.kind == 'I') return add_index_footer(terminal, oid, lines);
+  if (facts.kind == 'i' || facts.kind == 'I') return add_index_footer(link, oid, lines);
   if (view_definition) lines.push_back(content_from_sjis("ビューの定義：") + *view_definition);
   if (facts.kind == 'v') return true;
   if (facts.kind == 'm') {
-    if (!add_footer_groups(terminal, kMaterializedViewGroups, facts, oid, lines)) return false;
+    if (!add_footer_groups(link, kMaterializedViewGroups, facts, oid, lines)) return false;
     add_storage_lines(facts, lines);
     return true;
   }
-  if (facts.kind == 'S') return add_footer_groups(terminal, kSequenceGroups, facts, oid, lines);
+  if (facts.kind == 'S') return add_footer_groups(link, kSequenceGroups, facts, oid, lines);
   if (facts.kind != 'r' && facts.kind != 'p' && facts.kind != 'f') return true;
-  return add_table_footers(terminal, facts, oid, lines);
+  return add_table_footers(link, facts, oid, lines);
 }
 
 }  // namespace
@@ -408,16 +404,16 @@ std::string relation_title(char kind, const std::string& name) {
   return content_from_sjis(kind_words(kind)) + " \"" + name + "\"";
 }
 
-bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose) {
+bool describe_relation(const CatalogAccess& access, const NamePattern& name, bool verbose) {
   NamePattern relation;
-  relation.name = cut_to_identifier(terminal, name.name);
-  if (name.schema) relation.schema = cut_to_identifier(terminal, *name.schema);
+  relation.name = cut_to_identifier(access.link.session, name.name);
+  if (name.schema) relation.schema = cut_to_identifier(access.link.session, *name.schema);
   // Titled and reported as it was looked up.
   const std::string shown =
       relation.schema ? *relation.schema + "." + relation.name : relation.name;
 
   std::string oid;
-  const std::optional<RelationFacts> facts = read_facts(terminal, relation, shown, oid);
+  const std::optional<RelationFacts> facts = read_facts(access.link, relation, shown, oid);
   if (!facts) return false;
   const bool with_modifier = has_modifier_column(facts->kind);
 
@@ -428,12 +424,12 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
   const std::size_t column_count = headers.size() - 1;
 
   // The Attribute, Type and Description cells point into this result until printed.
-  PgResult attributes = exec_internal_query(terminal, attribute_query(oid, verbose).c_str());
+  PgResult attributes = exec_internal_query(access.link, attribute_query(oid, verbose).c_str());
   if (!attributes) return false;
 
   std::optional<std::string> view_definition;
   if (facts->has_rules) {
-    PgResult view = query_for(terminal, sql::kViewDefinition, oid);
+    PgResult view = query_for(access.link, sql::kViewDefinition, oid);
     if (!view) return false;
     if (PQntuples(view.get()) > 0) view_definition = PQgetvalue(view.get(), 0, 0);
   }
@@ -443,7 +439,8 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
   if (with_modifier) {
     modifiers.reserve(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-      std::optional<std::string> modifier = column_modifier(terminal, attributes.get(), row, oid);
+      std::optional<std::string> modifier =
+          column_modifier(access.link, attributes.get(), row, oid);
       if (!modifier) return false;
       modifiers.push_back(std::move(*modifier));
     }
@@ -461,35 +458,37 @@ bool describe_relation(Terminal& terminal, const NamePattern& name, bool verbose
   cells.push_back(nullptr);
 
   std::vector<std::string> footer_lines;
-  if (!add_footers(terminal, *facts, oid, view_definition, footer_lines)) return false;
+  if (!add_footers(access.link, *facts, oid, view_definition, footer_lines)) return false;
   std::vector<const char*> footers;
   for (const std::string& line : footer_lines) footers.push_back(line.c_str());
   footers.push_back(nullptr);
 
-  QueryFormatOptions options = terminal.print_options;
+  QueryFormatOptions options = access.print_options;
   options.title = relation_title(facts->kind, shown);
   const ConsoleContentScope content;
-  return query_output_written(terminal.reporter,
-                              render_table(options.title->c_str(), headers.data(), cells.data(),
-                                           footer_lines.empty() ? nullptr : footers.data(), "llll",
-                                           options.table, query_table_output(terminal)));
+  return query_output_written(
+      access.link.reporter,
+      render_table(options.title->c_str(), headers.data(), cells.data(),
+                   footer_lines.empty() ? nullptr : footers.data(), "llll", options.table,
+                   query_table_output(access.output, access.run, access.link.session)));
 }
 
-bool describe_matching_relations(Terminal& terminal, const NamePattern& pattern, bool verbose) {
+bool describe_matching_relations(const CatalogAccess& access, const NamePattern& pattern,
+                                 bool verbose) {
   std::string query =
       "SELECT n.nspname, c.relname FROM pg_catalog.pg_class c\n"
       "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace\n"
       "WHERE true\n" +
-      schema_scope_filter(terminal.session, &pattern, "pg_catalog.pg_table_is_visible(c.oid)");
+      schema_scope_filter(access.link.session, &pattern, "pg_catalog.pg_table_is_visible(c.oid)");
   if (restricts_names(&pattern))
-    query +=
-        "  AND c.relname ~ '^" + name_pattern_literal(terminal.session, pattern.name_match) + "'\n";
+    query += "  AND c.relname ~ '^" +
+             name_pattern_literal(access.link.session, pattern.name_match) + "'\n";
   query += "ORDER BY 1, 2";
-  PgResult matches = exec_internal_query(terminal, query.c_str());
+  PgResult matches = exec_internal_query(access.link, query.c_str());
   if (!matches) return false;
   const int rows = PQntuples(matches.get());
   if (rows == 0) {
-    if (!terminal_flag(terminal, Setting::Quiet))
+    if (!variable_get_bool(access.link.variables, Setting::Quiet))
       std::fprintf(stderr, "\"%s\" に当てはまるリレーションはありません。\n",
                    pattern.typed.c_str());
     return false;
@@ -500,7 +499,7 @@ bool describe_matching_relations(Terminal& terminal, const NamePattern& pattern,
     NamePattern relation;
     if (pattern.schema) relation.schema = PQgetvalue(matches.get(), row, 0);
     relation.name = PQgetvalue(matches.get(), row, 1);
-    all_described = describe_relation(terminal, relation, verbose) && all_described;
+    all_described = describe_relation(access, relation, verbose) && all_described;
   }
   return all_described;
 }

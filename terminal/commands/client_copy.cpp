@@ -501,7 +501,7 @@ bool run_client_copy(Terminal& terminal, const char* arguments) {
   {
     // An interrupt now must not leave the copy running on the server.
     const CancelOnInterrupt cancel(terminal.session);
-    result = exec_internal_query(terminal, command->c_str());
+    result = exec_internal_query(terminal.link, command->c_str());
     copied = pump_copy_data(terminal, result, local_end, *request, &stream_error, &command_status);
   }
   result.reset();
@@ -509,7 +509,7 @@ bool run_client_copy(Terminal& terminal, const char* arguments) {
   if (!request->from && request->file && !request->program && !(copied && closed))
     remove_partial_file(terminal, *request->file);
   // The copy may have found the connection gone.
-  if (!connection_survived(terminal, kInternalResetMessage)) return false;
+  if (!connection_survived(terminal.link, kInternalResetMessage)) return false;
   // The server's report of the rows a file or program loaded.
   if (copied && closed && !command_status.empty() && request->from && request->file &&
       !terminal_flag(terminal, Setting::Quiet))

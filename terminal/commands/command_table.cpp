@@ -7,6 +7,7 @@
 
 #include "terminal/catalog/list_rows.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/query_execution.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/name_bytes.h"
@@ -302,8 +303,7 @@ std::string_view trimmed_arguments(const CommandCall& call) {
 
 PGconn* connection_or_report(const CommandCall& call) {
   PGconn* connection = call.terminal.session.connection.get();
-  if (connection == nullptr)
-    report_error(call.terminal, "現在どのデータベースにも接続していません。\n");
+  if (connection == nullptr) report_error(call.terminal, "%s", kNotConnectedMessage);
   return connection;
 }
 

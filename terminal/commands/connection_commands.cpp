@@ -41,7 +41,8 @@ CommandStatus connect_reusing(Terminal& terminal, CommandCall& call, const std::
   }
   const bool reuse = value == "on";
   if (!target)
-    return status_of(reuse ? reconnect(terminal, "", "") : reconnect(terminal, nullptr, nullptr));
+    return status_of(reuse ? reconnect(terminal.link, terminal.run.ask_password, "", "")
+                           : reconnect(terminal.link, terminal.run.ask_password, nullptr, nullptr));
 
   const bool current_database = names_current(*target, target_quote);
   std::optional<std::string> user_name;
@@ -49,9 +50,11 @@ CommandStatus connect_reusing(Terminal& terminal, CommandCall& call, const std::
     user_name = names_current(*user, user_quote) ? "" : unquoted(terminal, *user, user_quote);
   const char* user_text = user_name ? user_name->c_str() : nullptr;
   if (current_database)
-    return status_of(reconnect(terminal, "", user_text != nullptr ? user_text : ""));
-  return status_of(reconnect_with(terminal, unquoted(terminal, *target, target_quote).c_str(),
-                                  user_text, reuse));
+    return status_of(reconnect(terminal.link, terminal.run.ask_password, "",
+                               user_text != nullptr ? user_text : ""));
+  return status_of(reconnect_with(terminal.link, terminal.run.ask_password,
+                                  unquoted(terminal, *target, target_quote).c_str(), user_text,
+                                  reuse));
 }
 
 }  // namespace
@@ -64,13 +67,15 @@ CommandStatus connect_command(CommandCall& call) {
   if (database && database_quote == 0 && database->starts_with(kReuseOption))
     return connect_reusing(terminal, call, *database);
   const std::optional<std::string> user = next_argument(call, &user_quote);
-  if (!database) return status_of(reconnect(terminal, nullptr, nullptr));
+  if (!database)
+    return status_of(reconnect(terminal.link, terminal.run.ask_password, nullptr, nullptr));
 
   const std::string database_name =
       names_current(*database, database_quote) ? "" : unquoted(terminal, *database, database_quote);
   const std::string user_name =
       user && !names_current(*user, user_quote) ? unquoted(terminal, *user, user_quote) : "";
-  return status_of(reconnect(terminal, database_name.c_str(), user_name.c_str()));
+  return status_of(reconnect(terminal.link, terminal.run.ask_password, database_name.c_str(),
+                             user_name.c_str()));
 }
 
 CommandStatus conninfo_command(CommandCall& call) {

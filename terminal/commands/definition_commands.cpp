@@ -41,7 +41,7 @@ std::string typed_object(const CommandCall& call) { return std::string(trimmed_a
 
 // One text value of a query of the terminal's own; none after its message.
 std::optional<std::string> single_value(Terminal& terminal, const std::string& query) {
-  const PgResult result = exec_internal_query(terminal, query.c_str());
+  const PgResult result = exec_internal_query(terminal.link, query.c_str());
   if (!result) return std::nullopt;
   if (PQntuples(result.get()) != 1 || PQnfields(result.get()) < 1 ||
       PQgetisnull(result.get(), 0, 0)) {
@@ -80,7 +80,7 @@ std::optional<std::string> view_definition(Terminal& terminal, const std::string
       "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
       "WHERE c.oid = " +
       oid;
-  const PgResult result = exec_internal_query(terminal, query.c_str());
+  const PgResult result = exec_internal_query(terminal.link, query.c_str());
   if (!result || PQntuples(result.get()) != 1) return std::nullopt;
   const PGresult* row = result.get();
   if (std::strcmp(PQgetvalue(row, 0, 0), "v") != 0) {

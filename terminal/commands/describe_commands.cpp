@@ -42,16 +42,17 @@ CommandStatus describe_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   const bool verbose = names_verbose_form(call.name);
   const std::optional<NamePattern> parsed = pattern_of(call, true);
-  if (!parsed) return status_of(list_relations(terminal, "tvs", nullptr, verbose));
-  return status_of(parsed->wildcards ? describe_matching_relations(terminal, *parsed, verbose)
-                                     : describe_relation(terminal, *parsed, verbose));
+  if (!parsed) return status_of(list_relations(terminal.catalog, "tvs", nullptr, verbose));
+  return status_of(parsed->wildcards
+                       ? describe_matching_relations(terminal.catalog, *parsed, verbose)
+                       : describe_relation(terminal.catalog, *parsed, verbose));
 }
 
 // \dt, \di, \ds, \dv, \dS and any run of their letters: the name after its d.
 CommandStatus list_relations_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
   const std::optional<NamePattern> parsed = pattern_of(call, true);
-  return status_of(list_relations(terminal, call.name + 1, pointer_or_null(parsed),
+  return status_of(list_relations(terminal.catalog, call.name + 1, pointer_or_null(parsed),
                                   names_verbose_form(call.name)));
 }
 
@@ -63,7 +64,7 @@ CommandStatus catalog_list_command(CommandCall& call) {
   const std::optional<NamePattern> parsed = pattern_of(call, in_schemas(list));
   const bool system = call.entry->match == NameMatch::MatchExact &&
                       std::strchr(typed_variants(call), 'S') != nullptr;
-  return status_of(run_catalog_list(terminal, list, pointer_or_null(parsed),
+  return status_of(run_catalog_list(terminal.catalog, list, pointer_or_null(parsed),
                                     names_verbose_form(call.name), system));
 }
 
@@ -76,12 +77,12 @@ CommandStatus describe_large_objects_command(CommandCall& call) {
 
 CommandStatus list_databases_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
-  return status_of(list_databases(terminal, names_verbose_form(call.name)));
+  return status_of(list_databases(terminal.catalog, names_verbose_form(call.name)));
 }
 
 // \z, the other name of \dp.
 CommandStatus list_permissions_command(CommandCall& call) {
   Terminal& terminal = call.terminal;
-  return status_of(run_catalog_list(terminal, list_rows::kPermissions,
+  return status_of(run_catalog_list(terminal.catalog, list_rows::kPermissions,
                                     pointer_or_null(pattern_of(call, true)), false, false));
 }

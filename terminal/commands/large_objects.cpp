@@ -77,7 +77,7 @@ bool report_large_object_failure(Terminal& terminal, const std::string& system_n
     message.replace(at, system_name.size(), file_name);
   flush_shown_output(terminal);
   fputs(message.c_str(), stderr);
-  connection_survived(terminal, kInternalResetMessage);
+  connection_survived(terminal.link, kInternalResetMessage);
   return false;
 }
 
@@ -87,10 +87,10 @@ bool run_large_object_work(Terminal& terminal, const char* command_name, auto&& 
   if (!terminal.session.connection) return report_not_connected(terminal, command_name);
   const bool own_transaction = !transaction_mode_is(terminal, "nothing");
   if (own_transaction &&
-      (!close_open_transaction(terminal) || !exec_internal_query(terminal, "BEGIN")))
+      (!close_open_transaction(terminal) || !exec_internal_query(terminal.link, "BEGIN")))
     return false;
   if (!work()) return abandon_work(terminal, own_transaction);
-  if (own_transaction && !exec_internal_query(terminal, "COMMIT"))
+  if (own_transaction && !exec_internal_query(terminal.link, "COMMIT"))
     return abandon_work(terminal, own_transaction);
   return true;
 }
@@ -111,7 +111,7 @@ bool store_comment(Terminal& terminal, Oid object_id, const char* comment) {
   // comment for the object's owner as well.
   const std::string statement =
       "COMMENT ON LARGE OBJECT " + std::to_string(object_id) + " IS '" + literal + "'";
-  return exec_internal_query(terminal, statement.c_str()) != nullptr;
+  return exec_internal_query(terminal.link, statement.c_str()) != nullptr;
 }
 
 void confirm(Terminal& terminal, const char* line) {
@@ -172,7 +172,7 @@ bool lo_unlink_command(Terminal& terminal, const char* object_id) {
 }
 
 bool lo_list_command(Terminal& terminal) {
-  PgResult result = exec_internal_query(terminal, kLargeObjectListQuery);
+  PgResult result = exec_internal_query(terminal.link, kLargeObjectListQuery);
   if (!result) return false;
 
   QueryFormatOptions options = terminal.print_options;
@@ -181,8 +181,10 @@ bool lo_list_command(Terminal& terminal) {
   // The descriptions are content; the title is shown in their encoding.
   options.title = content_from_sjis("ラージオブジェクト");
   const ConsoleContentScope content;
-  return query_output_written(terminal.reporter,
-                              render_result(result.get(), options, query_table_output(terminal)));
+  return query_output_written(
+      terminal.reporter,
+      render_result(result.get(), options,
+                    query_table_output(terminal.output, terminal.run, terminal.session)));
 }
 
 bool close_open_transaction(Terminal& terminal) {
@@ -190,9 +192,8 @@ bool close_open_transaction(Terminal& terminal) {
   const bool commit = transaction_mode_is(terminal, "commit");
 
   NoticeCapture capture{terminal.session.client_encoding, {}};
-  const PQnoticeProcessor previous =
-      PQsetNoticeProcessor(terminal.session.connection.get(), capture_notice, &capture);
-  const bool ended = exec_internal_query(terminal, commit ? "COMMIT" : "ROLLBACK") != nullptr;
+  PQsetNoticeProcessor(terminal.session.connection.get(), capture_notice, &capture);
+  const bool ended = exec_internal_query(terminal.link, commit ? "COMMIT" : "ROLLBACK") != nullptr;
   const std::string& captured = capture.text;
   if (ended) {
     if (!captured.empty()) {
@@ -208,7 +209,7 @@ bool close_open_transaction(Terminal& terminal) {
     }
   }
   // Looked up again: a lost connection may have been dropped meanwhile.
-  PQsetNoticeProcessor(terminal.session.connection.get(), previous, &terminal);
+  forward_notices(terminal.link);
   return ended;
 }
 

@@ -30,8 +30,9 @@ bool show_input_history(Terminal& terminal) {
   options.tuples_only = true;
   options.record_separator = std::string(1, '\n');
   return query_output_written(
-      terminal.reporter, render_table(nullptr, kHeaders, cells.data(), nullptr, nullptr, options,
-                                      query_table_output(terminal)));
+      terminal.reporter,
+      render_table(nullptr, kHeaders, cells.data(), nullptr, nullptr, options,
+                   query_table_output(terminal.output, terminal.run, terminal.session)));
 }
 
 }  // namespace

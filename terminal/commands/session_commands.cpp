@@ -93,5 +93,5 @@ CommandStatus password_command(CommandCall& call) {
   const std::string statement = std::string("ALTER USER ") + quoted_user + " PASSWORD '" +
                                 sql_literal_body(connection, hash.get()) + "'";
   PQfreemem(quoted_user);
-  return status_of(exec_internal_query(terminal, statement.c_str()) != nullptr);
+  return status_of(exec_internal_query(terminal.link, statement.c_str()) != nullptr);
 }

@@ -95,23 +95,40 @@ PgConnection open_connection(const ConnectionParameters& parameters,
 
 /* === adopt === */
 
-void adopt_connection(Terminal& terminal, bool ask_superuser) {
-  PGconn* connection = terminal.session.connection.get();
-  if (connection != nullptr) terminal.session.lost_connection.reset();
-  terminal.session.encoding_before_sql_ascii = -1;
-  forget_connection_caches(terminal.session);
+namespace {
+
+// The notice processor of every connection; argument: its NoticeRecipient.
+void report_notice(void* argument, const char* message) {
+  const NoticeRecipient& notices = *static_cast<const NoticeRecipient*>(argument);
+  // In the client encoding in force, which a script may have set to another.
+  report_error(notices.reporter, "%s",
+               libpq_message_shown(notices.session.connection.get(), message).c_str());
+}
+
+}  // namespace
+
+void forward_notices(const ServerLink& link) {
+  PQsetNoticeProcessor(link.session.connection.get(), report_notice, &link.notices);
+}
+
+void adopt_connection(const ServerLink& link, bool ask_superuser) {
+  ServerSession& session = link.session;
+  PGconn* connection = session.connection.get();
+  if (connection != nullptr) session.lost_connection.reset();
+  session.encoding_before_sql_ascii = -1;
+  forget_connection_caches(session);
   side_connection_close();  // the lookups' connection belonged to the previous one
-  PQsetNoticeProcessor(connection, forward_notice, &terminal);
+  forward_notices(link);
   // Without a connection the terminal keeps reading its commands in the last
   // encoding it had (libpq would say -1: byte by byte).
   if (connection != nullptr) {
-    terminal.session.client_encoding = PQclientEncoding(connection);
-    tell_console_client_encoding(terminal.session.client_encoding);
+    session.client_encoding = PQclientEncoding(connection);
+    tell_console_client_encoding(session.client_encoding);
   }
-  publish_connection_variables(terminal.session, terminal.variables.get());
+  publish_connection_variables(session, link.variables);
   const std::string user = connection_user_name(connection);
-  terminal.session.user_is_superuser =
-      ask_superuser && PQuser(connection) != nullptr && query_superuser(terminal, user.c_str());
+  session.user_is_superuser =
+      ask_superuser && PQuser(connection) != nullptr && query_superuser(link, user.c_str());
 }
 
 void publish_connection_variables(const ServerSession& session, VariableStore* variables) {
@@ -150,13 +167,13 @@ std::string superuser_query(PGconn* connection, const char* user, std::size_t na
          server_name_quoted(connection, encoding, user, name_limit, NameQuoting::LiteralBody) + "'";
 }
 
-bool query_superuser(Terminal& terminal, const char* user) {
-  ServerSession& session = terminal.session;
+bool query_superuser(const ServerLink& link, const char* user) {
+  ServerSession& session = link.session;
   if (user == nullptr || !session.connection) return false;
   PGconn* connection = session.connection.get();
   const std::string query =
       superuser_query(connection, user, identifier_limit(session), session.client_encoding);
-  PgResult result = exec_internal_query(terminal, query.c_str());
+  PgResult result = exec_internal_query(link, query.c_str());
   return result && PQntuples(result.get()) > 0 && PQnfields(result.get()) > 0 &&
          !PQgetisnull(result.get(), 0, 0) && std::strcmp(PQgetvalue(result.get(), 0, 0), "t") == 0;
 }
@@ -171,31 +188,32 @@ namespace {
 
 // Lost connection: the end of the run when not interactive, else one reset
 // attempt. Returns false when the terminal is left without a connection.
-bool recover_lost_connection(Terminal& terminal, const char* reset_message) {
-  if (!terminal.input.interactive) {
-    report_error(terminal, "サーバへの接続が失われました。\n");
+bool recover_lost_connection(const ServerLink& link, const char* reset_message) {
+  ServerSession& session = link.session;
+  if (!link.input.interactive) {
+    report_error(link.reporter, "サーバへの接続が失われました。\n");
     throw TerminalExit{2};
   }
   fputs(reset_message, stderr);
-  PQreset(terminal.session.connection.get());
-  if (!connection_is_bad(terminal.session)) {
+  PQreset(session.connection.get());
+  if (!connection_is_bad(session)) {
     fputs("Succeeded.\n", stderr);
     // A host list or a failover may have brought another server.
-    adopt_connection(terminal, true);
+    adopt_connection(link, true);
     return true;
   }
   fputs("Failed.\n", stderr);
-  terminal.session.lost_connection = std::move(terminal.session.connection);
-  forget_connection_variables(terminal.session, terminal.variables.get());
+  session.lost_connection = std::move(session.connection);
+  forget_connection_variables(session, link.variables);
   return false;
 }
 
 }  // namespace
 
-bool connection_survived(Terminal& terminal, const char* reset_message) {
-  if (!terminal.session.connection) return false;
-  if (!connection_is_bad(terminal.session)) return true;
-  return recover_lost_connection(terminal, reset_message);
+bool connection_survived(const ServerLink& link, const char* reset_message) {
+  if (!link.session.connection) return false;
+  if (!connection_is_bad(link.session)) return true;
+  return recover_lost_connection(link, reset_message);
 }
 
 /* === forget === */
@@ -311,9 +329,8 @@ struct PreviousConnection {
 
 // The connection a switch starts from: the current one, else the one a reset
 // could not bring back.
-PGconn* starting_point(const Terminal& terminal) {
-  return terminal.session.connection ? terminal.session.connection.get()
-                                     : terminal.session.lost_connection.get();
+PGconn* starting_point(const ServerSession& session) {
+  return session.connection ? session.connection.get() : session.lost_connection.get();
 }
 
 PreviousConnection previous_of(PGconn* connection) {
@@ -362,16 +379,17 @@ std::optional<std::string> reusable_password(const PreviousConnection& old, cons
 // A name given by the user is read in the client encoding in force (a script's
 // SET client_encoding, as pg_dumpall writes it, included) and travels in the
 // encoding of the server the switch starts from, UTF-8 without one.
-std::optional<std::string> on_the_wire(Terminal& terminal, const std::optional<std::string>& name) {
+std::optional<std::string> on_the_wire(const ServerSession& session,
+                                       const std::optional<std::string>& name) {
   if (!name) return std::nullopt;
-  return client_name_for_server(*name, terminal.session, starting_point(terminal));
+  return client_name_for_server(*name, session, starting_point(session));
 }
 
 // Such a name as the messages show it.
-std::optional<std::string> as_shown(const Terminal& terminal,
+std::optional<std::string> as_shown(const ServerSession& session,
                                     const std::optional<std::string>& name) {
   if (!name) return std::nullopt;
-  return client_name_shown(*name, terminal.session);
+  return client_name_shown(*name, session);
 }
 
 // One switch: what the new connection is opened with and what it took from
@@ -385,9 +403,9 @@ struct Switch {
   bool same_user = false;
 };
 
-void print_connected(Terminal& terminal, const Switch& plan) {
-  if (terminal_flag(terminal, Setting::Quiet)) return;
-  PGconn* connection = terminal.session.connection.get();
+void print_connected(const ServerLink& link, const Switch& plan) {
+  if (variable_get_bool(link.variables, Setting::Quiet)) return;
+  PGconn* connection = link.session.connection.get();
   if (plan.same_user)
     printf("データベース %s に接続しました。\n",
            plan.database_used ? plan.database_used->c_str() : "(null)");
@@ -400,49 +418,54 @@ void print_connected(Terminal& terminal, const Switch& plan) {
 
 // A script goes on in no database rather than in the previous one; the input
 // loop then ends it as a lost connection does.
-void leave_without_connection_unless_interactive(Terminal& terminal) {
-  if (!terminal.input.interactive) {
-    terminal.session.connection.reset();
-    adopt_connection(terminal, false);
+void leave_without_connection_unless_interactive(const ServerLink& link) {
+  if (!link.input.interactive) {
+    link.session.connection.reset();
+    adopt_connection(link, false);
   }
 }
 
-void report_failure(Terminal& terminal, PgConnection previous) {
-  const std::string shown = libpq_error_shown(terminal.session.connection.get());
+// The switch failed: said so; at the console the previous connection is kept,
+// a script goes on with none.
+void report_failed_switch(const ServerLink& link, PgConnection previous) {
+  ServerSession& session = link.session;
+  const std::string shown = libpq_error_shown(session.connection.get());
   const char* message = shown.c_str();
-  if (terminal.input.interactive) {
-    report_error(terminal, "%s", message);
-    terminal.session.connection.reset();
+  if (link.input.interactive) {
+    report_error(link.reporter, "%s", message);
+    session.connection.reset();
     if (previous) {
       fputs("Previous connection kept\n", stderr);
-      terminal.session.connection = std::move(previous);
+      session.connection = std::move(previous);
     }
   } else {
-    report_error(terminal, "\\connect: %s", message);
-    terminal.session.connection.reset();
+    report_error(link.reporter, "\\connect: %s", message);
+    session.connection.reset();
   }
 }
 
-bool switch_connection(Terminal& terminal, Switch plan) {
-  PgConnection previous = std::move(terminal.session.connection);
-  forget_connection_variables(terminal.session, terminal.variables.get());
+// ask_first: -W, the password is asked before the first try.
+bool switch_connection(const ServerLink& link, bool ask_first, Switch plan) {
+  ServerSession& session = link.session;
+  PgConnection previous = std::move(session.connection);
+  forget_connection_variables(session, link.variables);
 
   std::optional<std::string> prompted;
-  if (terminal.run.ask_password) prompted = ask_password();
+  if (ask_first) prompted = ask_password();
   std::optional<std::string> first = prompted ? std::move(prompted) : plan.password;
-  terminal.session.connection = open_connection(plan.parameters, std::move(first),
-                                                {.ask = ask_password, .fallback = plan.password});
+  session.connection = open_connection(plan.parameters, std::move(first),
+                                       {.ask = ask_password, .fallback = plan.password});
   wipe(prompted);
   wipe(plan.password);
 
-  const bool connected = PQstatus(terminal.session.connection.get()) != CONNECTION_BAD;
+  const bool connected = PQstatus(session.connection.get()) != CONNECTION_BAD;
   if (connected) {
-    print_connected(terminal, plan);
+    print_connected(link, plan);
     previous.reset();
   } else {
-    report_failure(terminal, std::move(previous));
+    report_failed_switch(link, std::move(previous));
   }
-  adopt_connection(terminal, true);
+  adopt_connection(link, true);
   return connected;
 }
 
@@ -460,13 +483,13 @@ std::string_view connection_string_in(const char* text) {
 // What a connection string names, in its order; none, after the message, when
 // libpq cannot read it. A dbname that is itself a connection string is read
 // too, as libpq reads the first one it meets.
-std::optional<Settings> parse_connection_string(Terminal& terminal, std::string_view text,
+std::optional<Settings> parse_connection_string(const Reporter& reporter, std::string_view text,
                                                 bool nested = false) {
   char* error = nullptr;
   const std::string owned(text);
   PQconninfoOption* options = PQconninfoParse(owned.c_str(), &error);
   if (options == nullptr) {
-    report_error(terminal, "\\connect: %s", error != nullptr ? error : "メモリ不足です。\n");
+    report_error(reporter, "\\connect: %s", error != nullptr ? error : "メモリ不足です。\n");
     PQfreemem(error);
     return std::nullopt;
   }
@@ -483,7 +506,7 @@ std::optional<Settings> parse_connection_string(Terminal& terminal, std::string_
   PQconninfoFree(options);
   if (inner) {
     std::optional<Settings> expanded =
-        parse_connection_string(terminal, connection_string_in(inner->c_str()), true);
+        parse_connection_string(reporter, connection_string_in(inner->c_str()), true);
     if (!expanded) return std::nullopt;
     for (auto& setting : *expanded)
       if (!setting_of(given, setting.first)) given.push_back(std::move(setting));
@@ -492,9 +515,9 @@ std::optional<Settings> parse_connection_string(Terminal& terminal, std::string_
 }
 
 // The names a connection string gives travel in the server's encoding.
-void names_to_the_wire(Terminal& terminal, Settings& given) {
+void names_to_the_wire(const ServerSession& session, Settings& given) {
   for (auto& [keyword, value] : given)
-    if (keyword == "dbname" || keyword == "user") value = *on_the_wire(terminal, value);
+    if (keyword == "dbname" || keyword == "user") value = *on_the_wire(session, value);
 }
 
 // What the command gives replaces what the previous connection had; a host
@@ -514,32 +537,34 @@ Switch plan_from(Settings base, const Settings& given) {
 
 // The user argument outranks the string's: "" names the current user, none
 // leaves the user as the string and the previous connection have it.
-void apply_user_argument(Terminal& terminal, Switch& plan, const char* user,
+void apply_user_argument(const ServerSession& session, Switch& plan, const char* user,
                          const PreviousConnection& old) {
   if (user == nullptr) return;
-  plan.user_argument = *user == '\0' ? old.user : as_shown(terminal, copied(user));
+  plan.user_argument = *user == '\0' ? old.user : as_shown(session, copied(user));
   if (*user == '\0') {
     plan.same_user = old.user.has_value();
     replace_setting(plan.parameters.settings, "user", setting_of(old.settings, "user"));
   } else {
-    replace_setting(plan.parameters.settings, "user", on_the_wire(terminal, copied(user)));
+    replace_setting(plan.parameters.settings, "user", on_the_wire(session, copied(user)));
   }
 }
 
-std::optional<std::string> shown_name(Terminal& terminal,
+std::optional<std::string> shown_name(const ServerSession& session,
                                       const std::optional<std::string>& wire_name) {
   if (!wire_name) return std::nullopt;
-  return name_from_server(wire_name->c_str(), terminal.session.connection.get());
+  return name_from_server(wire_name->c_str(), session.connection.get());
 }
 
-bool reconnect_to_string(Terminal& terminal, std::string_view text, const char* user, bool reuse) {
-  std::optional<Settings> given = parse_connection_string(terminal, text);
+bool reconnect_to_string(const ServerLink& link, bool ask_first, std::string_view text,
+                         const char* user, bool reuse) {
+  const ServerSession& session = link.session;
+  std::optional<Settings> given = parse_connection_string(link.reporter, text);
   if (!given) {
-    leave_without_connection_unless_interactive(terminal);
+    leave_without_connection_unless_interactive(link);
     return false;
   }
-  names_to_the_wire(terminal, *given);
-  PreviousConnection old = previous_of(starting_point(terminal));
+  names_to_the_wire(session, *given);
+  PreviousConnection old = previous_of(starting_point(session));
   std::optional<std::string> password = setting_of(*given, "password");
   remove_setting(*given, "password");
   const bool database_given = setting_of(*given, "dbname").has_value();
@@ -547,54 +572,57 @@ bool reconnect_to_string(Terminal& terminal, std::string_view text, const char* 
   Switch plan = plan_from(reuse ? old.settings : Settings{}, *given);
   plan.same_database = reuse && !database_given && old.database;
   plan.same_user = reuse && !user_given && old.user && user == nullptr;
-  plan.database_used = database_given ? shown_name(terminal, setting_of(*given, "dbname"))
+  plan.database_used = database_given ? shown_name(session, setting_of(*given, "dbname"))
                        : reuse        ? old.database
                                       : std::nullopt;
-  apply_user_argument(terminal, plan, user, old);
+  apply_user_argument(session, plan, user, old);
   plan.password = password ? password
                   : reuse  ? reusable_password(old, plan.parameters.settings)
                            : std::nullopt;
   wipe(old.password);
   wipe(password);
-  return switch_connection(terminal, std::move(plan));
+  return switch_connection(link, ask_first, std::move(plan));
 }
 
 }  // namespace
 
-bool reconnect(Terminal& terminal, const char* database, const char* user) {
+bool reconnect(const ServerLink& link, bool ask_first, const char* database, const char* user) {
   if (database != nullptr) {
     const std::string_view text = connection_string_in(database);
     // A "-" for the user says nothing a string does not: its own user, else the current one.
     if (!text.empty())
-      return reconnect_to_string(terminal, text, user != nullptr && *user == '\0' ? nullptr : user,
-                                 true);
+      return reconnect_to_string(link, ask_first, text,
+                                 user != nullptr && *user == '\0' ? nullptr : user, true);
   }
-  PreviousConnection old = previous_of(starting_point(terminal));
+  const ServerSession& session = link.session;
+  PreviousConnection old = previous_of(starting_point(session));
   Switch plan = plan_from(old.settings, {});
   const bool current_database = database != nullptr && *database == '\0';
   plan.same_database = current_database && old.database;
-  plan.database_used = current_database ? old.database : as_shown(terminal, copied(database));
+  plan.database_used = current_database ? old.database : as_shown(session, copied(database));
   if (!current_database)
-    replace_setting(plan.parameters.settings, "dbname", on_the_wire(terminal, copied(database)));
+    replace_setting(plan.parameters.settings, "dbname", on_the_wire(session, copied(database)));
   if (user == nullptr) remove_setting(plan.parameters.settings, "user");
-  apply_user_argument(terminal, plan, user, old);
+  apply_user_argument(session, plan, user, old);
   plan.password = reusable_password(old, plan.parameters.settings);
   wipe(old.password);
-  return switch_connection(terminal, std::move(plan));
+  return switch_connection(link, ask_first, std::move(plan));
 }
 
-bool reconnect_with(Terminal& terminal, const char* target, const char* user, bool reuse_previous) {
+bool reconnect_with(const ServerLink& link, bool ask_first, const char* target, const char* user,
+                    bool reuse_previous) {
   const std::string_view text = connection_string_in(target);
-  if (!text.empty()) return reconnect_to_string(terminal, text, user, reuse_previous);
-  PreviousConnection old = previous_of(starting_point(terminal));
+  if (!text.empty()) return reconnect_to_string(link, ask_first, text, user, reuse_previous);
+  const ServerSession& session = link.session;
+  PreviousConnection old = previous_of(starting_point(session));
   Switch plan = plan_from(reuse_previous ? old.settings : Settings{},
-                          {{"dbname", *on_the_wire(terminal, copied(target))}});
-  plan.database_used = as_shown(terminal, copied(target));
+                          {{"dbname", *on_the_wire(session, copied(target))}});
+  plan.database_used = as_shown(session, copied(target));
   plan.same_user = reuse_previous && old.user && user == nullptr;
-  apply_user_argument(terminal, plan, user, old);
+  apply_user_argument(session, plan, user, old);
   plan.password = reuse_previous ? reusable_password(old, plan.parameters.settings) : std::nullopt;
   wipe(old.password);
-  return switch_connection(terminal, std::move(plan));
+  return switch_connection(link, ask_first, std::move(plan));
 }
 
 /* === names and messages of a connection === */

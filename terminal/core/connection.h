@@ -15,8 +15,8 @@
 
 #include "terminal/core/pq_handles.h"
 
+struct ServerLink;
 struct ServerSession;
-struct Terminal;
 struct VariableStore;
 
 /* === open === */
@@ -59,11 +59,15 @@ void wipe(std::optional<std::string>& secret);
 
 /* === adopt === */
 
-// Makes the terminal's connection (possibly none) the one it describes: its
-// notices to forward_notice (with the terminal), the client encoding, DBNAME, USER, HOST, PORT and
-// ENCODING, and, when asked, whether its user is a superuser. Start-up, the
-// reset after a lost connection and \connect all end with it.
-void adopt_connection(Terminal& terminal, bool ask_superuser);
+// Makes the session's connection (possibly none) the one it describes: its
+// notices to the link's NoticeRecipient, the client encoding, DBNAME, USER,
+// HOST, PORT and ENCODING, and, when asked, whether its user is a superuser.
+// Start-up, the reset after a lost connection and \connect all end with it.
+void adopt_connection(const ServerLink& link, bool ask_superuser);
+// The session's connection reports its notices through the link's
+// NoticeRecipient, as adopting it sets; a command that captured them for a
+// while hands them back with it.
+void forward_notices(const ServerLink& link);
 // The variables that describe the connection: DBNAME, USER, HOST, PORT and
 // ENCODING. Sets them from the connection; a parameter the connection lacks (or no
 // connection at all) leaves its variable removed.
@@ -76,7 +80,7 @@ void follow_client_encoding(ServerSession& session, VariableStore* variables);
 void tell_console_client_encoding(int encoding);
 // Whether the server reports the user as a superuser; false without a user or
 // a connection. Asked through exec_internal_query, so ECHO_HIDDEN shows it.
-bool query_superuser(Terminal& terminal, const char* user);
+bool query_superuser(const ServerLink& link, const char* user);
 // The text of that question: the name cut as the server keeps it at
 // `name_limit` bytes (on a character boundary; in the client encoding without
 // a connection) and quoted as a literal through the connection.
@@ -95,8 +99,9 @@ inline constexpr const char* kInternalResetMessage =
 bool connection_is_bad(const ServerSession& session);
 // After any libpq call that may have found the connection gone (a COPY, \copy,
 // a large-object call): a lost connection ends a script with exit 2 and is
-// reset once interactively. False when the terminal is left without one.
-bool connection_survived(Terminal& terminal, const char* reset_message = kStatementResetMessage);
+// reset once interactively. False when the session is left without one.
+bool connection_survived(const ServerLink& link,
+                         const char* reset_message = kStatementResetMessage);
 
 /* === forget === */
 
@@ -142,12 +147,14 @@ void forget_cancel_request(ServerSession& session);
 
 // The work behind \connect: true when the new connection is in use. A database
 // or user given as "" is the current connection's; none is libpq's default.
-bool reconnect(Terminal& terminal, const char* database, const char* user);
+// ask_first (-W): the password is asked before the first try.
+bool reconnect(const ServerLink& link, bool ask_first, const char* database, const char* user);
 // \connect -reuse-previous=on|off with a database name or a connection string
 // ("dbname='x' ..."): with reuse, what the argument leaves out (host, port,
 // database, user, password) comes from the current connection; without, from
 // libpq's defaults. The user, when given, is as for reconnect.
-bool reconnect_with(Terminal& terminal, const char* target, const char* user, bool reuse_previous);
+bool reconnect_with(const ServerLink& link, bool ask_first, const char* target, const char* user,
+                    bool reuse_previous);
 
 /* === names and messages of a connection === */
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/system_text.h"
-#include "terminal/core/connection.h"
 #include "terminal/core/terminal_state.h"
 
 namespace {
@@ -33,11 +32,4 @@ void report_error(const Terminal& terminal, const char* format, ...) {
   va_start(arguments, format);
   report_error_with(terminal.reporter, format, arguments);
   va_end(arguments);
-}
-
-void forward_notice(void* argument, const char* message) {
-  const Terminal& terminal = *static_cast<const Terminal*>(argument);
-  // In the client encoding in force, which a script may have set to another.
-  report_error(terminal, "%s",
-               libpq_message_shown(terminal.session.connection.get(), message).c_str());
 }

@@ -11,5 +11,3 @@ void report_error(const Reporter& reporter, const char* format, ...)
 // The same through the terminal's reporter, for the command handlers.
 void report_error(const Terminal& terminal, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
-// Notice processor installed on every connection; argument: the Terminal.
-void forward_notice(void* argument, const char* message);

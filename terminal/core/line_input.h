@@ -74,8 +74,11 @@ class StreamLineEndsScope {
   FILE* stream_;
   bool owner_;
 };
-// The prompt for the situation, in a static buffer cut at 256 bytes.
-const char* expand_prompt(const Terminal& terminal, PromptKind kind);
+// The prompt for the situation, in a static buffer cut at 256 bytes: the
+// template among the variables, filled in from the session, the variables and
+// the input's \if state.
+const char* expand_prompt(const ServerSession& session, const VariableStore* variables,
+                          const InputSource& input, PromptKind kind);
 // Interactive start on a console: the line editor (unless -n) and its history.
 void start_line_input(Terminal& terminal, bool use_line_editing);
 // The end of interactive input (\q or end of input): the history is written.

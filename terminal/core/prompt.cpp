@@ -17,31 +17,39 @@ constexpr std::size_t kPromptLimit = 256;
 // At most this much of the command's first line is shown.
 constexpr std::size_t kCommandLineLimit = 254;
 
-const char* prompt_template(const Terminal& terminal, PromptKind kind) {
+// What a prompt shows: the connection, the variables (the templates, %:name:)
+// and whether the input is in an \if branch not taken.
+struct PromptSources {
+  const ServerSession& session;
+  const VariableStore* variables;
+  const InputSource& input;
+};
+
+const char* prompt_template(const VariableStore* variables, PromptKind kind) {
   switch (kind) {
-    case PromptKind::AwaitingStatement: return terminal_variable(terminal, "PROMPT1");
+    case PromptKind::AwaitingStatement: return variable_get(variables, "PROMPT1");
     case PromptKind::InsideStatement:
     case PromptKind::InsideComment:
     case PromptKind::InsideSingleQuotes:
     case PromptKind::InsideDoubleQuotes:
     case PromptKind::InsideParentheses:
     case PromptKind::InsideDollarQuotes:
-    case PromptKind::InsideAtomicBlock: return terminal_variable(terminal, "PROMPT2");
-    case PromptKind::CopyDataLine: return terminal_variable(terminal, "PROMPT3");
+    case PromptKind::InsideAtomicBlock: return variable_get(variables, "PROMPT2");
+    case PromptKind::CopyDataLine: return variable_get(variables, "PROMPT3");
   }
   return "? ";
 }
 
-std::string kind_character(const Terminal& terminal, PromptKind kind) {
+std::string kind_character(const PromptSources& sources, PromptKind kind) {
   // What is typed now is read but not run: that says more than a statement's state.
-  const bool branch_not_taken = !terminal.input.conditionals.active();
+  const bool branch_not_taken = !sources.input.conditionals.active();
   if (branch_not_taken &&
       (kind == PromptKind::AwaitingStatement || kind == PromptKind::InsideStatement))
     return "@";
   switch (kind) {
     case PromptKind::AwaitingStatement:
-      if (!terminal.session.connection) return "!";
-      return terminal_flag(terminal, Setting::SingleLine) ? "^" : "=";
+      if (!sources.session.connection) return "!";
+      return variable_get_bool(sources.variables, Setting::SingleLine) ? "^" : "=";
     case PromptKind::InsideStatement: return "-";
     case PromptKind::InsideComment: return "*";
     case PromptKind::InsideSingleQuotes: return "'";
@@ -70,28 +78,28 @@ const char* transaction_mark(PGconn* connection) {
 }
 
 // Every cut ends on a character boundary.
-std::size_t whole_characters(const Terminal& terminal, const char* text, std::size_t size,
+std::size_t whole_characters(const ServerSession& session, const char* text, std::size_t size,
                              std::size_t limit) {
-  return boundary_cut(text, size, limit, terminal.session.client_encoding);
+  return boundary_cut(text, size, limit, session.client_encoding);
 }
 
-std::string cut(const Terminal& terminal, const char* text) {
+std::string cut(const ServerSession& session, const char* text) {
   if (text == nullptr) return "";
   const std::size_t size = strnlen(text, kPromptLimit + 1);
-  return std::string(text, whole_characters(terminal, text, size, kPromptLimit));
+  return std::string(text, whole_characters(session, text, size, kPromptLimit));
 }
 
 // A Unix-domain socket folder is not a host: a local connection shows none.
-std::string connection_host(const Terminal& terminal) {
-  PGconn* connection = terminal.session.connection.get();
+std::string connection_host(const ServerSession& session) {
+  PGconn* connection = session.connection.get();
   if (connection == nullptr) return "";
   const char* host = PQhost(connection);
   if (host == nullptr || host[0] == '/') return "";
-  return cut(terminal, host);
+  return cut(session, host);
 }
 
-std::string home_or_database(const Terminal& terminal) {
-  PGconn* connection = terminal.session.connection.get();
+std::string home_or_database(const ServerSession& session) {
+  PGconn* connection = session.connection.get();
   if (connection == nullptr) return "";
   const char* database = PQdb(connection);
   const char* user = PQuser(connection);
@@ -100,10 +108,10 @@ std::string home_or_database(const Terminal& terminal) {
   if ((user != nullptr && std::strcmp(database, user) == 0) ||
       (default_database != nullptr && std::strcmp(default_database, database) == 0))
     return "~";
-  return cut(terminal, connection_database_name(connection).c_str());
+  return cut(session, connection_database_name(connection).c_str());
 }
 
-std::string command_first_line(const Terminal& terminal, const std::string& command) {
+std::string command_first_line(const ServerSession& session, const std::string& command) {
   FILE* pipe = shell_pipe_open(command, "r");
   if (pipe == nullptr) return "";
   std::string text;
@@ -113,7 +121,7 @@ std::string command_first_line(const Terminal& terminal, const std::string& comm
   // The output ends at a NUL, as text read into a C buffer would.
   text.resize(std::strlen(text.c_str()));
   text = sjis_from_command_output(text);
-  text.resize(whole_characters(terminal, text.data(), text.size(), kCommandLineLimit));
+  text.resize(whole_characters(session, text.data(), text.size(), kCommandLineLimit));
   return text;
 }
 
@@ -122,10 +130,10 @@ std::string command_first_line(const Terminal& terminal, const std::string& comm
 // looked for by whole characters (チ ends in a back quote byte); a colon is
 // never a second byte, so it is looked for byte by byte, and a stray lead
 // byte cannot hide it.
-std::string enclosed_text(const Terminal& terminal, const char*& cursor, char closing) {
+std::string enclosed_text(const ServerSession& session, const char*& cursor, char closing) {
   const char* end = cursor;
   while (*end != '\0' && *end != closing) {
-    end += closing == '`' ? character_length(end, terminal.session.client_encoding) : 1;
+    end += closing == '`' ? character_length(end, session.client_encoding) : 1;
   }
   std::string text(cursor, end);
   cursor = end;
@@ -134,38 +142,40 @@ std::string enclosed_text(const Terminal& terminal, const char*& cursor, char cl
 
 // Expands the escape whose letter `cursor` points at; leaves `cursor` on the
 // escape's last byte, or on the template's terminator when it used the rest.
-std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptKind kind) {
-  PGconn* connection = terminal.session.connection.get();
+std::string expand_escape(const PromptSources& sources, const char*& cursor, PromptKind kind) {
+  PGconn* connection = sources.session.connection.get();
   const char letter = *cursor;
   switch (letter) {
     case '%': return "%";
     case '/':
-      return connection != nullptr ? cut(terminal, connection_database_name(connection).c_str())
-                                   : "";
-    case '~': return home_or_database(terminal);
-    case 'M': return connection_host(terminal);
+      return connection != nullptr
+                 ? cut(sources.session, connection_database_name(connection).c_str())
+                 : "";
+    case '~': return home_or_database(sources.session);
+    case 'M': return connection_host(sources.session);
     case 'm': {
-      std::string host = connection_host(terminal);
+      std::string host = connection_host(sources.session);
       return host.substr(0, host.find('.'));
     }
     case '>': {
       if (connection == nullptr) return "";
-      return cut(terminal, PQport(connection));
+      return cut(sources.session, PQport(connection));
     }
     case 'n':
-      return connection != nullptr ? cut(terminal, connection_user_name(connection).c_str()) : "";
-    case '#': return terminal.session.user_is_superuser ? "#" : ">";
-    case 'R': return kind_character(terminal, kind);
+      return connection != nullptr ? cut(sources.session, connection_user_name(connection).c_str())
+                                   : "";
+    case '#': return sources.session.user_is_superuser ? "#" : ">";
+    case 'R': return kind_character(sources, kind);
     case 'x': return transaction_mark(connection);
     case '?': return "";
     case ':': {
       ++cursor;
-      std::string name = enclosed_text(terminal, cursor, ':');
-      return cut(terminal, terminal_variable(terminal, name.c_str()));
+      std::string name = enclosed_text(sources.session, cursor, ':');
+      return cut(sources.session, variable_get(sources.variables, name.c_str()));
     }
     case '`': {
       ++cursor;
-      return command_first_line(terminal, enclosed_text(terminal, cursor, '`'));
+      return command_first_line(sources.session, enclosed_text(sources.session, cursor, '`'));
     }
     default: break;
   }
@@ -176,7 +186,7 @@ std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptK
     const char byte = static_cast<char>(static_cast<unsigned long>(value) % 256);
     return byte == '\0' ? "" : std::string(1, byte);
   }
-  const std::size_t length = character_length(cursor, terminal.session.client_encoding);
+  const std::size_t length = character_length(cursor, sources.session.client_encoding);
   std::string character(cursor, length);
   cursor += length - 1;
   return character;
@@ -184,26 +194,28 @@ std::string expand_escape(const Terminal& terminal, const char*& cursor, PromptK
 
 }  // namespace
 
-const char* expand_prompt(const Terminal& terminal, PromptKind kind) {
+const char* expand_prompt(const ServerSession& session, const VariableStore* variables,
+                          const InputSource& input, PromptKind kind) {
+  const PromptSources sources{session, variables, input};
   // The line editor keeps the prompt's pointer while it reads the line.
   static char prompt[kPromptLimit + 1];
   std::size_t used = 0;
-  const char* source = prompt_template(terminal, kind);
+  const char* source = prompt_template(variables, kind);
   if (source == nullptr) source = "";
   for (const char* cursor = source; *cursor != '\0' && used < kPromptLimit; ++cursor) {
     std::string piece;
     if (*cursor == '%') {
       ++cursor;
       if (*cursor == '\0') break;
-      piece = expand_escape(terminal, cursor, kind);
+      piece = expand_escape(sources, cursor, kind);
     } else {
       // A double-byte character of the template is copied whole.
-      const std::size_t length = character_length(cursor, terminal.session.client_encoding);
+      const std::size_t length = character_length(cursor, session.client_encoding);
       piece.assign(cursor, length);
       cursor += length - 1;
     }
     const std::size_t length =
-        whole_characters(terminal, piece.data(), piece.size(), kPromptLimit - used);
+        whole_characters(session, piece.data(), piece.size(), kPromptLimit - used);
     std::memcpy(prompt + used, piece.data(), length);
     used += length;
     // A character that did not fit fills the prompt: nothing after it is shown.

@@ -36,8 +36,6 @@
 
 namespace {
 
-constexpr const char* kNotConnected = "現在どのデータベースにも接続していません。\n";
-
 // After a failure libpq may still call the connection good although the
 // server has gone (its last words were read, its end not yet): one look at the
 // socket settles it.
@@ -201,7 +199,9 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
       if (terminal.output.once_target) return print_to_once_target(terminal, result, errors, send);
       // The rows are content, in the client encoding, also on the console.
       const ConsoleContentScope content;
-      errors.note(render_result(result, options_for(terminal, send), query_table_output(terminal)));
+      errors.note(
+          render_result(result, options_for(terminal, send),
+                        query_table_output(terminal.output, terminal.run, terminal.session)));
       return true;
     }
     case PGRES_COPY_OUT: {
@@ -222,7 +222,8 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
           puts(
               "Enter data to be copied followed by a newline.\n"
               "End with a backslash and a period on a line by itself.");
-        prompt = expand_prompt(terminal, PromptKind::CopyDataLine);
+        prompt = expand_prompt(terminal.session, terminal.variables.get(), terminal.input,
+                               PromptKind::CopyDataLine);
       }
       return copy_in_from_stream(terminal.session, terminal.input, terminal.reporter,
                                  terminal.input.stream, prompt, CopySource::SharedStream, nullptr,
@@ -292,13 +293,13 @@ PGresult* send_statement(PGconn* connection, const char* text, const NextSend& s
 bool execute_statement(Terminal& terminal, const char* text) {
   const NextSend send = std::exchange(terminal.next_send, {});
   if (send.watch_seconds) return watch_statement(terminal, text, send);
-  if (send.describe_only) return describe_statement(terminal, text);
+  if (send.describe_only) return describe_statement(terminal.catalog, text);
   return execute_statement_as(terminal, text, send);
 }
 
 bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& send) {
   if (!terminal.session.connection) {
-    report_error(terminal, "%s", kNotConnected);
+    report_error(terminal, "%s", kNotConnectedMessage);
     return false;
   }
   if (terminal_flag(terminal, Setting::SingleStep)) {
@@ -341,13 +342,13 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
   if (!result) {
     // No result at all: the connection was gone before the statement could be sent.
     report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
-    connection_survived(terminal);
+    connection_survived(terminal.link);
     return false;
   }
   if (timed) print_round_trip(answered - sent);
   follow_client_encoding(terminal.session, terminal.variables.get());
   if (!success) probe_after_failure(terminal.session);
-  if (!connection_survived(terminal)) {
+  if (!connection_survived(terminal.link)) {
     errors.report(terminal);
     return false;
   }
@@ -365,30 +366,31 @@ namespace {
 
 // A catalog pattern whose regular expression the server refused is named,
 // in place of the server's words about the expression it was made into.
-bool report_refused_pattern(Terminal& terminal, const PGresult* result,
+bool report_refused_pattern(const Reporter& reporter, const PGresult* result,
                             const std::string& pattern) {
   if (pattern.empty() || result == nullptr) return false;
   const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
   if (state == nullptr || std::strcmp(state, "2201B") != 0)
     return false;  // invalid_regular_expression
-  report_error(terminal, "パターン \"%s\" は正規表現として正しくありません。\n", pattern.c_str());
+  report_error(reporter, "パターン \"%s\" は正規表現として正しくありません。\n", pattern.c_str());
   return true;
 }
 
 }  // namespace
 
-PgResult exec_internal_query(Terminal& terminal, const char* text) {
-  const std::string pattern = std::exchange(terminal.session.pattern_in_query, std::string());
-  if (!terminal.session.connection) {
-    report_error(terminal, "%s", kNotConnected);
+PgResult exec_internal_query(const ServerLink& link, const char* text) {
+  ServerSession& session = link.session;
+  const std::string pattern = std::exchange(session.pattern_in_query, std::string());
+  if (!session.connection) {
+    report_error(link.reporter, "%s", kNotConnectedMessage);
     return nullptr;
   }
-  if (const char* echo_hidden = terminal_variable(terminal, Setting::EchoHidden)) {
+  if (const char* echo_hidden = variable_get(link.variables, Setting::EchoHidden)) {
     printf("******* 問い合わせ ******\n%s\n*************************\n\n", text);
     fflush(stdout);
     if (std::strcmp(echo_hidden, "noexec") == 0) return nullptr;
   }
-  PgResult result(PQexec(terminal.session.connection.get(), text));
+  PgResult result(PQexec(session.connection.get(), text));
   if (result) {
     switch (PQresultStatus(result.get())) {
       case PGRES_COMMAND_OK:
@@ -405,12 +407,12 @@ PgResult exec_internal_query(Terminal& terminal, const char* text) {
       case PGRES_PIPELINE_ABORTED: break;
     }
   }
-  if (!report_refused_pattern(terminal, result.get(), pattern))
-    report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
-  explain_sql_ascii_refusal(terminal.session, terminal.reporter, result.get());
-  remember_error(terminal.session, result.get());
+  if (!report_refused_pattern(link.reporter, result.get(), pattern))
+    report_error(link.reporter, "%s", libpq_error_shown(session.connection.get()).c_str());
+  explain_sql_ascii_refusal(session, link.reporter, result.get());
+  remember_error(session, result.get());
   result.reset();
-  probe_after_failure(terminal.session);
-  connection_survived(terminal, kInternalResetMessage);
+  probe_after_failure(session);
+  connection_survived(link, kInternalResetMessage);
   return nullptr;
 }

@@ -5,9 +5,13 @@
 
 #include "terminal/core/pq_handles.h"
 
+struct NextSend;
+struct ServerLink;
 struct Terminal;
 
-struct NextSend;
+// What a statement, a query of the terminal's own and a command that needs a
+// connection say without one.
+inline constexpr const char* kNotConnectedMessage = "現在どのデータベースにも接続していません。\n";
 
 // Sends a statement typed or read by the user and prints what comes back, in
 // the way the terminal's next send asks (\gx, \gset, \watch ...), which it takes.
@@ -15,4 +19,4 @@ bool execute_statement(Terminal& terminal, const char* text);
 // Sends it once in the way `send` asks, its watch and its description aside.
 bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& send);
 // Sends a query the terminal built; null when not connected, not sent or failed.
-PgResult exec_internal_query(Terminal& terminal, const char* text);
+PgResult exec_internal_query(const ServerLink& link, const char* text);

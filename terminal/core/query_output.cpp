@@ -53,13 +53,14 @@ bool set_query_output(QueryOutput& output, const Reporter& reporter, const char*
   return closed;
 }
 
-TableOutput query_table_output(const Terminal& terminal) {
+TableOutput query_table_output(const QueryOutput& output, const RunSettings& run,
+                               const ServerSession& session) {
   // A pager only in front of a terminal: to a file or a pipe the table is
   // written directly, where its writes are checked.
-  const bool may_page = terminal.output.stream == stdout && terminal.run.stdout_is_terminal;
+  const bool may_page = output.stream == stdout && run.stdout_is_terminal;
   // The rows' encoding: a SET client_encoding earlier in the same statement
   // text has changed it before the terminal follows it.
-  return {terminal.output.stream, may_page, client_encoding_in_force(terminal.session)};
+  return {output.stream, may_page, client_encoding_in_force(session)};
 }
 
 bool standard_output_written(const Reporter& reporter, int error) {

@@ -7,7 +7,8 @@
 
 struct QueryOutput;
 struct Reporter;
-struct Terminal;
+struct RunSettings;
+struct ServerSession;
 
 // A file or pipe opened for query output.
 struct OutputTarget {
@@ -19,8 +20,10 @@ struct OutputTarget {
 // output, "|command" for a pipe, else a file name.
 // False when the target cannot be opened or the old one failed to close (reported).
 bool set_query_output(QueryOutput& output, const Reporter& reporter, const char* target);
-// The query output as the printer takes it: only standard output may be paged.
-TableOutput query_table_output(const Terminal& terminal);
+// The query output as the printer takes it, in the session's client encoding:
+// only standard output may be paged, and only in front of a terminal.
+TableOutput query_table_output(const QueryOutput& output, const RunSettings& run,
+                               const ServerSession& session);
 // Whether what a command wrote to the query output got there (error: the
 // printer's, or 0); a failed write is reported with the system's text, a
 // pager or pipe the user quit is no failure.

@@ -30,29 +30,34 @@ std::string type_list_query(PGconn* connection, const PGresult* description) {
   return query + ") AS columns (name, type, modifier)";
 }
 
-bool reported(Terminal& terminal, const PGresult* result, ExecStatusType expected) {
+bool reported(const ServerLink& link, const PGresult* result, ExecStatusType expected) {
   if (result != nullptr && PQresultStatus(result) == expected) return false;
-  report_error(terminal, "%s", libpq_error_shown(terminal.session.connection.get()).c_str());
-  connection_survived(terminal);
+  report_error(link.reporter, "%s", libpq_error_shown(link.session.connection.get()).c_str());
+  connection_survived(link);
   return true;
 }
 
 }  // namespace
 
-bool describe_statement(Terminal& terminal, const char* text) {
-  PGconn* connection = terminal.session.connection.get();
-  if (connection == nullptr) return execute_statement_as(terminal, text, {});  // its message
+bool describe_statement(const CatalogAccess& access, const char* text) {
+  const ServerLink& link = access.link;
+  PGconn* connection = link.session.connection.get();
+  if (connection == nullptr) {
+    report_error(link.reporter, "%s", kNotConnectedMessage);  // as the statement would
+    return false;
+  }
   const PgResult prepared(PQprepare(connection, "", text, 0, nullptr));
-  if (reported(terminal, prepared.get(), PGRES_COMMAND_OK)) return false;
+  if (reported(link, prepared.get(), PGRES_COMMAND_OK)) return false;
   const PgResult description(PQdescribePrepared(connection, ""));
-  if (reported(terminal, description.get(), PGRES_COMMAND_OK)) return false;
+  if (reported(link, description.get(), PGRES_COMMAND_OK)) return false;
   if (PQnfields(description.get()) == 0) {
     std::printf("この文は結果を返さないか、結果に列がありません。\n");
-    return standard_output_written(terminal.reporter);
+    return standard_output_written(link.reporter);
   }
   const PgResult types =
-      exec_internal_query(terminal, type_list_query(connection, description.get()).c_str());
+      exec_internal_query(link, type_list_query(connection, description.get()).c_str());
   if (!types) return false;
-  return query_output_written(terminal.reporter, render_result(types.get(), terminal.print_options,
-                                                               query_table_output(terminal)));
+  return query_output_written(
+      link.reporter, render_result(types.get(), access.print_options,
+                                   query_table_output(access.output, access.run, link.session)));
 }

@@ -121,6 +121,37 @@ struct Reporter {
   const QueryOutput& output;
 };
 
+// Where a connection's notices go: reported as the reporter reports, in the
+// encoding the session's connection names. Every connection's notice
+// processor holds it, so it lives as long as the terminal.
+struct NoticeRecipient {
+  const Reporter& reporter;
+  const ServerSession& session;
+};
+
+// What the connection's adopt and reset and the terminal's own queries use:
+// the session, the variables (ECHO_HIDDEN, and the five that describe the
+// connection), the input (a lost connection ends a script, is reset at the
+// console), the reporter, and where the connection's notices go.
+struct ServerLink {
+  ServerSession& session;
+  VariableStore* variables;
+  const InputSource& input;
+  const Reporter& reporter;
+  NoticeRecipient& notices;
+};
+
+// What a list or description from the catalog uses (the \d family, \l, the
+// column types of \gdesc): the link its queries go through, and the print
+// settings, query output and run (whether a pager may start) its answer is
+// printed with.
+struct CatalogAccess {
+  const ServerLink& link;
+  const QueryFormatOptions& print_options;
+  const QueryOutput& output;
+  const RunSettings& run;
+};
+
 // How the next statement sent goes, as a variant of \g asked for it; taken
 // (and so forgotten) by the statement it applies to.
 struct NextSend {
@@ -139,13 +170,21 @@ struct Terminal {
   QueryOutput output;
   NextSend next_send;
   QueryFormatOptions print_options;
-  std::unique_ptr<VariableStore> variables = variable_store_create();
+  // Made once with the terminal: the link below keeps its address.
+  const std::unique_ptr<VariableStore> variables = variable_store_create();
   RunSettings run;
   // Refers to the run, input and output above.
   Reporter reporter{run, input, output};
+  // Refers to the reporter and the session above.
+  NoticeRecipient notices{reporter, session};
+  // Refers to the session, variables, input, reporter and notices above.
+  ServerLink link{session, variables.get(), input, reporter, notices};
+  // Refers to the link, print options, output and run above.
+  CatalogAccess catalog{link, print_options, output, run};
 
   Terminal() = default;
-  // The reporter refers to this terminal's own records: a copy's would not.
+  // The reporter, the notices, the link and the catalog access refer to this
+  // terminal's own records: a copy's would not.
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 };

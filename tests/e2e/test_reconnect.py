@@ -421,6 +421,9 @@ class Console(unittest.TestCase):
         no_connection = console_bytes("現在どのデータベースにも接続していません。\n")
         self.assertEqual(self.step(session, b"SELECT 1;\n", no_connection + prompt),
                          no_connection + prompt)
+        # \gdesc says so as the statement would.
+        self.assertEqual(self.step(session, b"SELECT 1 \\gdesc\n", no_connection + prompt),
+                         no_connection + prompt)
         # The four names are gone; ENCODING names no encoding.
         listed = self.step(session, b"\\set\n", prompt).split(b"\r\n")
         connection_lines = [line for line in listed

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   variable_set(variables, "v", "値ソ表");
   for (const char* name : {"PROMPT1", "PROMPT2", "PROMPT3"})
     variable_set(variables, name, templ.c_str());
-  const char* prompt = expand_prompt(terminal, kind);
+  const char* prompt =
+      expand_prompt(terminal.session, terminal.variables.get(), terminal.input, kind);
   // The prompt's buffer holds 256 bytes.
   if (prompt == nullptr || std::strlen(prompt) > 256) __builtin_trap();
   return 0;

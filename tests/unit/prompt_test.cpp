@@ -32,9 +32,12 @@ class PromptTest : public ::testing::Test {
                                    " connect_timeout=5";
     terminal.session.connection.reset(PQconnectdb(parameters.c_str()));
   }
+  const char* prompt_of(PromptKind kind) {
+    return expand_prompt(terminal.session, terminal.variables.get(), terminal.input, kind);
+  }
   std::string prompt1(const char* text) {
     set("PROMPT1", text);
-    return expand_prompt(terminal, PromptKind::AwaitingStatement);
+    return prompt_of(PromptKind::AwaitingStatement);
   }
 };
 
@@ -82,18 +85,18 @@ TEST_F(PromptTest, EachKindUsesItsTemplateAndCharacter) {
   };
   for (const auto& [kind, prompt] : cases) {
     SCOPED_TRACE(static_cast<int>(kind));
-    EXPECT_EQ(expand_prompt(terminal, kind), prompt);
+    EXPECT_EQ(prompt_of(kind), prompt);
   }
   // In a branch not taken a statement's prompts show "@"; an open quote still shows itself.
   terminal.input.conditionals.open_block(BranchState::Waiting);
-  EXPECT_STREQ(expand_prompt(terminal, PromptKind::AwaitingStatement), "1@");
-  EXPECT_STREQ(expand_prompt(terminal, PromptKind::InsideStatement), "2@");
-  EXPECT_STREQ(expand_prompt(terminal, PromptKind::InsideSingleQuotes), "2'");
+  EXPECT_STREQ(prompt_of(PromptKind::AwaitingStatement), "1@");
+  EXPECT_STREQ(prompt_of(PromptKind::InsideStatement), "2@");
+  EXPECT_STREQ(prompt_of(PromptKind::InsideSingleQuotes), "2'");
   terminal.input.conditionals.close();
   set("PROMPT2", "");
-  EXPECT_STREQ(expand_prompt(terminal, PromptKind::InsideStatement), "");
+  EXPECT_STREQ(prompt_of(PromptKind::InsideStatement), "");
   variable_delete(terminal.variables.get(), "PROMPT3");
-  EXPECT_STREQ(expand_prompt(terminal, PromptKind::CopyDataLine), "");
+  EXPECT_STREQ(prompt_of(PromptKind::CopyDataLine), "");
 }
 
 TEST_F(PromptTest, SuperuserSeesHash) {
