@@ -92,19 +92,24 @@ std::optional<LastEntries> last_entries(int fd, off_t end, std::size_t count) {
   bool in_entry = false;  // a byte of an entry seen since the last line end passed
   std::string block;
   while (end > 0) {
-    const auto length = static_cast<std::size_t>(std::min<off_t>(end, 16 * 1024));
+    const auto length = static_cast<std::size_t>(std::min<off_t>(end, 64 * 1024));
     end -= static_cast<off_t>(length);
     if (!read_file_part(fd, end, length, block) || block.size() != length) return std::nullopt;
-    for (std::size_t at = length; at-- > 0;) {
-      if (block[at] == '\n') {
-        if (in_entry && ++entries == count) found.begin = end + static_cast<off_t>(at) + 1;
-        in_entry = false;
-      } else if (entries == count) {
-        found.more_before = true;
-        return found;
-      } else {
+    // From line end to line end, backwards; the bytes before `at` are still to be looked at.
+    for (std::size_t at = length; at > 0;) {
+      const auto* line_end = static_cast<const char*>(memrchr(block.data(), '\n', at));
+      const std::size_t line_start = line_end != nullptr ? line_end - block.data() + 1 : 0;
+      if (line_start < at) {
+        if (entries == count) {
+          found.more_before = true;
+          return found;
+        }
         in_entry = true;
       }
+      if (line_end == nullptr) break;  // the entry may go on in the block before
+      if (in_entry && ++entries == count) found.begin = end + static_cast<off_t>(line_start);
+      in_entry = false;
+      at = line_start - 1;
     }
   }
   if (in_entry) ++entries;
