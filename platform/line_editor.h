@@ -14,6 +14,10 @@
 // it on loads the editing library; false, after a message, when it cannot be
 // loaded (the reads then stay plain).
 bool line_editor_enable(bool on);
+// Starts opening the editing library on a thread of its own, for a run that
+// will edit lines: the opening then overlaps the wait for the server, and
+// line_editor_enable takes what it found.
+void line_editor_load_early();
 bool line_editor_enabled();
 // Shows the Shift_JIS prompt and returns the edited line as Shift_JIS, without
 // its newline; none at end of input. The line is not put into the history.

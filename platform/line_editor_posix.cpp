@@ -4,6 +4,7 @@
 // relocations cost a start-up more than its own work does.
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/line_editor.h"
 
@@ -112,13 +117,33 @@ bool find_entries(void* library) {
          find(library, "rl_deprep_terminal", rl.deprep_terminal);
 }
 
+// The library and, when it could not be opened, why (dlerror's text is the
+// opening thread's own).
+struct OpenedLibrary {
+  void* library = nullptr;
+  std::string reason;
+};
+
+OpenedLibrary open_library() {
+  OpenedLibrary opened;
+  opened.library = dlopen(KELM_READLINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (opened.library == nullptr) {
+    const char* reason = dlerror();
+    opened.reason = reason != nullptr ? reason : "";
+  }
+  return opened;
+}
+
+std::future<OpenedLibrary> early_library;
+
 bool load_readline() {
   if (load_tried) return loaded;
   load_tried = true;
-  void* library = dlopen(KELM_READLINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  const OpenedLibrary opened = early_library.valid() ? early_library.get() : open_library();
+  void* library = opened.library;
   loaded = library != nullptr && find_entries(library);
   if (!loaded) {
-    const char* reason = library == nullptr ? dlerror() : "";
+    const char* reason = opened.reason.c_str();
     std::fflush(stdout);
     std::fprintf(stderr, "行編集のライブラリ %s を読み込めません。行編集なしで続けます。%s\n",
                  KELM_READLINE_LIBRARY, reason != nullptr ? reason : "");
@@ -346,6 +371,24 @@ void prepare_editor() {
 }
 
 }  // namespace
+
+void line_editor_load_early() {
+  if (load_tried || early_library.valid()) return;
+  std::packaged_task<OpenedLibrary()> opening(open_library);
+  std::future<OpenedLibrary> result = opening.get_future();
+  // The thread takes no signal: the terminal's handlers must interrupt the
+  // main thread's waits.
+  sigset_t all{}, kept{};
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &kept);
+  try {
+    std::thread(std::move(opening)).detach();
+    early_library = std::move(result);
+  } catch (const std::system_error&) {
+    // No thread: line_editor_enable opens the library itself.
+  }
+  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+}
 
 bool line_editor_enable(bool on) {
   editing_enabled = on && load_readline();

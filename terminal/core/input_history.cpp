@@ -91,8 +91,11 @@ std::optional<LastEntries> last_entries(int fd, off_t end, std::size_t count) {
   std::size_t entries = 0;
   bool in_entry = false;  // a byte of an entry seen since the last line end passed
   std::string block;
-  while (end > 0) {
-    const auto length = static_cast<std::size_t>(std::min<off_t>(end, 64 * 1024));
+  // A small block first: at start only the last entry is looked for.
+  for (std::size_t block_size = 4 * 1024; end > 0;
+       block_size = std::min<std::size_t>(block_size * 2, 64 * 1024)) {
+    const auto length =
+        static_cast<std::size_t>(std::min<off_t>(end, static_cast<off_t>(block_size)));
     end -= static_cast<off_t>(length);
     if (!read_file_part(fd, end, length, block) || block.size() != length) return std::nullopt;
     // From line end to line end, backwards; the bytes before `at` are still to be looked at.
