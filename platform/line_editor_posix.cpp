@@ -48,6 +48,7 @@ struct Readline {
   decltype(&::rl_insert) insert;
   decltype(&::rl_newline) newline;
   decltype(&::rl_rubout) rubout;
+  decltype(&::rl_delete) delete_char;
   decltype(&::rl_complete) complete;
   decltype(&::rl_get_keymap) get_keymap;
   decltype(&::rl_display_match_list) display_match_list;
@@ -97,7 +98,7 @@ bool find_entries(void* library) {
          find(library, "rl_variable_bind", rl.variable_bind) &&
          find(library, "rl_bind_key", rl.bind_key) && find(library, "rl_insert", rl.insert) &&
          find(library, "rl_newline", rl.newline) && find(library, "rl_rubout", rl.rubout) &&
-         find(library, "rl_complete", rl.complete) &&
+         find(library, "rl_delete", rl.delete_char) && find(library, "rl_complete", rl.complete) &&
          find(library, "rl_get_keymap", rl.get_keymap) &&
          find(library, "rl_display_match_list", rl.display_match_list) &&
          find(library, "rl_forced_update_display", rl.forced_update_display) &&
@@ -304,14 +305,15 @@ void load_history() {
 }
 
 // Whether the key, as the editor binds it now, only types text, completes,
-// rubs out or ends the line. Any other key might recall (the arrows, Ctrl-R,
-// Meta-., an inputrc's own bindings, vi's keys after Escape), so the history
+// rubs out, deletes (Ctrl-D, also the end of input) or ends the line. Any other key might recall
+// (the arrows, Ctrl-R, Meta-., an inputrc's own bindings, vi's keys after Escape), so the history
 // is loaded before the editor acts on it; the key that starts a sequence of
 // keys is never one of these.
 bool only_types(unsigned char key) {
   const KEYMAP_ENTRY& entry = rl.get_keymap()[key];
   return entry.type == ISFUNC && (entry.function == rl.insert || entry.function == rl.newline ||
-                                  entry.function == rl.complete || entry.function == rl.rubout);
+                                  entry.function == rl.complete || entry.function == rl.rubout ||
+                                  entry.function == rl.delete_char);
 }
 
 // A key for the editor. An interrupt, or a signal that ends the run, breaks
