@@ -144,10 +144,9 @@ bool load_readline() {
   void* library = opened.library;
   loaded = library != nullptr && find_entries(library);
   if (!loaded) {
-    const char* reason = opened.reason.c_str();
     std::fflush(stdout);
     std::fprintf(stderr, "行編集のライブラリ %s を読み込めません。行編集なしで続けます。%s\n",
-                 KELM_READLINE_LIBRARY, reason != nullptr ? reason : "");
+                 KELM_READLINE_LIBRARY, opened.reason.c_str());
   }
   return loaded;
 }
@@ -305,10 +304,11 @@ void load_history() {
 }
 
 // Whether the key, as the editor binds it now, only types text, completes,
-// rubs out, deletes (Ctrl-D, also the end of input) or ends the line. Any other key might recall
-// (the arrows, Ctrl-R, Meta-., an inputrc's own bindings, vi's keys after Escape), so the history
-// is loaded before the editor acts on it; the key that starts a sequence of
-// keys is never one of these.
+// rubs out, deletes (Ctrl-D, also the end of input) or ends the line. Any
+// other key might recall (the arrows, Ctrl-R, Meta-., an inputrc's own
+// bindings, vi's keys after Escape), so the history is loaded before the
+// editor acts on it; the key that starts a sequence of keys is never one of
+// these.
 bool only_types(unsigned char key) {
   const KEYMAP_ENTRY& entry = rl.get_keymap()[key];
   return entry.type == ISFUNC && (entry.function == rl.insert || entry.function == rl.newline ||
