@@ -215,16 +215,15 @@ class History(unittest.TestCase):
         self.long_history("cp932")
         session = self.start_on_utf8_terminal("-v", "HISTSIZE=5")
         self.type_line(session, b"SELECT 'typed' AS t;", b"(1 row)")
-        shown = self.type_line(session, UP_ARROW + UP_ARROW, b"(1 row)")
-        self.assertIn(b" marker_39 ", shown)
         session.read_until(DB.encode() + b"=# ")
-        # \s shows the last five (HISTSIZE) of the file's entries and this session's.
-        session.buffer = b""
-        session.send(b"\\s\r")
-        shown = session.read_until(b"AS t;\r\n")
-        shown = session.read_until(b"AS n;\r\n" + DB.encode() + b"=# ")
+        # \s is the first to want the entries: the last five (HISTSIZE), the
+        # file's before this session's.
+        shown = self.type_line(session, b"\\s", b"AS t;\r\n" + DB.encode() + b"=# ")
         self.assertEqual(re.findall(rb"'(marker_\d+|typed)'", shown),
-                         [b"marker_37", b"marker_38", b"marker_39", b"typed", b"marker_39"])
+                         [b"marker_36", b"marker_37", b"marker_38", b"marker_39", b"typed"])
+        # The recall list has the same order: \s, the typed one, then the file's last.
+        shown = self.type_line(session, UP_ARROW * 3, b"(1 row)")
+        self.assertIn(b" marker_39 ", shown)
         self.finish(session, b"\x04")
 
     def test_a_failed_write_is_reported(self):
