@@ -95,3 +95,10 @@ bool append_to_file(int fd, const std::string& bytes);
 // Makes bytes the file's content, writing over it from the start (a content no
 // longer than the file's needs no more room on the disk).
 bool rewrite_file(int fd, const std::string& bytes);
+// The length bytes of an open file from offset on (fewer at its end) into
+// part; false, with errno, on error.
+bool read_file_part(int fd, off_t offset, std::size_t length, std::string& part);
+// Makes the bytes from offset to the end the file's content, moved forward
+// block by block (no more room on the disk, no copy of the whole in memory);
+// false, with errno, on failure.
+bool move_to_start(int fd, off_t offset);

@@ -265,3 +265,42 @@ bool rewrite_file(int fd, const std::string& bytes) {
   }
   return ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
 }
+
+bool read_file_part(int fd, off_t offset, std::size_t length, std::string& part) {
+  part.resize(length);
+  std::size_t got = 0;
+  while (got < length) {
+    const ssize_t read =
+        pread(fd, part.data() + got, length - got, offset + static_cast<off_t>(got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) return false;
+    if (read == 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  part.resize(got);
+  return true;
+}
+
+bool move_to_start(int fd, off_t offset) {
+  // Each block is read before it is written, and what is written lies
+  // before what is still to be read, so the move may overlap.
+  char block[64 * 1024];
+  off_t written = 0;
+  for (;;) {
+    const ssize_t got = pread(fd, block, sizeof block, offset + written);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t done = pwrite(fd, block + put, static_cast<std::size_t>(got - put), written);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) {
+        if (done == 0) errno = ENOSPC;
+        return false;
+      }
+      put += done;
+      written += done;
+    }
+  }
+  return ftruncate(fd, written) == 0;
+}

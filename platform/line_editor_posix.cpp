@@ -4,6 +4,7 @@
 // relocations cost a start-up more than its own work does.
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/line_editor.h"
 
@@ -36,11 +41,16 @@ struct Readline {
   decltype(&::readline) read_line;
   decltype(&::add_history) add_history;
   decltype(&::history_get) history_get;
+  decltype(&::history_set_pos) history_set_pos;
   decltype(&::rl_initialize) initialize;
   decltype(&::rl_variable_bind) variable_bind;
   decltype(&::rl_bind_key) bind_key;
   decltype(&::rl_insert) insert;
+  decltype(&::rl_newline) newline;
+  decltype(&::rl_rubout) rubout;
+  decltype(&::rl_delete) delete_char;
   decltype(&::rl_complete) complete;
+  decltype(&::rl_get_keymap) get_keymap;
   decltype(&::rl_display_match_list) display_match_list;
   decltype(&::rl_forced_update_display) forced_update_display;
   decltype(&::rl_readline_name) readline_name;
@@ -67,6 +77,10 @@ bool loaded = false;
 bool editing_enabled = false;
 bool editor_prepared = false;
 LineCompleter completer = nullptr;
+// The history file's entries until they are first needed, and the entries
+// added before that, already in the console's charset.
+LineHistoryLoader history_loader;
+std::vector<std::string> added_before_load;
 // The bytes in front of the completed word, which every match repeats.
 std::size_t shown_prefix_length = 0;
 
@@ -79,10 +93,13 @@ bool find(void* library, const char* name, Pointer& slot) {
 bool find_entries(void* library) {
   return find(library, "readline", rl.read_line) && find(library, "add_history", rl.add_history) &&
          find(library, "history_get", rl.history_get) &&
+         find(library, "history_set_pos", rl.history_set_pos) &&
          find(library, "rl_initialize", rl.initialize) &&
          find(library, "rl_variable_bind", rl.variable_bind) &&
          find(library, "rl_bind_key", rl.bind_key) && find(library, "rl_insert", rl.insert) &&
-         find(library, "rl_complete", rl.complete) &&
+         find(library, "rl_newline", rl.newline) && find(library, "rl_rubout", rl.rubout) &&
+         find(library, "rl_delete", rl.delete_char) && find(library, "rl_complete", rl.complete) &&
+         find(library, "rl_get_keymap", rl.get_keymap) &&
          find(library, "rl_display_match_list", rl.display_match_list) &&
          find(library, "rl_forced_update_display", rl.forced_update_display) &&
          find(library, "rl_readline_name", rl.readline_name) &&
@@ -101,16 +118,35 @@ bool find_entries(void* library) {
          find(library, "rl_deprep_terminal", rl.deprep_terminal);
 }
 
+// The library and, when it could not be opened, why (dlerror's text is the
+// opening thread's own).
+struct OpenedLibrary {
+  void* library = nullptr;
+  std::string reason;
+};
+
+OpenedLibrary open_library() {
+  OpenedLibrary opened;
+  opened.library = dlopen(KELM_READLINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (opened.library == nullptr) {
+    const char* reason = dlerror();
+    opened.reason = reason != nullptr ? reason : "";
+  }
+  return opened;
+}
+
+std::future<OpenedLibrary> early_library;
+
 bool load_readline() {
   if (load_tried) return loaded;
   load_tried = true;
-  void* library = dlopen(KELM_READLINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  const OpenedLibrary opened = early_library.valid() ? early_library.get() : open_library();
+  void* library = opened.library;
   loaded = library != nullptr && find_entries(library);
   if (!loaded) {
-    const char* reason = library == nullptr ? dlerror() : "";
     std::fflush(stdout);
     std::fprintf(stderr, "行編集のライブラリ %s を読み込めません。行編集なしで続けます。%s\n",
-                 KELM_READLINE_LIBRARY, reason != nullptr ? reason : "");
+                 KELM_READLINE_LIBRARY, opened.reason.c_str());
   }
   return loaded;
 }
@@ -247,6 +283,39 @@ struct StopKeyWhileEditing {
   bool taken;
 };
 
+// Adds the entries of a block, each ended by NUL, from where they lie in it
+// (readline copies each).
+void add_entries_of(const std::string& block) {
+  for (std::size_t begin = 0, end = block.find('\0'); end != std::string::npos;
+       begin = end + 1, end = block.find('\0', begin))
+    rl.add_history(block.c_str() + begin);
+}
+
+// The file's entries first, then those added meanwhile.
+void load_history() {
+  if (!history_loader) return;
+  const LineHistoryLoader loader = std::move(history_loader);
+  history_loader = nullptr;
+  add_entries_of(console_output_from_cp932(loader()));
+  for (const std::string& entry : added_before_load) rl.add_history(entry.c_str());
+  added_before_load = {};
+  // No recall has moved along the list yet: the next one starts after its end.
+  rl.history_set_pos(*rl.history_length);
+}
+
+// Whether the key, as the editor binds it now, only types text, completes,
+// rubs out, deletes (Ctrl-D, also the end of input) or ends the line. Any
+// other key might recall (the arrows, Ctrl-R, Meta-., an inputrc's own
+// bindings, vi's keys after Escape), so the history is loaded before the
+// editor acts on it; the key that starts a sequence of keys is never one of
+// these.
+bool only_types(unsigned char key) {
+  const KEYMAP_ENTRY& entry = rl.get_keymap()[key];
+  return entry.type == ISFUNC && (entry.function == rl.insert || entry.function == rl.newline ||
+                                  entry.function == rl.complete || entry.function == rl.rubout ||
+                                  entry.function == rl.delete_char);
+}
+
 // A key for the editor. An interrupt, or a signal that ends the run, breaks
 // off the read (the terminal holds no SA_RESTART then): the line is taken as
 // entered, and the reader, who sees what came, drops it.
@@ -254,7 +323,10 @@ int read_key(FILE* stream) {
   for (;;) {
     unsigned char byte = 0;
     const ssize_t got = read(fileno(stream), &byte, 1);
-    if (got == 1) return byte;
+    if (got == 1) {
+      if (history_loader && !only_types(byte)) load_history();
+      return byte;
+    }
     if (got == 0 || errno != EINTR) return EOF;
     if (interrupt_noted() || ending_signal_pending()) return '\n';
     if (stop_key_came != 0) {
@@ -302,6 +374,24 @@ void prepare_editor() {
 
 }  // namespace
 
+void line_editor_load_early() {
+  if (load_tried || early_library.valid()) return;
+  std::packaged_task<OpenedLibrary()> opening(open_library);
+  std::future<OpenedLibrary> result = opening.get_future();
+  // The thread takes no signal: the terminal's handlers must interrupt the
+  // main thread's waits.
+  sigset_t all{}, kept{};
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &kept);
+  try {
+    std::thread(std::move(opening)).detach();
+    early_library = std::move(result);
+  } catch (const std::system_error&) {
+    // No thread: line_editor_enable opens the library itself.
+  }
+  pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+}
+
 bool line_editor_enable(bool on) {
   editing_enabled = on && load_readline();
   return editing_enabled;
@@ -334,30 +424,21 @@ std::optional<std::string> line_editor_read(const char* prompt_cp932) {
 
 void line_editor_history_add(const std::string& entry_cp932) {
   if (!loaded) return;
-  rl.add_history(console_output_from_cp932(entry_cp932).c_str());
+  std::string shown = console_output_from_cp932(entry_cp932);
+  if (history_loader)
+    added_before_load.push_back(std::move(shown));
+  else
+    rl.add_history(shown.c_str());
 }
 
-void line_editor_history_add_all(const std::vector<std::string>& entries_cp932) {
-  if (!loaded) return;
-  // NUL ends no typed entry and converts to itself: it separates them.
-  std::size_t size = 0;
-  for (const std::string& entry : entries_cp932) size += entry.size() + 1;
-  std::string block;
-  block.reserve(size);
-  for (const std::string& entry : entries_cp932) {
-    block += entry;
-    block.push_back('\0');
-  }
-  block = console_output_from_cp932(block);
-  // Each entry ends at its NUL: readline copies it from where it lies.
-  for (std::size_t begin = 0, end = block.find('\0'); end != std::string::npos;
-       begin = end + 1, end = block.find('\0', begin))
-    rl.add_history(block.c_str() + begin);
+void line_editor_history_load_later(LineHistoryLoader loader) {
+  if (loaded) history_loader = std::move(loader);
 }
 
 std::vector<std::string> line_editor_history() {
   std::vector<std::string> entries;
   if (!loaded) return entries;
+  load_history();
   for (int offset = 0; offset < *rl.history_length; ++offset) {
     const HIST_ENTRY* entry = rl.history_get(*rl.history_base + offset);
     if (entry == nullptr || entry->line == nullptr) continue;

@@ -11,6 +11,7 @@
 #include "kelm_version.h"
 #include "platform/console.h"
 #include "platform/interrupt.h"
+#include "platform/line_editor.h"
 #include "platform/runtime.h"
 #include "platform/system_text.h"
 #include "terminal/app/command_line_text.h"
@@ -124,6 +125,10 @@ int main(int system_argc, char** system_argv) {
   StartupOptions options;
   terminal.run.ask_password = false;
   if (const std::optional<int> end = parse_command_line(terminal, argc, argv, options)) return *end;
+  // An interactive run that edits its lines opens the editor while it connects.
+  if (options.action == StartupAction::RunInteractive && !terminal.run.stdio_not_terminal &&
+      !options.no_line_editing)
+    line_editor_load_early();
 
   // Separators the command line left unset get their defaults only now.
   TableFormatOptions& table = terminal.print_options.table;

@@ -4,10 +4,12 @@
 
 #include "terminal/core/input_history.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "platform/folder_files.h"
@@ -77,24 +79,45 @@ const char* refusal_of(PrivateFileCheck check) {
   return std::strerror(errno);
 }
 
-// The stored lines of a file's content: one entry each, line breaks still
-// marked, bytes untouched (whatever encoding wrote them).
-std::vector<std::string> stored_lines(const std::string& content) {
-  std::vector<std::string> lines;
-  std::size_t begin = 0;
-  while (begin < content.size()) {
-    std::size_t newline = content.find('\n', begin);
-    if (newline == std::string::npos) newline = content.size();
-    if (newline > begin) lines.emplace_back(content, begin, newline - begin);
-    begin = newline + 1;
-  }
-  return lines;
-}
+// Where the last `count` entries (non-empty lines) of a file begin, found by
+// reading it backwards from `end`, and whether any entry comes before them.
+struct LastEntries {
+  off_t begin = 0;
+  bool more_before = false;
+};
 
-std::string unmarked(std::string entry) {
-  for (char& c : entry)
-    if (c == kLineBreakMark) c = '\n';
-  return entry;
+std::optional<LastEntries> last_entries(int fd, off_t end, std::size_t count) {
+  LastEntries found{end, false};
+  std::size_t entries = 0;
+  bool in_entry = false;  // a byte of an entry seen since the last line end passed
+  std::string block;
+  // A small block first: at start only the last entry is looked for.
+  for (std::size_t block_size = 4 * 1024; end > 0;
+       block_size = std::min<std::size_t>(block_size * 2, 64 * 1024)) {
+    const auto length =
+        static_cast<std::size_t>(std::min<off_t>(end, static_cast<off_t>(block_size)));
+    end -= static_cast<off_t>(length);
+    if (!read_file_part(fd, end, length, block) || block.size() != length) return std::nullopt;
+    // From line end to line end, backwards; the bytes before `at` are still to be looked at.
+    for (std::size_t at = length; at > 0;) {
+      const auto* line_end = static_cast<const char*>(memrchr(block.data(), '\n', at));
+      const std::size_t line_start = line_end != nullptr ? line_end - block.data() + 1 : 0;
+      if (line_start < at) {
+        if (entries == count) {
+          found.more_before = true;
+          return found;
+        }
+        in_entry = true;
+      }
+      if (line_end == nullptr) break;  // the entry may go on in the block before
+      if (in_entry && ++entries == count) found.begin = end + static_cast<off_t>(line_start);
+      in_entry = false;
+      at = line_start - 1;
+    }
+  }
+  if (in_entry) ++entries;
+  if (entries < count || in_entry) found.begin = 0;
+  return found;
 }
 
 using FileUse = InputHistory::FileUse;
@@ -105,9 +128,8 @@ void warn_refused(const Terminal& terminal, const std::string& name, const char*
                terminal.run.program_name.c_str(), name.c_str(), why);
 }
 
-// Reads the file's entries as stored, under a shared lock so that no other
-// session's rewrite is seen half done.
-std::vector<std::string> read_history_file(Terminal& terminal, const std::string& name) {
+// The history file, opened and checked; none when it is missing or refused.
+Descriptor open_history_file(Terminal& terminal, const std::string& name) {
   FileUse& file_use = terminal.history.file_use;
   PrivateFile opened = open_private_file_checked(system_text_or_bytes(name), false);
   if (opened.check == PrivateFileCheck::Missing) {
@@ -122,9 +144,37 @@ std::vector<std::string> read_history_file(Terminal& terminal, const std::string
     return {};
   }
   file_use = FileUse::Usable;
-  lock_file(opened.file.get(), false);
-  std::optional<std::string> content = read_whole_file(opened.file.get());
-  return content ? stored_lines(*content) : std::vector<std::string>{};
+  return std::move(opened.file);
+}
+
+// The file's last `count` entries as the line editor takes them: Shift_JIS,
+// line breaks unmarked, each ended by NUL. They are read under a shared lock,
+// so that no other session's rewrite is seen half done, and only from where
+// the entries kept begin.
+std::string entries_for_editor(int fd, std::size_t count) {
+  std::string entries;
+  lock_file(fd, false);
+  const std::optional<off_t> end = descriptor_size(fd);
+  const std::optional<LastEntries> kept = end ? last_entries(fd, *end, count) : std::nullopt;
+  const bool read = kept && read_file_part(fd, kept->begin,
+                                           static_cast<std::size_t>(*end - kept->begin), entries);
+  unlock_file(fd);
+  if (!read) return {};
+  // In place: what is written never passes what is still to be read.
+  std::size_t length = 0;
+  bool in_entry = false;
+  for (const char c : entries) {
+    if (c == '\n') {
+      if (in_entry) entries[length++] = '\0';
+      in_entry = false;
+    } else {
+      entries[length++] = c == kLineBreakMark ? '\n' : c;
+      in_entry = true;
+    }
+  }
+  if (in_entry) entries[length++] = '\0';
+  entries.resize(length);
+  return entries;
 }
 
 std::string stored_form(const std::vector<std::string>& entries) {
@@ -153,15 +203,11 @@ bool merge_into_file(const Terminal& terminal, const std::string& name,
   const int fd = opened.file.get();
   if (!lock_file(fd, true)) return false;
   if (!entries.empty() && !append_to_file(fd, stored_form(entries))) return false;
-  std::optional<std::string> content = read_whole_file(fd);
-  if (!content) return false;
-  std::vector<std::string> lines = stored_lines(*content);
-  const std::size_t size = history_size(terminal.variables.get());
-  if (lines.size() <= size) return true;
-  lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(size));
-  std::string kept;
-  for (const std::string& line : lines) kept += line + "\n";
-  return rewrite_file(fd, kept);
+  const std::optional<off_t> end = descriptor_size(fd);
+  const std::optional<LastEntries> kept =
+      end ? last_entries(fd, *end, history_size(terminal.variables.get())) : std::nullopt;
+  if (!kept) return false;
+  return !kept->more_before || move_to_start(fd, kept->begin);
 }
 
 // Writes each entry with its line breaks marked (stored) or as they are (shown).
@@ -211,13 +257,20 @@ bool input_history_kept(const InputHistory& history) { return history.kept; }
 void input_history_start(Terminal& terminal) {
   terminal.history.kept = line_editor_enabled();
   if (!terminal.history.kept) return;
-  if (const std::optional<std::string> name = history_file_name(terminal)) {
-    std::vector<std::string> entries =
-        kept_entries(terminal.variables.get(), read_history_file(terminal, *name));
-    for (std::string& entry : entries) entry = unmarked(std::move(entry));
-    line_editor_history_add_all(entries);
-    if (!entries.empty()) terminal.history.last_recalled = std::move(entries.back());
+  const std::optional<std::string> name = history_file_name(terminal);
+  if (!name) return;
+  auto file = std::make_shared<Descriptor>(open_history_file(terminal, *name));
+  if (!file->is_open()) return;
+  // HISTSIZE as it is at start. Only the last entry is read now, for
+  // ignoredups; the rest waits until it is first recalled, from the file
+  // still open (entries another session added in between come with it).
+  const std::size_t size = history_size(terminal.variables.get());
+  std::string last = entries_for_editor(file->get(), std::min<std::size_t>(size, 1));
+  if (!last.empty()) {
+    last.pop_back();
+    terminal.history.last_recalled = std::move(last);
   }
+  line_editor_history_load_later([file, size] { return entries_for_editor(file->get(), size); });
 }
 
 void input_history_note_line(Terminal& terminal, const std::string& line, bool entry_complete) {

@@ -13,7 +13,8 @@ struct VariableStore;
 
 // Whether a history is kept in this run.
 bool input_history_kept(const InputHistory& history);
-// Reads the history file into the line editor's recall list (interactive start).
+// Opens the history file at the interactive start; its entries go to the line
+// editor's recall list when they are first needed.
 void input_history_start(Terminal& terminal);
 // A line typed at the console; entry_complete when nothing of a statement is
 // left open after it, so that the lines collected so far make one entry.

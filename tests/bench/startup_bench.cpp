@@ -3,7 +3,8 @@
 // in the same run: wall time and peak resident memory. Then the interactive
 // start under a pseudo-terminal, to the first prompt and "\q", with a history
 // file of 500 entries and completion ready, against the same start with -n
-// (no line editing, no history), the same with 500 long UTF-8 entries, and,
+// (no line editing, no history), the same without a history file (readline's
+// own share), with 500 long UTF-8 and Shift_JIS entries, and,
 // when a second kelmj is given (a build of an earlier version), against that
 // one's interactive start. Prints the medians of the paired ratios; nothing
 // here passes or fails.
@@ -181,6 +182,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> plain = interactive;
   plain.push_back("-n");
   std::printf("interactive start to \"\\q\" under a pseudo-terminal\n");
+  // readline's own share: editing with no history file read or written.
+  std::vector<std::string> no_history = interactive;
+  no_history.insert(no_history.end(), {"-v", "HISTFILE=/dev/null"});
+  compare("editing, no history (HISTFILE=/dev/null) / -n",
+          Run([&] { return run_on_terminal(no_history, home); }),
+          Run([&] { return run_on_terminal(plain, home); }));
   compare("editing, 500-entry history / -n",
           Run([&] { return run_on_terminal(interactive, home); }),
           Run([&] { return run_on_terminal(plain, home); }));

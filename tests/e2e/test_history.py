@@ -1,6 +1,7 @@
 """The history kept from one run to the next, under a pseudo-terminal."""
 
 import os
+import re
 import resource
 import stat
 import sys
@@ -172,6 +173,58 @@ class History(unittest.TestCase):
         self.type_line(session, b"SELECT 1 AS one;", b"(1 row)")
         self.finish(session, b"\x04")
         self.assertEqual(self.stored(), text + b"SELECT 1 AS one;\n")
+
+    def long_history(self, charset, count=40):
+        """A history file of long entries (about 2 KB each, Japanese in a
+        literal), in the charset given; entry n shows marker_n."""
+        with open(self.history, "wb") as f:
+            for n in range(count):
+                entry = f"SELECT 'marker_{n}' AS m, length('{'顧客の名前と住所 ' * 90}') AS n;\n"
+                f.write(entry.encode(charset))
+        os.chmod(self.history, 0o600)
+
+    def start_on_utf8_terminal(self, *options):
+        env = kelmtest.base_env(TERM="dumb", PAGER="cat", HOME=self.home, LANG="C.UTF-8",
+                                LC_ALL="C.UTF-8")
+        del env["KELM_CONSOLE_CONVERSION"]
+        session = PtySession(["-X", "-q", *options], env=env)
+        session.read_until(DB.encode() + b"=# ")
+        return session
+
+    def test_the_first_recall_and_a_search_reach_the_files_long_entries(self):
+        # The file's bytes are Shift_JIS to kelmj, shown in the terminal's UTF-8:
+        # a Shift_JIS file's entries come back as they were typed, a UTF-8 one's
+        # as those bytes read as Shift_JIS.
+        for charset in ("cp932", "utf-8"):
+            with self.subTest(charset):
+                self.long_history(charset)
+                before = self.stored()
+                session = self.start_on_utf8_terminal()
+                shown = self.type_line(session, UP_ARROW, b"(1 row)")
+                self.assertIn(b" marker_39 ", shown)
+                if charset == "cp932":
+                    self.assertIn(b" 810\r\n", shown)  # every character arrived
+                # Ctrl-R is the terminal's own key until the editor holds the terminal.
+                session.read_until(DB.encode() + b"=# ")
+                shown = self.type_line(session, b"\x12marker_7", b"(1 row)")
+                self.assertIn(b" marker_7 ", shown)
+                self.finish(session, b"\x04")
+                self.assertTrue(self.stored().startswith(before))
+
+    def test_entries_typed_before_the_first_recall_come_after_the_files(self):
+        self.long_history("cp932")
+        session = self.start_on_utf8_terminal("-v", "HISTSIZE=5")
+        self.type_line(session, b"SELECT 'typed' AS t;", b"(1 row)")
+        session.read_until(DB.encode() + b"=# ")
+        # \s is the first to want the entries: the last five (HISTSIZE), the
+        # file's before this session's.
+        shown = self.type_line(session, b"\\s", b"AS t;\r\n" + DB.encode() + b"=# ")
+        self.assertEqual(re.findall(rb"'(marker_\d+|typed)'", shown),
+                         [b"marker_36", b"marker_37", b"marker_38", b"marker_39", b"typed"])
+        # The recall list has the same order: \s, the typed one, then the file's last.
+        shown = self.type_line(session, UP_ARROW * 3, b"(1 row)")
+        self.assertIn(b" marker_39 ", shown)
+        self.finish(session, b"\x04")
 
     def test_a_failed_write_is_reported(self):
         with open(self.history, "wb") as f:
