@@ -141,7 +141,7 @@ void note_typed_line(Terminal& terminal, const InputLoop& loop, const std::strin
   const bool statement_open = loop.scan.quote != 0 || has_visible_text(remaining_text(line)) ||
                               prompt_kind(loop) != PromptKind::AwaitingStatement;
   // In single-line mode the line end sends what the line holds.
-  input_history_note_line(terminal, typed,
+  input_history_note_line(terminal.history, terminal.variables.get(), typed,
                           loop.last_status == CommandStatus::QuitLoop || !statement_open ||
                               terminal_flag(terminal, Setting::SingleLine));
 }
@@ -361,7 +361,7 @@ int run_loop(Terminal& terminal, InputLoop& loop, FILE* stream) {
       line_succeeded = scan_and_run_line(terminal, loop, line, on_error_stop);
     } catch (const TerminalExit&) {
       // The line that ended the run (a lost connection) is in the history too.
-      if (typed) input_history_note_line(terminal, *typed, true);
+      if (typed) input_history_note_line(terminal.history, terminal.variables.get(), *typed, true);
       throw;
     }
     if (typed) note_typed_line(terminal, loop, *typed, line);

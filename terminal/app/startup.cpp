@@ -26,7 +26,9 @@ namespace {
 // Writes the history when the interactive run ends, however it ends.
 struct LineInputFinish {
   Terminal& terminal;
-  ~LineInputFinish() { finish_line_input(terminal); }
+  ~LineInputFinish() {
+    finish_line_input(terminal.history, terminal.variables.get(), terminal.run.program_name);
+  }
 };
 
 // libpq's own defaults (PGHOST, a service file, the socket, the login name)
@@ -152,7 +154,8 @@ int run_startup_action(Terminal& terminal, const StartupOptions& options) {
   if (!terminal.run.stdio_not_terminal) interrupt_stays_interactive();
   if (!options.skip_startup_file) run_startup_file(terminal);
   if (!terminal.run.stdio_not_terminal) {
-    start_line_input(terminal, !options.no_line_editing);
+    start_line_input(terminal.history, terminal.variables.get(), terminal.run.program_name,
+                     !options.no_line_editing);
     if (line_editor_enabled()) attach_completion(terminal);
   }
   // The history is written on every way out: \q, the end of input, a signal

@@ -18,6 +18,7 @@
 #include "platform/system_text.h"
 #include "terminal/core/history_secrets.h"
 #include "terminal/core/terminal_state.h"
+#include "terminal/core/variable_store.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ constexpr char kLineBreakMark = '\x01';
 
 // Where the history lives, as the core's text; none without a home. HOME is
 // the system's text, HISTFILE the core's.
-std::optional<std::string> history_file_name(const Terminal& terminal) {
+std::optional<std::string> history_file_name(const VariableStore* variables) {
   std::string name;
-  const char* chosen = terminal_variable(terminal, "HISTFILE");
+  const char* chosen = variable_get(variables, "HISTFILE");
   const char* home_variable = std::getenv("HOME");
   const std::optional<std::string> home =
       home_variable != nullptr ? std::optional(sjis_or_marks(home_variable)) : std::nullopt;
@@ -122,15 +123,16 @@ std::optional<LastEntries> last_entries(int fd, off_t end, std::size_t count) {
 
 using FileUse = InputHistory::FileUse;
 
-void warn_refused(const Terminal& terminal, const std::string& name, const char* why) {
+void warn_refused(const std::string& program_name, const std::string& name, const char* why) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s: コマンド履歴のファイル %s は使いません (%s)。\n",
-               terminal.run.program_name.c_str(), name.c_str(), why);
+  std::fprintf(stderr, "%s: コマンド履歴のファイル %s は使いません (%s)。\n", program_name.c_str(),
+               name.c_str(), why);
 }
 
 // The history file, opened and checked; none when it is missing or refused.
-Descriptor open_history_file(Terminal& terminal, const std::string& name) {
-  FileUse& file_use = terminal.history.file_use;
+Descriptor open_history_file(InputHistory& history, const std::string& program_name,
+                             const std::string& name) {
+  FileUse& file_use = history.file_use;
   PrivateFile opened = open_private_file_checked(system_text_or_bytes(name), false);
   if (opened.check == PrivateFileCheck::Missing) {
     file_use = FileUse::Missing;
@@ -140,7 +142,7 @@ Descriptor open_history_file(Terminal& terminal, const std::string& name) {
   if (const char* why = refusal_of(opened.check)) {
     file_use = FileUse::Refused;
     // HISTFILE=/dev/null is the usual way to keep no history: no warning for it.
-    if (name != "/dev/null") warn_refused(terminal, name, why);
+    if (name != "/dev/null") warn_refused(program_name, name, why);
     return {};
   }
   file_use = FileUse::Usable;
@@ -190,12 +192,12 @@ std::string stored_form(const std::vector<std::string>& entries) {
 // have added its own meanwhile), under an exclusive lock: appended, then cut to
 // the last HISTSIZE entries. The older lines keep their bytes. False, with
 // errno, when the file cannot be written.
-bool merge_into_file(const Terminal& terminal, const std::string& name,
-                     const std::vector<std::string>& entries) {
+bool merge_into_file(const VariableStore* variables, const std::string& program_name,
+                     const std::string& name, const std::vector<std::string>& entries) {
   PrivateFile opened = open_private_file_checked(system_text_or_bytes(name), true);
   if (opened.check != PrivateFileCheck::Usable) {
     errno = opened.error_number;
-    if (const char* why = refusal_of(opened.check)) warn_refused(terminal, name, why);
+    if (const char* why = refusal_of(opened.check)) warn_refused(program_name, name, why);
     return opened.check != PrivateFileCheck::Failed && opened.check != PrivateFileCheck::Missing
                ? true  // warned instead
                : false;
@@ -205,7 +207,7 @@ bool merge_into_file(const Terminal& terminal, const std::string& name,
   if (!entries.empty() && !append_to_file(fd, stored_form(entries))) return false;
   const std::optional<off_t> end = descriptor_size(fd);
   const std::optional<LastEntries> kept =
-      end ? last_entries(fd, *end, history_size(terminal.variables.get())) : std::nullopt;
+      end ? last_entries(fd, *end, history_size(variables)) : std::nullopt;
   if (!kept) return false;
   return !kept->more_before || move_to_start(fd, kept->begin);
 }
@@ -232,19 +234,18 @@ bool close_written(FILE* file, bool written) {
 
 // HISTCONTROL: ignorespace (an entry that starts with a blank is not kept),
 // ignoredups (nor one equal to the entry before it), ignoreboth (both).
-bool histcontrol_has(const Terminal& terminal, const char* word) {
-  const char* value = terminal_variable(terminal, "HISTCONTROL");
+bool histcontrol_has(const VariableStore* variables, const char* word) {
+  const char* value = variable_get(variables, "HISTCONTROL");
   if (value == nullptr) return false;
   return std::strcmp(value, word) == 0 || std::strcmp(value, "ignoreboth") == 0;
 }
 
-void add_pending_entry(Terminal& terminal) {
-  InputHistory& history = terminal.history;
+void add_pending_entry(InputHistory& history, const VariableStore* variables) {
   std::string entry = std::move(history.pending_entry);
   history.pending_entry.clear();
   if (entry.find_first_not_of(" \t\n\r") == std::string::npos) return;
-  if (histcontrol_has(terminal, "ignorespace") && (entry[0] == ' ' || entry[0] == '\t')) return;
-  if (histcontrol_has(terminal, "ignoredups") && history.last_recalled == entry) return;
+  if (histcontrol_has(variables, "ignorespace") && (entry[0] == ' ' || entry[0] == '\t')) return;
+  if (histcontrol_has(variables, "ignoredups") && history.last_recalled == entry) return;
   line_editor_history_add(entry);
   if (!carries_password(entry)) history.session_entries.push_back(entry);
   history.last_recalled = std::move(entry);
@@ -254,50 +255,51 @@ void add_pending_entry(Terminal& terminal) {
 
 bool input_history_kept(const InputHistory& history) { return history.kept; }
 
-void input_history_start(Terminal& terminal) {
-  terminal.history.kept = line_editor_enabled();
-  if (!terminal.history.kept) return;
-  const std::optional<std::string> name = history_file_name(terminal);
+void input_history_start(InputHistory& history, const VariableStore* variables,
+                         const std::string& program_name) {
+  history.kept = line_editor_enabled();
+  if (!history.kept) return;
+  const std::optional<std::string> name = history_file_name(variables);
   if (!name) return;
-  auto file = std::make_shared<Descriptor>(open_history_file(terminal, *name));
+  auto file = std::make_shared<Descriptor>(open_history_file(history, program_name, *name));
   if (!file->is_open()) return;
   // HISTSIZE as it is at start. Only the last entry is read now, for
   // ignoredups; the rest waits until it is first recalled, from the file
   // still open (entries another session added in between come with it).
-  const std::size_t size = history_size(terminal.variables.get());
+  const std::size_t size = history_size(variables);
   std::string last = entries_for_editor(file->get(), std::min<std::size_t>(size, 1));
   if (!last.empty()) {
     last.pop_back();
-    terminal.history.last_recalled = std::move(last);
+    history.last_recalled = std::move(last);
   }
   line_editor_history_load_later([file, size] { return entries_for_editor(file->get(), size); });
 }
 
-void input_history_note_line(Terminal& terminal, const std::string& line, bool entry_complete) {
-  InputHistory& history = terminal.history;
+void input_history_note_line(InputHistory& history, const VariableStore* variables,
+                             const std::string& line, bool entry_complete) {
   if (!history.kept) return;
   if (!history.pending_entry.empty()) history.pending_entry.push_back('\n');
   history.pending_entry += line;
-  if (entry_complete) add_pending_entry(terminal);
+  if (entry_complete) add_pending_entry(history, variables);
 }
 
 void input_history_drop_pending(InputHistory& history) { history.pending_entry.clear(); }
 
-void input_history_finish(Terminal& terminal) {
-  InputHistory& history = terminal.history;
+void input_history_finish(InputHistory& history, const VariableStore* variables,
+                          const std::string& program_name) {
   if (!history.kept) return;
-  add_pending_entry(terminal);
-  const std::optional<std::string> name = history_file_name(terminal);
+  add_pending_entry(history, variables);
+  const std::optional<std::string> name = history_file_name(variables);
   // A session that typed nothing leaves the file as it is, byte for byte.
   if (!name || history.file_use == FileUse::Refused || history.session_entries.empty()) return;
   std::vector<std::string> entries = std::move(history.session_entries);
   history.session_entries.clear();
   errno = 0;
-  if (!merge_into_file(terminal, *name, entries)) {
+  if (!merge_into_file(variables, program_name, *name, entries)) {
     if (errno == 0) errno = EIO;
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: コマンド履歴を %s に書き込めません: %s\n",
-                 terminal.run.program_name.c_str(), name->c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s: コマンド履歴を %s に書き込めません: %s\n", program_name.c_str(),
+                 name->c_str(), std::strerror(errno));
   }
 }
 

@@ -8,21 +8,26 @@
 #include <vector>
 
 struct InputHistory;
-struct Terminal;
 struct VariableStore;
 
 // Whether a history is kept in this run.
 bool input_history_kept(const InputHistory& history);
 // Opens the history file at the interactive start; its entries go to the line
-// editor's recall list when they are first needed.
-void input_history_start(Terminal& terminal);
+// editor's recall list when they are first needed. HISTFILE and HISTSIZE come
+// from the variables; a file refused is warned about under the program's name.
+void input_history_start(InputHistory& history, const VariableStore* variables,
+                         const std::string& program_name);
 // A line typed at the console; entry_complete when nothing of a statement is
-// left open after it, so that the lines collected so far make one entry.
-void input_history_note_line(Terminal& terminal, const std::string& line, bool entry_complete);
+// left open after it, so that the lines collected so far make one entry
+// (unless HISTCONTROL, among the variables, leaves it out).
+void input_history_note_line(InputHistory& history, const VariableStore* variables,
+                             const std::string& line, bool entry_complete);
 // Drops the lines of a statement not yet complete (an interrupt discarded it).
 void input_history_drop_pending(InputHistory& history);
-// Writes the history file (at every end of the interactive run).
-void input_history_finish(Terminal& terminal);
+// Writes the history file (at every end of the interactive run); a failure
+// is reported under the program's name.
+void input_history_finish(InputHistory& history, const VariableStore* variables,
+                          const std::string& program_name);
 // The entries, oldest first, as Shift_JIS: the last HISTSIZE of the variables.
 std::vector<std::string> input_history_entries(const InputHistory& history,
                                                const VariableStore* variables);

@@ -151,12 +151,16 @@ StreamLineEndsScope::~StreamLineEndsScope() {
 
 LineEnds stream_line_ends(InputSource& input, FILE* stream) { return line_ends_of(input, stream); }
 
-void start_line_input(Terminal& terminal, bool use_line_editing) {
+void start_line_input(InputHistory& history, const VariableStore* variables,
+                      const std::string& program_name, bool use_line_editing) {
   line_editor_enable(use_line_editing);
-  input_history_start(terminal);
+  input_history_start(history, variables, program_name);
 }
 
-void finish_line_input(Terminal& terminal) { input_history_finish(terminal); }
+void finish_line_input(InputHistory& history, const VariableStore* variables,
+                       const std::string& program_name) {
+  input_history_finish(history, variables, program_name);
+}
 
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo) {
   std::string buffer(static_cast<size_t>(max_length) + 2, '\0');

@@ -80,8 +80,10 @@ class StreamLineEndsScope {
 const char* expand_prompt(const ServerSession& session, const VariableStore* variables,
                           const InputSource& input, PromptKind kind);
 // Interactive start on a console: the line editor (unless -n) and its history.
-void start_line_input(Terminal& terminal, bool use_line_editing);
+void start_line_input(InputHistory& history, const VariableStore* variables,
+                      const std::string& program_name, bool use_line_editing);
 // The end of interactive input (\q or end of input): the history is written.
-void finish_line_input(Terminal& terminal);
+void finish_line_input(InputHistory& history, const VariableStore* variables,
+                       const std::string& program_name);
 // One answer line from standard input, prompted on standard error.
 std::optional<std::string> prompt_for_input(const char* prompt, int max_length, bool echo);
