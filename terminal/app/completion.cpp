@@ -24,10 +24,6 @@ namespace {
 std::string statement_start;
 Terminal* completing_for = nullptr;
 
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   if (prefix.size() > text.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -43,7 +39,7 @@ std::vector<std::string> command_names(const std::string& word) {
   std::vector<std::string> names;
   const auto offer = [&](const char* name) {
     const std::string typed = std::string("\\") + name;
-    if (starts_with(typed, word)) names.push_back(typed);
+    if (typed.starts_with(word)) names.push_back(typed);
   };
   for (const CommandEntry& entry : command_table_rows()) {
     if (entry.family_members != nullptr) {
@@ -149,8 +145,8 @@ std::vector<std::string> catalog_candidates(ServerSession& session,
   }
   if (with_schemas) {
     for (const std::string& schema : schemas) {
-      if (starts_with(schema, "pg_") && !starts_with(typed.name, "pg_")) continue;
-      if (schema == "information_schema" && !starts_with(typed.name, "inf")) continue;
+      if (schema.starts_with("pg_") && !typed.name.starts_with("pg_")) continue;
+      if (schema == "information_schema" && !typed.name.starts_with("inf")) continue;
       const bool quote = typed.quoted || name_needs_quotes(schema, encoding);
       candidates.push_back((quote ? sql_quoted_name(schema) : schema) + ".");
     }
@@ -164,7 +160,7 @@ std::vector<std::string> file_candidates(const std::string& word, bool& finished
   const std::string folder = slash == std::string::npos ? "" : word.substr(0, slash + 1);
   const std::string start = slash == std::string::npos ? word : word.substr(slash + 1);
   std::string looked_in = folder;
-  if (starts_with(looked_in, "~/")) {
+  if (looked_in.starts_with("~/")) {
     if (const char* home = std::getenv("HOME")) looked_in = std::string(home) + looked_in.substr(1);
   }
   std::vector<std::string> candidates;
@@ -172,8 +168,8 @@ std::vector<std::string> file_candidates(const std::string& word, bool& finished
   if (!system_folder) return candidates;
   for (const DirectoryEntry& entry : directory_entries(system_folder->c_str())) {
     const std::optional<std::string> name = sjis_from_system_text(entry.name);
-    if (!name || !starts_with(*name, start)) continue;
-    if ((*name)[0] == '.' && !starts_with(start, ".")) continue;
+    if (!name || !name->starts_with(start)) continue;
+    if ((*name)[0] == '.' && !start.starts_with(".")) continue;
     candidates.push_back(folder + *name + (entry.is_directory ? "/" : ""));
   }
   if (candidates.size() == 1 && candidates[0].back() == '/') finished = false;
@@ -188,7 +184,7 @@ std::vector<std::string> variable_candidates(const VariableStore* store,
   std::vector<std::string> candidates;
   if (store == nullptr) return candidates;
   for (auto entry = std::next(store->entries.begin()); entry != store->entries.end(); ++entry) {
-    if (!starts_with(entry->name, start)) continue;
+    if (!entry->name.starts_with(start)) continue;
     std::string candidate = entry->name;
     if (with_colon) {
       const std::string quote =
