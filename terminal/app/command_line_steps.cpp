@@ -10,6 +10,7 @@
 #include "terminal/app/script_runner.h"
 #include "terminal/commands/conditional_commands.h"
 #include "terminal/commands/dispatcher.h"
+#include "terminal/core/internal_query.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 

@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/system_text.h"
 #include "terminal/core/diagnostics.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/internal_query.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "terminal/catalog/catalog_list.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/internal_query.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"

@@ -13,7 +13,7 @@
 #include "platform/system_text.h"
 #include "terminal/catalog/catalog_list.h"
 #include "terminal/catalog/table_details_sql.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/internal_query.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"

@@ -17,7 +17,7 @@
 #include "terminal/core/connection.h"
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/diagnostics.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/internal_query.h"
 #include "terminal/core/server_limits.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "terminal/catalog/list_rows.h"
+#include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
-#include "terminal/core/query_execution.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/name_bytes.h"

@@ -13,7 +13,7 @@
 #include "terminal/commands/command_table.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
-#include "terminal/core/query_execution.h"
+#include "terminal/core/internal_query.h"
 #include "terminal/core/sql_literal.h"
 #include "terminal/core/terminal_state.h"
 

@@ -158,6 +158,10 @@ bool reconnect_with(const ServerLink& link, bool ask_first, const char* target, 
 
 /* === names and messages of a connection === */
 
+// What a statement, a query of the terminal's own and a command that needs a
+// connection say without one.
+inline constexpr const char* kNotConnectedMessage = "現在どのデータベースにも接続していません。\n";
+
 // The database and user names of a connection as the terminal shows them: in
 // Shift_JIS, whatever the server's encoding ("" without a connection).
 std::string connection_database_name(PGconn* connection);

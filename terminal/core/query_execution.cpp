@@ -1,4 +1,4 @@
-// Sending statements and queries, and the terminal's common messages.
+// Sending the user's statements and printing what comes back.
 
 #include "terminal/core/query_execution.h"
 
@@ -23,6 +23,7 @@
 #include "terminal/core/copy_statements.h"
 #include "terminal/core/diagnostics.h"
 #include "terminal/core/line_input.h"
+#include "terminal/core/query_failure.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/result_statements.h"
 #include "terminal/core/result_variables.h"
@@ -35,14 +36,6 @@
 #include "terminal/output/table_printer.h"
 
 namespace {
-
-// After a failure libpq may still call the connection good although the
-// server has gone (its last words were read, its end not yet): one look at the
-// socket settles it.
-void probe_after_failure(const ServerSession& session) {
-  PGconn* connection = session.connection.get();
-  if (connection != nullptr && PQstatus(connection) == CONNECTION_OK) PQconsumeInput(connection);
-}
 
 // The single-step question; false when the user cancels with "x".
 bool confirm_single_step(const char* text) {
@@ -115,15 +108,6 @@ Oid inserted_oid(PGresult* result) {
   const auto [stop, error] = std::from_chars(status.data() + kInsert.size(), end, oid);
   if (error != std::errc{} || (stop != end && *stop != ' ')) return InvalidOid;
   return oid;
-}
-
-// Every field the server sent with the error, for \errverbose.
-void remember_error(ServerSession& session, const PGresult* result) {
-  if (result == nullptr) return;
-  char* verbose = PQresultVerboseErrorMessage(result, PQERRORS_VERBOSE, PQSHOW_CONTEXT_ALWAYS);
-  if (verbose == nullptr) return;
-  session.last_error_verbose = verbose;
-  PQfreemem(verbose);
 }
 
 // The COPY statements of the query being run, read when a copy or a failure
@@ -360,59 +344,4 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
   if (success && send.gexec && PQresultStatus(result.get()) == PGRES_TUPLES_OK)
     success = run_result_cells(terminal, result.get());
   return success;
-}
-
-namespace {
-
-// A catalog pattern whose regular expression the server refused is named,
-// in place of the server's words about the expression it was made into.
-bool report_refused_pattern(const Reporter& reporter, const PGresult* result,
-                            const std::string& pattern) {
-  if (pattern.empty() || result == nullptr) return false;
-  const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-  if (state == nullptr || std::strcmp(state, "2201B") != 0)
-    return false;  // invalid_regular_expression
-  report_error(reporter, "パターン \"%s\" は正規表現として正しくありません。\n", pattern.c_str());
-  return true;
-}
-
-}  // namespace
-
-PgResult exec_internal_query(const ServerLink& link, const char* text) {
-  ServerSession& session = link.session;
-  const std::string pattern = std::exchange(session.pattern_in_query, std::string());
-  if (!session.connection) {
-    report_error(link.reporter, "%s", kNotConnectedMessage);
-    return nullptr;
-  }
-  if (const char* echo_hidden = variable_get(link.variables, Setting::EchoHidden)) {
-    printf("******* 問い合わせ ******\n%s\n*************************\n\n", text);
-    fflush(stdout);
-    if (std::strcmp(echo_hidden, "noexec") == 0) return nullptr;
-  }
-  PgResult result(PQexec(session.connection.get(), text));
-  if (result) {
-    switch (PQresultStatus(result.get())) {
-      case PGRES_COMMAND_OK:
-      case PGRES_TUPLES_OK:
-      case PGRES_COPY_OUT:
-      case PGRES_COPY_IN: return result;
-      case PGRES_EMPTY_QUERY:
-      case PGRES_BAD_RESPONSE:
-      case PGRES_NONFATAL_ERROR:
-      case PGRES_FATAL_ERROR:
-      case PGRES_COPY_BOTH:
-      case PGRES_SINGLE_TUPLE:
-      case PGRES_PIPELINE_SYNC:
-      case PGRES_PIPELINE_ABORTED: break;
-    }
-  }
-  if (!report_refused_pattern(link.reporter, result.get(), pattern))
-    report_error(link.reporter, "%s", libpq_error_shown(session.connection.get()).c_str());
-  explain_sql_ascii_refusal(session, link.reporter, result.get());
-  remember_error(session, result.get());
-  result.reset();
-  probe_after_failure(session);
-  connection_survived(link, kInternalResetMessage);
-  return nullptr;
 }
