@@ -84,38 +84,46 @@ std::vector<std::string> added_before_load;
 // The bytes in front of the completed word, which every match repeats.
 std::size_t shown_prefix_length = 0;
 
+// One of readline's functions or variables, looked up by its name.
 template <typename Pointer>
-bool find(void* library, const char* name, Pointer& slot) {
+bool find_symbol(void* library, const char* name, Pointer& slot) {
   slot = reinterpret_cast<Pointer>(dlsym(library, name));
   return slot != nullptr;
 }
 
 bool find_entries(void* library) {
-  return find(library, "readline", rl.read_line) && find(library, "add_history", rl.add_history) &&
-         find(library, "history_get", rl.history_get) &&
-         find(library, "history_set_pos", rl.history_set_pos) &&
-         find(library, "rl_initialize", rl.initialize) &&
-         find(library, "rl_variable_bind", rl.variable_bind) &&
-         find(library, "rl_bind_key", rl.bind_key) && find(library, "rl_insert", rl.insert) &&
-         find(library, "rl_newline", rl.newline) && find(library, "rl_rubout", rl.rubout) &&
-         find(library, "rl_delete", rl.delete_char) && find(library, "rl_complete", rl.complete) &&
-         find(library, "rl_get_keymap", rl.get_keymap) &&
-         find(library, "rl_display_match_list", rl.display_match_list) &&
-         find(library, "rl_forced_update_display", rl.forced_update_display) &&
-         find(library, "rl_readline_name", rl.readline_name) &&
-         find(library, "rl_instream", rl.instream) && find(library, "rl_outstream", rl.outstream) &&
-         find(library, "rl_line_buffer", rl.line_buffer) && find(library, "rl_point", rl.point) &&
-         find(library, "rl_attempted_completion_function", rl.attempted_completion_function) &&
-         find(library, "rl_attempted_completion_over", rl.attempted_completion_over) &&
-         find(library, "rl_completion_append_character", rl.completion_append_character) &&
-         find(library, "rl_completion_display_matches_hook", rl.display_matches_hook) &&
-         find(library, "rl_completer_word_break_characters", rl.word_break_characters) &&
-         find(library, "history_length", rl.history_length) &&
-         find(library, "history_base", rl.history_base) &&
-         find(library, "rl_catch_signals", rl.catch_signals) &&
-         find(library, "rl_getc_function", rl.getc_function) &&
-         find(library, "rl_prep_terminal", rl.prep_terminal) &&
-         find(library, "rl_deprep_terminal", rl.deprep_terminal);
+  return find_symbol(library, "readline", rl.read_line) &&
+         find_symbol(library, "add_history", rl.add_history) &&
+         find_symbol(library, "history_get", rl.history_get) &&
+         find_symbol(library, "history_set_pos", rl.history_set_pos) &&
+         find_symbol(library, "rl_initialize", rl.initialize) &&
+         find_symbol(library, "rl_variable_bind", rl.variable_bind) &&
+         find_symbol(library, "rl_bind_key", rl.bind_key) &&
+         find_symbol(library, "rl_insert", rl.insert) &&
+         find_symbol(library, "rl_newline", rl.newline) &&
+         find_symbol(library, "rl_rubout", rl.rubout) &&
+         find_symbol(library, "rl_delete", rl.delete_char) &&
+         find_symbol(library, "rl_complete", rl.complete) &&
+         find_symbol(library, "rl_get_keymap", rl.get_keymap) &&
+         find_symbol(library, "rl_display_match_list", rl.display_match_list) &&
+         find_symbol(library, "rl_forced_update_display", rl.forced_update_display) &&
+         find_symbol(library, "rl_readline_name", rl.readline_name) &&
+         find_symbol(library, "rl_instream", rl.instream) &&
+         find_symbol(library, "rl_outstream", rl.outstream) &&
+         find_symbol(library, "rl_line_buffer", rl.line_buffer) &&
+         find_symbol(library, "rl_point", rl.point) &&
+         find_symbol(library, "rl_attempted_completion_function",
+                     rl.attempted_completion_function) &&
+         find_symbol(library, "rl_attempted_completion_over", rl.attempted_completion_over) &&
+         find_symbol(library, "rl_completion_append_character", rl.completion_append_character) &&
+         find_symbol(library, "rl_completion_display_matches_hook", rl.display_matches_hook) &&
+         find_symbol(library, "rl_completer_word_break_characters", rl.word_break_characters) &&
+         find_symbol(library, "history_length", rl.history_length) &&
+         find_symbol(library, "history_base", rl.history_base) &&
+         find_symbol(library, "rl_catch_signals", rl.catch_signals) &&
+         find_symbol(library, "rl_getc_function", rl.getc_function) &&
+         find_symbol(library, "rl_prep_terminal", rl.prep_terminal) &&
+         find_symbol(library, "rl_deprep_terminal", rl.deprep_terminal);
 }
 
 // The library and, when it could not be opened, why (dlerror's text is the
