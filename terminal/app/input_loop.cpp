@@ -150,7 +150,7 @@ void note_typed_line(Terminal& terminal, const InputLoop& loop, const std::strin
 std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, FILE* stream) {
   // What is printed is seen before a read that may wait; a script's line that
   // is in the stream's block already lets held results stay.
-  if (!held_output_may_stay_for_line(stream)) {
+  if (loop.interactive || !held_output_may_stay_for_line(stream)) {
     write_held_output(terminal.reporter);
     flush_pending_output(stdout);
   }

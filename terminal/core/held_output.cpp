@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 // How long the answer to the next statement is awaited before what is held
 // is written: a statement that answers later is slow enough for its wait to
 // show the results before it.
-constexpr auto kAnswerWait = std::chrono::milliseconds(5);
+constexpr int kAnswerWaitMilliseconds = 5;
 // The longest time output is held, however fast the statements come: a pipe
 // or `tail -f` still sees a long run of them as it goes.
 constexpr auto kLongestHold = std::chrono::milliseconds(50);
@@ -115,18 +115,17 @@ bool held_output_may_stay_for_line(FILE* input) {
 
 namespace {
 
-// The answer awaited until the deadline while output is held; then, if it is
-// not all in, what is held is written.
-void await_answer(const Terminal& terminal, PGconn* connection, Clock::time_point deadline) {
-  while (held && PQisBusy(connection) && !signal_waits_for_held_output()) {
-    const Clock::duration left = deadline - Clock::now();
-    if (left <= Clock::duration::zero()) break;
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    if (!socket_wait_readable(PQsocket(connection), static_cast<int>(milliseconds))) break;
-    if (PQconsumeInput(connection) == 0) break;
+// The whole answer awaited once, at most kAnswerWait, while output is held; if
+// it is not all in by then (or an ending signal waits), what is held is
+// written and libpq waits. No clock is read for it: the wait is the poll's.
+void await_answer(const Terminal& terminal, PGconn* connection, bool& waited) {
+  if (!held) return;
+  if (!waited && PQisBusy(connection) && !signal_waits_for_held_output()) {
+    waited = true;
+    if (socket_wait_readable(PQsocket(connection), kAnswerWaitMilliseconds))
+      PQconsumeInput(connection);
   }
-  if (held && (PQisBusy(connection) || signal_waits_for_held_output()))
-    write_held_output(terminal.reporter);
+  if (PQisBusy(connection) || signal_waits_for_held_output()) write_held_output(terminal.reporter);
 }
 
 }  // namespace
@@ -145,12 +144,12 @@ PGresult* exec_holding_output(Terminal& terminal, const char* text,
                                      : PQsendQueryParams(connection, text, count, nullptr, given,
                                                          nullptr, nullptr, 0);
   if (sent == 0) return nullptr;
-  const Clock::time_point deadline = Clock::now() + kAnswerWait;
   // The results as PQexec takes them: the last one, or the first copy. Each
   // may be the one that takes its time.
+  bool waited = false;
   PGresult* last = nullptr;
   for (;;) {
-    await_answer(terminal, connection, deadline);
+    await_answer(terminal, connection, waited);
     PGresult* next = PQgetResult(connection);
     if (next == nullptr) break;
     PQclear(last);
