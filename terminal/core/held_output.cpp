@@ -110,14 +110,15 @@ bool write_held_output(const Reporter& reporter) {
 bool held_output_may_stay_for_line(FILE* input) {
   if (!held || signal_waits_for_held_output()) return false;
   const std::string_view ahead = stream_read_ahead(input);
-  return std::memchr(ahead.data(), '\n', ahead.size()) != nullptr;
+  return !ahead.empty() && std::memchr(ahead.data(), '\n', ahead.size()) != nullptr;
 }
 
 namespace {
 
-// The whole answer awaited once, at most kAnswerWait, while output is held; if
-// it is not all in by then (or an ending signal waits), what is held is
-// written and libpq waits. No clock is read for it: the wait is the poll's.
+// The whole answer awaited once, for at most kAnswerWaitMilliseconds, while
+// output is held; if it is not all in by then (or an ending signal waits),
+// what is held is written and libpq waits. No clock is read for it: the wait
+// is the poll's.
 void await_answer(const Terminal& terminal, PGconn* connection, bool& waited) {
   if (!held) return;
   if (!waited && PQisBusy(connection) && !signal_waits_for_held_output()) {
