@@ -2,6 +2,7 @@
 // in an interactive run, in front of going on.
 
 #include <stdio_ext.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -37,9 +38,20 @@ bool signal_must_wait_for_output(int signal_number) {
     if (stream != nullptr && __fpending(stream) != 0) pending = true;
   if (!pending) return false;
   held_signal = signal_number;
-  // A second one ends the program at once.
+  // A second one ends the program at once; so does the first after a second,
+  // should the write itself be stuck (a pipe whose reader stopped reading).
   std::signal(signal_number, SIG_DFL);
+  alarm(1);
   return true;
+}
+
+// The held output was not written in time: the signal that waited ends the
+// program anyway, as it would have at once.
+void on_held_output_late(int) {
+  if (const int signal_number = held_signal) {
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+  }
 }
 
 void on_interrupt(int signal_number) {
@@ -173,6 +185,8 @@ void output_held(FILE* stream, FILE* other) {
   }
   // SIGINT gets its handler with the first statement (interrupt_action_set),
   // which stays in front of the default.
+  handling.sa_handler = on_held_output_late;
+  sigaction(SIGALRM, &handling, nullptr);
 }
 
 void held_output_written() {
