@@ -5,12 +5,15 @@ takes its time, before a line that has not come yet -- and in order with
 standard error when both go to one file, and it survives a signal that ends
 the run. Against the real server, through pipes and files."""
 
+import array
+import fcntl
 import os
 import select
 import shutil
 import signal
 import subprocess
 import tempfile
+import termios
 import time
 import unittest
 
@@ -153,6 +156,37 @@ class EndingSignals(unittest.TestCase):
                 self.assertEqual(results[-1], b"")  # no result cut short
                 for n, result in enumerate(results[:-1], start=1):
                     self.assertEqual(result + b"\n\n", table(str(n).encode()))
+
+    def test_a_signal_ends_a_run_whose_held_write_is_stuck(self):
+        # The reader of the pipe stops reading: the write of what is held
+        # cannot end, and the signal that waited for it ends the run anyway.
+        script = b"SELECT 'SELECT ' || n || ' AS a' FROM generate_series(1, 1000000) AS n \\gexec\n"
+        with tempfile.TemporaryDirectory(prefix="kelm-held-") as folder:
+            path = write_file(folder, "cells.sql", script)
+            reader, writer = os.pipe()
+            proc = subprocess.Popen([KELMJ, *connect_args(), "-X", "-f", path], stdout=writer,
+                                    stderr=subprocess.DEVNULL, env=base_env(),
+                                    start_new_session=True)
+            os.close(writer)
+            try:
+                deadline = time.monotonic() + PATIENCE
+                while self.unread(reader) < 32768 and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                time.sleep(0.2)  # the pipe is full: the next write blocks
+                proc.send_signal(signal.SIGTERM)
+                code = proc.wait(timeout=PATIENCE)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+                os.close(reader)
+        self.assertEqual(code, -signal.SIGTERM)
+
+    @staticmethod
+    def unread(descriptor):
+        waiting = array.array("i", [0])
+        fcntl.ioctl(descriptor, termios.FIONREAD, waiting)
+        return waiting[0]
 
 
 if __name__ == "__main__":
