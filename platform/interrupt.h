@@ -4,6 +4,8 @@
 // inside the signal handler. In an interactive run it stays: the action runs,
 // the interrupt is noted, and the terminal goes back to its prompt.
 
+#include <cstdio>
+
 // Runs `action` (which must be safe in a signal handler) when an interrupt
 // comes; null gives the interrupt its plain meaning back.
 void interrupt_action_set(void (*action)());
@@ -30,3 +32,16 @@ class InterruptibleRead {
   InterruptibleRead(const InterruptibleRead&) = delete;
   InterruptibleRead& operator=(const InterruptibleRead&) = delete;
 };
+
+// Output that finished statements left in a stream's buffer, for the next
+// statements (answering at once) to take along, is held: while it is, a
+// signal that would end the program (SIGINT outside an interactive run,
+// SIGTERM, SIGHUP) waits for it to be written instead of losing it; a second
+// one ends the program at once. `stream` and `other` (either may be null) are
+// the streams that hold it.
+void output_held(FILE* stream, FILE* other);
+// The held output is written (or its write failed): a signal that waited for
+// it ends the program now.
+void held_output_written();
+// Whether an ending signal came while output was held and waits.
+bool signal_waits_for_held_output();

@@ -48,6 +48,8 @@ bool stream_is_directory(FILE* stream);
 // none is not touched at all, not even locked: a script flushes standard
 // output before each line, mostly with nothing in it.
 void flush_pending_output(FILE* stream);
+// Whether the output stream holds unwritten bytes.
+bool output_pending(FILE* stream);
 // Puts "NAME=value" into the environment, replacing any earlier value.
 bool put_environment(const char* assignment);
 

@@ -163,6 +163,8 @@ void flush_pending_output(FILE* stream) {
   if (__fpending(stream) != 0) std::fflush(stream);
 }
 
+bool output_pending(FILE* stream) { return __fpending(stream) != 0; }
+
 bool put_environment(const char* assignment) {
   const char* equals = std::strchr(assignment, '=');
   if (equals == nullptr) return false;

@@ -10,6 +10,7 @@
 #include "terminal/app/script_runner.h"
 #include "terminal/commands/conditional_commands.h"
 #include "terminal/commands/dispatcher.h"
+#include "terminal/core/held_output.h"
 #include "terminal/core/internal_query.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
@@ -68,6 +69,8 @@ int run_command_line_steps(Terminal& terminal, const StartupOptions& options) {
       startup_file_due = false;
     }
     result = run_step(terminal, step);
+    // Each step's output is written with it: its failure is the step's.
+    if (!write_held_output(terminal.reporter) && result == 0) result = 1;
     // Without a connection (lost, or given up by a failed \connect) nothing
     // after the step can run; the run ends as a script's does then.
     if (!terminal.session.connection) {

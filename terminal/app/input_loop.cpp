@@ -25,6 +25,7 @@
 #include "terminal/commands/dispatcher.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/held_output.h"
 #include "terminal/core/input_history.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/out_of_memory.h"
@@ -147,7 +148,12 @@ void note_typed_line(Terminal& terminal, const InputLoop& loop, const std::strin
 }
 
 std::optional<std::string> read_next_line(Terminal& terminal, InputLoop& loop, FILE* stream) {
-  flush_pending_output(stdout);
+  // What is printed is seen before a read that may wait; a script's line that
+  // is in the stream's block already lets held results stay.
+  if (loop.interactive || !held_output_may_stay_for_line(stream)) {
+    write_held_output(terminal.reporter);
+    flush_pending_output(stdout);
+  }
   if (loop.last_status == CommandStatus::BufferEdited) {
     // The edited buffer is scanned as if typed, from a clean state.
     std::string edited = std::move(loop.query_buffer);

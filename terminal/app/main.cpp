@@ -20,6 +20,7 @@
 #include "terminal/catalog/object_lists.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/held_output.h"
 #include "terminal/core/out_of_memory.h"
 #include "terminal/core/query_output.h"
 #include "terminal/core/terminal_exit.h"
@@ -46,6 +47,8 @@ int connect_and_run(Terminal& terminal, const StartupOptions& options,
   }
 
   int result = run_startup_action(terminal, options);
+  // The end of the run is a wait too; a failed write is reported, not lost.
+  write_held_output(terminal.reporter);
 
   sockets_cleanup();
   terminal.session.connection.reset();

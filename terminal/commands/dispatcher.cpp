@@ -11,6 +11,7 @@
 #include "terminal/commands/argument_scanner.h"
 #include "terminal/commands/command_table.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/held_output.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/text/shift_jis.h"
 
@@ -92,6 +93,9 @@ const char* passed_over(const Terminal& terminal, const char* line, const std::s
 
 CommandStatus dispatch_backslash_command(Terminal& terminal, const char* line,
                                          std::string* query_buffer, const char** end_position) {
+  // A command may wait (a question, a child, a copy) or write to standard
+  // error: the results before it are seen first.
+  write_held_output(terminal.reporter);
   const std::size_t name_length = command_name_length(terminal, line);
   const std::string name(line, name_length);
   const char* separator = line + name_length;

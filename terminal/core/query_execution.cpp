@@ -22,6 +22,7 @@
 #include "terminal/core/copy_pumps.h"
 #include "terminal/core/copy_statements.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/held_output.h"
 #include "terminal/core/line_input.h"
 #include "terminal/core/query_failure.h"
 #include "terminal/core/query_output.h"
@@ -37,8 +38,10 @@
 
 namespace {
 
-// The single-step question; false when the user cancels with "x".
-bool confirm_single_step(const char* text) {
+// The single-step question; false when the user cancels with "x". The
+// results before it are seen first.
+bool confirm_single_step(const Terminal& terminal, const char* text) {
+  write_held_output(terminal.reporter);
   printf(
       "***(シングルステップモード: クエリーの検査)*********************************************\n"
       "%s\n"
@@ -189,6 +192,8 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
       return true;
     }
     case PGRES_COPY_OUT: {
+      // The copy's data may take its time; what came before it is seen first.
+      write_held_output(terminal.reporter);
       copies.note_served();
       int write_error = 0;
       const bool copied = PQbinaryTuples(result)
@@ -200,6 +205,8 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
       return copied;
     }
     case PGRES_COPY_IN: {
+      // Its data is read from the input, which may wait.
+      write_held_output(terminal.reporter);
       const char* prompt = nullptr;
       if (terminal.input.interactive) {
         if (!terminal_flag(terminal, Setting::Quiet))
@@ -263,13 +270,19 @@ void print_round_trip(std::chrono::steady_clock::duration elapsed) {
   fflush(stdout);
 }
 
-// PQexec, or PQexecParams with the values \bind gave for $1, $2 ...
-PGresult* send_statement(PGconn* connection, const char* text, const NextSend& send) {
-  if (!send.bind_values) return PQexec(connection, text);
+// PQexec, or PQexecParams with the values \bind gave for $1, $2 ... While the
+// output of earlier statements is held, the wait for the answer is the
+// terminal's own, which writes that output when the answer takes its time.
+PGresult* send_statement(Terminal& terminal, const char* text, const NextSend& send) {
+  PGconn* connection = terminal.session.connection.get();
+  if (!send.bind_values)
+    return output_is_held() ? exec_holding_output(terminal, text, nullptr)
+                            : PQexec(connection, text);
   std::vector<const char*> values;
   for (const std::string& value : *send.bind_values) values.push_back(value.c_str());
-  return PQexecParams(connection, text, static_cast<int>(values.size()), nullptr, values.data(),
-                      nullptr, nullptr, 0);
+  const int count = static_cast<int>(values.size());
+  if (output_is_held()) return exec_holding_output(terminal, text, &values);
+  return PQexecParams(connection, text, count, nullptr, values.data(), nullptr, nullptr, 0);
 }
 
 }  // namespace
@@ -287,7 +300,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
     return false;
   }
   if (terminal_flag(terminal, Setting::SingleStep)) {
-    if (!confirm_single_step(text)) return false;
+    if (!confirm_single_step(terminal, text)) return false;
   } else if (echo_wanted_for_queries(terminal)) {
     const ConsoleContentScope content;  // the statement is content
     printf("%s\n", text);
@@ -305,7 +318,7 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
   {
     // An interrupt now must not leave the statement running on the server.
     const CancelOnInterrupt cancel(terminal.session);
-    result.reset(send_statement(terminal.session.connection.get(), text, send));
+    result.reset(send_statement(terminal, text, send));
     if (timed) answered = std::chrono::steady_clock::now();
     if (result) {
       success = handle_result(terminal, result.get(), errors, send, copies);
@@ -318,7 +331,8 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
         result = std::move(next);
         success = handle_result(terminal, result.get(), errors, send, copies) && success;
       }
-      errors.note_failure(fflush(terminal.output.stream) != 0);
+      // Written now, or held while the next statements answer at once.
+      errors.note(end_statement_output(terminal));
       // A COPY's round trip ends with its data.
       if (copied && timed) answered = std::chrono::steady_clock::now();
     }

@@ -8,6 +8,7 @@
 #include "platform/system_text.h"
 #include "terminal/core/connection.h"
 #include "terminal/core/diagnostics.h"
+#include "terminal/core/held_output.h"
 #include "terminal/core/terminal_state.h"
 #include "terminal/output/block_writer.h"
 
@@ -34,6 +35,7 @@ int close_output_target(const OutputTarget& target) {
 
 bool set_query_output(QueryOutput& output, const Reporter& reporter, const char* target) {
   const OutputTarget current{output.stream, output.is_pipe};
+  query_output_target_changed();
   output.stream = stdout;
   output.is_pipe = false;
   bool closed = true;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "terminal/core/connection.h"
+#include "terminal/core/held_output.h"
 #include "terminal/core/query_execution.h"
 #include "terminal/core/terminal_state.h"
 
@@ -56,6 +57,8 @@ bool watch_statement(Terminal& terminal, const char* text, const NextSend& send)
     const bool succeeded = execute_statement_as(terminal, text, each);
     terminal.print_options.title = title;
     terminal.print_options.table.pager = pager;
+    // Each run is seen before the wait.
+    write_held_output(terminal.reporter);
     std::fflush(terminal.output.stream);
     if (!succeeded) return false;
     if (!wait_unless_interrupted(seconds)) return true;
