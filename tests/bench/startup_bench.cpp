@@ -1,7 +1,7 @@
 // Start-up: "kelmj -X -c 'select 1'" against a C program on libpq alone doing
 // the same (startup_floor, beside this program), in pairs of alternating order
 // in the same run: wall time and peak resident memory. Then the interactive
-// start under a pseudo-terminal, to the first prompt and "\q", with a history
+// start under a pseudo-terminal, to the first prompt and to "\q", with a history
 // file of 500 entries and completion ready, against the same start with -n
 // (no line editing, no history), the same without a history file (readline's
 // own share), with 500 long UTF-8 and Shift_JIS entries, and,
@@ -31,13 +31,22 @@ namespace {
 
 constexpr int kPairs = 41;
 
-using Cost = ChildCost;
+// A run's cost and, under a pseudo-terminal, when its first prompt showed
+// (seconds from the start; 0 when not measured).
+struct Cost : ChildCost {
+  double first_prompt = 0;
+};
 
 // Runs the program with standard input from /dev/null and output to /dev/null.
-Cost run_piped(const std::vector<std::string>& arguments) { return run_program(arguments, {}); }
+Cost run_piped(const std::vector<std::string>& arguments) { return {run_program(arguments, {})}; }
+
+// Whether the output shown so far ends a prompt ("name=# " or "name=> ").
+bool shows_prompt(const std::string& shown) {
+  return shown.find("=# ") != std::string::npos || shown.find("=> ") != std::string::npos;
+}
 
 // Runs the program on a pseudo-terminal, types "\q" at once and reads all it
-// shows until it ends.
+// shows until it ends, noting when the first prompt came.
 Cost run_on_terminal(const std::vector<std::string>& arguments, const std::string& home) {
   std::vector<char*> argv = argv_of(arguments);
   const double start = now_seconds();
@@ -51,10 +60,17 @@ Cost run_on_terminal(const std::vector<std::string>& arguments, const std::strin
   const char quit[] = "\\q\n";
   if (write(master, quit, sizeof quit - 1) < 0) std::perror("write");
   char block[4096];
-  while (read(master, block, sizeof block) > 0) {
+  std::string shown;
+  double first_prompt = 0;
+  for (ssize_t got; (got = read(master, block, sizeof block)) > 0;) {
+    if (first_prompt != 0) continue;
+    shown.append(block, static_cast<std::size_t>(got));
+    if (shows_prompt(shown)) first_prompt = now_seconds() - start;
   }
   close(master);
-  return child_finished(pid, start, argv[0]);
+  Cost cost{child_finished(pid, start, argv[0])};
+  cost.first_prompt = first_prompt;
+  return cost;
 }
 
 std::vector<std::string> connection_options(const std::string& kelmj) {
@@ -66,7 +82,7 @@ std::vector<std::string> connection_options(const std::string& kelmj) {
 using Run = std::function<Cost()>;
 
 void compare(const char* label, const Run& measured, const Run& floor) {
-  std::vector<double> wall, memory;
+  std::vector<double> wall, memory, prompt;
   double measured_wall = 0, floor_wall = 0, measured_peak = 0, floor_peak = 0;
   for (int pair = 0; pair < kPairs; ++pair) {
     const bool floor_first = pair % 2 == 0;
@@ -80,6 +96,7 @@ void compare(const char* label, const Run& measured, const Run& floor) {
     }
     wall.push_back(a.wall / b.wall);
     memory.push_back(a.peak_kib / b.peak_kib);
+    if (a.first_prompt > 0 && b.first_prompt > 0) prompt.push_back(a.first_prompt / b.first_prompt);
     measured_wall += a.wall;
     floor_wall += b.wall;
     measured_peak = a.peak_kib;
@@ -88,6 +105,11 @@ void compare(const char* label, const Run& measured, const Run& floor) {
   std::printf("%-44s wall %.3f  peak memory %.3f   (%.1f / %.1f ms, %.1f / %.1f MiB)\n", label,
               median(wall), median(memory), 1e3 * measured_wall / kPairs, 1e3 * floor_wall / kPairs,
               measured_peak / 1024, floor_peak / 1024);
+  if (!prompt.empty()) {
+    const Spread spread = spread_of(prompt);
+    std::printf("%-44s first prompt %.3f (%.3f-%.3f)\n", "", median(prompt), spread.low,
+                spread.high);
+  }
 }
 
 // A home folder with a history file of 500 entries, one of them over three lines.
