@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
       {"r00012", "SELECT * FROM r00012", 10, false, floor},
       {"public.r00012", "SELECT * FROM public.r00012", 10, false, floor},
       {"r00012, first on line", "SELECT * FROM r00012", 10, true, floor},
-      {"表示00012 (Japanese)",
+      {"Japanese start",  // (printed as it is: an ASCII label)
        "SELECT * FROM 表示00012",
        10,
        false,
