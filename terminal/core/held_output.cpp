@@ -39,20 +39,20 @@ Target target;
 bool held = false;
 Clock::time_point held_since;
 
-const Target& judged(const Terminal& terminal) {
-  FILE* stream = terminal.output.stream;
+const Target& judged(const Reporter& reporter) {
+  FILE* stream = reporter.output.stream;
   if (target.stream != stream) {
     target = Target{stream,
-                    stream == stdout ? terminal.run.stdout_is_terminal : stream_is_terminal(stream),
+                    stream == stdout ? reporter.run.stdout_is_terminal : stream_is_terminal(stream),
                     false};
   }
   return target;
 }
 
-bool may_hold(const Terminal& terminal) {
-  const Target& now = judged(terminal);
-  return now.written && !now.terminal && !terminal.input.interactive &&
-         !terminal_flag(terminal, Setting::OnErrorStop) && !std::ferror(terminal.output.stream);
+bool may_hold(const Reporter& reporter, bool stops_on_error) {
+  const Target& now = judged(reporter);
+  return now.written && !now.terminal && !reporter.input.interactive && !stops_on_error &&
+         !std::ferror(reporter.output.stream);
 }
 
 FILE* other_held_stream(FILE* stream) { return stream != stdout ? stdout : nullptr; }
@@ -66,14 +66,14 @@ void stop_holding() {
 
 }  // namespace
 
-int end_statement_output(Terminal& terminal) {
-  FILE* stream = terminal.output.stream;
+int end_statement_output(const Reporter& reporter, bool stops_on_error) {
+  FILE* stream = reporter.output.stream;
   if (signal_waits_for_held_output()) {
-    write_held_output(terminal.reporter);  // ends the program
+    write_held_output(reporter);  // ends the program
     return 0;
   }
   const bool pending = output_pending(stream);
-  if (pending && may_hold(terminal)) {
+  if (pending && may_hold(reporter, stops_on_error)) {
     const Clock::time_point now = Clock::now();
     if (!held) {
       held = true;
@@ -119,21 +119,20 @@ namespace {
 // output is held; if it is not all in by then (or an ending signal waits),
 // what is held is written and libpq waits. No clock is read for it: the wait
 // is the poll's.
-void await_answer(const Terminal& terminal, PGconn* connection, bool& waited) {
+void await_answer(const Reporter& reporter, PGconn* connection, bool& waited) {
   if (!held) return;
   if (!waited && PQisBusy(connection) && !signal_waits_for_held_output()) {
     waited = true;
     if (socket_wait_readable(PQsocket(connection), kAnswerWaitMilliseconds))
       PQconsumeInput(connection);
   }
-  if (PQisBusy(connection) || signal_waits_for_held_output()) write_held_output(terminal.reporter);
+  if (PQisBusy(connection) || signal_waits_for_held_output()) write_held_output(reporter);
 }
 
 }  // namespace
 
-PGresult* exec_holding_output(Terminal& terminal, const char* text,
+PGresult* exec_holding_output(PGconn* connection, const Reporter& reporter, const char* text,
                               const std::vector<const char*>* values) {
-  PGconn* connection = terminal.session.connection.get();
   const int count = values != nullptr ? static_cast<int>(values->size()) : 0;
   const char* const* given = values != nullptr ? values->data() : nullptr;
   // A command still in progress is PQexec's to end first.
@@ -150,7 +149,7 @@ PGresult* exec_holding_output(Terminal& terminal, const char* text,
   bool waited = false;
   PGresult* last = nullptr;
   for (;;) {
-    await_answer(terminal, connection, waited);
+    await_answer(reporter, connection, waited);
     PGresult* next = PQgetResult(connection);
     if (next == nullptr) break;
     PQclear(last);

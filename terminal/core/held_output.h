@@ -11,13 +11,12 @@
 #include <vector>
 
 struct Reporter;
-struct Terminal;
 
 // At the end of a statement's output: written now, or held (not in front of
 // a terminal, not in an interactive run, not under ON_ERROR_STOP, only once a
 // write to the stream has succeeded, and never for longer than a few tens of
 // milliseconds). 0, or the error number of the write that failed.
-int end_statement_output(Terminal& terminal);
+int end_statement_output(const Reporter& reporter, bool stops_on_error);
 // Writes what is held, before anything that may wait: a line that is not read
 // yet, a command, a question, a copy, the end of the run. A failed write is
 // reported with the system's text (false); a pipe the user quit is no failure.
@@ -28,7 +27,7 @@ bool held_output_may_stay_for_line(FILE* input);
 // PQexec (no values) or PQexecParams (the values of $1, $2 ..., maybe none)
 // with the terminal's own wait: while output is held the answer is awaited a
 // few milliseconds, then the held output is written and libpq waits.
-PGresult* exec_holding_output(Terminal& terminal, const char* text,
+PGresult* exec_holding_output(PGconn* connection, const Reporter& reporter, const char* text,
                               const std::vector<const char*>* values);
 // Whether output is held now.
 bool output_is_held();

@@ -276,12 +276,12 @@ void print_round_trip(std::chrono::steady_clock::duration elapsed) {
 PGresult* send_statement(Terminal& terminal, const char* text, const NextSend& send) {
   PGconn* connection = terminal.session.connection.get();
   if (!send.bind_values)
-    return output_is_held() ? exec_holding_output(terminal, text, nullptr)
+    return output_is_held() ? exec_holding_output(connection, terminal.reporter, text, nullptr)
                             : PQexec(connection, text);
   std::vector<const char*> values;
   for (const std::string& value : *send.bind_values) values.push_back(value.c_str());
   const int count = static_cast<int>(values.size());
-  if (output_is_held()) return exec_holding_output(terminal, text, &values);
+  if (output_is_held()) return exec_holding_output(connection, terminal.reporter, text, &values);
   return PQexecParams(connection, text, count, nullptr, values.data(), nullptr, nullptr, 0);
 }
 
@@ -332,7 +332,8 @@ bool execute_statement_as(Terminal& terminal, const char* text, const NextSend& 
         success = handle_result(terminal, result.get(), errors, send, copies) && success;
       }
       // Written now, or held while the next statements answer at once.
-      errors.note(end_statement_output(terminal));
+      errors.note(
+          end_statement_output(terminal.reporter, terminal_flag(terminal, Setting::OnErrorStop)));
       // A COPY's round trip ends with its data.
       if (copied && timed) answered = std::chrono::steady_clock::now();
     }
