@@ -8,6 +8,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "terminal/output/unicode_width_ranges.h"
 #include "terminal/text/shift_jis.h"
 
@@ -97,23 +101,128 @@ constexpr CharacterColumns kPartial{1, 1, true};
           false};
 }
 
-// The columns of UTF-8 text: a loop of its own that calls nothing for the
-// Basic Multilingual Plane, as the printers measure every cell of a table
-// with it (twice in the aligned format).
-std::size_t utf8_columns(const char* text, std::size_t length) {
+// Whether the text is ASCII from end to end, as most values (numbers, names,
+// dates) are: 16 bytes at a time, the last few by overlapping words.
+bool all_ascii(const char* text, std::size_t length) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  for (; at + 16 <= length; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    if (_mm_movemask_epi8(block) != 0) return false;
+  }
+#endif
+  if (length - at >= 8) {  // the first and last 8 of what is left
+    std::uint64_t first;
+    std::uint64_t last;
+    std::memcpy(&first, text + at, sizeof first);
+    std::memcpy(&last, text + length - 8, sizeof last);
+    return ((first | last) & kHighBits) == 0;
+  }
+  if (length >= 8) {  // fewer than 8 left after 16s: the last 8, some seen already
+    std::uint64_t last;
+    std::memcpy(&last, text + length - 8, sizeof last);
+    return (last & kHighBits) == 0;
+  }
+  if (length >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, text, sizeof first);
+    std::memcpy(&last, text + length - 4, sizeof last);
+    return ((first | last) & static_cast<std::uint32_t>(kHighBits)) == 0;
+  }
+  for (; at < length; ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+  }
+  return true;
+}
+
+#if defined(__SSE2__)
+// What a window of 16 bytes holds between its bytes `first` and `end`: the
+// bytes up to the first that is neither ASCII nor part of a whole character
+// of three bytes (as kana and kanji are), and their columns.
+struct WindowColumns {
+  unsigned bytes;
+  std::size_t columns;
+};
+
+inline unsigned byte_mask(__m128i hits) { return static_cast<unsigned>(_mm_movemask_epi8(hits)); }
+
+inline WindowColumns window_columns(const unsigned char* window, unsigned first, unsigned end) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+  const unsigned valid = ((1u << end) - 1) & ~((1u << first) - 1);
+  const unsigned high = byte_mask(block) & valid;
+  // Leads of three bytes (1110xxxx) and the bytes that continue a character (10xxxxxx).
+  const unsigned leads = byte_mask(_mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8('\xF0')),
+                                                  _mm_set1_epi8('\xE0'))) &
+                         valid;
+  const unsigned follows = byte_mask(_mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8('\xC0')),
+                                                    _mm_set1_epi8('\x80'))) &
+                           valid;
+  const unsigned whole = leads & follows >> 1 & follows >> 2;
+  const unsigned other = high & ~(whole | whole << 1 | whole << 2);
+  const unsigned stop = other != 0 ? static_cast<unsigned>(__builtin_ctz(other)) : end;
+  // A column a byte, less what each character takes fewer than its three bytes.
+  std::size_t columns = stop - first;
+  for (unsigned characters = whole & ((1u << stop) - 1); characters != 0;
+       characters &= characters - 1) {
+    const auto at = static_cast<unsigned>(__builtin_ctz(characters));
+    const char32_t code_point =
+        (window[at] & 0x0Fu) << 12 | (window[at + 1] & 0x3Fu) << 6 | (window[at + 2] & 0x3Fu);
+    columns = columns + plane_code_point_columns(code_point) - 3;
+  }
+  return {stop - first, columns};
+}
+
+// The columns of UTF-8 text that is not all ASCII, in windows of 16 bytes;
+// a character they do not take (of two or four bytes, invalid, or cut by the
+// window) is decoded alone.
+[[gnu::noinline]] std::size_t utf8_mixed_columns(const char* text, std::size_t length) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::size_t columns = 0;
   std::size_t at = 0;
   while (at < length) {
-    // A run of ASCII, the most of most texts, a column a byte.
-    const std::size_t run_start = at;
-    while (at < length && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-    columns += at - run_start;
-    if (at == length) break;
+    WindowColumns found;
+    std::size_t available;
+    if (at + 16 <= length) {
+      available = 16;
+      found = window_columns(bytes + at, 0, 16);
+    } else if (length >= 16) {  // the last 16 bytes, those before `at` counted already
+      const auto first = static_cast<unsigned>(at + 16 - length);
+      available = 16 - first;
+      found = window_columns(bytes + length - 16, first, 16);
+    } else {  // a short text's rest, copied into a window of its own
+      unsigned char window[16] = {};
+      available = length - at;
+      std::memcpy(window, text + at, available);
+      found = window_columns(window, 0, static_cast<unsigned>(available));
+    }
+    columns += found.columns;
+    at += found.bytes;
+    if (found.bytes < available) {
+      const CharacterColumns one = utf8_character(text + at, length - at);
+      columns += one.columns;
+      at += one.bytes;
+    }
+  }
+  return columns;
+}
+#else
+std::size_t utf8_mixed_columns(const char* text, std::size_t length) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < length;) {
     const CharacterColumns found = utf8_character(text + at, length - at);
     columns += found.columns;
     at += found.bytes;
   }
   return columns;
+}
+#endif
+
+// The columns of UTF-8 text, which the printers measure every cell of a
+// table by.
+std::size_t utf8_columns(const char* text, std::size_t length) {
+  return all_ascii(text, length) ? length : utf8_mixed_columns(text, length);
 }
 
 }  // namespace
@@ -162,6 +271,10 @@ CharacterColumns DisplayWidth::character(const char* text, std::size_t available
 
 std::size_t DisplayWidth::measured(const char* text, std::size_t length) const {
   if (rule_ == Rule::Utf8) return utf8_columns(text, length);
+  return by_characters(text, length);
+}
+
+std::size_t DisplayWidth::by_characters(const char* text, std::size_t length) const {
   std::size_t columns = 0;
   for (std::size_t at = 0; at < length;) {
     const CharacterColumns found = character(text + at, length - at);

@@ -37,6 +37,9 @@ class DisplayWidth {
   enum class Rule { Bytes, Utf8, Multibyte, EucJp };
 
   std::size_t measured(const char* text, std::size_t length) const;
+  // Character after character, for the rules other than UTF-8's; out of
+  // line, so that measuring UTF-8 saves no registers for it.
+  [[gnu::noinline]] std::size_t by_characters(const char* text, std::size_t length) const;
 
   Rule rule_;
   int encoding_;
