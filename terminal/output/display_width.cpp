@@ -101,42 +101,6 @@ constexpr CharacterColumns kPartial{1, 1, true};
           false};
 }
 
-// Whether the text is ASCII from end to end, as most values (numbers, names,
-// dates) are: 16 bytes at a time, the last few by overlapping words.
-bool all_ascii(const char* text, std::size_t length) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  for (; at + 16 <= length; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    if (_mm_movemask_epi8(block) != 0) return false;
-  }
-#endif
-  if (length - at >= 8) {  // the first and last 8 of what is left
-    std::uint64_t first;
-    std::uint64_t last;
-    std::memcpy(&first, text + at, sizeof first);
-    std::memcpy(&last, text + length - 8, sizeof last);
-    return ((first | last) & kHighBits) == 0;
-  }
-  if (length >= 8) {  // fewer than 8 left after 16s: the last 8, some seen already
-    std::uint64_t last;
-    std::memcpy(&last, text + length - 8, sizeof last);
-    return (last & kHighBits) == 0;
-  }
-  if (length >= 4) {
-    std::uint32_t first;
-    std::uint32_t last;
-    std::memcpy(&first, text, sizeof first);
-    std::memcpy(&last, text + length - 4, sizeof last);
-    return ((first | last) & static_cast<std::uint32_t>(kHighBits)) == 0;
-  }
-  for (; at < length; ++at) {
-    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
-  }
-  return true;
-}
-
 #if defined(__SSE2__)
 // What a window of 16 bytes holds between its bytes `first` and `end`: the
 // bytes up to the first that is neither ASCII nor part of a whole character
@@ -145,6 +109,27 @@ struct WindowColumns {
   unsigned bytes;
   std::size_t columns;
 };
+
+// Every code point whose lead byte is E4-E9, EB or EC (U+4000-U+9FFF,
+// U+B000-U+CFFF: kanji and hangul) takes two columns.
+constexpr bool kanji_leads_are_wide() {
+  for (char32_t point = 0x4000; point < 0xD000; ++point) {
+    if (point >= 0xA000 && point < 0xB000) continue;
+    if ((kPlaneColumns[point / 4] >> (point % 4 * 2) & 3u) != 2) return false;
+  }
+  return true;
+}
+static_assert(kanji_leads_are_wide());
+
+// The bits set among the 16 of a window's mask.
+constexpr std::array<std::uint8_t, 256> kBitCounts = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (unsigned value = 0; value < 256; ++value)
+    counts[value] = static_cast<std::uint8_t>(value == 0 ? 0 : (value & 1) + counts[value >> 1]);
+  return counts;
+}();
+
+inline unsigned bit_count(unsigned mask) { return kBitCounts[mask & 0xFF] + kBitCounts[mask >> 8]; }
 
 inline unsigned byte_mask(__m128i hits) { return static_cast<unsigned>(_mm_movemask_epi8(hits)); }
 
@@ -162,9 +147,18 @@ inline WindowColumns window_columns(const unsigned char* window, unsigned first,
   const unsigned whole = leads & follows >> 1 & follows >> 2;
   const unsigned other = high & ~(whole | whole << 1 | whole << 2);
   const unsigned stop = other != 0 ? static_cast<unsigned>(__builtin_ctz(other)) : end;
+  const unsigned characters_here = whole & ((1u << stop) - 1);
+  // Kanji (and hangul) are wide as their lead byte tells: they take one
+  // column less than their bytes; any other character is looked up.
+  const __m128i kanji_leads = _mm_or_si128(
+      _mm_cmpeq_epi8(_mm_min_epu8(_mm_sub_epi8(block, _mm_set1_epi8('\xE4')), _mm_set1_epi8(5)),
+                     _mm_sub_epi8(block, _mm_set1_epi8('\xE4'))),
+      _mm_cmpeq_epi8(_mm_min_epu8(_mm_sub_epi8(block, _mm_set1_epi8('\xEB')), _mm_set1_epi8(1)),
+                     _mm_sub_epi8(block, _mm_set1_epi8('\xEB'))));
+  const unsigned wide = byte_mask(kanji_leads) & characters_here;
   // A column a byte, less what each character takes fewer than its three bytes.
-  std::size_t columns = stop - first;
-  for (unsigned characters = whole & ((1u << stop) - 1); characters != 0;
+  std::size_t columns = stop - first - bit_count(wide);
+  for (unsigned characters = characters_here & ~wide; characters != 0;
        characters &= characters - 1) {
     const auto at = static_cast<unsigned>(__builtin_ctz(characters));
     const char32_t code_point =
@@ -177,7 +171,7 @@ inline WindowColumns window_columns(const unsigned char* window, unsigned first,
 // The columns of UTF-8 text that is not all ASCII, in windows of 16 bytes;
 // a character they do not take (of two or four bytes, invalid, or cut by the
 // window) is decoded alone.
-[[gnu::noinline]] std::size_t utf8_mixed_columns(const char* text, std::size_t length) {
+std::size_t utf8_mixed_columns(const char* text, std::size_t length) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::size_t columns = 0;
   std::size_t at = 0;
@@ -222,7 +216,7 @@ std::size_t utf8_mixed_columns(const char* text, std::size_t length) {
 // The columns of UTF-8 text, which the printers measure every cell of a
 // table by.
 std::size_t utf8_columns(const char* text, std::size_t length) {
-  return all_ascii(text, length) ? length : utf8_mixed_columns(text, length);
+  return utf8_mixed_columns(text, length);
 }
 
 }  // namespace
