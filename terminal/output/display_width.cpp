@@ -121,6 +121,24 @@ constexpr bool kanji_leads_are_wide() {
 }
 static_assert(kanji_leads_are_wide());
 
+constexpr std::size_t plane_columns_of(char32_t point) {
+  return kPlaneColumns[point / 4] >> (point % 4 * 2) & 3u;
+}
+
+// Kana (U+3041-U+30FF but for U+3097-U+309A) take two columns, half-width
+// katakana and hangul (U+FF61-U+FFBF) one.
+constexpr bool kana_widths_hold() {
+  for (char32_t point = 0x3041; point <= 0x30FF; ++point) {
+    if (point >= 0x3097 && point <= 0x309A) continue;
+    if (plane_columns_of(point) != 2) return false;
+  }
+  for (char32_t point = 0xFF61; point <= 0xFFBF; ++point) {
+    if (plane_columns_of(point) != 1) return false;
+  }
+  return true;
+}
+static_assert(kana_widths_hold());
+
 // The bits set among the 16 of a window's mask.
 constexpr std::array<std::uint8_t, 256> kBitCounts = [] {
   std::array<std::uint8_t, 256> counts{};
@@ -133,7 +151,8 @@ inline unsigned bit_count(unsigned mask) { return kBitCounts[mask & 0xFF] + kBit
 
 inline unsigned byte_mask(__m128i hits) { return static_cast<unsigned>(_mm_movemask_epi8(hits)); }
 
-inline WindowColumns window_columns(const unsigned char* window, unsigned first, unsigned end) {
+[[gnu::always_inline]] inline WindowColumns window_columns(const unsigned char* window,
+                                                           unsigned first, unsigned end) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
   const unsigned valid = ((1u << end) - 1) & ~((1u << first) - 1);
   const unsigned high = byte_mask(block) & valid;
@@ -148,17 +167,35 @@ inline WindowColumns window_columns(const unsigned char* window, unsigned first,
   const unsigned other = high & ~(whole | whole << 1 | whole << 2);
   const unsigned stop = other != 0 ? static_cast<unsigned>(__builtin_ctz(other)) : end;
   const unsigned characters_here = whole & ((1u << stop) - 1);
-  // Kanji (and hangul) are wide as their lead byte tells: they take one
-  // column less than their bytes; any other character is looked up.
-  const __m128i kanji_leads = _mm_or_si128(
-      _mm_cmpeq_epi8(_mm_min_epu8(_mm_sub_epi8(block, _mm_set1_epi8('\xE4')), _mm_set1_epi8(5)),
-                     _mm_sub_epi8(block, _mm_set1_epi8('\xE4'))),
-      _mm_cmpeq_epi8(_mm_min_epu8(_mm_sub_epi8(block, _mm_set1_epi8('\xEB')), _mm_set1_epi8(1)),
-                     _mm_sub_epi8(block, _mm_set1_epi8('\xEB'))));
-  const unsigned wide = byte_mask(kanji_leads) & characters_here;
+  // What the lead byte and the two after it tell of the widths of most of
+  // Japanese text (static_asserts above): kanji (and hangul) and kana take
+  // one column less than their bytes, half-width katakana two less; any
+  // other character is looked up.
+  const __m128i second = _mm_srli_si128(block, 1);
+  const __m128i third = _mm_srli_si128(block, 2);
+  const auto equals = [](__m128i bytes, char value) {
+    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(value));
+  };
+  const auto within = [](__m128i bytes, char low, char count) {  // low to low + count
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(count)), offset);
+  };
+  const __m128i kana = _mm_and_si128(
+      equals(block, '\xE3'),
+      _mm_or_si128(_mm_or_si128(_mm_andnot_si128(equals(third, '\x80'), equals(second, '\x81')),
+                                equals(second, '\x83')),
+                   _mm_andnot_si128(within(third, '\x97', 3), equals(second, '\x82'))));
+  const __m128i wide_leads =
+      _mm_or_si128(_mm_or_si128(within(block, '\xE4', 5), within(block, '\xEB', 1)), kana);
+  const __m128i half_width =
+      _mm_and_si128(equals(block, '\xEF'),
+                    _mm_or_si128(_mm_and_si128(equals(second, '\xBD'), within(third, '\xA1', 0x1E)),
+                                 equals(second, '\xBE')));
+  const unsigned wide = byte_mask(wide_leads) & characters_here;
+  const unsigned narrow = byte_mask(half_width) & characters_here;
   // A column a byte, less what each character takes fewer than its three bytes.
-  std::size_t columns = stop - first - bit_count(wide);
-  for (unsigned characters = characters_here & ~wide; characters != 0;
+  std::size_t columns = stop - first - bit_count(wide) - 2 * bit_count(narrow);
+  for (unsigned characters = characters_here & ~(wide | narrow); characters != 0;
        characters &= characters - 1) {
     const auto at = static_cast<unsigned>(__builtin_ctz(characters));
     const char32_t code_point =
