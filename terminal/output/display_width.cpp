@@ -218,6 +218,8 @@ std::size_t utf8_mixed_columns(const char* text, std::size_t length) {
     if (at + 16 <= length) {
       available = 16;
       found = window_columns(bytes + at, 0, 16);
+    } else if (text_is_ascii(text + at, length - at)) {  // a tail of digits, say
+      return columns + (length - at);
     } else if (length >= 16) {  // the last 16 bytes, those before `at` counted already
       const auto first = static_cast<unsigned>(at + 16 - length);
       available = 16 - first;
