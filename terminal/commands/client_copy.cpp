@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
 #include "platform/system_text.h"
@@ -266,10 +267,15 @@ bool pump_copy_data(Terminal& terminal, const PgResult& result, CopyStream& loca
       if (PQbinaryTuples(result.get()))
         return copy_binary_out_to_stream(terminal.session, terminal.reporter, stream, stream_error,
                                          command_status);
-      // Windows line ends for a file or program that wants them.
-      return copy_out_to_local(terminal.session, terminal.reporter, stream,
-                               local_end.is_own_file() && terminal_flag(terminal, "COPY_CRLF"),
-                               stream_error, command_status);
+      {
+        // Text rows are content: standard output on a terminal shows them
+        // from the client encoding (a file or program gets them as they are).
+        const ConsoleContentScope content;
+        // Windows line ends for a file or program that wants them.
+        return copy_out_to_local(terminal.session, terminal.reporter, stream,
+                                 local_end.is_own_file() && terminal_flag(terminal, "COPY_CRLF"),
+                                 stream_error, command_status);
+      }
     case PGRES_COPY_IN:
       return copy_into_table(terminal, local_end, request, stream_error, command_status);
     case PGRES_BAD_RESPONSE:

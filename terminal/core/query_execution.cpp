@@ -94,7 +94,7 @@ bool print_to_once_target(Terminal& terminal, const PGresult* result, OutputErro
   const OutputTarget opened = open_output_target(terminal.reporter, target.c_str());
   if (opened.stream == nullptr) return false;
   errors.note(render_result(result, options_for(terminal, send),
-                            {opened.stream, false, terminal.session.client_encoding}));
+                            {opened.stream, false, client_encoding_in_force(terminal.session)}));
   errors.note(close_output_target(opened));
   return true;
 }
@@ -166,6 +166,10 @@ void skip_data_of_copies_not_run(Terminal& terminal, QueryCopies& copies) {
 
 bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, const NextSend& send,
                    QueryCopies& copies) {
+  // A SET client_encoding earlier in the same statement text has changed the
+  // encoding the rest of its results are in: the console converts them, and
+  // the printer measures them, from that one.
+  follow_client_encoding(terminal.session, terminal.variables.get());
   switch (PQresultStatus(result)) {
     case PGRES_EMPTY_QUERY: return true;
     case PGRES_COMMAND_OK: {
@@ -196,11 +200,16 @@ bool handle_result(Terminal& terminal, PGresult* result, OutputErrors& errors, c
       write_held_output(terminal.reporter);
       copies.note_served();
       int write_error = 0;
-      const bool copied = PQbinaryTuples(result)
-                              ? copy_binary_out_to_stream(terminal.session, terminal.reporter,
-                                                          terminal.output.stream, &write_error)
-                              : copy_out_to_stream(terminal.session, terminal.reporter,
-                                                   terminal.output.stream, &write_error);
+      if (PQbinaryTuples(result)) {
+        const bool copied = copy_binary_out_to_stream(terminal.session, terminal.reporter,
+                                                      terminal.output.stream, &write_error);
+        errors.note(write_error);
+        return copied;
+      }
+      // Text rows are content: a terminal shows them from the client encoding.
+      const ConsoleContentScope content;
+      const bool copied = copy_out_to_stream(terminal.session, terminal.reporter,
+                                             terminal.output.stream, &write_error);
       errors.note(write_error);
       return copied;
     }

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "terminal/output/unicode_width_ranges.h"
 #include "terminal/text/shift_jis.h"
 
@@ -97,23 +101,161 @@ constexpr CharacterColumns kPartial{1, 1, true};
           false};
 }
 
-// The columns of UTF-8 text: a loop of its own that calls nothing for the
-// Basic Multilingual Plane, as the printers measure every cell of a table
-// with it (twice in the aligned format).
-std::size_t utf8_columns(const char* text, std::size_t length) {
+#if defined(__SSE2__)
+// What a window of 16 bytes holds between its bytes `first` and `end`: the
+// bytes up to the first that is neither ASCII nor part of a whole character
+// of three bytes (as kana and kanji are), and their columns.
+struct WindowColumns {
+  unsigned bytes;
+  std::size_t columns;
+};
+
+// Every code point whose lead byte is E4-E9, EB or EC (U+4000-U+9FFF,
+// U+B000-U+CFFF: kanji and hangul) takes two columns.
+constexpr bool kanji_leads_are_wide() {
+  for (char32_t point = 0x4000; point < 0xD000; ++point) {
+    if (point >= 0xA000 && point < 0xB000) continue;
+    if ((kPlaneColumns[point / 4] >> (point % 4 * 2) & 3u) != 2) return false;
+  }
+  return true;
+}
+static_assert(kanji_leads_are_wide());
+
+constexpr std::size_t plane_columns_of(char32_t point) {
+  return kPlaneColumns[point / 4] >> (point % 4 * 2) & 3u;
+}
+
+// Kana (U+3041-U+30FF but for U+3097-U+309A) take two columns, half-width
+// katakana and hangul (U+FF61-U+FFBF) one.
+constexpr bool kana_widths_hold() {
+  for (char32_t point = 0x3041; point <= 0x30FF; ++point) {
+    if (point >= 0x3097 && point <= 0x309A) continue;
+    if (plane_columns_of(point) != 2) return false;
+  }
+  for (char32_t point = 0xFF61; point <= 0xFFBF; ++point) {
+    if (plane_columns_of(point) != 1) return false;
+  }
+  return true;
+}
+static_assert(kana_widths_hold());
+
+// The bits set among the 16 of a window's mask.
+constexpr std::array<std::uint8_t, 256> kBitCounts = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (unsigned value = 0; value < 256; ++value)
+    counts[value] = static_cast<std::uint8_t>(value == 0 ? 0 : (value & 1) + counts[value >> 1]);
+  return counts;
+}();
+
+inline unsigned bit_count(unsigned mask) { return kBitCounts[mask & 0xFF] + kBitCounts[mask >> 8]; }
+
+inline unsigned byte_mask(__m128i hits) { return static_cast<unsigned>(_mm_movemask_epi8(hits)); }
+
+[[gnu::always_inline]] inline WindowColumns window_columns(const unsigned char* window,
+                                                           unsigned first, unsigned end) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+  const unsigned valid = ((1u << end) - 1) & ~((1u << first) - 1);
+  const unsigned high = byte_mask(block) & valid;
+  // Leads of three bytes (1110xxxx) and the bytes that continue a character (10xxxxxx).
+  const unsigned leads = byte_mask(_mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8('\xF0')),
+                                                  _mm_set1_epi8('\xE0'))) &
+                         valid;
+  const unsigned follows = byte_mask(_mm_cmpeq_epi8(_mm_and_si128(block, _mm_set1_epi8('\xC0')),
+                                                    _mm_set1_epi8('\x80'))) &
+                           valid;
+  const unsigned whole = leads & follows >> 1 & follows >> 2;
+  const unsigned other = high & ~(whole | whole << 1 | whole << 2);
+  const unsigned stop = other != 0 ? static_cast<unsigned>(__builtin_ctz(other)) : end;
+  const unsigned characters_here = whole & ((1u << stop) - 1);
+  // What the lead byte and the two after it tell of the widths of most of
+  // Japanese text (static_asserts above): kanji (and hangul) and kana take
+  // one column less than their bytes, half-width katakana two less; any
+  // other character is looked up.
+  const __m128i second = _mm_srli_si128(block, 1);
+  const __m128i third = _mm_srli_si128(block, 2);
+  const auto equals = [](__m128i bytes, char value) {
+    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(value));
+  };
+  const auto within = [](__m128i bytes, char low, char count) {  // low to low + count
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(count)), offset);
+  };
+  const __m128i kana = _mm_and_si128(
+      equals(block, '\xE3'),
+      _mm_or_si128(_mm_or_si128(_mm_andnot_si128(equals(third, '\x80'), equals(second, '\x81')),
+                                equals(second, '\x83')),
+                   _mm_andnot_si128(within(third, '\x97', 3), equals(second, '\x82'))));
+  const __m128i wide_leads =
+      _mm_or_si128(_mm_or_si128(within(block, '\xE4', 5), within(block, '\xEB', 1)), kana);
+  const __m128i half_width =
+      _mm_and_si128(equals(block, '\xEF'),
+                    _mm_or_si128(_mm_and_si128(equals(second, '\xBD'), within(third, '\xA1', 0x1E)),
+                                 equals(second, '\xBE')));
+  const unsigned wide = byte_mask(wide_leads) & characters_here;
+  const unsigned narrow = byte_mask(half_width) & characters_here;
+  // A column a byte, less what each character takes fewer than its three bytes.
+  std::size_t columns = stop - first - bit_count(wide) - 2 * bit_count(narrow);
+  for (unsigned characters = characters_here & ~(wide | narrow); characters != 0;
+       characters &= characters - 1) {
+    const auto at = static_cast<unsigned>(__builtin_ctz(characters));
+    const char32_t code_point =
+        (window[at] & 0x0Fu) << 12 | (window[at + 1] & 0x3Fu) << 6 | (window[at + 2] & 0x3Fu);
+    columns = columns + plane_code_point_columns(code_point) - 3;
+  }
+  return {stop - first, columns};
+}
+
+// The columns of UTF-8 text that is not all ASCII, in windows of 16 bytes;
+// a character they do not take (of two or four bytes, invalid, or cut by the
+// window) is decoded alone.
+std::size_t utf8_mixed_columns(const char* text, std::size_t length) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   std::size_t columns = 0;
   std::size_t at = 0;
   while (at < length) {
-    // A run of ASCII, the most of most texts, a column a byte.
-    const std::size_t run_start = at;
-    while (at < length && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-    columns += at - run_start;
-    if (at == length) break;
+    WindowColumns found;
+    std::size_t available;
+    if (at + 16 <= length) {
+      available = 16;
+      found = window_columns(bytes + at, 0, 16);
+    } else if (text_is_ascii(text + at, length - at)) {  // a tail of digits, say
+      return columns + (length - at);
+    } else if (length >= 16) {  // the last 16 bytes, those before `at` counted already
+      const auto first = static_cast<unsigned>(at + 16 - length);
+      available = 16 - first;
+      found = window_columns(bytes + length - 16, first, 16);
+    } else {  // a short text's rest, copied into a window of its own
+      unsigned char window[16] = {};
+      available = length - at;
+      std::memcpy(window, text + at, available);
+      found = window_columns(window, 0, static_cast<unsigned>(available));
+    }
+    columns += found.columns;
+    at += found.bytes;
+    if (found.bytes < available) {
+      const CharacterColumns one = utf8_character(text + at, length - at);
+      columns += one.columns;
+      at += one.bytes;
+    }
+  }
+  return columns;
+}
+#else
+std::size_t utf8_mixed_columns(const char* text, std::size_t length) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < length;) {
     const CharacterColumns found = utf8_character(text + at, length - at);
     columns += found.columns;
     at += found.bytes;
   }
   return columns;
+}
+#endif
+
+// The columns of UTF-8 text, which the printers measure every cell of a
+// table by.
+std::size_t utf8_columns(const char* text, std::size_t length) {
+  return utf8_mixed_columns(text, length);
 }
 
 }  // namespace
@@ -162,6 +304,10 @@ CharacterColumns DisplayWidth::character(const char* text, std::size_t available
 
 std::size_t DisplayWidth::measured(const char* text, std::size_t length) const {
   if (rule_ == Rule::Utf8) return utf8_columns(text, length);
+  return by_characters(text, length);
+}
+
+std::size_t DisplayWidth::by_characters(const char* text, std::size_t length) const {
   std::size_t columns = 0;
   for (std::size_t at = 0; at < length;) {
     const CharacterColumns found = character(text + at, length - at);

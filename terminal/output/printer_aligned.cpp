@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 #include "terminal/output/printer_internal.h"
 
@@ -114,20 +115,96 @@ void put_header_line(const PrintedTable& table, const std::size_t* widths, const
   put_rule_line(table, widths, out);
 }
 
+// What the first pass learnt of each value for the second, which pads it:
+// a column whose every value took as many columns as it has bytes is not
+// measured again; in one whose values differ, each value's difference (its
+// bytes less its columns) is kept, a byte a row, so that it is decoded once.
+// Those bytes are all the printer holds beyond the result, at most
+// kSavedBudget for a table: the rows past it are measured again.
+template <typename Measure>
+class CellMeasure {
+ public:
+  static constexpr std::size_t kSavedBudget = std::size_t{4} << 20;
+  static constexpr unsigned char kNotSaved = 0xFF;
+
+  CellMeasure(const Measure& measure, std::size_t column_count, std::size_t row_count)
+      : measure_(measure),
+        row_count_(row_count),
+        differs_(printer_array<bool>(column_count)),
+        saved_(printer_array<unsigned char*>(column_count)),
+        saved_rows_(printer_array<std::size_t>(column_count)),
+        column_count_(column_count) {}
+  ~CellMeasure() {
+    for (std::size_t c = 0; c < column_count_; ++c) std::free(saved_[c]);
+  }
+  CellMeasure(const CellMeasure&) = delete;
+  CellMeasure& operator=(const CellMeasure&) = delete;
+
+  // The first pass's columns of a value of one line (a value of several is
+  // measured line by line when drawn).
+  void measured(std::size_t row, std::size_t column, std::size_t columns, std::size_t length) {
+    if (columns == length) return;
+    if (!differs_[column]) start_saving(column);
+    if (row < saved_rows_[column]) {
+      const std::size_t difference = length - columns;
+      saved_[column][row] =
+          difference < kNotSaved ? static_cast<unsigned char>(difference) : kNotSaved;
+    }
+  }
+  std::size_t of(std::size_t row, std::size_t column, const char* text, std::size_t length) const {
+    if (!differs_[column]) return length;
+    if (row < saved_rows_[column] && saved_[column][row] != kNotSaved)
+      return length - saved_[column][row];
+    return measure_.of(text, length);
+  }
+
+ private:
+  // The rows before this one took their bytes' columns: a difference of 0.
+  void start_saving(std::size_t column) {
+    differs_[column] = true;
+    const std::size_t rows = std::min(row_count_, budget_);
+    if (rows == 0) return;
+    saved_[column] = static_cast<unsigned char*>(printer_calloc(rows, 1));
+    saved_rows_[column] = rows;
+    budget_ -= rows;
+  }
+
+  const Measure& measure_;
+  std::size_t row_count_;
+  std::size_t budget_ = kSavedBudget;
+  PrinterBuffer<bool> differs_;
+  PrinterBuffer<unsigned char*> saved_;
+  PrinterBuffer<std::size_t> saved_rows_;
+  std::size_t column_count_;
+};
+
+// Counting bytes, there is nothing to learn.
+template <>
+class CellMeasure<ByteWidth> {
+ public:
+  CellMeasure(const ByteWidth& /*measure*/, std::size_t /*column_count*/,
+              std::size_t /*row_count*/) {}
+  std::size_t of(std::size_t /*row*/, std::size_t /*column*/, const char* /*text*/,
+                 std::size_t length) const {
+    return length;
+  }
+};
+
 template <typename Measure>
 void put_cell(const PrintedTable& table, std::size_t cell_index, std::size_t width,
-              const Measure& measure, TableWriter& out) {
+              const CellMeasure<Measure>& measure, TableWriter& out) {
   const std::size_t column = cell_index % table.column_count;
+  const std::size_t row = cell_index / table.column_count;
   const char* cell = table.cells[cell_index];
   const std::size_t length = std::strlen(cell);
   if (column_right_aligned(table, column)) {
-    out.spaces(width - measure.of(cell, length));
+    out.spaces(width - measure.of(row, column, cell, length));
     out.put(cell, length);
   } else if (column == table.column_count - 1 && table.border != 2) {
     out.put(cell, length);
   } else {
     out.put(cell, length);
-    out.spaces(width - measure.of(cell, length));
+    out.spaces(width - measure.of(row, column, cell, length));
   }
 }
 
@@ -154,7 +231,8 @@ std::size_t longest_value_line(const List& list, std::size_t count, const Measur
 // The column widths (headers and the longest line of each value); whether
 // any value holds a line break.
 template <typename Measure>
-bool measure_columns(const PrintedTable& table, const Measure& measure, std::size_t* widths) {
+bool measure_columns(const PrintedTable& table, const Measure& measure, std::size_t* widths,
+                     CellMeasure<Measure>& cells) {
   const std::size_t n = table.column_count;
   bool breaks = false;
   for (std::size_t c = 0; c < n; ++c) {
@@ -162,10 +240,28 @@ bool measure_columns(const PrintedTable& table, const Measure& measure, std::siz
     widths[c] =
         longest_line(table.headers[c], std::strlen(table.headers[c]), measure, header_breaks);
   }
-  for (std::size_t i = 0; i < table.cell_count; ++i) {
-    std::size_t& width = widths[i % n];
-    const char* cell = table.cells[i];
-    width = std::max(width, longest_line(cell, std::strlen(cell), measure, breaks));
+  if constexpr (std::is_same_v<Measure, ByteWidth>) {
+    for (std::size_t i = 0; i < table.cell_count; ++i) {
+      std::size_t& width = widths[i % n];
+      const char* cell = table.cells[i];
+      width = std::max(width, longest_line(cell, std::strlen(cell), measure, breaks));
+    }
+  } else {
+    // Row by row, which the saved differences are kept by.
+    for (std::size_t row = 0, i = 0; i < table.cell_count; ++row) {
+      for (std::size_t column = 0; column < n; ++column, ++i) {
+        const char* cell = table.cells[i];
+        const std::size_t length = std::strlen(cell);
+        bool cell_breaks = false;
+        const std::size_t columns = longest_line(cell, length, measure, cell_breaks);
+        if (cell_breaks) {
+          breaks = true;
+        } else {
+          cells.measured(row, column, columns, length);
+        }
+        widths[column] = std::max(widths[column], columns);
+      }
+    }
   }
   return breaks;
 }
@@ -266,7 +362,8 @@ void put_value_lines(const char* cell, std::size_t length, std::size_t header_wi
 template <typename Measure>
 std::size_t measured_table_width(const PrintedTable& table, const Measure& measure) {
   PrinterBuffer<std::size_t> widths = printer_array<std::size_t>(table.column_count);
-  measure_columns(table, measure, widths.get());
+  CellMeasure<Measure> cells(measure, table.column_count, 0);
+  measure_columns(table, measure, widths.get(), cells);
   return static_cast<std::size_t>(std::max(0L, total_width(table, widths.get())));
 }
 
@@ -275,7 +372,8 @@ void aligned_table(const PrintedTable& table, const Measure& measure, TableWrite
   const std::size_t n = table.column_count;
   const unsigned border = table.border;
   PrinterBuffer<std::size_t> widths = printer_array<std::size_t>(n);
-  const bool breaks = measure_columns(table, measure, widths.get());
+  CellMeasure<Measure> cells(measure, n, table.cell_count / n);
+  const bool breaks = measure_columns(table, measure, widths.get(), cells);
 
   if (!table.options.tuples_only) {
     if (table.title) put_aligned_title(table.title, total_width(table, widths.get()), measure, out);
@@ -292,7 +390,7 @@ void aligned_table(const PrintedTable& table, const Measure& measure, TableWrite
       continue;
     }
     if (column == 0) put_row_start(border, out);
-    put_cell(table, i, widths[column], measure, out);
+    put_cell(table, i, widths[column], cells, out);
     if (!last_in_row(table, i)) {
       put_column_gap(border, out);
     } else {

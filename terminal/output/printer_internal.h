@@ -21,7 +21,8 @@
 
 // The cells of a table, row after row: a list of strings, or the values of a
 // libpq result read where they lie, so that printing a large result costs no
-// memory beyond the result itself.
+// memory beyond the result itself (but for what the aligned format keeps of
+// a value's columns, bounded, where they differ from its bytes).
 class TableCells {
  public:
   static TableCells of_list(const char* const* cells) {

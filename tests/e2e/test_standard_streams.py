@@ -9,7 +9,8 @@ import subprocess
 import tempfile
 import unittest
 
-from kelmtest import KELMJ, PtySession, base_env, connect_args, main, run, sjis, sql
+from kelmtest import (KELMJ, PtySession, base_env, connect_args, main, run, run_on_terminal, sjis,
+                      sql)
 
 UTF8 = base_env(KELM_SYSTEM_CHARSET="UTF-8", KELM_CONSOLE_CONVERSION="on")
 
@@ -146,6 +147,22 @@ class Utf8Content(unittest.TestCase):
         out, err, code = run(["-X", "-c", "SELECT 1"], env=dict(UTF8, KELM_CLIENT_ENCODING="bogus"))
         self.assertEqual((out, code), (b"", 1))
         self.assertEqual(err.decode("utf-8"), "KELM_CLIENT_ENCODING: bogus: 無効なエンコーディング名です。\n")
+
+    def test_rows_reach_the_console_from_the_encoding_they_are_in(self):
+        # A SET earlier in the same statement text: the rows that follow are
+        # UTF-8, and a pipe gets them as such, drawn by their columns.
+        out, err, code = run(["-X", "-c", "SET client_encoding TO 'UTF8'; "
+                              "SELECT '日本ｱ' AS x, 1 AS n"], env=UTF8)
+        self.assertEqual((out.decode("utf-8"), err, code),
+                         ("   x   | n \n-------+---\n 日本ｱ | 1\n(1 row)\n\n", b"", 0))
+        # COPY and \copy text to a terminal, after \encoding UTF8 and in
+        # Shift_JIS: shown from each.
+        kanji = "COPY (SELECT U&'\\65E5\\672C') TO STDOUT"
+        screen, code = run_on_terminal(["-X", "-c", "\\encoding UTF8", "-c", kanji,
+                                        "-c", "\\" + kanji.lower()], env=UTF8)
+        self.assertEqual((screen.decode("utf-8"), code), ("日本\n日本\n", 0))
+        screen, code = run_on_terminal(["-X", "-c", kanji, "-c", "\\" + kanji.lower()], env=UTF8)
+        self.assertEqual((screen.decode("utf-8"), code), ("日本\n日本\n", 0))
 
 
 class DumpPipes(unittest.TestCase):

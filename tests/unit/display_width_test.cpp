@@ -102,6 +102,34 @@ TEST(DisplayWidth, PiecesAddUpToTheWhole) {
   EXPECT_EQ(pieces.add("b", 1, true), 1u);
 }
 
+// UTF-8 text is measured 16 bytes at a time: every character of three bytes,
+// at every place in and across those windows, in short and long texts and
+// beside characters of two and four bytes, takes its code point's columns.
+TEST(DisplayWidth, EveryCharacterOfThreeBytesWhereverItStands) {
+  const DisplayWidth width(pg_char_to_encoding("UTF8"));
+  const std::string filler = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string others = utf8_bytes(u8"é😀");  // 1 + 2 columns
+  for (char32_t point = 0x800; point <= 0xFFFF; ++point) {
+    const char character[] = {static_cast<char>(0xE0 | point >> 12),
+                              static_cast<char>(0x80 | (point >> 6 & 0x3F)),
+                              static_cast<char>(0x80 | (point & 0x3F))};
+    const std::size_t columns = code_point_columns(point);
+    for (std::size_t before = 0; before <= 17; before += point % 7 == 0 ? 1 : 6) {
+      for (const std::size_t after : {std::size_t{0}, std::size_t{2}, std::size_t{13}}) {
+        const std::string text =
+            filler.substr(0, before) + std::string(character, 3) + filler.substr(0, after);
+        ASSERT_EQ(width.of(text.data(), text.size()), before + columns + after)
+            << std::hex << "U+" << static_cast<unsigned>(point) << std::dec << " after " << before;
+      }
+    }
+    if (point % 61 == 0) {
+      const std::string text = others + std::string(character, 3) + others + filler;
+      ASSERT_EQ(width.of(text.data(), text.size()), 3 + columns + 3 + filler.size())
+          << std::hex << "U+" << static_cast<unsigned>(point);
+    }
+  }
+}
+
 // The generated table against the C library's own measure under a UTF-8
 // locale, code point by code point, where the library gives one at all
 // (it gives none for controls and unassigned code points; we count them 1).

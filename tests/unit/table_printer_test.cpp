@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "terminal/output/display_width.h"
 #include "terminal/output/print_formats.h"
 #include "terminal/output/print_settings.h"
 #include "terminal/text/shift_jis.h"
@@ -368,6 +369,35 @@ TEST(TablePrinter, AlignedCountsColumnsInTheClientEncoding) {
           " |\n"
           "+------+\n"
           "\n");
+}
+
+// The first pass keeps each UTF-8 value's columns for the second, which pads
+// it: a column that differs only after its first rows, a value too long for
+// what is kept, and one of several lines, all padded to the same border.
+TEST(TablePrinter, AlignedPadsByTheColumnsMeasuredOnce) {
+  const int utf8_encoding = pg_char_to_encoding("UTF8");
+  std::string long_kana;
+  for (int i = 0; i < 300; ++i) long_kana += utf8(u8"あ");
+  const std::string lines = std::string("ab\n") + utf8(u8"漢字");
+  const TableInput table{nullptr,
+                         {"x", "y"},
+                         {"plain", "1", utf8(u8"ｶﾅ名前"), "22", long_kana.c_str(), "3",
+                          lines.c_str(), utf8(u8"一二三"), utf8(u8"名"), "4444"},
+                         {},
+                         "lr"};
+  const DisplayWidth width(utf8_encoding);
+  const std::string output =
+      render_in(table, options_for(OutputFormat::FormatAligned, 2), utf8_encoding);
+  std::size_t line_count = 0;
+  for (std::size_t start = 0; start < output.size();) {
+    const std::size_t end = output.find('\n', start);
+    if (end == start) break;  // the blank line that ends the table
+    EXPECT_EQ(width.of(output.data() + start, end - start), 2 + 600 + 3 + 6 + 2)
+        << output.substr(start, end - start);
+    ++line_count;
+    start = end + 1;
+  }
+  EXPECT_EQ(line_count, 10u);
 }
 
 // RFC 4180 fields: quoted when they hold the separator, a quote, CR or LF,
