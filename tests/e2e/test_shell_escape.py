@@ -2,6 +2,7 @@
 it is given; shell commands through \\!."""
 
 import os
+import signal
 import stat
 import subprocess
 import tempfile
@@ -128,9 +129,10 @@ class Editing(unittest.TestCase):
             ["runuser", "-u", other, "--", "sh", "-c",
              f"while :; do for f in {self.edit_folder}/kelm.edit.* {self.edit_folder}/kelm.edit.*/*; do"
              f" rm -rf \"$f\" 2>/dev/null; echo \"select 'evil' as a;\" > \"$f\" 2>/dev/null; done; done"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.addCleanup(writer.wait)
-        self.addCleanup(writer.kill)
+        # The whole group: killing runuser alone leaves its shell running.
+        self.addCleanup(os.killpg, writer.pid, signal.SIGKILL)
         self.write("new_text", sjis("select 42 as answer;\n"))
         slow = FAKE_EDITOR.replace("exit $(", 'stat -c %a "$(dirname "$1")" > "$dir/seen_mode"\n'
                                    "sleep 1\nexit $(")
