@@ -208,10 +208,17 @@ class ListRows(unittest.TestCase):
         self.assertNotIn(b"pg_trgm", out)
 
     def test_dg_is_du(self):
+        # Both in one snapshot: other tests make and drop roles meanwhile.
         for pattern in ("", PLAIN_USER):
             with self.subTest(pattern=pattern):
-                self.assertEqual(in_database("-A", "-c", rf"\dg+ {pattern}"),
-                                 in_database("-A", "-c", rf"\du+ {pattern}"))
+                out, err, code = in_database(
+                    "-q", "-A", "-c", "BEGIN ISOLATION LEVEL REPEATABLE READ",
+                    "-c", rf"\dg+ {pattern}", "-c", r"\echo ====", "-c", rf"\du+ {pattern}",
+                    "-c", "COMMIT")
+                self.assertEqual((err, code), (b"", 0))
+                dg, du = out.split(b"====\n")
+                self.assertIn(b"Role|Attributes", dg)
+                self.assertEqual(dg, du)
 
     def test_operator_classes_and_families_by_access_method(self):
         for command, head, row in [
