@@ -87,8 +87,6 @@ PrivateFile open_private_file_checked(const std::string& path, bool create);
 // An advisory lock on the whole file, held until the descriptor closes or unlock.
 bool lock_file(int fd, bool exclusive);
 void unlock_file(int fd);
-// The whole content of an open file, read from its start; none on error.
-std::optional<std::string> read_whole_file(int fd);
 // Writes bytes at the file's end; on failure the file is cut back to the
 // length it had, so no partial line remains, and false (errno kept).
 bool append_to_file(int fd, const std::string& bytes);

@@ -213,25 +213,6 @@ bool lock_file(int fd, bool exclusive) {
 
 void unlock_file(int fd) { flock(fd, LOCK_UN); }
 
-std::optional<std::string> read_whole_file(int fd) {
-  std::string content;
-  // Room for what the file holds now, so that a long file is not copied
-  // again at each doubling.
-  struct stat status {};
-  if (fstat(fd, &status) == 0 && status.st_size > 0)
-    content.reserve(static_cast<std::size_t>(status.st_size));
-  char block[64 * 1024];
-  off_t offset = 0;
-  while (true) {
-    const ssize_t got = pread(fd, block, sizeof block, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return content;
-    content.append(block, static_cast<std::size_t>(got));
-    offset += got;
-  }
-}
-
 bool append_to_file(int fd, const std::string& bytes) {
   const off_t end = lseek(fd, 0, SEEK_END);
   if (end < 0) return false;
